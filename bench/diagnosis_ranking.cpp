@@ -12,21 +12,31 @@
 //   BM_UpdateWithEquationNodes/k   fault beliefs and a ranking, as Java's
 //                          DiagNetwork.update() asks for them, with k equation
 //                          nodes beside the network, so that both go through
-//                          the discretized copy, built afresh for the call
-// Every ranking takes its working copies of the network afresh, so that it
-// reads the tables the fault beliefs read.
+//                          the discretized copy
+//   BM_ObserveAndRank      a test observed, fault beliefs and a ranking, the
+//                          test released, fault beliefs and a ranking: a
+//                          session's usual turn, evidence changing between
+//                          the updates
+//   BM_RankAfterTableChange a table changed on the network before each
+//                          ranking, so that the working copies are taken again
+// A ranking takes its working copies of the network (and the discretized copy)
+// again only when the network changed since they were taken, so that it reads
+// the tables the fault beliefs read; evidence is carried into them each time.
 // Goal: a ranking well under 100 ms on one core. For the first call in a
-// fresh process run with --benchmark_filter=first (Iterations(1) below).
+// fresh process run with --benchmark_filter=first (Iterations(1) below); the
+// "twenty" runs have a fixed count of iterations for counting instructions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "decision/diag_session.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "equations/equation_def.h"
+#include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -75,6 +85,10 @@ void BM_RankSingleFault(benchmark::State& state) {
   state.counters["faults"] = s.session->GetNumberOfFaults();
 }
 BENCHMARK(BM_RankSingleFault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Fixed iteration counts, for counting instructions (valgrind --tool=callgrind):
+// the count of 20 iterations less that of 1 is 19 warm rankings.
+BENCHMARK(BM_RankSingleFault)->Name("BM_RankSingleFault/first")->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankSingleFault)->Name("BM_RankSingleFault/twenty")->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RankMultiFault(benchmark::State& state) {
   Session s;
@@ -106,6 +120,33 @@ void BM_NewSessionAndRank(benchmark::State& state) {
 BENCHMARK(BM_NewSessionAndRank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewSessionAndRank)->Name("BM_NewSessionAndRank/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_ObserveAndRank(benchmark::State& state) {
+  Session s;
+  if (!s.session) return state.SkipWithError("hepar2.xvrk not readable");
+  const int test = s.session->GetUnperformedObservations()[0];
+  for (auto _ : state) {
+    if (s.session->InstantiateObservation(test, 0) != 0 || s.session->UpdateFaultBeliefsAndTests() != 0 ||
+        s.session->ReleaseObservation(test) != 0 || s.session->UpdateFaultBeliefsAndTests() != 0)
+      return state.SkipWithError("update failed");
+  }
+}
+BENCHMARK(BM_ObserveAndRank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObserveAndRank)->Name("BM_ObserveAndRank/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObserveAndRank)->Name("BM_ObserveAndRank/twenty")->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_RankAfterTableChange(benchmark::State& state) {
+  Session s;
+  if (!s.session) return state.SkipWithError("hepar2.xvrk not readable");
+  VRK_nodeDef* def = s.net->GetNode(s.session->GetUnperformedObservations()[0])->GetDefinition();
+  std::vector<double> table(def->GetDefinitionMatrix()->GetItems().Items(),
+                            def->GetDefinitionMatrix()->GetItems().Items() + def->GetDefinitionMatrix()->GetSize());
+  for (auto _ : state) {
+    if (def->SetDefinition(table) != 0 || s.session->UpdateTestStrengths() != 0)
+      return state.SkipWithError("ranking failed");
+  }
+}
+BENCHMARK(BM_RankAfterTableChange)->Unit(benchmark::kMillisecond);
+
 // k equation nodes Q0.. (normal, eight intervals) that no fault or test
 // depends on: the session diagnoses through its discretized copy.
 void AddEquationNodes(VRK_network& net, int k) {
@@ -134,6 +175,11 @@ BENCHMARK(BM_UpdateWithEquationNodes)
     ->Name("BM_UpdateWithEquationNodes/first")
     ->Arg(16)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateWithEquationNodes)
+    ->Name("BM_UpdateWithEquationNodes/twenty")
+    ->Arg(16)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

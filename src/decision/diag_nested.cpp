@@ -20,6 +20,7 @@
 
 void VRK_diagNetwork::RebuildNested() {
   DropNested();
+  nestedTaken_.Take(*network_);
   nestedNetwork_ = new VRK_network(*network_, 0);
   nestedNetwork_->SetRandSeed(network_->GetRandSeed() != 0 ? network_->GetRandSeed() : nestedSeed_);
   nestedNetwork_->DiscretizeEquationNodes();
@@ -27,6 +28,7 @@ void VRK_diagNetwork::RebuildNested() {
 }
 
 void VRK_diagNetwork::DropNested() {
+  nestedTaken_.Forget();
   delete nestedSession_;
   nestedSession_ = nullptr;
   delete nestedNetwork_;
@@ -50,24 +52,34 @@ void VRK_diagNetwork::GetEquationFaultOutcomes(int node, int side, VRK_intArray&
   }
 }
 
+// The nested network derives no implied outcomes (relevance reasoning is off
+// in it): it takes the findings set on this network and the likelihoods, as
+// the ranker's first copy does, so that its update judges the evidence as
+// this network's own update would.
 void VRK_diagNetwork::CopyEvidenceToNested() {
   nestedNetwork_->ClearAllEvidence();
   // Interventions stay interventions (discrete nodes only take them).
   VRK_enterControlledValues(*network_, *nestedNetwork_);
+  std::vector<double> likelihoods;
   for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
     VRK_node* node = network_->GetNode(h);
-    if (!node->GetValue()->HasEvidence() || node->GetValue()->IsControlled()) continue;
+    VRK_node* inner = nestedNetwork_->GetNode(h);
+    const VRK_nodeVal* value = node->GetValue();
+    if (inner == nullptr || value->IsControlled()) continue;
+    if (!value->HasRealEvidence()) {
+      if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0)
+        inner->GetValue()->SetVirtualEvidence(likelihoods);
+      continue;
+    }
     int outcome = -1;
     if (node->GetType() == VRK_nodeDef::kEquation) {
       VRK_equation* eq = static_cast<VRK_equation*>(node->GetDefinition());
-      double value;
-      if (!eq->GetEquation().IsConstant() && node->GetValue()->GetContEvidence(value) == 0)
-        outcome = eq->FindInterval(value);
+      double number;
+      if (!eq->GetEquation().IsConstant() && value->GetContEvidence(number) == 0) outcome = eq->FindInterval(number);
     } else {
-      outcome = node->GetValue()->GetEvidence();
+      outcome = value->GetEvidence();
     }
-    VRK_node* inner = nestedNetwork_->GetNode(h);
-    if (outcome >= 0 && inner != nullptr) inner->GetValue()->SetEvidence(outcome);
+    if (outcome >= 0) inner->GetValue()->SetEvidence(outcome);
   }
   // The nested session ranks this session's unperformed tests, in their
   // order. A test observed on the network directly keeps its place there, as

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "decision/kept_values.h"
 #include "decision/test_ranker.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -99,19 +100,20 @@ bool VRK_diagNetwork::HasEquationNodes() const {
 
 // Tables, costs, outcomes and nodes may have changed since the last use:
 // copies kept from then would rank tests with tables other than those the
-// fault beliefs are computed from.
+// fault beliefs are computed from. They are taken again only then: a
+// session that observes and ranks in turn keeps them.
 void VRK_diagNetwork::FollowNetwork(bool forRanking) {
   if (holdTaken_) return;
   if (HasEquationNodes()) {
     delete ranker_;
     ranker_ = nullptr;
-    RebuildNested();
+    if (nestedNetwork_ == nullptr || !nestedTaken_.IsFresh(*network_)) RebuildNested();
     return;
   }
   DropNested();
   if (!forRanking) return;
   if (ranker_ == nullptr) ranker_ = new VRK_diagRanker(new Adapter(this));
-  ranker_->Refresh();
+  ranker_->Follow();
 }
 
 VRK_diagNetwork::~VRK_diagNetwork() {
@@ -396,21 +398,33 @@ int VRK_diagNetwork::ReleaseObservation(int node) {
 // causes too, and the results read those values as probabilities: the
 // option now only skips tests in rankings, and the network's own relevance
 // reasoning leaves out what the evidence cannot reach.
+//
+// The faults' probabilities are given the observations made, so those are
+// asked for too (targets): an observation that contradicts the others
+// makes the update fail (-43) also where an observed node stands between
+// it and the faults, as the network's update without targets would.
+// Evidence that neither a fault nor an observation depends on counts as
+// it does for the network's update with targets: not at all.
 int VRK_diagNetwork::ComputeFaultBeliefs() {
   FollowNetwork(false);
   if (nestedSession_ != nullptr) return UpdateNestedFaultBeliefs();
   VRK_evidenceSaver saver(network_, true);
   network_->ClearAllTargets();
   network_->InvalidateValues();
-  for (const VRK_diagFault& fault : faults_) network_->SetTarget(fault.node, true);
+  for (const VRK_diagFault& fault : faults_)
+    if (network_->IsTarget(fault.node) == 0) network_->SetTarget(fault.node, true);
+  VRK_diagRanker::TargetObservationsMade(*network_, *network_);
   return network_->UpdateBeliefs();
 }
 
+// A failed update leaves the values as the caller could read them before.
 int VRK_diagNetwork::UpdateFaultBeliefs() {
+  VRK_keptValues kept(*network_);
   VRK_logCapture capture;
   beliefStatus_ = ComputeFaultBeliefs();
   beliefFailure_.clear();
   if (beliefStatus_ == 0) return 0;
+  kept.Restore();
   for (const std::string& message : capture.Messages())
     beliefFailure_ += (beliefFailure_.empty() ? "" : "\n") + message;
   if (beliefFailure_.empty()) beliefFailure_ = VRK_logger::DefaultText(beliefStatus_);
@@ -421,10 +435,26 @@ int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {
   return nestedNetwork_ != nullptr ? nestedNetwork_->CheckProbabilityTables(logger) : ranker_->CheckTables(logger);
 }
 
+// A refused ranking leaves the results of the last one, and the network's
+// properties (the first ranking that weighs a cost adds the weight of
+// costs), as they were.
+int VRK_diagNetwork::Update(unsigned code) {
+  std::vector<VRK_diagTestResult> tests = testResults_, performed = performedResults_;
+  std::vector<double> values = resultValues_;
+  VRK_userProperties properties = network_->GetUserProperties();
+  int status = Rank(code);
+  if (status == 0) return 0;
+  testResults_.swap(tests);
+  performedResults_.swap(performed);
+  resultValues_.swap(values);
+  network_->GetUserProperties() = properties;
+  return status;
+}
+
 // A table that holds no distribution is refused before anything is ranked,
 // with the message a belief update gives: rankings computed from it would be
 // numbers without meaning.
-int VRK_diagNetwork::Update(unsigned code) {
+int VRK_diagNetwork::Rank(unsigned code) {
   if (pursued_.GetSize() == 0)
     return network_->GetLogger()->Error(
         -2, GetNumberOfFaults() == 0
@@ -472,6 +502,9 @@ int VRK_diagNetwork::UpdateTestStrengths() {
   return Update(pursued_.GetSize() < 2 ? singleCode_ : multiCode_);
 }
 
+// A ranking refused after the fault beliefs were computed leaves the
+// values, and the session's record of its last fault-belief update, as the
+// call found them.
 int VRK_diagNetwork::UpdateFaultBeliefsAndTests() {
   FollowNetwork(true);
   struct Hold {
@@ -479,11 +512,34 @@ int VRK_diagNetwork::UpdateFaultBeliefsAndTests() {
     ~Hold() { flag_ = false; }
     bool& flag_;
   } hold(holdTaken_);
+  VRK_keptValues kept(*network_);
+  const int lastStatus = beliefStatus_;
+  const std::string lastFailure = beliefFailure_;
   int status = UpdateFaultBeliefs();
-  return status != 0 ? status : UpdateTestStrengths();
+  if (status != 0) return status;
+  status = UpdateTestStrengths();
+  if (status == 0) return 0;
+  kept.Restore();
+  beliefStatus_ = lastStatus;
+  beliefFailure_ = lastFailure;
+  return status;
 }
 
+// The pursued faults stay pursued where they are still faults of the same
+// nodes, under their new indices: the fault list is collected anew, and an
+// index kept as it was could name another fault (or none).
 int VRK_diagNetwork::Restart() {
+  struct Pursued {
+    VRK_diagFault fault;
+    unsigned long long identity;
+  };
+  std::vector<Pursued> pursued;
+  for (int i = 0; i < pursued_.GetSize(); i++) {
+    if (!IsValidFaultIndex(pursued_[i])) continue;
+    const VRK_diagFault& fault = GetFault(pursued_[i]);
+    for (const HeldNode& held : held_)
+      if (held.handle == fault.node) pursued.push_back({fault, held.identity});
+  }
   unperformed_.Flush();
   ClearResultRows();
   network_->ClearAllEvidence();
@@ -491,10 +547,11 @@ int VRK_diagNetwork::Restart() {
   InstantiateDefaultObservations();
   CollectUnperformedObservations();
   RememberHeldNodes();
-  // Pursued indices that no longer name a fault would send the ranker past
-  // the end of the fault list.
-  for (int i = pursued_.GetSize() - 1; i >= 0; i--)
-    if (!IsValidFaultIndex(pursued_[i])) pursued_.Delete(i);
+  pursued_.Flush();
+  for (const Pursued& p : pursued) {
+    int index = FindFault(p.fault.node, p.fault.outcome);
+    if (index >= 0 && network_->GetNode(p.fault.node)->GetIdentity() == p.identity) pursued_.Add(index);
+  }
   return 0;
 }
 
@@ -519,35 +576,59 @@ void VRK_diagNetwork::GetTestGroups(VRK_intArray& groups, VRK_intArray& members)
 
 // ---- Alpha values ----------------------------------------------------------------------
 
-double VRK_diagNetwork::ReadDiagProperty(const char* id, double defaultValue) {
-  VRK_userProperties& props = network_->GetUserProperties();
-  int at = props.FindProperty(id);
-  if (at < 0) {
-    char text[VRK_SHORTEST_TEXT_SIZE];
-    VRK_formatShortest(text, defaultValue);
-    props.AddProperty(id, text);
-    return defaultValue;
-  }
+namespace {
+
+// A weight's text: a marker text gives its marker (a tiny number), a text
+// that is wholly a number (blanks around it allowed) that number, any other
+// text 0 ("0,5", "half" and "0.5x" alike: a text read only in part would
+// be taken for a number it does not say).
+double ReadWeight(const char* text) {
   double value = 0;
-  VRK_parseSpecialDouble(props.GetValue(at), value);
-  return value;
+  if (VRK_parseSpecialDouble(text, value) != 0) return 0;
+  if (VRK_isMarkerValue(value)) return value;
+  char* end = nullptr;
+  VRK_strtod(text, &end);
+  while (end != nullptr && (*end == ' ' || *end == '\t')) end++;
+  return end != nullptr && *end == '\0' ? value : 0;
+}
+
+}  // namespace
+
+double VRK_diagNetwork::ReadDiagProperty(const char* id, double defaultValue) {
+  const VRK_userProperties& props = network_->GetUserProperties();
+  int at = props.FindProperty(id);
+  if (at >= 0) return ReadWeight(props.GetValue(at));
+  char text[VRK_SHORTEST_TEXT_SIZE];
+  VRK_formatShortest(text, defaultValue);
+  network_->GetUserProperties().AddProperty(id, text);
+  return defaultValue;
 }
 
 // The value of a test is the size of its strength less the weight times its
-// cost: with a negative weight a cost would raise a test, and NaN would rank
-// nothing. Either is refused rather than read as some other weight.
+// cost: with a negative weight a cost would raise a test, an infinite one
+// would make every costly test's value infinite, and NaN would rank nothing.
+// Each is refused rather than read as some other weight; so is the second
+// weight the network keeps, which travels to the discretized copy of a
+// network with equation nodes.
 int VRK_diagNetwork::CheckAlphaValue() const {
   const VRK_userProperties& props = network_->GetUserProperties();
-  int at = props.FindProperty(kAlphaProperty);
-  if (at < 0) return 0;
-  double alpha = 0;
-  VRK_parseSpecialDouble(props.GetValue(at), alpha);
-  if (alpha >= 0) return 0;
-  return network_->GetLogger()->ErrorF(
-      -4,
-      "The weight of costs, the network's property %s, is '%s': it must be a number of 0 or more (0 ranks the "
-      "tests by strength alone), since a negative weight would make a cost raise a test",
-      kAlphaProperty, props.GetValue(at));
+  const struct {
+    const char* id;
+    const char* what;
+  } kWeights[] = {{kAlphaProperty, "The weight of costs"}, {kMaxAlphaProperty, "The largest weight of costs"}};
+  for (const auto& w : kWeights) {
+    int at = props.FindProperty(w.id);
+    if (at < 0) continue;
+    double weight = ReadWeight(props.GetValue(at));
+    if (weight >= 0 && weight <= DBL_MAX) continue;
+    return network_->GetLogger()->ErrorF(
+        -4,
+        "%s, the network's property %s, is '%s': it must be a finite number of 0 or more (0 ranks the tests by "
+        "strength alone), since a negative weight would make a cost raise a test and an infinite one would give "
+        "every costly test the same value",
+        w.what, w.id, props.GetValue(at));
+  }
+  return 0;
 }
 
 double VRK_diagNetwork::GetAlphaValue() { return ReadDiagProperty(kAlphaProperty, kDefaultAlpha); }

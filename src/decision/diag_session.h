@@ -11,8 +11,17 @@
 // lifetime. Fault beliefs and rankings read the network as it is at the
 // call: the ranker's working copies (and, for a network with equation
 // nodes, the discretized copy a nested session diagnoses, diag_nested.cpp)
-// are taken afresh before each use, so that the probabilities of the faults
-// and the ranking of the tests come from one set of tables.
+// are taken again before a use whenever the network changed since they were
+// taken (its model stamp or its properties moved), so that the
+// probabilities of the faults and the ranking of the tests come from one
+// set of tables; the evidence is carried into them at every use.
+//
+// The answers are given the observations made: a call that computes from
+// the evidence refuses with the update's -43 when the observations made,
+// or what it asks for besides (the faults; the rated tests and their cost
+// parents), rest on impossible evidence, as the network's update with those
+// nodes as targets judges it. A refused call leaves the network's values,
+// targets and properties and the session's last results as they were.
 #ifndef TARSK_DECISION_DIAG_SESSION_H
 #define TARSK_DECISION_DIAG_SESSION_H
 
@@ -20,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "decision/copy_freshness.h"
 #include "decision/diag_types.h"
 #include "foundation/int_array.h"
 
@@ -106,20 +116,28 @@ class VRK_diagNetwork {
   int ReleaseObservation(int node);
 
   // ---- Beliefs and ranking -------------------------------------------------------
-  // Updates the posterior of every fault node (the d-separation option
-  // plays no part: it only skips tests in rankings); the update's status,
-  // also kept for GetFaultBeliefStatus.
+  // Updates the posterior of every fault node given the observations made,
+  // which are targets of the update too (the d-separation option plays no
+  // part: it only skips tests in rankings); the update's status, also kept
+  // for GetFaultBeliefStatus. A failed update leaves the values as they were.
   int UpdateFaultBeliefs();
   // Ranks the unperformed tests: 0, or -2 (nothing pursued, a mandatory
   // observation without evidence, a code of the wrong kind), -4 (a weight
-  // of costs that is negative or not a number, a table that holds no
-  // distribution), each logged with its reason, or the ranker's status.
+  // of costs that is no finite number of 0 or more, a table that holds no
+  // distribution), each logged with its reason, or the ranker's status (the
+  // status of its first copy's update, -43 for impossible evidence). A
+  // refusal keeps the last results.
   int Update(unsigned code);
   int UpdateTestStrengths();
   // The fault beliefs and then, when they are computed, the ranking, both
   // from one taking of the network (the discretized copy is built once for
-  // the two); the first failing status.
+  // the two); the first failing status, which leaves the values as they
+  // were before the call.
   int UpdateFaultBeliefsAndTests();
+  // Clears all evidence of the network, collects the faults and the tests
+  // again and sets the default observations; the faults pursued stay
+  // pursued, under their new indices, where they are still faults of the
+  // same nodes. Always 0.
   int Restart();
   const std::vector<VRK_diagTestResult>& GetTestResults() const { return testResults_; }
   const std::vector<VRK_diagTestResult>& GetPerformedResults() const { return performedResults_; }
@@ -179,9 +197,12 @@ class VRK_diagNetwork {
   bool HasEquationNodes() const;
   // Takes the network as it is now for a fault-belief update (or, with
   // forRanking, a ranking): a network with equation nodes gets its nested
-  // network and session built afresh; any other has the nested ones dropped
-  // and, for a ranking, its ranker's working copies taken afresh.
+  // network and session built afresh when it changed since they were built;
+  // any other has the nested ones dropped and, for a ranking, its ranker's
+  // working copies taken afresh when it changed since they were taken.
   void FollowNetwork(bool forRanking);
+  // Update without its promise that a refusal keeps the last results.
+  int Rank(unsigned code);
 
   // 0, or -4 logged into `logger` with the message naming the node and the
   // row, when a table the ranking reads holds no distribution (the ranker's
@@ -213,6 +234,8 @@ class VRK_diagNetwork {
   std::string beliefFailure_;
   VRK_network* nestedNetwork_ = nullptr;
   VRK_diagNetwork* nestedSession_ = nullptr;
+  // The network as it was when the nested network was built from it.
+  VRK_copyFreshness nestedTaken_;
   // The seed of the nested network's discretization while the network's own
   // seed is 0 (the clock): drawn once per session, so that rebuilding the
   // nested network from an unchanged network gives the same tables.

@@ -12,20 +12,17 @@
 
 using namespace VRK_diagMeasures;
 
-void VRK_diagRanker::PrepareMultiFault() {
+// Tests that d-separation skips are marked before the first copy's update:
+// they are not rated, so what their outcomes depend on is not asked for.
+int VRK_diagRanker::PrepareMultiFault() {
   PrepareCopies();
   const VRK_intArray& pursued = adapter_->GetPursuedFaults();
   std::vector<int> faultNodes;
   for (int i = 0; i < pursued.GetSize(); i++) faultNodes.push_back(adapter_->GetFault(pursued[i]).node);
-  for (int node : faultNodes)
-    if (!first_.IsTarget(node)) first_.SetTarget(node, true);
-  for (int i = 0; i < tests_.GetSize(); i++)
-    if (tests_[i] >= 0 && !first_.IsTarget(tests_[i])) first_.SetTarget(tests_[i], true);
-  TargetCostParents(VRK_intArray());
-  first_.UpdateBeliefs();
-  for (int node : faultNodes)
-    if (!second_.IsTarget(node)) second_.SetTarget(node, true);
   if (adapter_->GetDSep()) MarkTestsNotBelow(faultNodes);
+  for (int node : faultNodes)
+    if (second_.IsTarget(node) == 0) second_.SetTarget(node, true);
+  return UpdateFirstCopy(faultNodes, VRK_intArray());
 }
 
 std::vector<double> VRK_diagRanker::PursuedProbabilities(VRK_network& copy) {
@@ -47,7 +44,7 @@ double VRK_diagRanker::MarginalMeasure(unsigned code, VRK_network& copy) {
 
 int VRK_diagRanker::RankByDistance(unsigned code) {
   if (adapter_->GetPursuedFaults().GetSize() == 0) return -2;
-  PrepareMultiFault();
+  if (int status = PrepareMultiFault()) return status;
   const std::vector<double> u = PursuedProbabilities(first_);
   // An outcome the evidence rules out leaves the faults at their priors.
   auto posteriors = [&](bool updated) { return updated ? PursuedProbabilities(second_) : u; };
@@ -67,7 +64,7 @@ int VRK_diagRanker::RankByDistance(unsigned code) {
 
 int VRK_diagRanker::RankByMarginalMeasure(unsigned code) {
   if (adapter_->GetPursuedFaults().GetSize() == 0) return 0;
-  PrepareMultiFault();
+  if (int status = PrepareMultiFault()) return status;
   const double M0 = MarginalMeasure(code, first_);
   StoreExpectedChanges(M0, [&](int test, int i) {
     SetEvidence(second_, test, i);
@@ -76,7 +73,7 @@ int VRK_diagRanker::RankByMarginalMeasure(unsigned code) {
     return m;
   });
   StorePerformedChanges(M0, [&](int c) {
-    CopyEvidence(second_);
+    CopyEvidence(second_, true);
     ClearEvidence(second_, c);
     return second_.UpdateBeliefs() == 0 ? MarginalMeasure(code, second_) : M0;
   });
@@ -174,17 +171,17 @@ double VRK_diagRanker::IndependentFaultEntropy(VRK_network& copy, const std::vec
 }
 
 int VRK_diagRanker::RankByIndependentEntropy(unsigned code) {
-  PrepareMultiFault();
+  if (int status = PrepareMultiFault()) return status;
   const std::vector<FaultNode> nodes = GroupFaultsByNode(false);
   const int mode = FaultMode(code);
   const double H0 = IndependentFaultEntropy(first_, nodes, mode);
   StoreExpectedChanges(H0, [&](int test, int i) {
-    CopyEvidence(second_);
+    CopyEvidence(second_, true);
     SetEvidence(second_, test, i);
     return second_.UpdateBeliefs() == 0 ? IndependentFaultEntropy(second_, nodes, mode) : H0;
   });
   StorePerformedChanges(H0, [&](int c) {
-    CopyEvidence(second_);
+    CopyEvidence(second_, true);
     ClearEvidence(second_, c);
     return second_.UpdateBeliefs() == 0 ? IndependentFaultEntropy(second_, nodes, mode) : H0;
   });
@@ -193,14 +190,14 @@ int VRK_diagRanker::RankByIndependentEntropy(unsigned code) {
 
 // ---- Joint entropy ---------------------------------------------------------------------------
 
-void VRK_diagRanker::RebuildSecondCopy(const std::vector<FaultNode>& nodes, const std::vector<int>& fixed,
+bool VRK_diagRanker::RebuildSecondCopy(const std::vector<FaultNode>& nodes, const std::vector<int>& fixed,
                                        int testNode, int testOutcome, int retracted) {
-  CopyEvidence(second_);
+  CopyEvidence(second_, true);
   if (retracted >= 0) ClearEvidence(second_, retracted);
   if (testNode >= 0) SetEvidence(second_, testNode, testOutcome);
   for (size_t j = fixed.size(); j > 0; j--)
     if (fixed[j - 1] >= 0) SetEvidence(second_, nodes[j - 1].node, fixed[j - 1]);
-  second_.UpdateBeliefs();
+  return second_.UpdateBeliefs() == 0;
 }
 
 namespace {
@@ -255,9 +252,11 @@ void VRK_diagRanker::JointLevel(const std::vector<FaultNode>& nodes, int level, 
     fixed[static_cast<size_t>(level)] = v;
     MultiplyMatching(joint, fixed, p[static_cast<size_t>(v)], nullptr);
     // A zero factor has already zeroed the whole subtree; the evidence would
-    // be impossible anyway.
-    if (p[static_cast<size_t>(v)] > 0) {
-      RebuildSecondCopy(nodes, fixed, testNode, testOutcome, retracted);
+    // be impossible anyway. So it is where the outcome's probability is a
+    // rounding above 0 and the update finds the evidence impossible.
+    if (p[static_cast<size_t>(v)] > 0 && !RebuildSecondCopy(nodes, fixed, testNode, testOutcome, retracted))
+      MultiplyMatching(joint, fixed, 0.0, nullptr);
+    else if (p[static_cast<size_t>(v)] > 0) {
       if (level == 0)
         MultiplyMatching(joint, fixed, 1.0, Beliefs(second_, nodes.back().node));
       else
@@ -282,7 +281,7 @@ std::vector<int> VRK_diagRanker::SelectJointEntries(const VRK_matrix& joint, con
 }
 
 int VRK_diagRanker::RankByJointEntropy(unsigned code) {
-  PrepareMultiFault();
+  if (int status = PrepareMultiFault()) return status;
   second_.UpdateBeliefs();
   const std::vector<FaultNode> nodes = GroupFaultsByNode(true);
   const std::vector<int> noneFixed(nodes.size(), -1);
@@ -291,8 +290,10 @@ int VRK_diagRanker::RankByJointEntropy(unsigned code) {
   ComputeFaultJoint(nodes, -1, -1, -1, joint);
   const std::vector<int> S = SelectJointEntries(joint, nodes, mode);
   const double H0 = EntropyOfEntries(joint.GetItems().Items(), S);
+  // An outcome whose probability is a rounding above 0 and that the update
+  // finds impossible leaves the entropy as it was.
   StoreExpectedChanges(H0, [&](int test, int i) {
-    RebuildSecondCopy(nodes, noneFixed, test, i, -1);
+    if (!RebuildSecondCopy(nodes, noneFixed, test, i, -1)) return H0;
     ComputeFaultJoint(nodes, test, i, -1, joint);
     return EntropyOfEntries(joint.GetItems().Items(), S);
   });

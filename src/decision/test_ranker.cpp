@@ -23,11 +23,32 @@ VRK_diagRanker::~VRK_diagRanker() { delete adapter_; }
 void VRK_diagRanker::CopySessionNetwork() {
   const int allParts = VRK_network::kCopyNoDocumentation | VRK_network::kCopyNoDynamicPart |
                        VRK_network::kCopyNoCases | VRK_network::kCopyNoListener;
+  const VRK_network& session = *adapter_->GetNetwork();
   for (VRK_network* copy : {&second_, &first_}) {
     copy->SetRelevanceOn(false);
-    copy->Copy(*adapter_->GetNetwork(), allParts);
+    copy->Copy(session, allParts);
     copy->SetRelevanceOn(false);
     copy->SetAutoUpdate(false);
+  }
+  taken_.Take(session);
+}
+
+// Taking the copies is work in proportion to the whole network, and so is
+// the first check of their tables: a session that ranks again after an
+// observation, or pursues other faults, keeps them. Everything they hold
+// besides the model is set again by each ranking (evidence, targets, group
+// costs).
+void VRK_diagRanker::Follow() {
+  if (!taken_.IsFresh(*adapter_->GetNetwork())) CopySessionNetwork();
+}
+
+void VRK_diagRanker::TargetObservationsMade(const VRK_network& session, VRK_network& into) {
+  for (int h = session.GetFirstNode(); h >= 0; h = session.GetNextNode(h)) {
+    const VRK_node* node = session.GetNode(h);
+    if (node->GetDiagType() != VRK_node::kDiagObservation || into.GetNode(h) == nullptr) continue;
+    const VRK_nodeVal* value = node->GetValue();
+    if (!value->HasRealEvidence() && !value->HasVirtualEvidence()) continue;
+    if (into.IsTarget(h) == 0) into.SetTarget(h, true);
   }
 }
 
@@ -59,21 +80,34 @@ int VRK_diagRanker::OutcomeCount(int node) const {
 
 // Controlled values stay interventions in the copies: as ordinary evidence
 // they would change the beliefs of their causes, the faults among them.
-void VRK_diagRanker::CopyEvidence(VRK_network& copy) {
+// Likelihoods weigh the faults as they do in the session's own update. The
+// copies derive no implied outcomes (relevance reasoning is off in them):
+// the first copy, whose update judges whether the evidence is possible,
+// takes the findings set on the network only, so that an implied outcome,
+// which holds only where the evidence is possible, hides no contradiction
+// behind it; the second copy takes the implied outcomes too, which can then
+// only agree with the rest and keep the hypothetical updates small.
+void VRK_diagRanker::CopyEvidence(VRK_network& copy, bool withImplied) {
   copy.ClearAllEvidence();
   VRK_network* session = adapter_->GetNetwork();
   VRK_enterControlledValues(*session, copy);
+  std::vector<double> likelihoods;
   for (int h = session->GetFirstNode(); h >= 0; h = session->GetNextNode(h)) {
     const VRK_nodeVal* value = session->GetNode(h)->GetValue();
-    if (!value->HasEvidence() || value->IsControlled()) continue;
-    int outcome = value->GetEvidence();
-    if (outcome >= 0) SetEvidence(copy, h, outcome);
+    VRK_node* target = copy.GetNode(h);
+    if (target == nullptr || value->IsControlled()) continue;
+    if (value->HasRealEvidence() || (withImplied && value->HasPropagatedEvidence())) {
+      int outcome = value->GetEvidence();
+      if (outcome >= 0) SetEvidence(copy, h, outcome);
+    } else if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0) {
+      target->GetValue()->SetVirtualEvidence(likelihoods);
+    }
   }
 }
 
 void VRK_diagRanker::PrepareCopies() {
-  CopyEvidence(second_);
-  CopyEvidence(first_);
+  CopyEvidence(second_, true);
+  CopyEvidence(first_, false);
   tests_ = adapter_->GetUnperformedObservations();
   DropUnavailableTests();
   first_.ClearAllTargets();
@@ -108,13 +142,23 @@ void VRK_diagRanker::MarkTestsNotBelow(const std::vector<int>& faultNodes) {
       tests_[i] = VRK_diagTestResult::kSkipNotBelowFault;
 }
 
+int VRK_diagRanker::UpdateFirstCopy(const std::vector<int>& faultNodes, const VRK_intArray& extra) {
+  for (int node : faultNodes)
+    if (first_.IsTarget(node) == 0) first_.SetTarget(node, true);
+  for (int i = 0; i < tests_.GetSize(); i++)
+    if (tests_[i] >= 0 && first_.IsTarget(tests_[i]) == 0) first_.SetTarget(tests_[i], true);
+  TargetCostParents(extra);
+  TargetObservationsMade(*adapter_->GetNetwork(), first_);
+  return first_.UpdateBeliefs();
+}
+
 void VRK_diagRanker::TargetCostParents(const VRK_intArray& extra) {
   auto targetParents = [this](int node) {
     VRK_node* n = first_.GetNode(node);
     if (n == nullptr) return;
     const VRK_intArray& parents = n->GetCostParents();
     for (int p = 0; p < parents.GetSize(); p++)
-      if (!first_.IsTarget(parents[p])) first_.SetTarget(parents[p], true);
+      if (first_.IsTarget(parents[p]) == 0) first_.SetTarget(parents[p], true);
   };
   for (int i = 0; i < tests_.GetSize(); i++)
     if (tests_[i] >= 0) targetParents(tests_[i]);
@@ -394,11 +438,7 @@ int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& 
   // probabilities (and the posteriors that weigh costs with open cost parents).
   VRK_intArray groups, members;
   adapter_->GetTestGroups(groups, members);
-  first_.SetTarget(faultNode, true);
-  for (int i = 0; i < tests_.GetSize(); i++)
-    if (tests_[i] >= 0 && !first_.IsTarget(tests_[i])) first_.SetTarget(tests_[i], true);
-  TargetCostParents(groups);
-  first_.UpdateBeliefs();
+  if (int status = UpdateFirstCopy({faultNode}, groups)) return status;
   int faultOutcomes = OutcomeCount(faultNode);
   const double* prior = Beliefs(first_, faultNode);
   std::vector<double> P(prior, prior + faultOutcomes);

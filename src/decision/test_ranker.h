@@ -1,13 +1,21 @@
 // VRK_diagRanker: rates the unperformed tests of a diagnosis session by how
 // much their outcomes are expected to change the pursued faults, weighed
 // against their observation costs. It works on two private copies of the
-// session's network, taken afresh before every ranking (Refresh), so that a
-// ranking reads the tables, costs and tests the network has at that moment,
-// the very tables the session's fault beliefs come from: the first holds the
-// session's evidence and gives the priors of faults and test outcomes, the
-// second receives each hypothetical test outcome in turn and gives the
-// posteriors. The single-fault rankings live in test_ranker.cpp, the
-// multi-fault ones in multi_fault_ranking.cpp.
+// session's network, taken again before a ranking whenever the network has
+// changed since they were taken (Follow), so that a ranking reads the
+// tables, costs and tests the network has at that moment, the very tables
+// the session's fault beliefs come from; the session's evidence is carried
+// into them at every ranking. The first copy holds the session's evidence
+// and gives the priors of faults and test outcomes, the second receives each
+// hypothetical test outcome in turn and gives the posteriors. The
+// single-fault rankings live in test_ranker.cpp, the multi-fault ones in
+// multi_fault_ranking.cpp.
+//
+// A ranking asks the first copy for the pursued faults, the rated tests,
+// their cost parents and the observations made. When the evidence those
+// depend on is impossible (the rule of VRK_network::UpdateBeliefs with them
+// as targets), the ranking refuses with the update's status and stores
+// nothing: no test is rated from probabilities that do not exist.
 //
 // Result values of a rated test t with n outcomes and K pursued fault
 // outcomes, from the count C before it: [C, C+n) P(t = i); then n*K
@@ -18,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+#include "decision/copy_freshness.h"
 #include "decision/diag_types.h"
 #include "foundation/int_array.h"
 #include "network/network.h"
@@ -27,16 +36,25 @@ class VRK_matrix;
 class VRK_diagRanker {
  public:
   // Takes ownership of the adapter; the working copies are empty until the
-  // first Refresh.
+  // first Follow.
   explicit VRK_diagRanker(VRK_diagSessionAdapter* adapter);
   ~VRK_diagRanker();
   VRK_diagRanker(const VRK_diagRanker&) = delete;
   VRK_diagRanker& operator=(const VRK_diagRanker&) = delete;
 
-  // Copies the session's network, as it is now, into both working copies.
-  // The session calls it before every ranking: copies kept from an earlier
-  // moment would rank with tables the fault beliefs no longer use.
-  void Refresh() { CopySessionNetwork(); }
+  // Copies the session's network, as it is now, into both working copies,
+  // unless it has not changed since they were taken. The session calls it
+  // before every ranking: copies kept from an earlier moment would rank with
+  // tables the fault beliefs no longer use.
+  void Follow();
+
+  // Makes every observation of the session (a node of diagnosis type 1)
+  // that holds a finding or likelihoods a target of `into`, which has the
+  // session network's handles: an answer given the observations made must
+  // have them possible, also where no fault depends on them. An outcome
+  // that other evidence implies is no observation made: it says nothing of
+  // its own.
+  static void TargetObservationsMade(const VRK_network& session, VRK_network& into);
 
   // 0, or -4 logged into `logger` with the message naming the node and the
   // row, when a table the rankings read (those of the copies) holds no
@@ -60,8 +78,17 @@ class VRK_diagRanker {
   };
 
   void CopySessionNetwork();
-  void CopyEvidence(VRK_network& copy);
+  // The session's evidence into the copy: findings and likelihoods,
+  // interventions as interventions. Where `withImplied`, an outcome other
+  // evidence implies is set as a finding too (the copy derives none itself);
+  // without it the copy sees the evidence as the session network's own
+  // update judges it, an implied outcome cutting nothing.
+  void CopyEvidence(VRK_network& copy, bool withImplied);
   void PrepareCopies();
+  // Updates the first copy, the session's evidence in it, with the pursued
+  // fault nodes, the rated tests, their cost parents (and those of the extra
+  // nodes) and the observations made as targets; the update's status.
+  int UpdateFirstCopy(const std::vector<int>& faultNodes, const VRK_intArray& extra);
   void DropUnavailableTests();
   void MarkTestsNotBelow(const std::vector<int>& faultNodes);
   // Makes the cost parents of the rated tests (and of the group nodes)
@@ -85,8 +112,8 @@ class VRK_diagRanker {
   static const double* Beliefs(VRK_network& copy, int node);
   int OutcomeCount(int node) const;
 
-  // Multi-fault machinery.
-  void PrepareMultiFault();
+  // Multi-fault machinery. PrepareMultiFault answers the first copy's update.
+  int PrepareMultiFault();
   std::vector<double> PursuedProbabilities(VRK_network& copy);
   double MarginalMeasure(unsigned code, VRK_network& copy);
   std::vector<FaultNode> GroupFaultsByNode(bool sorted);
@@ -95,7 +122,8 @@ class VRK_diagRanker {
                          int retracted, VRK_matrix& joint);
   void JointLevel(const std::vector<FaultNode>& nodes, int level, std::vector<int>& fixed,
                   int testNode, int testOutcome, int retracted, VRK_matrix& joint);
-  void RebuildSecondCopy(const std::vector<FaultNode>& nodes, const std::vector<int>& fixed,
+  // Whether the second copy's update succeeded.
+  bool RebuildSecondCopy(const std::vector<FaultNode>& nodes, const std::vector<int>& fixed,
                          int testNode, int testOutcome, int retracted);
   static std::vector<int> SelectJointEntries(const VRK_matrix& joint,
                                              const std::vector<FaultNode>& nodes, int mode);
@@ -123,6 +151,7 @@ class VRK_diagRanker {
   VRK_diagSessionAdapter* adapter_;
   VRK_network first_;
   VRK_network second_;
+  VRK_copyFreshness taken_;
   VRK_intArray tests_;
 };
 

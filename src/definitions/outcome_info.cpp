@@ -29,6 +29,7 @@ int VRK_discDef::GetDefaultOutcome() const {
 
 int VRK_discDef::SetDefaultOutcome(int index) {
   if (index >= GetNumberOfOutcomes()) return -2;
+  if (GetNetwork() != nullptr) GetNetwork()->NoteModelChange();
   if (index < 0) {
     if (outcomeInfos_ != nullptr) outcomeInfos_->defaultOutcome = index;
     return 0;
@@ -45,6 +46,7 @@ bool VRK_discDef::IsFaultOutcome(int index) const {
 int VRK_discDef::SetFaultOutcome(int index, bool fault) {
   if (index < 0 || index >= GetNumberOfOutcomes()) return -2;
   if (!fault && outcomeInfos_ == nullptr) return 0;
+  if (GetNetwork() != nullptr) GetNetwork()->NoteModelChange();
   EnsureOutcomeInfo().records[index].fault = fault;
   return 0;
 }

@@ -209,7 +209,6 @@ JNIEXPORT jlong JNICALL Java_tarsk_DiagNetwork_createNative(JNIEnv* env, jobject
     std::unique_ptr<VRK_diagNetwork> session(new VRK_diagNetwork(GetNetworkPeer(env, net)));
     // Without computable fault probabilities nothing is pursued (the index
     // is then negative and refused); the calls that read results say why.
-    session->UpdateFaultBeliefs();
     session->SetPursuedFault(session->FindMostLikelyFault());
     return reinterpret_cast<jlong>(session.release());
   });
@@ -385,10 +384,28 @@ JNIEXPORT jboolean JNICALL Java_tarsk_DiagNetwork_mandatoriesInstantiated(JNIEnv
   return Guard(env, [&]() -> jboolean { return Session(env, self)->MandatoriesInstantiated(); });
 }
 
+namespace {
+
+// An equation node has no outcomes: it is refused as the session refuses it
+// (-51), before its outcome, index or identifier, is looked at.
+void RefuseEquationNode(VRK_diagNetwork* session, int node) {
+  const VRK_node* n = CheckNodeHandle(session->GetNetwork(), node);
+  if (n->GetType() != VRK_nodeDef::kEquation) return;
+  int status = session->InstantiateObservation(node, 0);
+  if (status == -51 && n->GetDiagType() == VRK_node::kDiagObservation)
+    ThrowEngineError("InstantiateObservation", status,
+                     TakesNoEvidenceText(n) + ", set on the network: an equation node has no outcomes to observe "
+                                              "(and an equation test observed so rates 0 in rankings)");
+  RaiseIfFailed("InstantiateObservation", status);
+}
+
+}  // namespace
+
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv* env, jobject self, jint node,
                                                                          jint outcome) {
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
+    RefuseEquationNode(session, node);
     const VRK_node* n = CheckOutcomeIndex(session->GetNetwork(), node, outcome);
     int status = session->InstantiateObservation(node, static_cast<int>(outcome));
     // A node of another diagnosis type is refused with the message the
@@ -404,7 +421,11 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
 
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__ILjava_lang_String_2(JNIEnv* env, jobject self,
                                                                                            jint node, jstring outcome) {
-  WithOwnerOutcomeId(env, self, node, outcome, Java_tarsk_DiagNetwork_instantiateObservation__II);
+  Guard(env, [&] {
+    if (outcome != nullptr) RefuseEquationNode(Session(env, self), node);
+    Java_tarsk_DiagNetwork_instantiateObservation__II(
+        env, self, node, OutcomeIdToIndex(env, GetOwnerNetwork(env, self), node, outcome));
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__Ljava_lang_String_2I(JNIEnv* env, jobject self,

@@ -123,6 +123,7 @@ int VRK_network::RunBNAlgorithm() {
 int VRK_network::SetAlgorithmOverride(int code, VRK_beliefAlgorithm* algorithm) {
   if (code < 0 || code >= kBNAlgorithmCount) return -2;
   overrides_[code] = algorithm;
+  NoteModelChange();
   return 0;
 }
 

@@ -310,6 +310,7 @@ class VRK_network {
   int CheckPartialOrder();
   // Also frees the update memory: a new structure needs new table sizes.
   void InvalidatePartialOrder() {
+    NoteModelChange();
     orderValid_ = false;
     evidenceAncestors_.Forget();
     if (updateMemory_ != nullptr) ReleaseUpdateMemory();
@@ -493,25 +494,42 @@ class VRK_network {
   // ---- Algorithm settings -----------------------------------------------
   void SetDefaultBNAlgorithm(unsigned code) {
     if (code <= 12) bnAlgorithm_ = static_cast<int>(code);
+    NoteModelChange();
   }
   int GetDefaultBNAlgorithm() const { return bnAlgorithm_; }
   void SetDefaultIDAlgorithm(unsigned code) {
     if (code <= 1) idAlgorithm_ = static_cast<int>(code);
+    NoteModelChange();
   }
   int GetDefaultIDAlgorithm() const { return idAlgorithm_; }
   int SetNumberOfSamples(int count);
   int GetNumberOfSamples() const { return sampleCount_; }
   int SetNumberOfDiscretizationSamples(int count);
   int GetNumberOfDiscretizationSamples() const { return discSampleCount_; }
-  void SetRandSeed(int seed) { randSeed_ = seed; }
+  void SetRandSeed(int seed) {
+    randSeed_ = seed;
+    NoteModelChange();
+  }
   int GetRandSeed() const { return randSeed_; }
-  void SetZeroAvoidance(bool on) { zeroAvoidance_ = on; }
+  void SetZeroAvoidance(bool on) {
+    zeroAvoidance_ = on;
+    NoteModelChange();
+  }
   bool GetZeroAvoidance() const { return zeroAvoidance_; }
-  void SetOutlierRejection(bool on) { outlierRejection_ = on; }
+  void SetOutlierRejection(bool on) {
+    outlierRejection_ = on;
+    NoteModelChange();
+  }
   bool GetOutlierRejection() const { return outlierRejection_; }
-  void SetNoisyDecomposition(bool on) { noisyDecomposition_ = on; }
+  void SetNoisyDecomposition(bool on) {
+    noisyDecomposition_ = on;
+    NoteModelChange();
+  }
   bool GetNoisyDecomposition() const { return noisyDecomposition_; }
-  void SetNoisyDecompositionLimit(int limit) { noisyDecompositionLimit_ = limit; }
+  void SetNoisyDecompositionLimit(int limit) {
+    noisyDecompositionLimit_ = limit;
+    NoteModelChange();
+  }
   int GetNoisyDecompositionLimit() const { return noisyDecompositionLimit_; }
   int SetEpisParams(const VRK_episParams& params);
   const VRK_episParams& GetEpisParams() const { return episParams_; }
@@ -535,6 +553,19 @@ class VRK_network {
   // inference appends to it (the network owns every entry's table).
   std::vector<VRK_cliqueJoint>* GetCliqueJoints() const { return cliqueJoints_; }
   int GetCliqueJointsOfNode(int handle, std::vector<VRK_cliqueJoint>& out) const;
+
+  // ---- Model stamp --------------------------------------------------------
+  // Grows with every change of what the network computes with besides its
+  // evidence: nodes and their identifiers, arcs and cost arcs, definitions
+  // and outcomes, node types, costs, diagnosis roles and fault outcomes,
+  // algorithm settings and overrides, user-defined functions, and each
+  // replacement of the whole content (a copy onto it, a read, CleanUp). An
+  // object that keeps a private copy of the network takes a new copy only
+  // when the stamp moved. Evidence, targets and values are left out (such
+  // objects carry the evidence over at every use), and so are the user
+  // properties, which callers change through a reference.
+  unsigned long long GetModelStamp() const { return modelStamp_; }
+  void NoteModelChange() { ++modelStamp_; }
 
   // ---- Bookkeeping that keeps the hot paths fast -------------------------
   // Called by a node header about to store a new identifier for the node of
@@ -759,6 +790,8 @@ class VRK_network {
   VRK_beliefAlgorithm* overrides_[kBNAlgorithmCount] = {};
   VRK_speakerFactory* speakerFactory_ = nullptr;
   VRK_updateMemory* updateMemory_ = nullptr;
+  // See GetModelStamp.
+  unsigned long long modelStamp_ = 0;
 
   // ---- Bookkeeping that keeps the hot paths fast -------------------------
   // The identifier index, searched in place of the slots (see FindNode);

@@ -112,6 +112,8 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   // made only to run an algorithm and never look a node up.
   idIndex_.Invalidate();
   ForgetContentBookkeeping();
+  // Content put in place of another: a copy kept of the old one is stale.
+  NoteModelChange();
   slots_.assign(source.slots_.size(), nullptr);
   for (size_t h = 0; h < source.slots_.size(); h++)
     if (source.slots_[h] != nullptr) slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);
@@ -181,6 +183,7 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
 }
 
 void VRK_network::CleanUp() {
+  NoteModelChange();
   DestroyContent();
   slots_.clear();
   order_.Flush();

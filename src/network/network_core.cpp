@@ -84,6 +84,7 @@ void VRK_network::UnindexNode(int handle) noexcept {
 }
 
 void VRK_network::NodeIdChanging(int handle, const char* oldId, const char* newId) noexcept {
+  NoteModelChange();
   idIndex_.Rename(handle, oldId, newId);
 }
 

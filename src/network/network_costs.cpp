@@ -114,21 +114,25 @@ int SetCostItems(VRK_nodeCostInfo*& info, const double* costs, int count) {
 }  // namespace
 
 int VRK_node::SetCost(const VRK_doubleArray& costs) {
+  network_->NoteModelChange();
   return SetCostItems(costInfo_, costs.Items(), costs.GetSize());
 }
 
 int VRK_node::SetCost(const VRK_matrix& costs) {
   if (costInfo_ != nullptr && !costInfo_->costTable.SameDimensions(costs)) return -4;
+  network_->NoteModelChange();
   return SetCostItems(costInfo_, costs.GetItems().Items(), costs.GetSize());
 }
 
 int VRK_node::SetCostValues(const std::vector<double>& costs) {
+  network_->NoteModelChange();
   return SetCostItems(costInfo_, costs.data(), static_cast<int>(costs.size()));
 }
 
 int VRK_node::AddCostParent(int parent) {
   VRK_node* p = network_->GetNode(parent);
   if (p == nullptr) return -2;
+  network_->NoteModelChange();
   int states = p->GetDefinition()->GetNumberOfOutcomes();
   if (costInfo_ == nullptr) costInfo_ = new VRK_nodeCostInfo();
   if (p->costInfo_ == nullptr) p->costInfo_ = new VRK_nodeCostInfo();
@@ -146,6 +150,7 @@ int VRK_node::RemoveCostParent(int parent) {
   if (p == nullptr || costInfo_ == nullptr || p->costInfo_ == nullptr) return -2;
   int position = costInfo_->costParents.FindPosition(parent);
   if (position < 0) return -2;
+  network_->NoteModelChange();
   p->costInfo_->costChildren.DeleteByContent(handle_);
   costInfo_->costParents.Delete(position);
   return costInfo_->costTable.RemoveDimension(position);

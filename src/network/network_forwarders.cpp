@@ -239,6 +239,7 @@ VRK_extFunctionContainer* VRK_network::ParseExtFunctions(const std::vector<std::
 
 int VRK_network::SetExtFunctions(const std::vector<std::string>& texts, int* failingIndex,
                                  int* errorPosition, std::string* message) {
+  NoteModelChange();
   NetworkFunctionHost host(*this, extFunctions_);
   return VRK_extFunctionInstaller::Install(host, texts, failingIndex, errorPosition, message);
 }

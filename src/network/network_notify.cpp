@@ -55,6 +55,7 @@ void VRK_network::NotifyOutcomesReordered(int handle, const VRK_intArray& permut
 }
 
 void VRK_network::NotifyDiscretizationChanged(int handle) {
+  NoteModelChange();
   cases_->OnDiscretizationChanged(handle);
   if (dbn_ != nullptr) dbn_->OnDiscretizationChanged(handle);
 }

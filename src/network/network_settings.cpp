@@ -9,24 +9,28 @@
 int VRK_network::SetNumberOfSamples(int count) {
   if (count <= 0) return -2;
   sampleCount_ = count;
+  NoteModelChange();
   return 0;
 }
 
 int VRK_network::SetNumberOfDiscretizationSamples(int count) {
   if (count <= 0) return -2;
   discSampleCount_ = count;
+  NoteModelChange();
   return 0;
 }
 
 int VRK_network::SetEpisParams(const VRK_episParams& params) {
   if (!params.IsValid()) return -2;
   episParams_ = params;
+  NoteModelChange();
   return 0;
 }
 
 int VRK_network::SetAnnealedMapTuning(const VRK_annealedMapTuning& tuning) {
   if (!tuning.IsValid()) return -2;
   tuning_ = tuning;
+  NoteModelChange();
   return 0;
 }
 

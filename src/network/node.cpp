@@ -99,7 +99,18 @@ void VRK_node::SetQuestion(const char* text) {
 
 int VRK_node::SetDiagType(int type) {
   diagFlags_ = (diagFlags_ & ~3) | (type & 3);
+  network_->NoteModelChange();
   return 0;
+}
+
+void VRK_node::SetRanked(bool on) {
+  diagFlags_ = on ? (diagFlags_ | 4) : (diagFlags_ & ~4);
+  network_->NoteModelChange();
+}
+
+void VRK_node::SetMandatory(bool on) {
+  diagFlags_ = on ? (diagFlags_ | 8) : (diagFlags_ & ~8);
+  network_->NoteModelChange();
 }
 
 int VRK_node::TypeCodeFromName(const char* name) {

@@ -84,8 +84,8 @@ class VRK_node {
   int SetDiagType(int type);
   int IsRanked() const { return (diagFlags_ & 4) ? 1 : 0; }
   int IsMandatory() const { return (diagFlags_ & 8) ? 1 : 0; }
-  void SetRanked(bool on) { diagFlags_ = on ? (diagFlags_ | 4) : (diagFlags_ & ~4); }
-  void SetMandatory(bool on) { diagFlags_ = on ? (diagFlags_ | 8) : (diagFlags_ & ~8); }
+  void SetRanked(bool on);
+  void SetMandatory(bool on);
   int GetDiagFlags() const { return diagFlags_; }
 
   // Scratch bits of the network's graph walks.

@@ -142,11 +142,13 @@ bool VRK_network::ArcReachesImplied(int parent, int child) {
 // What propagation derived through the old table is derived afresh by the
 // pass that follows the change.
 void VRK_network::TableMayChange(int handle) {
+  NoteModelChange();
   certainTables_.Forget(*this, handle);
   impliedSupport_.SetComplete(false);
 }
 
 void VRK_network::AllTablesMayChange() {
+  NoteModelChange();
   certainTables_.ForgetAll();
   impliedSupport_.SetComplete(false);
 }

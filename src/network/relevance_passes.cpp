@@ -231,9 +231,13 @@ int VRK_network::RelevanceOnEvidenceCleared(int handle) {
 }
 
 int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
+  NoteModelChange();
   // A temporal definition changed: what it changes in the dynamic network
   // is all the owner's temporal reasoning can tell.
-  if (temporalOwner_ != nullptr) temporalOwner_->InvalidateValuesIfRelevance();
+  if (temporalOwner_ != nullptr) {
+    temporalOwner_->NoteModelChange();
+    temporalOwner_->InvalidateValuesIfRelevance();
+  }
   return Guarded(0, [&] {
     // The outcomes of a node are dimensions of its children's tables too.
     if (VRK_node* node = GetNode(handle)) {
@@ -471,7 +475,10 @@ bool VRK_network::InterventionWouldImply(int handle) {
 
 int VRK_network::RelevanceOnTemporalEvidence(int handle) { return NoteSliceChange(handle, kOnEvidenceSet); }
 
-int VRK_network::RelevanceOnTemporalChange(int handle) { return NoteSliceChange(handle, kOnTableChanged); }
+int VRK_network::RelevanceOnTemporalChange(int handle) {
+  NoteModelChange();
+  return NoteSliceChange(handle, kOnTableChanged);
+}
 
 int VRK_network::NoteSliceChange(int handle, int option) {
   if (GetNode(handle) == nullptr) return -2;

@@ -6,12 +6,21 @@
 // ranking rates exactly the tests below a pursued fault's node, with the
 // probabilities and posteriors enumeration gives, and leaves the others in
 // the list with zeros; also while tables change on the network between
-// reads.
+// reads. With observations at any outcome, evidence set on the network
+// beside them and tables with zeros and entries near 0 and 1, the evidence
+// is often impossible: each call refuses with -43 exactly when what it asks
+// for (the faults or the ranked tests, and the observations made) rests on
+// impossible evidence, worked out on the arcs as the network's update with
+// those nodes as targets would, and a refusal changes nothing. Where that
+// depends on whether a node whose only evidence is implied leads on to the
+// arcs into it (the network's update decides it; the session asks the
+// update), either answer is taken, each checked as such.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +30,7 @@
 #include "network/node.h"
 #include "support/diag_networks.h"
 #include "support/enumeration_oracle.h"
+#include "support/evidence_reach.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
@@ -67,14 +77,47 @@ struct Shape {
   int maxParents;
   int maxOutcomes;
   double deterministicShare;
+  double zeroShare = 0;
+  double tinyShare = 0;
+  // Observations at any outcome (else those of one forward sample, which
+  // keep the evidence possible) and evidence set on the network too.
+  bool anyEvidence = false;
 };
+
+// How often the draws reached each kind of answer.
+struct Tally {
+  int faultsRefused = 0, faultsAnsweredBesideImpossible = 0, rankingsRefused = 0, rankingsAnswered = 0,
+      rankingsAnsweredBesideImpossible = 0, observationsRefused = 0, eitherWay = 0;
+};
+
+// What a call that asks for some nodes must do: refuse (the evidence they
+// rest on is impossible however an implied outcome counts), answer with
+// these posteriors, or either (answered, with these).
+struct Verdict {
+  bool mayRefuse;
+  std::vector<std::vector<double>> posteriors;  // empty when it must refuse
+};
+
+// Expects the call to answer the status and, when it refuses, to leave the
+// session and its network as they were.
+template <class Call>
+void ExpectStatusLeavingAllOnRefusal(VRK_diagNetwork& session, int status, Call call, const char* what) {
+  SCOPED_TRACE(what);
+  const std::string before = tarsk_test::DescribeSessionState(session);
+  EXPECT_EQ(call(), status);
+  if (status != 0) {
+    EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+  }
+}
 
 // One random session: fault nodes and tests among the nodes, d-separation on.
 class RandomSession {
  public:
-  RandomSession(unsigned seed, const Shape& shape) : rng_(seed) {
-    handles_ = tarsk_test::MakeRandomNetwork(
-        net_, rng_, tarsk_test::MakeShape(shape.nodes, shape.maxParents, shape.maxOutcomes, shape.deterministicShare, 0));
+  RandomSession(unsigned seed, const Shape& shape, Tally& tally) : rng_(seed), shape_(shape), tally_(tally) {
+    tarsk_test::RandomNetworkShape s = tarsk_test::MakeShape(shape.nodes, shape.maxParents, shape.maxOutcomes,
+                                                             shape.deterministicShare, shape.zeroShare);
+    s.tinyShare = shape.tinyShare;
+    handles_ = tarsk_test::MakeRandomNetwork(net_, rng_, s);
     for (int h : handles_) {
       int role = Draw(3);  // a fault node, a test, or neither
       if (role == 0) {
@@ -93,14 +136,26 @@ class RandomSession {
 
   int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-  // Makes or takes back an observation at random; the outcomes come from one
-  // forward sample, so the evidence stays possible.
+  // Makes or takes back an observation at random, or (with any evidence)
+  // sets or clears evidence of another node on the network. A refused
+  // observation changes nothing.
   void RandomChange(VRK_diagNetwork& session) {
-    std::vector<int> tests, observed;
+    std::vector<int> tests, observed, others;
     for (int h : handles_) {
       const VRK_node* node = net_.GetNode(h);
-      if (node->GetDiagType() != VRK_node::kDiagObservation) continue;
-      (node->GetValue()->HasEvidence() ? observed : tests).push_back(h);
+      if (node->GetDiagType() != VRK_node::kDiagObservation)
+        others.push_back(h);
+      else
+        (node->GetValue()->HasEvidence() ? observed : tests).push_back(h);
+    }
+    if (shape_.anyEvidence && !others.empty() && Draw(4) == 0) {
+      int h = others[static_cast<size_t>(Draw(static_cast<int>(others.size())))];
+      VRK_nodeVal* value = net_.GetNode(h)->GetValue();
+      if (value->HasRealEvidence())
+        value->ClearEvidence();
+      else if (!value->HasPropagatedEvidence())
+        value->SetEvidence(Draw(net_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()));
+      return;
     }
     if (!observed.empty() && (tests.empty() || Draw(3) == 0)) {
       int h = observed[static_cast<size_t>(Draw(static_cast<int>(observed.size())))];
@@ -111,57 +166,133 @@ class RandomSession {
     }
     if (tests.empty()) return;
     int h = tests[static_cast<size_t>(Draw(static_cast<int>(tests.size())))];
-    // Evidence already implied by other evidence is refused (-4): skip it.
-    int status = session.InstantiateObservation(h, sample_[static_cast<size_t>(h)]);
-    EXPECT_TRUE(status == 0 || status == -4) << status;
+    int outcome = shape_.anyEvidence ? Draw(net_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes())
+                                     : sample_[static_cast<size_t>(h)];
+    const std::string before = tarsk_test::DescribeSessionState(session);
+    int status = session.InstantiateObservation(h, outcome);
+    if (status == 0) return;
+    // Evidence already implied by other evidence (-4); with any outcome
+    // also one that contradicts what other evidence implies (-26) or that
+    // its parents' evidence rules out (-2).
+    tally_.observationsRefused++;
+    if (shape_.anyEvidence) {
+      EXPECT_TRUE(status == -4 || status == -26 || status == -2) << status;
+    } else {
+      EXPECT_EQ(status, -4);
+    }
+    EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+  }
+
+  // The observations made: observation nodes with a finding set (an outcome
+  // other evidence implies says nothing of its own).
+  std::vector<int> ObservationsMade() {
+    std::vector<int> out;
+    for (int h : handles_)
+      if (net_.GetNode(h)->GetDiagType() == VRK_node::kDiagObservation && tarsk_test::HasSetEvidence(net_, h))
+        out.push_back(h);
+    return out;
+  }
+
+  // The posteriors given the evidence the wanted nodes and the observations
+  // made rest on, each way an implied outcome can count.
+  Verdict Oracle(std::vector<int> wanted) {
+    for (int h : ObservationsMade()) wanted.push_back(h);
+    std::vector<std::vector<double>> ways[2];
+    for (int implied : {0, 1}) {
+      std::vector<char> reached = tarsk_test::ReachedFrom(net_, wanted, implied != 0);
+      int status = tarsk_test::EnumerateReached(net_, reached, ways[implied], nullptr);
+      EXPECT_TRUE(status == 0 || status == -43) << status;
+      if (status != 0) ways[implied].clear();
+    }
+    if (ways[0].empty() != ways[1].empty()) tally_.eitherWay++;
+    bool mayRefuse = ways[0].empty() || ways[1].empty();
+    return {mayRefuse, ways[0].empty() ? ways[1] : ways[0]};
+  }
+
+  // Runs the call expecting a refusal that changes nothing, or 0, as the
+  // verdict allows; whether it answered.
+  template <class Call>
+  bool Answered(VRK_diagNetwork& session, const Verdict& verdict, int refusal, Call call, const char* what) {
+    SCOPED_TRACE(what);
+    // (A call that must answer fails the test when it refuses: what it left
+    // is not looked at then.)
+    const std::string before = verdict.mayRefuse ? tarsk_test::DescribeSessionState(session) : std::string();
+    int status = call();
+    if (status == 0 && !verdict.posteriors.empty()) return true;
+    EXPECT_TRUE(verdict.mayRefuse) << "answered " << status;
+    EXPECT_EQ(status, refusal);
+    if (verdict.mayRefuse) {
+      EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+    }
+    return false;
   }
 
   // Fault probabilities, the sorted list and the most likely fault against
-  // the enumerated posteriors.
-  void CheckFaults(VRK_diagNetwork& session) {
-    std::vector<std::vector<double>> post = Posteriors(net_, {});
-    ASSERT_FALSE(post.empty());
+  // the enumerated posteriors, or every one of them refused. Answers whether
+  // the fault beliefs were computed.
+  bool CheckFaults(VRK_diagNetwork& session) {
+    if (session.GetNumberOfFaults() == 0) {
+      EXPECT_EQ(session.FindMostLikelyFault(), -2);
+      return true;
+    }
+    std::vector<int> faultNodes;
+    for (int i = 0; i < session.GetNumberOfFaults(); i++) faultNodes.push_back(session.GetFault(i).node);
+    const Verdict verdict = Oracle(faultNodes);
+    const std::vector<std::vector<double>>& post = verdict.posteriors;
+    const bool possible = !Posteriors(net_, {}).empty();
+    if (!Answered(session, verdict, -43, [&] { return session.UpdateFaultBeliefs(); }, "fault beliefs")) {
+      tally_.faultsRefused++;
+      ExpectStatusLeavingAllOnRefusal(session, VRK_diagNetwork::kFaultBeliefsFailed,
+                                      [&] { return session.FindMostLikelyFault(); }, "most likely fault");
+      std::vector<VRK_diagFaultProbability> list;
+      ExpectStatusLeavingAllOnRefusal(session, -43, [&] { return session.GetFaultsByProbability(list, false); },
+                                      "faults by probability");
+      EXPECT_TRUE(list.empty());
+      return false;
+    }
+    if (!possible) tally_.faultsAnsweredBesideImpossible++;
     auto exact = [&](int index) {
       const VRK_diagFault& f = session.GetFault(index);
       return post[static_cast<size_t>(f.node)][static_cast<size_t>(f.outcome)];
     };
     int best = session.FindMostLikelyFault();
-    if (session.GetNumberOfFaults() == 0) {
-      EXPECT_EQ(best, -2);
-      return;
-    }
-    ASSERT_GE(best, 0);
+    EXPECT_GE(best, 0);
+    if (best < 0) return false;
     double top = 0;
     for (int i = 0; i < session.GetNumberOfFaults(); i++) top = std::max(top, exact(i));
     EXPECT_NEAR(exact(best), top, kTol);
     for (int i = 0; i < session.GetNumberOfFaults(); i++) {
       double p = -1;
-      ASSERT_EQ(session.GetFaultProbability(i, p), 0) << "fault " << i;
+      EXPECT_EQ(session.GetFaultProbability(i, p), 0) << "fault " << i;
       EXPECT_NEAR(p, exact(i), kTol) << "fault " << i;
     }
     std::vector<VRK_diagFaultProbability> list;
-    ASSERT_EQ(session.GetFaultsByProbability(list, false), 0);
-    ASSERT_EQ(list.size(), static_cast<size_t>(session.GetNumberOfFaults()));
+    EXPECT_EQ(session.GetFaultsByProbability(list, false), 0);
+    EXPECT_EQ(list.size(), static_cast<size_t>(session.GetNumberOfFaults()));
     for (size_t i = 0; i < list.size(); i++) {
       EXPECT_NEAR(list[i].probability, exact(list[i].faultIndex), kTol);
       if (i > 0) {
         EXPECT_GE(list[i - 1].probability, list[i].probability);
       }
     }
+    return true;
   }
 
   // Pursues one or several faults and ranks; rows of tests below a pursued
-  // fault's node are checked against enumeration, the others are zeros.
-  void CheckRanking(VRK_diagNetwork& session) {
+  // fault's node are checked against enumeration, the others are zeros. A
+  // ranking is refused when the pursued faults, the tests it rates or the
+  // observations made rest on impossible evidence. Answers whether the
+  // ranking was made.
+  bool CheckRanking(VRK_diagNetwork& session) {
     int faults = session.GetNumberOfFaults();
-    if (faults == 0) return;
+    if (faults == 0) return false;
     VRK_intArray pursued;
     pursued.Add(Draw(faults));
     if (faults > 1 && Draw(2) == 0) {
       int other = Draw(faults);
       if (other != pursued[0]) pursued.Add(other);
     }
-    ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+    EXPECT_EQ(session.SetPursuedFaults(pursued), 0);
     std::vector<int> faultNodes;
     std::vector<std::pair<int, int>> pursuedFaults;
     for (int i = 0; i < pursued.GetSize(); i++) {
@@ -172,15 +303,35 @@ class RandomSession {
     bool oneNode = std::all_of(faultNodes.begin(), faultNodes.end(), [&](int n) { return n == faultNodes[0]; });
     // One fault node: the largest change of a pursued probability (0x800;
     // 0x200 when several outcomes of the node are pursued, not checked
-    // here); several: the distance family's largest change (0x101).
+    // here); several: the distance family's largest change (0x101), or with
+    // any evidence now and then a measure of another family, whose rows
+    // hold no probabilities: only its refusals are checked.
+    const unsigned kOtherFamilies[] = {0x41, 0x0a, 0x0c};
+    unsigned multiCode = shape_.anyEvidence && Draw(2) == 0 ? kOtherFamilies[Draw(3)] : 0x101;
+    EXPECT_EQ(session.SetMultiFaultAlgorithm(multiCode), 0);
     bool largestChange = pursued.GetSize() == 1 || !oneNode;
-    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    bool withProbabilities = oneNode || multiCode == 0x101;
+    std::vector<char> below = Below(net_, faultNodes);
+    std::vector<int> asked = faultNodes;
     const VRK_intArray& tests = session.GetUnperformedObservations();
+    for (int r = 0; r < tests.GetSize(); r++)
+      if (below[static_cast<size_t>(tests[r])]) asked.push_back(tests[r]);
+    const Verdict verdict = Oracle(asked);
+    if (!Answered(session, verdict, -43, [&] { return session.UpdateTestStrengths(); }, "ranking")) {
+      tally_.rankingsRefused++;
+      return false;
+    }
+    const std::vector<std::vector<double>>& prior = verdict.posteriors;
+    // The posteriors after a test outcome are enumeration's where the whole
+    // evidence is possible; beside impossible evidence the outcomes'
+    // probabilities are checked.
+    const bool possible = !Posteriors(net_, {}).empty();
+    tally_.rankingsAnswered++;
+    if (!possible) tally_.rankingsAnsweredBesideImpossible++;
     const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
     const std::vector<double>& values = session.GetResultValues();
-    ASSERT_EQ(rows.size(), static_cast<size_t>(tests.GetSize()));
-    std::vector<char> below = Below(net_, faultNodes);
-    std::vector<std::vector<double>> prior = Posteriors(net_, {});
+    EXPECT_EQ(rows.size(), static_cast<size_t>(tests.GetSize()));
+    if (rows.size() != static_cast<size_t>(tests.GetSize())) return false;
     for (int r = 0; r < tests.GetSize(); r++) {
       int t = tests[r];
       const VRK_diagTestResult& row = rows[static_cast<size_t>(r)];
@@ -193,13 +344,16 @@ class RandomSession {
         continue;
       }
       EXPECT_EQ(row.node, t);
+      if (!withProbabilities) continue;
       const std::vector<double>& q = prior[static_cast<size_t>(t)];
-      ASSERT_GE(row.probabilitiesAt, 0);
-      ASSERT_GE(row.posteriorsAt, 0);
+      EXPECT_GE(row.probabilitiesAt, 0);
+      EXPECT_GE(row.posteriorsAt, 0);
+      if (row.probabilitiesAt < 0 || row.posteriorsAt < 0) continue;
+      for (size_t i = 0; i < q.size(); i++) EXPECT_NEAR(values[static_cast<size_t>(row.probabilitiesAt) + i], q[i], kTol);
+      if (!possible) continue;
       double best = 0;
       std::vector<double> changes;
       for (size_t i = 0; i < q.size(); i++) {
-        EXPECT_NEAR(values[static_cast<size_t>(row.probabilitiesAt) + i], q[i], kTol);
         std::vector<std::vector<double>> after = Posteriors(net_, {{t, static_cast<int>(i)}});
         for (size_t j = 0; j < pursuedFaults.size(); j++) {
           size_t node = static_cast<size_t>(pursuedFaults[j].first), outcome = static_cast<size_t>(pursuedFaults[j].second);
@@ -222,6 +376,16 @@ class RandomSession {
         EXPECT_NEAR(row.value, std::fabs(best), 1e-9);
       }
     }
+    return true;
+  }
+
+  // The fault beliefs and the ranking in one call: refused with the first
+  // of the two refusals, changing nothing.
+  void CheckBoth(VRK_diagNetwork& session, bool faultsAnswered, bool rankingAnswered) {
+    if (session.GetPursuedFaults().GetSize() == 0) return;
+    int expected = !faultsAnswered || !rankingAnswered ? -43 : 0;
+    ExpectStatusLeavingAllOnRefusal(session, expected, [&] { return session.UpdateFaultBeliefsAndTests(); },
+                                    "fault beliefs and ranking");
   }
 
   // Gives a random node a new table with every entry positive, on the
@@ -251,6 +415,8 @@ class RandomSession {
 
  private:
   std::mt19937 rng_;
+  Shape shape_;
+  Tally& tally_;
   VRK_network net_;
   std::vector<int> handles_;
   std::vector<int> sample_;
@@ -266,11 +432,13 @@ const Shape kShapes[] = {
 // With editTables, a random node also gets a new table on the network
 // before each round (after the first), which the session's fault beliefs
 // and rankings must follow.
-void RunSeeds(unsigned first, unsigned count, bool editTables = false) {
-  for (const Shape& shape : kShapes)
+void RunSeeds(const Shape* shapes, size_t shapeCount, unsigned first, unsigned count, Tally& tally,
+              bool editTables = false) {
+  for (size_t k = 0; k < shapeCount; k++) {
+    const Shape& shape = shapes[k];
     for (unsigned seed = first; seed < first + count; seed++) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << shape.nodes << " nodes");
-      RandomSession random(seed, shape);
+      RandomSession random(seed, shape, tally);
       VRK_diagNetwork session(&random.Net());
       session.dSep = true;
       for (int round = 0; round < 4; round++) {
@@ -278,21 +446,47 @@ void RunSeeds(unsigned first, unsigned count, bool editTables = false) {
         // Several changes between reads.
         int changes = 1 + random.Draw(3);
         for (int c = 0; c < changes; c++) random.RandomChange(session);
-        random.CheckFaults(session);
-        random.CheckRanking(session);
+        bool faultsAnswered = random.CheckFaults(session);
+        bool rankingAnswered = random.CheckRanking(session);
+        random.CheckBoth(session, faultsAnswered, rankingAnswered);
         if (testing::Test::HasFailure()) return;
       }
     }
+  }
 }
 
 TEST(DiagDSepRandom, FaultPosteriorsAndRankingsAgainstEnumeration) {
-  RunSeeds(1, static_cast<unsigned>(tarsk_test::SeedCount(40)));
+  Tally tally;
+  RunSeeds(kShapes, std::size(kShapes), 1, static_cast<unsigned>(tarsk_test::SeedCount(40)), tally);
+  EXPECT_EQ(tally.faultsRefused + tally.rankingsRefused, 0);
 }
 
 // Tables changed on the network during the session: the same comparison
 // with enumeration over the network as it is at each read.
 TEST(DiagDSepRandom, SessionsFollowTablesChangedOnTheNetwork) {
-  RunSeeds(10001, static_cast<unsigned>(tarsk_test::SeedCount(20)), true);
+  Tally tally;
+  RunSeeds(kShapes, std::size(kShapes), 10001, static_cast<unsigned>(tarsk_test::SeedCount(20)), tally, true);
+  EXPECT_EQ(tally.faultsRefused + tally.rankingsRefused, 0);
+}
+
+// Observations at any outcome and evidence on the network beside them, in
+// networks with zeros, deterministic tables and entries near 0 and 1.
+TEST(DiagDSepRandom, ImpossibleEvidenceIsRefusedExactlyWhereTheSessionRestsOnIt) {
+  const Shape shapes[] = {
+      {4, 2, 2, 0.2, 0.3, 0.0, true},
+      {6, 2, 3, 0.15, 0.3, 0.2, true},
+      {7, 3, 3, 0.1, 0.25, 0.2, true},
+      {8, 3, 2, 0.2, 0.2, 0.3, true},
+  };
+  Tally tally;
+  RunSeeds(shapes, std::size(shapes), 20001, static_cast<unsigned>(tarsk_test::SeedCount(40)), tally);
+  // The draws reach each kind.
+  EXPECT_GT(tally.observationsRefused, 0);
+  EXPECT_GT(tally.faultsRefused, 0);
+  EXPECT_GT(tally.faultsAnsweredBesideImpossible, 0);
+  EXPECT_GT(tally.rankingsRefused, 0);
+  EXPECT_GT(tally.rankingsAnswered, 0);
+  EXPECT_GT(tally.rankingsAnsweredBesideImpossible, 0);
 }
 
 // R (observed r0) -> C -> F, F = 1 whatever C. C's row under r0 is

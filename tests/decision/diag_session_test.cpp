@@ -357,6 +357,33 @@ TEST(DiagSession, RestartDropsPursuedFaultsThatNoLongerExist) {
   EXPECT_EQ(session.UpdateTestStrengths(), -2);
 }
 
+// Restart collects the faults anew and keeps pursuing the faults it pursued,
+// under their new indices: A = 0 no longer a fault, the faults (A, 2) and
+// (B, 0) move from 1 and 2 to 0 and 1. It does not pick the most likely
+// fault, as a new session's caller does; pursued faults of a node that took
+// another's handle are dropped.
+TEST(DiagSession, RestartKeepsPursuingTheSameFaults) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  VRK_intArray pursued;
+  pursued.Add(2);
+  pursued.Add(1);
+  ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+  dynamic_cast<VRK_discDef*>(n.net.GetNode(n.a)->GetDefinition())->SetFaultOutcome(0, false);
+  ASSERT_EQ(session.Restart(), 0);
+  ASSERT_EQ(session.GetNumberOfFaults(), 2);
+  EXPECT_TRUE((session.GetFault(0) == VRK_diagFault{n.a, 2}));
+  EXPECT_EQ(List(session.GetPursuedFaults()), (std::vector<int>{1, 0}));
+
+  ASSERT_EQ(n.net.DeleteNode(n.b), 0);
+  int replacement = AddCpt(n.net, "B2", 2, {}, {0.6, 0.4});
+  ASSERT_EQ(replacement, n.b);
+  MakeFaultNode(n.net, replacement, {0});
+  ASSERT_EQ(session.Restart(), 0);
+  ASSERT_EQ(session.GetNumberOfFaults(), 2);
+  EXPECT_EQ(List(session.GetPursuedFaults()), (std::vector<int>{0}));
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_networks.h"
+#include "support/enumeration_oracle.h"
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
@@ -248,28 +251,48 @@ TEST(SingleFaultRanking, ReadingAlphaAddsTheDefaultProperty) {
 // to 0.002 / 0.794; Dear = 0 (0.18 + 0.16 = 0.34) to 0.18 / 0.34, Dear = 1 to
 // 0.02 / 0.66. Under 0x800 Cheap is worth +0.7612 and Dear +0.3294 less the
 // weighted cost. A weight of -1 would make Dear's cost raise it to 0.8294,
-// above Cheap: a weight below 0 (or NaN) is refused, naming the property and
-// its text, and the refusal leaves the last ranking in place.
-TEST(SingleFaultRanking, ANegativeWeightOfCostsIsRefused) {
+// above Cheap, and an infinite one would make every costly test's value
+// -infinity: a weight below 0, infinite or NaN is refused, naming the
+// property and its text, and the refusal leaves the last ranking in place.
+// So is the largest weight the network keeps beside it. A text that is not
+// wholly a number reads as 0, also when it starts with one.
+TEST(SingleFaultRanking, AWeightOfCostsThatIsNoFiniteNumberOfZeroOrMoreIsRefused) {
   const double cheap = std::max(0.198 / 0.206 - 0.2, 0.2 - 0.002 / 0.794);
   const double dear = std::max(0.18 / 0.34 - 0.2, 0.2 - 0.02 / 0.66);
   EXPECT_NEAR(cheap, 0.7612, 1e-4);
   EXPECT_NEAR(dear, 0.3294, 1e-4);
+  const char* const alphaId = "DIAG_alphaValue";
+  const char* const maxId = "DIAG_maxAlphaValue";
   struct Case {
+    const char* property;
     const char* alpha;
     int status;
     double cheapValue, dearValue;
   } cases[] = {
-      {"0", 0, cheap, dear},
-      {"-0", 0, cheap, dear},
-      {"1", 0, cheap, dear - 0.5},
-      {"-1", -4, 0, 0},
-      {"-1e-300", -4, 0, 0},
-      {"nan", -4, 0, 0},
+      {alphaId, "0", 0, cheap, dear},
+      {alphaId, "-0", 0, cheap, dear},
+      {alphaId, "1", 0, cheap, dear - 0.5},
+      {alphaId, " 0.5 ", 0, cheap, dear - 0.25},
+      {alphaId, "0.5x", 0, cheap, dear},
+      {alphaId, "0,5", 0, cheap, dear},
+      {alphaId, "half", 0, cheap, dear},
+      {alphaId, "", 0, cheap, dear},
+      {alphaId, "-1", -4, 0, 0},
+      {alphaId, "-1e-300", -4, 0, 0},
+      {alphaId, "nan", -4, 0, 0},
+      {alphaId, "inf", -4, 0, 0},
+      {alphaId, "-inf", -4, 0, 0},
+      {alphaId, "1e999", -4, 0, 0},
+      {maxId, "20", 0, cheap, dear - 0.5},
+      {maxId, "ten", 0, cheap, dear - 0.5},
+      {maxId, "-1", -4, 0, 0},
+      {maxId, "inf", -4, 0, 0},
+      {maxId, "nan", -4, 0, 0},
   };
   for (bool nested : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.alpha << (nested ? " through the discretized copy" : ""));
+      SCOPED_TRACE(testing::Message() << c.property << " '" << c.alpha << "'"
+                                      << (nested ? " through the discretized copy" : ""));
       VRK_network net;
       int f = AddCpt(net, "F", 2, {}, {0.2, 0.8});
       int cheapTest = AddCpt(net, "Cheap", 2, {f}, {0.99, 0.01, 0.01, 0.99});
@@ -285,16 +308,18 @@ TEST(SingleFaultRanking, ANegativeWeightOfCostsIsRefused) {
       VRK_diagNetwork session(&net);
       ASSERT_EQ(session.SetPursuedFault(0), 0);
       ASSERT_EQ(session.UpdateTestStrengths(), 0);  // weight 1, the default
-      net.GetUserProperties().AddProperty("DIAG_alphaValue", c.alpha);
+      net.GetUserProperties().AddProperty(c.property, c.alpha);
       net.GetLogger()->Flush();
       ASSERT_EQ(session.UpdateTestStrengths(), c.status);
       const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
       ASSERT_EQ(rows.size(), 2u);
       if (c.status != 0) {
         EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
-                  std::string("The weight of costs, the network's property DIAG_alphaValue, is '") + c.alpha +
-                      "': it must be a number of 0 or more (0 ranks the tests by strength alone), since a negative "
-                      "weight would make a cost raise a test");
+                  std::string(c.property == alphaId ? "The weight of costs" : "The largest weight of costs") +
+                      ", the network's property " + c.property + ", is '" + c.alpha +
+                      "': it must be a finite number of 0 or more (0 ranks the tests by strength alone), since a "
+                      "negative weight would make a cost raise a test and an infinite one would give every costly "
+                      "test the same value");
         EXPECT_NEAR(rows[1].value, dear - 0.5, 1e-12);  // the ranking before
         continue;
       }
@@ -372,6 +397,102 @@ TEST(SingleFaultRanking, ARankingReadsTheTablesTheNetworkHasNow) {
       ASSERT_EQ(session->UpdateTestStrengths(), 0);
       EXPECT_EQ(session->GetNestedSession() != nullptr, nested != 0);
       check(*session, after, 0.1);
+    }
+  }
+}
+
+// The ranking as text: every row and every result value, each number with
+// all its digits.
+std::string RankingText(const VRK_diagNetwork& session) {
+  std::string out;
+  auto number = [&out](double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g ", x);
+    out += text;
+  };
+  for (const VRK_diagTestResult& r : session.GetTestResults()) {
+    out += std::to_string(r.node) + ": ";
+    for (double x : {r.measure, r.cost, r.value}) number(x);
+  }
+  out += "values ";
+  for (double x : session.GetResultValues()) number(x);
+  return out;
+}
+
+// A session that ranked keeps its copies of the network while nothing but
+// evidence changes, and follows every other change: after each change below
+// its ranking is that of a session made after the change. F (0.2, 0.8),
+// fault F = 0, tests T1 (0.9, 0.1 | 0.3, 0.7) and T2 (0.6, 0.4 | 0.2, 0.8),
+// C (0.5, 0.5) apart.
+TEST(SingleFaultRanking, ASessionFollowsEveryKindOfChangeOfItsNetwork) {
+  struct Net {
+    Net() {
+      f = AddCpt(net, "F", 2, {}, {0.2, 0.8});
+      t1 = AddCpt(net, "T1", 2, {f}, {0.9, 0.1, 0.3, 0.7});
+      t2 = AddCpt(net, "T2", 2, {f}, {0.6, 0.4, 0.2, 0.8});
+      c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+      tarsk_test::MakeFaultNode(net, f, {0});
+      MakeTest(net, t1);
+      MakeTest(net, t2);
+    }
+    VRK_network net;
+    int f, t1, t2, c;
+  };
+  tarsk_test::EnumerationAlgorithm oracle;
+  struct Change {
+    const char* name;
+    std::function<void(Net&)> apply;
+  } changes[] = {
+      {"a table", [](Net& n) { n.net.GetNode(n.t1)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.1, 0.9}); }},
+      {"an arc and its table",
+       [](Net& n) {
+         ASSERT_EQ(n.net.AddArc(n.c, n.t2), 0);
+         ASSERT_EQ(n.net.GetNode(n.t2)->GetDefinition()->SetDefinition(
+                       std::vector<double>{0.6, 0.4, 0.9, 0.1, 0.2, 0.8, 0.5, 0.5}),
+                   0);
+       }},
+      {"a cost", [](Net& n) { SetCosts(n.net, n.t2, {0.25}); }},
+      {"a cost parent and its costs",
+       [](Net& n) {
+         ASSERT_EQ(n.net.AddCostArc(n.c, n.t1), 0);
+         SetCosts(n.net, n.t1, {0.1, 0.3});
+       }},
+      {"a node type", [](Net& n) { ASSERT_EQ(n.net.GetNode(n.t2)->ChangeType(VRK_nodeDef::kTruthTable), 0); }},
+      {"a node's outcomes", [](Net& n) { ASSERT_EQ(n.net.GetNode(n.t1)->GetDefinition()->AddOutcome("maybe"), 0); }},
+      {"evidence", [](Net& n) { ASSERT_EQ(n.net.GetNode(n.f)->GetValue()->SetVirtualEvidence(std::vector<double>{0.9, 0.3}), 0); }},
+      {"an algorithm in place of the engine's", [&oracle](Net& n) { n.net.SetAlgorithmOverride(0, &oracle); }},
+      {"a clique limit the update cannot keep",
+       [](Net& n) {
+         n.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "1");
+         n.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    Net n;
+    VRK_diagNetwork session(&n.net);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    const std::string before = RankingText(session);
+    change.apply(n);
+    // A change of a test's outcomes is refused until the session restarts.
+    std::string why;
+    if (session.CheckNetworkUnchanged(why) != 0) {
+      ASSERT_EQ(session.Restart(), 0);
+    }
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    // The session ranks first: a ranking that weighs a cost adds the weight
+    // of costs to the network's properties, which would tell the session too.
+    oracle.runs = 0;
+    int status = session.UpdateTestStrengths();
+    VRK_diagNetwork fresh(&n.net);
+    ASSERT_EQ(fresh.SetPursuedFault(0), 0);
+    EXPECT_EQ(fresh.UpdateTestStrengths(), status);
+    if (status != 0) continue;
+    EXPECT_EQ(RankingText(session), RankingText(fresh));
+    EXPECT_NE(RankingText(session), before);
+    if (std::string(change.name) == "an algorithm in place of the engine's") {
+      EXPECT_GT(oracle.runs, 0);
     }
   }
 }

@@ -4,9 +4,12 @@
 #define TARSK_TESTS_SUPPORT_DIAG_NETWORKS_H
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "network/network.h"
+
+class VRK_diagNetwork;
 
 namespace tarsk_test {
 
@@ -27,6 +30,12 @@ struct OneFaultOneTest {
 
 // Posteriors of every node under the network's evidence, by enumeration.
 std::vector<std::vector<double>> Enumerate(VRK_network& net);
+
+// Everything a refused call of a session must leave as it was, as text: per
+// node its evidence of every kind, whether its value is valid and then its
+// table, and whether it is a target; the network's user properties; the
+// session's pursued faults, unperformed tests, result rows and values.
+std::string DescribeSessionState(VRK_diagNetwork& session);
 
 }  // namespace tarsk_test
 

@@ -52,6 +52,9 @@ std::vector<int> MakeRandomNetwork(VRK_network& network, std::mt19937& rng,
       double total = 0;
       for (int j = 0; j < outcomes; j++) {
         double v = unit(rng) < shape.zeroShare ? 0.0 : 0.05 + unit(rng);
+        // Drawn only for shapes that ask, so that other shapes keep their
+        // networks seed for seed.
+        if (shape.tinyShare > 0 && v > 0 && unit(rng) < shape.tinyShare) v = 1e-13 * (1 + unit(rng));
         items[r + static_cast<size_t>(j)] = v;
         total += v;
       }

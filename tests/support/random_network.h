@@ -20,6 +20,9 @@ struct RandomNetworkShape {
   double deterministicShare = 0.0;
   // Chance that a table entry is 0 (each row keeps a positive entry).
   double zeroShare = 0.0;
+  // Chance that a positive table entry is tiny (about 1e-13 against the
+  // row's others), so that its row holds an entry near 1.
+  double tinyShare = 0.0;
 };
 
 // A shape from its fields, for tables of cases.

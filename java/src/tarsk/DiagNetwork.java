@@ -3,14 +3,25 @@ package tarsk;
 /**
  * A diagnosis session over a network: the faults (outcomes of target nodes marked as faults) with
  * their posterior probabilities, the faults pursued, the observations made and the ranking of the
- * tests not yet performed by how much they would tell about the pursued faults. The session starts
- * by pursuing the most likely fault (none when the faults' probabilities cannot be computed). The network must stay open while this object is in use, and
- * its automatic updating is off while the session lives. The faults' probabilities and the ranking read
- * the network as it is at each call: probability tables, costs and equations changed after the session
- * was made count at the next {@link #update()}, and both come from the same tables. The session collects its faults and tests
+ * tests not yet performed by how much they would tell about the pursued faults. A new session starts
+ * by pursuing the most likely fault (none when the faults' probabilities cannot be computed);
+ * {@link #restart()} keeps pursuing the faults pursued before it. The network must stay open while this
+ * object is in use, and its automatic updating is off while the session lives. The faults'
+ * probabilities and the ranking read the network as it is at each call: probability tables, costs,
+ * arcs, equations, algorithm settings and properties changed after the session was made count at the
+ * next {@link #update()}, and both come from the same tables. The session collects its faults and tests
  * when it starts and when it restarts: once a node it holds as a fault or a test is deleted, put in
  * another's place, read anew or given other outcomes, every call but {@link #restart()} is refused
  * with a message naming that node, until the session is restarted.
+ *
+ * <p><b>Impossible observations.</b> The faults' probabilities are given the observations made, so
+ * every call that computes from the evidence ({@link #findMostLikelyFault()}, {@link #update()})
+ * refuses with code -43 when the observations made are impossible together, also where an observed
+ * node stands between them and the faults, or when what it asks for (the faults, and for a ranking the
+ * tests it rates and their cost parents) depends on impossible evidence. Evidence set on the network
+ * that none of these depends on counts as it does for {@link Network#updateBeliefs()} with targets: not
+ * at all. A refused call leaves the network's values and properties and the session's last results as
+ * they were.
  *
  * <p>A session over the chest clinic, whose diseases are the faults and whose findings are the tests:
  * <pre>{@code
@@ -39,9 +50,12 @@ package tarsk;
  * property {@code DIAG_alphaValue}, 1 by default: the value of a test is the size of its strength
  * less {@code DIAG_alphaValue} times its cost, and {@link #update()} hands the tests out by value,
  * largest first ({@link ObservationInfo#measure3}). 0 ranks by strength alone, a larger weight
- * favours cheaper tests; a text that is not a number reads as 0. A negative weight (or "NaN") would
- * make a cost raise a test: {@link #update()} refuses it with code -4, naming the property and its
- * text, until the weight is 0 or more. The first ranking that weighs a
+ * favours cheaper tests; a text that is not wholly a number reads as 0 ("0,5", "half" and "0.5x"
+ * alike; blanks around a number are allowed). A negative weight would make a cost raise a test, and
+ * an infinite one (or "NaN") would give every costly test the same value: {@link #update()} refuses
+ * them with code -4, naming the property and its text, until the weight is a finite number of 0 or
+ * more. The network's property {@code DIAG_maxAlphaValue} (10 by default), a largest weight kept beside
+ * it and not applied, is read and refused in the same way. The first ranking that weighs a
  * cost adds the property with the text "1" when the network has none, so it travels in the
  * network's files. Each ranking reads it afresh, so it can be set at any time before
  * {@link #update()}, keeping the network's other properties:
@@ -163,12 +177,12 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int[] getPursuedFaults();
     /**
-     * Finds the fault with the largest posterior probability; the faults' probabilities are updated first, so that evidence a later table change made impossible is found (-43) rather than read from values that still look current.
+     * Finds the fault with the largest posterior probability given the observations made; the faults' probabilities are updated first, so that evidence a later table change made impossible is found (-43) rather than read from values that still look current. A refused update leaves the network's values as they were.
      *
      * @return its index in the list of faults; -2 when the network has no fault
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because a table holds no distribution; the message gives the update's reason ("The faults' probabilities could not be computed at the session's last update: Node 'F': row 0 of its probability table sums to 0.6 instead of 1")
-     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the observations are impossible under the tables (a table changed after an observation was made), as the message says ("... at the session's last update: All potential entries are zeros for node F")
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the evidence they are given is impossible under the tables: the evidence the faults depend on, or the observations made, which must be possible together also where an observed node stands between them and the faults (two observations that contradict each other, or a table changed after an observation was made), as the message says ("... at the session's last update: All potential entries are zeros for node F"). Evidence set on the network that neither a fault nor an observation made depends on counts as it does for {@link Network#updateBeliefs()} with targets ({@link Network#setTarget(int, boolean)}): not at all
      * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the network's sampling algorithm ({@link Network#setBayesianAlgorithm(int)}) drew no useful sample
      * @throws TARSKException when the belief update ({@link Network#updateBeliefs()}) fails for any other reason, -42 when memory runs out among them: the exception has the update's code, and its message gives the update's reason after "The faults' probabilities could not be computed at the session's last update: "
      */
@@ -187,7 +201,9 @@ public class DiagNetwork extends Wrapper {
      * @return the fault
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the session's last update could not compute the faults' probabilities; the message gives its reason, as for {@link #findMostLikelyFault()}, until an update succeeds
+     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the session's last update could not compute the faults' probabilities because a table holds no distribution; the message gives its reason, as for {@link #findMostLikelyFault()}, until an update succeeds
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateFaultBeliefs") when the session's last update could not compute the faults' probabilities because the evidence they are given is impossible, as for {@link #findMostLikelyFault()}, until an update succeeds
+     * @throws TARSKException when the session's last update failed for any other reason: the exception has that update's code and gives its reason
      */
     public synchronized native FaultInfo getFault(int fault);
     /**
@@ -273,18 +289,18 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int getFaultIndex(String node, String outcome);
     /**
-     * Starts the session again: all evidence of the network is cleared and the faults and observations are collected again.
+     * Starts the session again: all evidence of the network is cleared (observations, evidence set on the network directly, likelihoods and interventions alike), the faults and the observations are collected again and the observations' default outcomes set. The faults pursued stay pursued, under their new indices in the list of faults, where they are still faults of the same nodes (the others are dropped): restart does not pursue the most likely fault, as a new session does, and keeps the measures and the d-separation switch. It also lifts the refusal of every other call that follows a change of a node the session holds as a fault or a test.
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native void restart();
     /**
-     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities. The tests come by their value ({@link ObservationInfo#measure3}: the size of the measure less the network's weight of costs, the property DIAG_alphaValue, times the cost), largest first, so that a cost never raises a test: the measures 0x800 and 0x101 are signed, and a test whose most telling outcome lowers a fault's probability ranks as one that raises it as much. Values that differ by rounding only are ties, which keep the order of {@link #getUnperformedObservations()}; tests whose cost is not available come last. Every mandatory observation must be made first ({@link #mandatoriesInstantiated()}). The probabilities of the faults and the ranking both come from the network's tables and costs as they are at this call, also after they changed since the session was made. A test observed on the network directly ({@link Network#setEvidence(int, int)}, {@link Network#setContEvidence(int, double)}) stays among the tests not yet performed and can tell nothing more: its measure is 0, for an equation node as for a discrete one.
+     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities. The tests come by their value ({@link ObservationInfo#measure3}: the size of the measure less the network's weight of costs, the property DIAG_alphaValue, times the cost), largest first, so that a cost never raises a test: the measures 0x800 and 0x101 are signed, and a test whose most telling outcome lowers a fault's probability ranks as one that raises it as much. Values that differ by rounding only are ties, which keep the order of {@link #getUnperformedObservations()}; tests whose cost is not available come last. Every mandatory observation must be made first ({@link #mandatoriesInstantiated()}). The probabilities of the faults and the ranking both come from the network's tables and costs as they are at this call, also after they changed since the session was made; likelihoods set on the network weigh both. A refused update leaves the network's values and properties, the faults' probabilities and the results of the last update as they were. A test observed on the network directly ({@link Network#setEvidence(int, int)}, {@link Network#setContEvidence(int, double)}) stays among the tests not yet performed and can tell nothing more: its measure is 0, for an equation node as for a discrete one.
      *
      * @return the ranked tests and the faults
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateTestStrengths") when a mandatory observation is not made yet, or no fault is pursued (also when the network has no fault)
-     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateTestStrengths") when a table the ranking reads holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row. Also when the weight of costs, the network's property DIAG_alphaValue, is negative or NaN ("The weight of costs, the network's property DIAG_alphaValue, is '-1': it must be a number of 0 or more (0 ranks the tests by strength alone), since a negative weight would make a cost raise a test")
-     * @throws TARSKException when the codes of {@link Network#updateBeliefs()} when the network cannot be updated with the observations made (for example -43 for impossible evidence)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateTestStrengths") when a table the ranking reads holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row. Also when the weight of costs, the network's property DIAG_alphaValue, or the largest weight the network keeps beside it, DIAG_maxAlphaValue, is no finite number of 0 or more: negative, infinite or NaN ("The weight of costs, the network's property DIAG_alphaValue, is '-1': it must be a finite number of 0 or more (0 ranks the tests by strength alone), since a negative weight would make a cost raise a test and an infinite one would give every costly test the same value")
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateTestStrengths") when the observations made are impossible, as for {@link #findMostLikelyFault()}, or a test to rank, or a cost parent of one, depends on impossible evidence, so that its outcomes have no probabilities; a test that d-separation skips ({@link #setDSep(boolean)}) is not asked for. The other codes of {@link Network#updateBeliefs()} when the network cannot be updated with the observations made (-42 when a junction tree cannot be built, for example)
      */
     public synchronized native DiagResults update();
     /**
@@ -324,7 +340,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
@@ -337,7 +353,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
@@ -350,7 +366,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
@@ -363,7 +379,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */

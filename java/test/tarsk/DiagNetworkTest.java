@@ -4,6 +4,7 @@ import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertThrows;
 import static org.junit.Assert.assertTrue;
 import static tarsk.Nets.cpt;
 import static tarsk.Nets.d;
@@ -296,9 +297,13 @@ public class DiagNetworkTest extends NetworkFixture {
                 assertEquals(0.18 / 0.34 - 0.2, obs[1].measure3, EPS);
                 n.setUserProperties(new UserProperty[] {new UserProperty("DIAG_alphaValue", "-1")});
                 failsWithCode(-4, "TARSK error -4 in function UpdateTestStrengths. \nThe weight of costs, the "
-                    + "network's property DIAG_alphaValue, is '-1': it must be a number of 0 or more (0 ranks the "
-                    + "tests by strength alone), since a negative weight would make a cost raise a test",
+                    + "network's property DIAG_alphaValue, is '-1': it must be a finite number of 0 or more (0 "
+                    + "ranks the tests by strength alone), since a negative weight would make a cost raise a test "
+                    + "and an infinite one would give every costly test the same value",
                     () -> session.update());
+                // Not wholly a number: 0, the ranking above.
+                n.setUserProperties(new UserProperty[] {new UserProperty("DIAG_alphaValue", "0.5x")});
+                assertEquals(0.18 / 0.34 - 0.2, session.update().observations[1].measure3, EPS);
             }
         }
         diag = new DiagNetwork(net);
@@ -329,6 +334,73 @@ public class DiagNetworkTest extends NetworkFixture {
             assertEquals(0.0, obs[1].measure1, EPS);
             assertEquals(0.0, obs[1].measure3, EPS);
         }
+    }
+
+    /**
+     * F0 (0.27, 0.73) and F2 (0.6, 0, 0.4) above O4, O4 above O8, with P(O8 = 2 | O4 = 1) = 0: the
+     * observations O8 = 2 and then O4 = 1 are impossible together. Every call that computes from them
+     * refuses with -43, the network's values staying as they were; without O8's, P(F0 = 1 | O4 = 1) =
+     * 0.73 * 0.6 * 0.66 / (0.73 * 0.6 * 0.66 + 0.27 * 0.6 * 0.9).
+     */
+    @Test
+    public void observationsImpossibleTogetherAreRefused() {
+        diag.close();
+        try (Network n = new Network()) {
+            cpt(n, "F0", ids("a", "b"), ids(), d(0.27, 0.73));
+            cpt(n, "F2", ids("a", "b", "c"), ids(), d(0.6, 0, 0.4));
+            cpt(n, "O4", ids("a", "b", "c"), ids("F2", "F0"),
+                d(0, 0.9, 0.1, 0.16, 0.66, 0.18, 0.63, 0, 0.37, 0, 1, 0, 0.29, 0, 0.71, 0.15, 0, 0.85));
+            cpt(n, "O8", ids("a", "b", "c"), ids("O4"), d(0.32, 0, 0.68, 0.13, 0.87, 0, 0.3, 0, 0.7));
+            n.setNodeDiagType("F0", 0);
+            n.setFaultOutcome("F0", "b", true);
+            for (String t : ids("O4", "O8")) {
+                n.setNodeDiagType(t, 1);
+                n.setRanked(t, true);
+            }
+            try (DiagNetwork session = new DiagNetwork(n)) {
+                assertEquals(0, session.getPursuedFault());
+                session.instantiateObservation("O8", "c");
+                session.instantiateObservation("O4", "b");
+                TARSKException e = assertThrows(TARSKException.class, () -> session.update());
+                assertEquals(-43, e.getErrorCode());
+                e = assertThrows(TARSKException.class, () -> session.findMostLikelyFault());
+                assertEquals(-43, e.getErrorCode());
+                assertTrue(e.getMessage(), e.getMessage().contains("could not be computed at the session's last update"));
+                assertEquals(-43, assertThrows(TARSKException.class, () -> session.getFault(0)).getErrorCode());
+                assertFalse(n.isValueValid("F0"));
+                session.releaseObservation("O8");
+                double f0 = 0.73 * 0.6 * 0.66 / (0.73 * 0.6 * 0.66 + 0.27 * 0.6 * 0.9);
+                assertEquals(f0, session.update().faults[0].probability, EPS);
+            }
+        }
+        diag = new DiagNetwork(net);
+    }
+
+    /** An equation node has no outcomes to observe through the session: -51, whatever the outcome. */
+    @Test
+    public void anEquationNodeIsRefusedAnOutcome() {
+        diag.close();
+        net.addNode(Nets.EQUATION, "Y");
+        net.setNodeEquation("Y", "Y = Normal(0, 1)");
+        net.setNodeDiagType("Y", 1);
+        diag = new DiagNetwork(net);
+        String why = "TARSK error -51 in function InstantiateObservation. \nNode 'Y' is an equation node: its "
+            + "evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to "
+            + "observe (and an equation test observed so rates 0 in rankings)";
+        failsWithCode(-51, why, () -> diag.instantiateObservation("Y", 0));
+        failsWithCode(-51, why, () -> diag.instantiateObservation("Y", 3));
+        failsWithCode(-51, why, () -> diag.instantiateObservation("Y", "State0"));
+        assertFalse(net.isEvidence("Y"));
+    }
+
+    /** Restart keeps pursuing what was pursued; a new session pursues the most likely fault. */
+    @Test
+    public void restartKeepsThePursuedFaults() {
+        diag.setPursuedFault(diag.getFaultIndex("F", "faulty"));
+        diag.instantiateObservation("T", "pos");
+        diag.restart();
+        assertFalse(net.isEvidence("T"));
+        assertEquals(diag.getFaultIndex("F", "faulty"), diag.getPursuedFault());
     }
 
     /** Only an observation is instantiated through the session; the refusal names the node's role. */
