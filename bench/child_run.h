@@ -85,8 +85,14 @@ struct ProgramOption {
 inline int MainWithFirstCalls(int argc, char** argv, const std::vector<ProgramOption>& options,
                               int (*runFirst)(const std::string&), void (*registerCases)()) {
   std::vector<char*> rest = {argv[0]};
+  // The child mode runs after every option is taken, wherever it stands:
+  // RunSelf puts the case before the options.
+  const char* first = nullptr;
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) return runFirst(argv[i + 1]);
+    if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
+      first = argv[++i];
+      continue;
+    }
     bool taken = false;
     for (const ProgramOption& option : options) {
       size_t length = std::strlen(option.prefix);
@@ -97,6 +103,7 @@ inline int MainWithFirstCalls(int argc, char** argv, const std::vector<ProgramOp
     }
     if (!taken) rest.push_back(argv[i]);
   }
+  if (first != nullptr) return runFirst(first);
   return RunBenchmarks(rest, registerCases);
 }
 
