@@ -259,6 +259,53 @@ TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
       << "the slow schedule missed the best reachable assignment at seeds" << seedList;
 }
 
+// Under a sampler a belief is an estimate: a state the samples missed gets
+// 0 while it is not impossible, and ratios of beliefs are off by the
+// sampling error. Each move of the search multiplies such a ratio in; a
+// climb from a state of belief 0 multiplied an infinity in, which was then
+// clamped to 1. The score is the answer's probability given the evidence
+// all the same, by enumeration here, whatever the sampler did on the way.
+// With likelihood weighting at 10 samples, beliefs of 0 for possible states
+// are the rule (every seed below meets some), so most runs pass through
+// such states.
+TEST(AnnealedMapSearch, ScoreUnderASamplerIsTheAnswersOwnProbability) {
+  int answers = 0, belowOne = 0;
+  for (int seed : tarsk_test::Seeds(60)) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Problem p;
+    MakeProblem(p, seed);
+    p.net.SetDefaultBNAlgorithm(3);
+    ASSERT_EQ(p.net.SetNumberOfSamples(10), 0);
+    p.net.SetRandSeed(seed);
+    BruteForce truth = Enumerate(p.net, p.mapNodes, p.evidence);
+    VRK_network copy(p.net);
+    VRK_intArray states;
+    states.SetSize(p.map.GetSize());
+    states.Fill(0);
+    double score = -1, pe = -1;
+    VRK_annealedMapSearch search;
+    // A sampler can fail to find any sample with weight for a piece of the
+    // evidence; the search then fails with the update's status.
+    int status = search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, seed, nullptr);
+    if (status != 0) {
+      EXPECT_EQ(status, -5) << copy.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(score, -1);
+      continue;
+    }
+    answers++;
+    EXPECT_NEAR(pe, truth.evidence, 1e-12 * truth.evidence);
+    const double exact = truth.joint[AssignmentIndex(p.net, p.mapNodes, states)] / truth.evidence;
+    // A sample of weight above 0 is possible: so is every state a sampler
+    // gives a belief above 0, and so is the answer.
+    EXPECT_GT(exact, 0);
+    EXPECT_NEAR(score, exact, 1e-12);
+    if (exact < 0.99) belowOne++;
+  }
+  // Not vacuous: most runs answer, with answers that are far from certain.
+  EXPECT_GT(answers, 40);
+  EXPECT_GT(belowOne, 20);
+}
+
 // b has 40 outcomes and a 22: a0, a1 and twenty others. The joint is
 // 0.02 at (a0, b0), 0.015 at (a0, bj) for j >= 1, 0.0202 at (a1, b0), 0.015
 // at (ai, b0) for each of the twenty and 0 elsewhere (sum 0.9252). a has the
