@@ -3536,7 +3536,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getNodeTemporalType(String node);
     /**
-     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice).
+     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). Set the types of a dynamic network's nodes before its arcs: {@link #addArc(int, int)} refuses an arc between types it cannot join, and a node's arcs forbid some types (below), so that with the arcs in place the types must be set from the children up (a child made a plate node before its parent).
      *
      * @param node the node's handle
      * @param type the temporal type
@@ -3547,7 +3547,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalType(int node, int type);
     /**
-     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice).
+     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). Set the types of a dynamic network's nodes before its arcs: {@link #addArc(int, int)} refuses an arc between types it cannot join, and a node's arcs forbid some types (below), so that with the arcs in place the types must be set from the children up (a child made a plate node before its parent).
      *
      * @param node the node's identifier
      * @param type the temporal type
