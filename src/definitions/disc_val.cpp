@@ -360,6 +360,15 @@ void VRK_discVal::OnOutcomeRemoved(int position) {
   }
 }
 
+void VRK_discVal::OnOutcomesRemapped(const VRK_intArray& from) {
+  NoteChange(true);
+  int dims = table_.GetNumberOfDimensions();
+  if (dims > 0 && table_.RemapDimensionEntries(dims - 1, from, 0.0) != 0) {
+    ResetValueTable(table_);
+    MarkInvalid();
+  }
+}
+
 void VRK_discVal::OnOutcomesReordered(const VRK_intArray& permutation) {
   NoteChange(true);
   RemapVirtualEvidence(3, 0, &permutation);

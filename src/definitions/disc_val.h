@@ -51,6 +51,10 @@ class VRK_discVal : public VRK_nodeVal {
   void OnOutcomeInserted(int position);
   void OnOutcomeRemoved(int position);
   void OnOutcomesReordered(const VRK_intArray& permutation);
+  // The outcome list replaced in one step (VRK_nodeDef::RemapParentOutcomes
+  // says how) on a value without evidence of any kind: the table's new
+  // outcome k holds what outcome from[k] held, 0 for a new one.
+  void OnOutcomesRemapped(const VRK_intArray& from);
 
  protected:
   // Records the outcome (found from the number when fromValue) in the
