@@ -14,6 +14,11 @@
 //                 table gains a row per new outcome)
 //   grow_parent   grow, on a node with a parent of two outcomes (its table
 //                 has two rows)
+//   grow_observed grow, on a node observed at its first outcome (kept)
+//   grow_likelihoods
+//                 grow, on a node with likelihoods: the edits go one by one
+//                 (the likelihoods follow each), so this case costs the
+//                 square of the outcomes
 //
 // BM_First/<case> times the call as the first in a fresh process (the
 // program runs itself with --first); BM_Warm/<case> repeats it here on a
@@ -31,6 +36,7 @@
 
 #include "child_run.h"
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "foundation/id_array.h"
 #include "foundation/int_array.h"
 #include "foundation/string_array.h"
@@ -48,7 +54,8 @@ struct Case {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const char* name : {"grow", "fresh", "reverse", "shrink", "grow_child", "grow_parent"})
+  for (const char* name : {"grow", "fresh", "reverse", "shrink", "grow_child", "grow_parent", "grow_observed",
+                           "grow_likelihoods"})
     cases.push_back({name});
   return cases;
 }
@@ -83,6 +90,9 @@ bool Prepare(const Case& c, Work& w) {
     int parent = w.net.AddNode(VRK_nodeDef::kCpt, "parent");
     if (w.net.AddArc(parent, w.node) != 0) return false;
   }
+  if (c.name == "grow_observed" && w.net.GetNode(w.node)->GetValue()->SetEvidence(0) != 0) return false;
+  if (c.name == "grow_likelihoods" && w.net.GetNode(w.node)->GetValue()->SetVirtualEvidence({0.3, 0.6}) != 0)
+    return false;
   if (c.name == "reverse") {
     for (int i = 0; i < size; i++) {
       w.ids.Add(("r" + std::to_string(i)).c_str());

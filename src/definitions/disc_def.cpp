@@ -443,7 +443,7 @@ int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& id
   // once, the edits below are not made one by one: each costs as much as
   // the tables it changes, and a list of many outcomes would cost the
   // square of its length.
-  if (CanRemapOutcomesAtOnce()) return RemapOutcomesAtOnce(ids, m);
+  if (CanRemapOutcomesAtOnce(m)) return RemapOutcomesAtOnce(ids, m);
   // Temporary outcomes keep the removals below off the two-outcome floor.
   int temporaries = kept < 2 ? 2 - kept : 0;
   std::string temporary = "tmpStateUI";

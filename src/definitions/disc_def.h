@@ -75,10 +75,11 @@ class VRK_discDef : public VRK_nodeDef {
   bool FitsMatrix(const VRK_matrix& matrix) const;
   int ChangeNumberOfOutcomesStepwise(int count);
   // Whether ChangeOrderOfOutcomesWithAddAndRemove puts a new outcome list in
-  // place in one step: every part that follows the outcomes can take it at
+  // place in one step, from[k] being the old outcome that new outcome k
+  // continues, or -1: every part that follows the outcomes can take it at
   // once (outcome_remap.cpp). Where not, the edits go one by one, each
   // costing as much as the tables it changes.
-  bool CanRemapOutcomesAtOnce() const;
+  bool CanRemapOutcomesAtOnce(const VRK_intArray& from) const;
   int ReplaceOutcomeIds(const VRK_idArray& ids);
 
   // ---- Outcome information -----------------------------------------------

@@ -7,13 +7,14 @@
 // tables, its value and the network. Each edit costs as much as the tables
 // it changes, so a list of n outcomes costs n times that. The tables of a
 // CPT or truth table, of their children of those kinds (and decisions,
-// which keep no table over their parents), and a value without evidence
-// take the end result at once, computed as the edits would leave it; the
+// which keep no table over their parents), and the node's value, without
+// evidence or with a finding on an outcome kept, take the end result at once, computed as the edits would leave it; the
 // network hears of the edits one by one, as before, as its cost tables and
 // saved cases follow them (each costs as much as what holds the node's
 // outcomes there). Where anything else follows the outcomes (a dynamic
 // network's temporal definitions, noisy or equation children, intervals,
-// evidence or likelihoods on the node), the edits go one by one.
+// likelihoods, an intervention or an implied outcome on the node, or a
+// finding on an outcome that goes), the edits go one by one.
 #include <vector>
 
 #include "definitions/disc_def.h"
@@ -26,20 +27,17 @@
 #include "network/network.h"
 #include "network/node.h"
 
-bool VRK_discDef::CanRemapOutcomesAtOnce() const {
+bool VRK_discDef::CanRemapOutcomesAtOnce(const VRK_intArray& from) const {
   VRK_network* net = GetNetwork();
   const VRK_node* node = net != nullptr ? net->GetNode(GetHandle()) : nullptr;
   if (node == nullptr || net->FindDbnImpl() != nullptr || !RemapsOutcomesInTableAtOnce()) return false;
   // Point values follow their outcomes; intervals split and join.
   if (discretization_ != nullptr && !HasPointValues()) return false;
   const VRK_discVal* value = DiscreteValueOf(net, GetHandle());
-  if (value == nullptr) return false;
-  const int kinds = VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated | VRK_nodeVal::kVirtual |
-                    VRK_nodeVal::kControlled;
-  if ((value->EvidenceFlags() & kinds) != 0) return false;
+  if (value == nullptr || !value->FollowsRemapAtOnce(from)) return false;
   const VRK_matrix* table = value->GetMatrix();
   const int dims = table != nullptr ? table->GetNumberOfDimensions() : 0;
-  if (dims > 0 && table->GetSizeOfDimension(dims - 1) != GetNumberOfOutcomes()) return false;
+  if (!value->HasEvidence() && dims > 0 && table->GetSizeOfDimension(dims - 1) != GetNumberOfOutcomes()) return false;
   const VRK_intArray& children = node->Children();
   for (int i = 0; i < children.GetSize(); i++) {
     const VRK_nodeDef* child = GetDefinitionOf(children[i]);

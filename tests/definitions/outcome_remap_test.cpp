@@ -4,14 +4,15 @@
 // while fewer than two are kept, the outcomes not kept removed from the last
 // down, the new ones added at the end, the temporary ones removed, the rest
 // reordered and everything renamed. Where the call puts the list in place
-// in one step (a CPT or truth table without evidence whose children are
-// CPTs, truth tables or decisions, outside a dynamic network), everything
+// in one step (a CPT or truth table without evidence or with a finding on
+// an outcome kept, whose children are CPTs, truth tables or decisions,
+// outside a dynamic network), everything
 // that follows the outcomes must end as the edits leave it: the node's
 // table, identifiers, outcome information, point values and value, its
 // children's tables, the cost tables of its cost children, the saved cases,
 // and the evidence other nodes imply; the values it leaves valid are exact.
-// Where it does not (evidence on the node), the edits go one by one and
-// must end alike too.
+// Where it does not (likelihoods on the node, a finding on an outcome that
+// goes), the edits go one by one and must end alike too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,9 +233,11 @@ void MakeScene(Scene& s, unsigned seed) {
   for (int h : handles)
     if (h != s.x) others.push_back(h);
   tarsk_test::ObserveSample(s.net, others, sample, 0.3, rng);
-  // Now and then the node itself observed: the edits go one by one.
-  if (seed % 6 == 0 && !s.net.GetNode(s.x)->GetValue()->HasEvidence())
-    s.net.GetNode(s.x)->GetValue()->SetEvidence(sample[static_cast<size_t>(s.x)]);
+  // Now and then the node itself observed, which one step takes where the
+  // outcome stays, or with likelihoods, which go one by one.
+  VRK_nodeVal* value = s.net.GetNode(s.x)->GetValue();
+  if (seed % 3 == 0 && !value->HasEvidence()) value->SetEvidence(sample[static_cast<size_t>(s.x)]);
+  if (seed % 7 == 0 && !value->HasEvidence()) value->SetVirtualEvidence(likelihoods);
 }
 
 // A new list of 2 to 7 outcomes: each continues a distinct old outcome or is
@@ -274,7 +277,7 @@ TEST(OutcomeRemap, OneStepEndsAsTheEditsOneByOne) {
       steps.SetAlgorithmOverride(0, &oracle);
       if (whole.UpdateBeliefs() != 0 || steps.UpdateBeliefs() != 0) continue;
     }
-    (Disc(whole, s.x)->CanRemapOutcomesAtOnce() ? atOnce : oneByOne)++;
+    (Disc(whole, s.x)->CanRemapOutcomesAtOnce(Ints(map)) ? atOnce : oneByOne)++;
     ASSERT_EQ(Disc(whole, s.x)->ChangeOrderOfOutcomesWithAddAndRemove(Strings(ids), Ints(map)), 0);
     ASSERT_EQ(EditOneByOne(Disc(steps, s.x), ids, map), 0);
     // Every value the change left valid is the posterior of the network as
@@ -331,7 +334,7 @@ TEST(OutcomeRemap, TruthTableRowsOfRemovedOutcomes) {
     int x = tarsk_test::AddWithOutcomes(net, VRK_nodeDef::kTruthTable, "X", {"a", "b", "c"}, {p});
     ASSERT_EQ(Disc(net, x)->SetDefinition(std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}), 0);
     int y = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "Y", 2, {x}, {0, 1, 0, 1, 1, 0});
-    ASSERT_TRUE(Disc(net, x)->CanRemapOutcomesAtOnce());
+    ASSERT_TRUE(Disc(net, x)->CanRemapOutcomesAtOnce(Ints(c.map)));
     ASSERT_EQ(Disc(net, x)->ChangeOrderOfOutcomesWithAddAndRemove(Strings(c.ids), Ints(c.map)), 0);
     EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, x), c.ids);
     EXPECT_EQ(tarsk_test::TableOf(net, x), c.table);

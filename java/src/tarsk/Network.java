@@ -758,7 +758,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(String node, String outcome);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0").
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0"). For a CPT or truth table node outside a dynamic network, without likelihoods, intervention or implied outcome, whose finding (if it has one) is on an outcome kept and whose children are CPT, truth table or decision nodes, the call costs time in proportion to the tables it changes (a million new outcomes of a node without parents took under a second); otherwise the edits are made one by one, each costing as much as the tables it changes, so that a list of n outcomes costs n times that (20,000 new outcomes of a node with likelihoods took 0.06 s, 80,000 took 0.55 s).
      *
      * @param node the node's handle
      * @param ids the outcome identifiers, in their new order
@@ -771,7 +771,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0").
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0"). For a CPT or truth table node outside a dynamic network, without likelihoods, intervention or implied outcome, whose finding (if it has one) is on an outcome kept and whose children are CPT, truth table or decision nodes, the call costs time in proportion to the tables it changes (a million new outcomes of a node without parents took under a second); otherwise the edits are made one by one, each costing as much as the tables it changes, so that a list of n outcomes costs n times that (20,000 new outcomes of a node with likelihoods took 0.06 s, 80,000 took 0.55 s).
      *
      * @param node the node's identifier
      * @param ids the outcome identifiers, in their new order
