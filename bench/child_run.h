@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,24 @@ inline bool RunSelf(std::vector<std::string> args, std::string* out) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The loop of a BM_First: each iteration runs the case as the first call of
+// a fresh process (this program with --first <name> and the options), which
+// prints its seconds, and takes them as the iteration's time. The state
+// carries an error instead when the child failed.
+inline void TimeFirstCalls(benchmark::State& state, const std::string& name, const std::vector<std::string>& options) {
+  for (auto _ : state) {
+    std::vector<std::string> args = {"--first", name};
+    args.insert(args.end(), options.begin(), options.end());
+    std::string out;
+    double seconds = 0;
+    if (!RunSelf(args, &out) || !(std::istringstream(out) >> seconds)) {
+      state.SkipWithError(("the case failed: " + name).c_str());
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
 }
 
 // The case of that name in a program's list of cases; null when none.

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,16 +133,7 @@ int RunFirst(const std::string& name) {
 }
 
 void BM_First(benchmark::State& state, const Case* c) {
-  for (auto _ : state) {
-    std::string out;
-    double seconds = 0;
-    if (!tarsk_bench::RunSelf({"--first", c->name, "--size=" + std::to_string(size)}, &out) ||
-        !(std::istringstream(out) >> seconds)) {
-      state.SkipWithError(("the case failed: " + c->name).c_str());
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
+  tarsk_bench::TimeFirstCalls(state, c->name, {"--size=" + std::to_string(size)});
   state.counters["submodels"] = size;
 }
 
