@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,24 @@ inline bool RunSelf(std::vector<std::string> args, std::string* out) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The loop of a BM_First: each iteration runs the case as the first call of
+// a fresh process (this program with --first <name> and the options), which
+// prints its seconds, and takes them as the iteration's time. The state
+// carries an error instead when the child failed.
+inline void TimeFirstCalls(benchmark::State& state, const std::string& name, const std::vector<std::string>& options) {
+  for (auto _ : state) {
+    std::vector<std::string> args = {"--first", name};
+    args.insert(args.end(), options.begin(), options.end());
+    std::string out;
+    double seconds = 0;
+    if (!RunSelf(args, &out) || !(std::istringstream(out) >> seconds)) {
+      state.SkipWithError(("the case failed: " + name).c_str());
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
 // The case of that name in a program's list of cases; null when none.
 template <class Case>
 const Case* FindCase(const std::vector<Case>& cases, const std::string& name) {
@@ -85,8 +104,14 @@ struct ProgramOption {
 inline int MainWithFirstCalls(int argc, char** argv, const std::vector<ProgramOption>& options,
                               int (*runFirst)(const std::string&), void (*registerCases)()) {
   std::vector<char*> rest = {argv[0]};
+  // The child mode runs after every option is taken, wherever it stands:
+  // RunSelf puts the case before the options.
+  const char* first = nullptr;
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) return runFirst(argv[i + 1]);
+    if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
+      first = argv[++i];
+      continue;
+    }
     bool taken = false;
     for (const ProgramOption& option : options) {
       size_t length = std::strlen(option.prefix);
@@ -97,6 +122,7 @@ inline int MainWithFirstCalls(int argc, char** argv, const std::vector<ProgramOp
     }
     if (!taken) rest.push_back(argv[i]);
   }
+  if (first != nullptr) return runFirst(first);
   return RunBenchmarks(rest, registerCases);
 }
 

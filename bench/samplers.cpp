@@ -37,6 +37,12 @@
 //   worst      the largest error of one outcome over every seed
 //   failures   updates that failed (-5); their seeds count no error
 //   log10_pe   log10 of the probability of the evidence
+//   confident_wrong_min, confident_wrong_max
+//              the fewest and the most outcomes of one seed answered 0.999
+//              or more, or 0.001 or less, more than 0.1 from the exact
+//              posterior (confidently wrong)
+// Likelihood weighting and self-importance also run at 1,000 samples, where
+// unlikely evidence can leave them no sample of weight above 0.
 // Adaptive importance sampling also runs at 10,000 and 1,000,000 samples,
 // to show its error falling as samples grow. A third evidence set, "drawn"
 // (see DrawnFindings), observes 30 nodes of hailfinder, pathfinder and
@@ -81,18 +87,28 @@
 // 648 ms, against 11, 47 and 211 ms.
 //
 // Cost of an update (BM_UpdateCost/<network>/code<c>/samples:<n>): see
-// BM_UpdateCost. Measured (CPU ms per update, the least of ten runs on a
-// shared 8-core machine at a load of 18, so good to some tens of percent;
-// own evidence sets; likelihood weighting / adaptive importance sampling at
-// 1,000, 10,000 and 100,000 samples): alarm 0.41/1.0, 4.1/6.8, 42/66;
-// hailfinder 0.93/6.8, 11/27, 99/175; pathfinder 0.56/23, 5.0/43, 43/204;
-// water 0.50/2.3, 4.2/12, 43/69; mildew 1.5/197, 7.6/216, 70/306; barley
-// 1.0/5.7, 11/27, 95/151. Fitted as a fixed part plus a cost per sample
-// drawn (training samples, 2,500 to 25,000, included), adaptive importance
-// sampling's fixed part is at most about 3 ms on alarm, water, hailfinder
-// and barley, 13 to 18 ms on pathfinder and about 195 ms on mildew, and its
-// cost per sample 1.2 to 1.4 times likelihood weighting's (3.6 times on
-// pathfinder).
+// BM_UpdateCost. Measured (processor time per update; five runs of the
+// benchmarks, each pinned to one core of a shared 8-core machine at a load
+// of 14 to 18, and three more runs of mildew and pathfinder at a minimum
+// time of 3 s; ranges over the runs, each ratio taken within one run; own
+// evidence sets): likelihood weighting at 1,000, 10,000 and 100,000 samples
+// alarm 0.39-0.55, 3.9-5.3, 38-54 ms; hailfinder 0.84-1.1, 8.9-12, 90-110;
+// pathfinder 0.42-0.66, 3.8-5.4, 38-48; water 0.37-0.47, 3.8-4.0, 37-41;
+// mildew 1.0-1.4, 6.2-7.4, 56-75; barley 0.88-1.2, 8.9-12, 89-97.
+// Adaptive importance sampling against it at 1,000 / 10,000 / 100,000
+// samples: alarm 2.2-2.8 / 1.6-1.9 / 1.0-1.5; hailfinder 6.9-8.4 /
+// 2.9-3.8 / 1.6-2.2; pathfinder 29-48 / 6.8-11 / 3.2-4.8; water 5.3-6.4 /
+// 2.7-3.9 / 1.6-2.3; mildew 122-162 / 24-39 / 4.3-8.1; barley 5.8-6.4 /
+// 2.7-3.0 / 1.6-2.1. Fitted as a fixed part plus a cost per sample drawn
+// (training samples, 2,500 to 25,000, included) from the 10,000 and
+// 100,000 updates, its fixed part is at most about 5 ms on alarm, water,
+// hailfinder and barley, 13 to 21 ms on pathfinder and 120 to 235 ms on
+// mildew, and its cost per sample 1.3 to 1.8 times likelihood weighting's
+// (0.8 to 1.3 on alarm, 2.4 to 3.6 on pathfinder). Backward sampling
+// against likelihood weighting: alarm 1.1-1.3, hailfinder 0.83-1.2,
+// pathfinder 1.3-2.0, water 0.47-0.66, mildew 0.96-1.1, barley 0.88-1.45
+// (1.2-1.45 at 100,000 samples); under barley's unlikely findings
+// (BM_Accuracy, ten updates of 100,000 samples) 2.9 s against 1.0 s.
 //
 // Backward sampling (code 6) on hailfinder and barley: each walk step draws
 // the node's unassigned parents from a slice of its table, and a step that
@@ -501,6 +517,10 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
   VRK_network& net = *ref.net;
   double sum = 0, worst = 0, first = 0;
   int failures = 0, seeds = 0;
+  // Outcomes answered with near certainty (0.999 or more, 0.001 or less)
+  // that are more than 0.1 from the exact posterior, fewest and most over
+  // the seeds: confidently wrong.
+  int confidentMin = -1, confidentMax = 0;
   for (auto _ : state) {
     for (int seed = 1; seed <= kAccuracySeeds; seed++) {
       net.SetDefaultBNAlgorithm(code);
@@ -514,13 +534,17 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
       std::vector<std::vector<double>> p = Beliefs(net);
       double error = 0;
       long entries = 0;
+      int confident = 0;
       for (size_t h = 0; h < ref.exact.size(); h++)
         for (size_t k = 0; k < ref.exact[h].size(); k++) {
           double e = std::fabs(p[h][k] - ref.exact[h][k]);
           error += e;
           worst = std::max(worst, e);
           entries++;
+          if ((p[h][k] >= 0.999 || p[h][k] <= 0.001) && e > 0.1) confident++;
         }
+      confidentMin = confidentMin < 0 ? confident : std::min(confidentMin, confident);
+      confidentMax = std::max(confidentMax, confident);
       sum += error / static_cast<double>(entries);
       if (ref.first >= 0) {
         size_t h = static_cast<size_t>(ref.first);
@@ -533,15 +557,19 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
   state.counters["mae"] = seeds > 0 ? sum / seeds : NAN;
   state.counters["worst"] = worst;
   state.counters["failures"] = failures;
+  state.counters["confident_wrong_min"] = std::max(confidentMin, 0);
+  state.counters["confident_wrong_max"] = confidentMax;
   state.counters["log10_pe"] = std::log10(ref.pe);
   if (!ref.findings.empty()) state.SetLabel(ref.findings);
 }
 
 // Time of one update on a network with its own evidence set, at a sample
 // count (BM_UpdateCost/<network>/code<c>/samples:<n>), for likelihood
-// weighting (3) and adaptive importance sampling (7): the sample counts
-// 1,000, 10,000 and 100,000 separate a cost per update from a cost per
-// sample.
+// weighting (3), backward sampling (6) and adaptive importance sampling
+// (7): the sample counts 1,000, 10,000 and 100,000 separate a cost per
+// update from a cost per sample. The figures the documentation quotes are
+// ratios of these times taken in one run of the program, each run pinned
+// to one core (taskset), over several runs.
 void BM_UpdateCost(benchmark::State& state, std::string network, unsigned code, int samples) {
   Reference& ref = AccuracyReference(network, "a");
   if (!ref.ok) {
@@ -602,8 +630,6 @@ bool RegisterAll() {
   for (const char* network : {"alarm", "hailfinder", "pathfinder", "water", "mildew", "barley"})
     for (unsigned code : {3u, 6u, 7u})
       for (int samples : {1000, 10000, 100000}) {
-        // Backward sampling only where its figures are quoted.
-        if (code == 6 && std::string(network) != "hailfinder" && std::string(network) != "barley") continue;
         std::string name = std::string("BM_UpdateCost/") + network + "/code" + std::to_string(code) +
                            "/samples:" + std::to_string(samples);
         benchmark::RegisterBenchmark(name.c_str(), BM_UpdateCost, std::string(network), code, samples)
@@ -633,8 +659,8 @@ bool RegisterAll() {
         unsigned code;
         int samples;
       };
-      for (Run run : {Run{3, 100000}, Run{4, 100000}, Run{6, 100000}, Run{7, 100000},
-                      Run{7, 10000}, Run{7, 1000000}}) {
+      for (Run run : {Run{3, 1000}, Run{4, 1000}, Run{3, 100000}, Run{4, 100000}, Run{6, 100000},
+                      Run{7, 100000}, Run{7, 10000}, Run{7, 1000000}}) {
         std::string name = std::string("BM_Accuracy/") + network + "/" + evidence + "/code" +
                            std::to_string(run.code) + "/samples:" + std::to_string(run.samples);
         benchmark::RegisterBenchmark(name.c_str(), BM_Accuracy, std::string(network),

@@ -1,11 +1,15 @@
 // Reading and writing networks of many submodels, in the two formats that
-// hold them (the native XML format and the native text format). Each
-// submodel holds one node; the submodels stand either all under the main
-// one (flat) or as a tree in which every submodel has up to eight children
-// (tree). Every submodel is looked up by its identifier when it is made
-// (identifiers must be unique) and when a file names its parent, and the
-// writers walk each submodel's children and nodes: all of it must stay
-// linear (or n log n) in the number of submodels.
+// hold them (the native XML format and the native text format), and
+// deleting every submodel one by one. Each submodel holds one node; the
+// submodels stand either all under the main one (flat) or as a tree in
+// which every submodel has up to eight children (tree). Every submodel is
+// looked up by its identifier when it is made (identifiers must be unique)
+// and when a file names its parent, the writers walk each submodel's
+// children and nodes, and a deletion moves the submodel's nodes and
+// children to its parent: all of it must stay linear (or n log n) in the
+// number of submodels. The deletions (delete/flat, delete/tree) take the
+// submodels in creation order, so that in the tree each one's children move
+// up before they are deleted in turn.
 //
 // BM_First/<case> times the case's first call in a fresh process (the
 // program runs itself with --first); BM_Warm/<case> repeats it here. The
@@ -19,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,9 +38,9 @@ int size = 10000;
 
 struct Case {
   std::string name;
-  const char* extension;
+  const char* extension;  // null for the deletions
   bool tree;
-  bool write;  // else read
+  bool write;  // else read (or delete)
 };
 
 std::vector<Case> Cases() {
@@ -47,6 +50,7 @@ std::vector<Case> Cases() {
       for (bool write : {false, true})
         cases.push_back({std::string(write ? "write" : "read") + "/" + extension + (tree ? "/tree" : "/flat"),
                          extension, tree, write});
+  for (bool tree : {false, true}) cases.push_back({std::string("delete/") + (tree ? "tree" : "flat"), nullptr, tree, false});
   return cases;
 }
 
@@ -71,19 +75,35 @@ void Build(VRK_network& net, int count, bool tree) {
 }
 
 std::string PathOf(const Case& c) {
-  return "/tmp/tarsk_bench_submodels_" + std::to_string(getpid()) + "." + c.extension;
+  return "/tmp/tarsk_bench_submodels_" + std::to_string(getpid()) + "." + (c.extension != nullptr ? c.extension : "none");
 }
 
-// Prepares what the case works on: the network to write, or the file to
-// read (written by the engine).
+// Prepares what the case works on: the network to write or whose submodels
+// go, or the file to read (written by the engine).
 bool Prepare(const Case& c, VRK_network& net) {
   Build(net, size, c.tree);
-  if (c.write) return true;
+  if (c.write || c.extension == nullptr) return true;
   return net.WriteFile(PathOf(c).c_str()) == 0;
+}
+
+// Every submodel but the main one deleted, in creation order; false when a
+// deletion failed or a node was not left in the main submodel.
+bool DeleteAll(VRK_network& net, double& seconds) {
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  std::vector<int> handles;
+  for (int h = set.GetNextSubmodel(set.GetFirstSubmodel()); h >= 0; h = set.GetNextSubmodel(h)) handles.push_back(h);
+  auto t0 = std::chrono::steady_clock::now();
+  for (int h : handles)
+    if (set.DeleteSubmodel(h) != 0) return false;
+  seconds = tarsk_bench::Seconds(t0);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (net.GetNode(h)->GetSubmodel() != VRK_submodelSet::kMain) return false;
+  return set.GetSubmodelCount() == 1;
 }
 
 // The case's operation; false when it failed or lost submodels.
 bool Run(const Case& c, VRK_network& net, double& seconds) {
+  if (c.extension == nullptr) return DeleteAll(net, seconds);
   const std::string path = PathOf(c);
   auto t0 = std::chrono::steady_clock::now();
   int status;
@@ -113,16 +133,7 @@ int RunFirst(const std::string& name) {
 }
 
 void BM_First(benchmark::State& state, const Case* c) {
-  for (auto _ : state) {
-    std::string out;
-    double seconds = 0;
-    if (!tarsk_bench::RunSelf({"--first", c->name, "--size=" + std::to_string(size)}, &out) ||
-        !(std::istringstream(out) >> seconds)) {
-      state.SkipWithError(("the case failed: " + c->name).c_str());
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
+  tarsk_bench::TimeFirstCalls(state, c->name, {"--size=" + std::to_string(size)});
   state.counters["submodels"] = size;
 }
 
@@ -134,7 +145,14 @@ void BM_Warm(benchmark::State& state, const Case* c) {
   }
   for (auto _ : state) {
     double seconds = 0;
-    if (!Run(*c, net, seconds)) {
+    // A deletion leaves no submodels to delete: each one works on a network
+    // of its own, built untimed.
+    VRK_network fresh;
+    if (c->extension == nullptr && !Prepare(*c, fresh)) {
+      state.SkipWithError(("the network could not be built: " + c->name).c_str());
+      break;
+    }
+    if (!Run(*c, c->extension == nullptr ? fresh : net, seconds)) {
       state.SkipWithError(("the case failed: " + c->name).c_str());
       break;
     }

@@ -70,6 +70,18 @@ int VRK_cpt::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permuta
   return table_.ReorderDimensionEntries(FindParent(parent), permutation);
 }
 
+int VRK_cpt::RemapParentOutcomes(int parent, const VRK_intArray& from) {
+  int d = FindParent(parent);
+  if (d < 0) return d;
+  int status = table_.RemapDimensionEntries(d, from, 0.0);
+  if (status != 0) return status;
+  // The rows of new parent outcomes start uniform, as AddParentOutcome
+  // leaves them.
+  for (int k = 0; k < from.GetSize(); k++)
+    if (from[k] < 0) return table_.Normalize();
+  return 0;
+}
+
 int VRK_cpt::ChangeOrderOfParents(const VRK_intArray& permutation) {
   return VRK_permuteParentDimensions(table_, permutation);
 }
@@ -82,6 +94,10 @@ int VRK_cpt::InsertOutcomeInTable(int position) {
 
 int VRK_cpt::RemoveOutcomeFromTable(int position) {
   return VRK_removeTableEntry(table_, table_.GetNumberOfDimensions() - 1, position);
+}
+
+int VRK_cpt::RemapOutcomesInTable(const VRK_intArray& from) {
+  return table_.RemapDimensionEntries(table_.GetNumberOfDimensions() - 1, from, 0.0);
 }
 
 int VRK_cpt::ReorderOutcomesInTable(const VRK_intArray& permutation) {

@@ -33,6 +33,12 @@ class VRK_cpt : public VRK_discDef {
   int RemoveOutcomeFromTable(int position) override;
   int ReorderOutcomesInTable(const VRK_intArray& permutation) override;
   int ResetOutcomesInTable() override;
+  // New outcomes get columns of 0 (InsertOutcomeInTable); rows of a new
+  // parent outcome are uniform (AddParentOutcome normalizes the table).
+  bool RemapsOutcomesInTableAtOnce() const override { return true; }
+  int RemapOutcomesInTable(const VRK_intArray& from) override;
+  bool RemapsParentOutcomesAtOnce() const override { return true; }
+  int RemapParentOutcomes(int parent, const VRK_intArray& from) override;
 
   // Deterministic rows: one outcome index (or identifier) per row.
   int SetResultingStates(const VRK_intArray& states);

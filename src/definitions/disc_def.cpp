@@ -28,17 +28,15 @@ std::string Counted(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The discrete value of the node, null when the node is not (yet) in its
-// network or its value is of another kind.
-VRK_discVal* DiscreteValueOf(VRK_network* network, int handle) {
+}  // namespace
+
+VRK_discVal* VRK_discDef::DiscreteValueOf(VRK_network* network, int handle) {
   VRK_node* node = network->GetNode(handle);
   if (node == nullptr) return nullptr;
   int type = node->GetValue()->GetType();
   if (type != VRK_nodeVal::kBeliefVector && type != VRK_nodeVal::kPolicyValues) return nullptr;
   return static_cast<VRK_discVal*>(node->GetValue());
 }
-
-}  // namespace
 
 const VRK_idArray& VRK_discDef::DefaultOutcomeIds(bool decision) {
   static VRK_defaultOutcomeIds chance;
@@ -436,9 +434,16 @@ int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& id
   }
   VRK_intArray m(map);
   int kept = 0;
-  for (int j = 0; j < m.GetSize(); j++)
+  for (int j = 0; j < m.GetSize(); j++) {
     if (m[j] >= 0) kept++;
+    if (m[j] < 0) m[j] = -1;
+  }
   VRK_updateScope scope(GetNetwork(), true);  // one update for all the steps
+  // Where every part that follows the outcomes can take the new list at
+  // once, the edits below are not made one by one: each costs as much as
+  // the tables it changes, and a list of many outcomes would cost the
+  // square of its length.
+  if (CanRemapOutcomesAtOnce(m)) return RemapOutcomesAtOnce(ids, m);
   // Temporary outcomes keep the removals below off the two-outcome floor.
   int temporaries = kept < 2 ? 2 - kept : 0;
   std::string temporary = "tmpStateUI";
@@ -448,12 +453,17 @@ int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& id
     if (status != 0) return status;
   }
   for (int i = old - 1; i >= 0; i--) {
-    if (m.FindPosition(i) >= 0) continue;
+    if (continuedBy[static_cast<size_t>(i)] >= 0) continue;
     int status = RemoveOutcome(i);
     if (status != 0) return status;
-    for (int j = 0; j < m.GetSize(); j++)
-      if (m[j] > i) m[j]--;
   }
+  // Each removal moved the outcomes after it down by one: a kept outcome
+  // ends at its rank among the kept ones.
+  std::vector<int> rank(static_cast<size_t>(old), -1);
+  for (int i = 0, r = 0; i < old; i++)
+    if (continuedBy[static_cast<size_t>(i)] >= 0) rank[static_cast<size_t>(i)] = r++;
+  for (int j = 0; j < m.GetSize(); j++)
+    if (m[j] >= 0) m[j] = rank[static_cast<size_t>(m[j])];
   int remaining = GetNumberOfOutcomes() - temporaries;
   int added = 0;
   for (int j = 0; j < m.GetSize(); j++) {

@@ -16,6 +16,7 @@
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
 
+class VRK_discVal;
 class VRK_doubleArray;
 class VRK_documentation;
 class VRK_outcomeInfoSet;
@@ -59,6 +60,11 @@ class VRK_discDef : public VRK_nodeDef {
   // may follow too. A definition whose table changes with the order answers
   // false, and a reordering then counts as a table change.
   virtual bool ReorderingRelabelsOnly() const { return true; }
+  // The own outcomes replaced in one step (see RemapParentOutcomes): the
+  // table ends as the hooks above, called one edit at a time, would leave
+  // it. Definitions that follow only one edit at a time answer false, -51.
+  virtual bool RemapsOutcomesInTableAtOnce() const { return false; }
+  virtual int RemapOutcomesInTable(const VRK_intArray& from) { return -51; }
   // Rebuilds the table for a new outcome count.
   virtual int ResetOutcomesInTable() = 0;
 
@@ -68,6 +74,12 @@ class VRK_discDef : public VRK_nodeDef {
   // The matrix has the shape of this node's table.
   bool FitsMatrix(const VRK_matrix& matrix) const;
   int ChangeNumberOfOutcomesStepwise(int count);
+  // Whether ChangeOrderOfOutcomesWithAddAndRemove puts a new outcome list in
+  // place in one step, from[k] being the old outcome that new outcome k
+  // continues, or -1: every part that follows the outcomes can take it at
+  // once (outcome_remap.cpp). Where not, the edits go one by one, each
+  // costing as much as the tables it changes.
+  bool CanRemapOutcomesAtOnce(const VRK_intArray& from) const;
   int ReplaceOutcomeIds(const VRK_idArray& ids);
 
   // ---- Outcome information -----------------------------------------------
@@ -126,6 +138,9 @@ class VRK_discDef : public VRK_nodeDef {
   static const VRK_idArray& DefaultOutcomeIds(bool decision);
 
  private:
+  // The discrete value of the node, null when the node is not (yet) in its
+  // network or its value is of another kind.
+  static VRK_discVal* DiscreteValueOf(VRK_network* network, int handle);
   int FollowInsertion(int position);
   int FollowRemoval(int position);
   // The node's value loses the outcome; true when that takes its virtual
@@ -133,6 +148,13 @@ class VRK_discDef : public VRK_nodeDef {
   // ancestors saw as well as its descendants.
   bool RemoveOutcomeFromValue(int position);
   int FollowReordering(const VRK_intArray& permutation);
+  // The new outcome list of ChangeOrderOfOutcomesWithAddAndRemove (ids, and
+  // the old outcome each continues, or -1) put in place in one step
+  // (outcome_remap.cpp).
+  int RemapOutcomesAtOnce(const VRK_stringArray& ids, const VRK_intArray& from);
+  // What the network hears of those edits, in the order the edits one by
+  // one would tell it (cost tables and saved cases follow them).
+  void NotifyOutcomeEditsOneByOne(const VRK_intArray& from);
   int SetText(int index, const char* text, int which);
   // -51 for an edit of a qualitative node's fixed outcomes, logged.
   int RefuseFixedOutcomes(const char* action) const;

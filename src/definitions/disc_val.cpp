@@ -360,6 +360,36 @@ void VRK_discVal::OnOutcomeRemoved(int position) {
   }
 }
 
+bool VRK_discVal::FollowsRemapAtOnce(const VRK_intArray& from) const {
+  const int flags = EvidenceFlags();
+  if ((flags & (kVirtual | kControlled | kPropagated)) != 0) return false;
+  if ((flags & kEvidence) == 0) return true;
+  if (valueEvidence_) return false;
+  for (int k = 0; k < from.GetSize(); k++)
+    if (from[k] == evidence_) return true;
+  return false;
+}
+
+void VRK_discVal::OnOutcomesRemapped(const VRK_intArray& from) {
+  NoteChange(true);
+  if (EvidenceFlags() & kEvidence) {
+    for (int k = 0; k < from.GetSize(); k++)
+      if (from[k] == evidence_) {
+        evidence_ = k;
+        break;
+      }
+    bool valid = IsValid();
+    RecordEvidence(evidence_, false);
+    if (!valid) MarkInvalid();
+    return;
+  }
+  int dims = table_.GetNumberOfDimensions();
+  if (dims > 0 && table_.RemapDimensionEntries(dims - 1, from, 0.0) != 0) {
+    ResetValueTable(table_);
+    MarkInvalid();
+  }
+}
+
 void VRK_discVal::OnOutcomesReordered(const VRK_intArray& permutation) {
   NoteChange(true);
   RemapVirtualEvidence(3, 0, &permutation);

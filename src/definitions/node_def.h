@@ -71,6 +71,14 @@ class VRK_nodeDef {
   virtual int ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) {
     return -51;
   }
+  // The parent's outcome list replaced in one step: its new outcome k
+  // continues its old outcome from[k], or is new where from[k] is negative.
+  // The table ends as the parent's edits one by one (the new outcomes
+  // added, the others removed, the rest reordered) would leave it.
+  // Definitions that follow those edits only one by one answer false to
+  // the question, and -51.
+  virtual bool RemapsParentOutcomesAtOnce() const { return false; }
+  virtual int RemapParentOutcomes(int parent, const VRK_intArray& from) { return -51; }
   virtual int ChangeOrderOfParents(const VRK_intArray& permutation) { return -51; }
   virtual void ParentIdChanged(int parent, const char* oldId, const char* newId) {}
   virtual int IsParentRelevant(int position, bool& relevant, double epsilon);

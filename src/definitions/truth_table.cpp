@@ -105,6 +105,60 @@ int VRK_truthTable::AddParentOutcome(int parent, int position) {
   return 0;
 }
 
+int VRK_truthTable::RemapParentOutcomes(int parent, const VRK_intArray& from) {
+  int d = FindParent(parent);
+  if (d < 0) return d;
+  int status = Table().RemapDimensionEntries(d, from, 0.0);
+  if (status != 0) return status;
+  // Each new parent outcome's block of rows, in each configuration of the
+  // parents before it, names the first outcome.
+  const int dims = Table().GetNumberOfDimensions();
+  const int n = Table().GetSizeOfDimension(dims - 1);
+  const long long inner = Table().GetStrides()[d], size = from.GetSize();
+  const long long outer = Table().GetSize() / (size * inner);
+  double* items = Table().GetItems().Items();
+  for (long long o = 0; o < outer; o++)
+    for (long long k = 0; k < size; k++) {
+      if (from[static_cast<int>(k)] >= 0) continue;
+      for (long long start = 0; start + n <= inner; start += n) items[(o * size + k) * inner + start] = 1.0;
+    }
+  return 0;
+}
+
+int VRK_truthTable::RemapOutcomesInTable(const VRK_intArray& from) {
+  const int dims = Table().GetNumberOfDimensions();
+  const int old = Table().GetSizeOfDimension(dims - 1), n = from.GetSize();
+  // The outcome that comes first once the removals are done: the first kept
+  // one, else the first new one.
+  std::vector<char> kept(static_cast<size_t>(old), 0);
+  int first = -1, firstNew = -1;
+  for (int k = 0; k < n; k++) {
+    if (from[k] >= 0) {
+      kept[static_cast<size_t>(from[k])] = 1;
+      if (first < 0 || from[k] < from[first]) first = k;
+    } else if (firstNew < 0) {
+      firstNew = k;
+    }
+  }
+  if (first < 0) first = firstNew;
+  // The rows that named a removed outcome and no kept one.
+  std::vector<int> orphans;
+  const double* items = Table().GetItems().Items();
+  for (int start = 0, row = 0; start + old <= Table().GetSize(); start += old, row++) {
+    bool removedNamed = false, keptNamed = false;
+    for (int j = 0; j < old; j++) {
+      if (items[start + j] != 1.0) continue;
+      (kept[static_cast<size_t>(j)] ? keptNamed : removedNamed) = true;
+    }
+    if (removedNamed && !keptNamed) orphans.push_back(row);
+  }
+  int status = VRK_cpt::RemapOutcomesInTable(from);
+  if (status != 0) return status;
+  double* remapped = Table().GetItems().Items();
+  for (int row : orphans) remapped[static_cast<long long>(row) * n + first] = 1.0;
+  return 0;
+}
+
 int VRK_truthTable::RemoveOutcomeFromTable(int position) {
   int n = Table().GetSizeOfDimension(Table().GetNumberOfDimensions() - 1);  // still with the outcome
   std::vector<int> named;

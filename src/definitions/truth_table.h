@@ -27,6 +27,13 @@ class VRK_truthTable : public VRK_cpt {
   // CPT's row just loses the outcome's share, which would leave a truth
   // table row of zeros).
   int RemoveOutcomeFromTable(int position) override;
+  // The same rules for a whole list: the rows of new parent outcomes name
+  // the first outcome; a row whose outcomes named are all gone names the
+  // outcome that comes first once the removals are done (the first kept
+  // outcome, or the first new one when none is kept), wherever the
+  // reordering puts it.
+  int RemapParentOutcomes(int parent, const VRK_intArray& from) override;
+  int RemapOutcomesInTable(const VRK_intArray& from) override;
   // A new outcome list or count keeps each row's outcome by its place; a
   // row whose outcome is gone names the first outcome, as a removal leaves
   // it, so that changing the count and removing the last outcomes agree.

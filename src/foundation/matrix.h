@@ -116,6 +116,10 @@ class VRK_matrix {
   int RemoveLastEntry(int d);
   int PermuteDimensions(const VRK_intArray& perm);
   int ReorderDimensionEntries(int d, const VRK_intArray& order);
+  // Dimension d gets from.GetSize() entries (at least one): new entry k holds
+  // what entry from[k] held, or `fill` where from[k] is negative. -2 for a
+  // bad dimension, an empty list or an entry beyond the dimension.
+  int RemapDimensionEntries(int d, const VRK_intArray& from, double fill);
 
   // ---- Slicing and marginalization --------------------------------------
   int Slice(int d, int position, VRK_matrix& out) const;

@@ -169,6 +169,34 @@ int VRK_matrix::PermuteDimensions(const VRK_intArray& perm) {
   return 0;
 }
 
+int VRK_matrix::RemapDimensionEntries(int d, const VRK_intArray& from, double fill) {
+  if (d < 0 || d >= dims_.GetSize() || from.GetSize() < 1) return -2;
+  const int size = dims_[d];
+  for (int k = 0; k < from.GetSize(); k++)
+    if (from[k] >= size) return -2;
+  VRK_intArray newDims(dims_);
+  newDims[d] = from.GetSize();
+  VRK_intArray newStrides;
+  int total = VRK_computeStrides(newDims, newStrides);  // throws before any change
+  VRK_doubleArray newItems;
+  newItems.SetSize(total);
+  const int inner = strides_[d];
+  const int blocks = items_.GetSize() / (size * inner);
+  const double* src = items_.Items();
+  double* dst = newItems.Items();
+  for (int o = 0; o < blocks; o++, src += size * inner) {
+    // New entry k holds what entry from[k] held, or the fill.
+    for (int k = 0; k < from.GetSize(); k++, dst += inner) {
+      if (from[k] >= 0)
+        CopyDoubles(dst, src + from[k] * inner, inner);
+      else
+        FillDoubles(dst, fill, inner);
+    }
+  }
+  Install(newDims, newStrides, newItems);
+  return 0;
+}
+
 int VRK_matrix::ReorderDimensionEntries(int d, const VRK_intArray& order) {
   if (d < 0 || d >= dims_.GetSize()) return -2;
   int size = dims_[d];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "definitions/node_def.h"
@@ -232,10 +233,21 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     }
   }
   if (int status = Climb(network, mapNodes, progress)) return status;
+  FinalScore(network, evidenceProbability);
   score = best_;
   probEvidence = evidenceProbability;
   mapStates = bestConfig_;
   return 0;
+}
+
+void VRK_annealedMapSearch::FinalScore(VRK_network& network, double evidenceProbability) {
+  // The network holds the evidence and the answer: the probability of both
+  // over that of the evidence is the answer's own probability, computed as
+  // the evidence's was. Where the evidence's probability is no normal
+  // double the quotient would be rounding, and the product stays.
+  if (!(evidenceProbability >= std::numeric_limits<double>::min())) return;
+  double joint = -1;
+  if (network.ProbEvidence(&joint, false) == 0 && joint >= 0) best_ = std::min(joint / evidenceProbability, 1.0);
 }
 
 int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNodes,
@@ -258,7 +270,11 @@ int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNo
       if (int status = Posterior(network, handle, beliefs)) return status;
       int s = config[i];
       int k = static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
-      if (beliefs[static_cast<size_t>(k)] > beliefs[static_cast<size_t>(s)] * (1 + kClimbGain)) {
+      // A sampler can give the current state no probability (a state it
+      // drew too rarely): the gain of a move is then not known, and the move
+      // is not made.
+      if (beliefs[static_cast<size_t>(s)] > 0 &&
+          beliefs[static_cast<size_t>(k)] > beliefs[static_cast<size_t>(s)] * (1 + kClimbGain)) {
         P *= beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
         config[i] = k;
         moved = true;

@@ -11,11 +11,12 @@
 // that shrinks with the temperature, worse states. It reheats after a run of
 // steps without improvement and stops after a longer one, then climbs from
 // the most probable configuration it met, one node at a time, until no
-// single node's change improves it. Moves never pass through a
-// configuration the evidence makes impossible, so a better configuration
-// walled off by impossible ones is not reached. The search's own generator
-// is seeded from the caller's seed, so a non-zero seed repeats the run
-// exactly.
+// single node's change improves it; the answer's probability is computed
+// afresh at the end, from the probability of the evidence with and without
+// it. Moves never pass through a configuration the evidence makes
+// impossible, so a better configuration walled off by impossible ones is
+// not reached. The search's own generator is seeded from the caller's seed,
+// so a non-zero seed repeats the run exactly.
 #ifndef TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 #define TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 
@@ -60,9 +61,22 @@ class VRK_annealedMapSearch {
   // climb sweeps the MAP nodes, each moved to its most probable state given
   // the rest when that raises the probability, until a sweep moves none (at
   // most iStopSteps + 1 sweeps, so that an approximate belief update, whose
-  // noise can look like a gain, cannot keep it going). best_ and
-  // bestConfig_ become its end point; the network holds that configuration.
+  // noise can look like a gain, cannot keep it going). A move from a state
+  // the update gives no probability is not made. best_ and bestConfig_
+  // become its end point (best_ the product of the gains of the moves that
+  // led there); the network holds that configuration.
   int Climb(VRK_network& network, const VRK_intArray& mapNodes, VRK_progress* progress);
+  // best_ becomes the probability of the configuration the network holds
+  // given the evidence: the probability of the evidence with the
+  // configuration over that without it, each computed as
+  // VRK_network::ProbEvidence does. The product of the ratios of beliefs
+  // that the moves multiplied is only as good as the update that gave them:
+  // a sampler's ratios are off by its error, and one whose current state
+  // had belief 0 made the product infinite, which the search holds to 1.
+  // The product stays where the evidence's probability is below the
+  // smallest normal double or the probability with the configuration cannot
+  // be computed.
+  void FinalScore(VRK_network& network, double evidenceProbability);
 
   // A climb step must raise the probability by more than this share: a
   // smaller gain is within the rounding of the belief update, and a climb

@@ -18,6 +18,8 @@
 // slice depends on the node's outcome alone: its sum and running sums are
 // kept for the run, computed once by the same additions a step would make,
 // so a step searches them and every draw and weight stays the same.
+#include "inference/backward_sampling.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -71,7 +73,7 @@ int FirstAbove(const RunningSlice& slice, double u) {
 
 class BackwardSampling : public VRK_samplingFrame {
  public:
-  explicit BackwardSampling(VRK_network* network) : VRK_samplingFrame(network) {}
+  BackwardSampling(VRK_network* network, bool keepSlices) : VRK_samplingFrame(network), keepSlices_(keepSlices) {}
 
  protected:
   void Prepare(VRK_sampleRun& run) override {
@@ -87,7 +89,7 @@ class BackwardSampling : public VRK_samplingFrame {
     kept->entries.resize(run.records.size());
     for (size_t i = 0; i < run.records.size(); i++)
       if (run.records[i].parentCount > 0) kept->entries[i].resize(static_cast<size_t>(run.records[i].outcomeCount));
-    kept->limit = run.cumulative.size();
+    kept->limit = keepSlices_ ? run.cumulative.size() : 0;
     run.extra = std::move(kept);
   }
 
@@ -268,11 +270,15 @@ class BackwardSampling : public VRK_samplingFrame {
 
   // The slice of a step whose pattern of assigned parents is kept nowhere.
   RunningSlice here_;
+  // Without kept slices (limit 0) every step builds its own.
+  bool keepSlices_;
 };
 
 }  // namespace
 
-int VRK_network::UpdateBeliefsBackwardSampling() {
-  BackwardSampling sampler(this);
+int VRK_backwardSamplingUpdate(VRK_network& network, bool keepSlices) {
+  BackwardSampling sampler(&network, keepSlices);
   return sampler.Run();
 }
+
+int VRK_network::UpdateBeliefsBackwardSampling() { return VRK_backwardSamplingUpdate(*this, true); }

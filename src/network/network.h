@@ -896,6 +896,10 @@ class VRK_network {
   // an ancestor of evidence) and for a new arc; true when memory runs out
   // finding out.
   bool ClearingDropsImplied(int handle);
+  // Whether the pass of a finding cleared now derives again only what the
+  // finding reached, the implied findings held being all the evidence
+  // implies (RederiveAfterClearing).
+  bool ClearingRederivesLocally() const;
   bool ArcReachesImplied(int parent, int child);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();

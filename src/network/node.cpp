@@ -78,9 +78,11 @@ VRK_node::~VRK_node() {
 int VRK_node::GetType() const { return definition_ != nullptr ? definition_->GetType() : -1; }
 
 int VRK_node::SetSubmodel(int submodelHandle) {
-  if (!network_->GetSubmodelSet()->IsValidHandle(submodelHandle)) return -2;
+  VRK_submodelSet* set = network_->GetSubmodelSet();
+  if (!set->IsValidHandle(submodelHandle)) return -2;
   // The handle itself, also when a bare slot index was given.
   submodel_ = VRK_submodelSet::HandleOfSlot(VRK_submodelSet::SlotOfHandle(submodelHandle));
+  set->NodeMoved(handle_, submodel_);
   return 0;
 }
 

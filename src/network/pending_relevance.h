@@ -139,8 +139,32 @@ struct VRK_pendingRelevance {
 // stopped them before; this matters only when one of its parents has no
 // evidence, as a parent with evidence stops a walk from below), and a
 // finding whose propagation gives evidence while notes of other changes are
-// owed (their walks start by the evidence of their own nodes). Changes other than findings derive the propagated evidence
-// afresh, and join the notes only where none is held.
+// owed (their walks start by the evidence of their own nodes). Changes
+// other than findings derive the propagated evidence afresh, and join the
+// notes only where none is held.
+//
+// Findings cleared where propagated evidence is held. While that evidence
+// is all the evidence implies, clearing a finding derives again only what
+// rested on it (implied_after_clearing.cpp). Less evidence implies no
+// outcome that more did not, so the implied outcomes it changes are ones
+// that vanish, and the cleared node's own when the rest of the evidence
+// implies it; each is noted as a restart, which walks from it both ways.
+// A walk owed that met a vanished one stopped there, or bounced at it as
+// at an observed node; walked later it goes on through the node, as the
+// restart does from it, so it marks nothing that the restart does not.
+// The cleared node met by an earlier walk bounced it as an observed node;
+// walked later, a node just cleared bounces it the same way, and where the
+// node is implied now and no ancestor of evidence (so that it stops the
+// walk), its restart enters each of its parents from below, as the bounce
+// did. The notes' walks that start at a node whose implied outcome
+// vanished, and so start as from a node without evidence, go where its
+// restart goes. A finding cleared whose pass gives some other node an
+// implied outcome (only a node set free of an intervention can), or that
+// takes a node with propagated evidence out of the ancestors of evidence
+// (VRK_network::ClearingDropsImplied: it would stop walks it bounced), is
+// walked at once with the notes. Restarts left owed walk up from their
+// nodes as findings do: for the arcs removed after them they count as
+// evidence does (see below).
 //
 // Influence diagrams. A walk that reaches a utility makes every decision's
 // value stale; decisions do not pass a walk that comes from a child. The
@@ -178,7 +202,8 @@ struct VRK_pendingRelevance {
 // network's history) are found at the first removal: until then the graph
 // has only grown (arcs added come before anything noted that shrinks that
 // set), so they are the nodes observed now or cleared since, with their
-// ancestors. Evidence given after that adds its node and the node's
+// ancestors; nodes noted as restarts, whose walks climb as a finding's
+// does, count with their ancestors too. Evidence given after that adds its node and the node's
 // ancestors; the graph only shrinks. A deleted node is its arcs removed:
 // what its own notes would walk is carried by its children (changed tables)
 // and its parents (entered from a child, as it was observed or an ancestor

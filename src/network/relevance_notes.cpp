@@ -102,7 +102,11 @@ void VRK_network::NoteNodeType(int oldType, int newType) {
 // A change joins the notes only while one walk from all the changed nodes
 // marks what walks from each at the time of its change would mark
 // (pending_relevance.h). Findings join them also where propagated evidence
-// is held; other changes only where none is (their passes derive it afresh).
+// is held; so do findings cleared while that evidence is all the evidence
+// implies, as their pass derives again only what the finding reached
+// (implied_after_clearing.cpp) and is walked at once when that changed an
+// implied outcome; other changes only where none is held (their passes
+// derive it afresh).
 bool VRK_network::CanDeferRelevance(int event, int handle) {
   if (!batchRelevance_ || !IsRelevanceOn() || (event != 0 && !(relevanceOptions_ & event))) return false;
   // A decision's evidence decides how walks pass it and whether its value
@@ -111,8 +115,11 @@ bool VRK_network::CanDeferRelevance(int event, int handle) {
   // own; every value they make stale, but in an influence diagram walks
   // owed could then reach a utility that they did not reach at their time.
   if (IsInfluenceDiagramCached() && (event == 0 || (handle >= 0 && IsDecisionNode(handle)))) return false;
-  return event == kOnEvidenceSet || !AnyPropagatedEvidence();
+  if (event == kOnEvidenceSet || (event == kOnEvidenceCleared && ClearingRederivesLocally())) return true;
+  return !AnyPropagatedEvidence();
 }
+
+bool VRK_network::ClearingRederivesLocally() const { return IsPropagationOn() && impliedSupport_.Complete(); }
 
 bool VRK_network::FindingReachesImplied(int handle) {
   return IsValidHandle(handle) && (AnyPropagatedEvidence() || IsInfluenceDiagramCached()) &&
@@ -164,6 +171,10 @@ void VRK_network::StartEvidenceHistory() {
   for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
     if (CountsAsEvidence(slots_[h]->GetValue()->EvidenceFlags())) AddToEvidenceHistory(h);
   for (int h : pending_.cleared)
+    if (IsValidHandle(h)) AddToEvidenceHistory(h);
+  // A restart walks up from its node whatever the node's evidence, as a
+  // finding's walk does.
+  for (int h : pending_.restarts)
     if (IsValidHandle(h)) AddToEvidenceHistory(h);
 }
 

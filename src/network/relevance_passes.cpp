@@ -25,6 +25,7 @@
 // walked first and the pass with them. Memory running out on the way
 // takes every value for stale (relevance_guard.h).
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <stdexcept>
@@ -75,6 +76,17 @@ std::vector<int> ImpliedChanges(const std::vector<std::pair<int, int>>& before,
     }
   }
   return changed;
+}
+
+// Whether a node other than `own` has an implied outcome now that it did
+// not have before: `changed` (handles) against `before` (sorted by handle).
+bool ImpliedElsewhere(int own, const std::vector<std::pair<int, int>>& before, const std::vector<int>& changed) {
+  for (int h : changed) {
+    if (h == own) continue;
+    auto at = std::lower_bound(before.begin(), before.end(), std::make_pair(h, INT_MIN));
+    if (at == before.end() || at->first != h) return true;
+  }
+  return false;
 }
 
 // Logs the old flags of every evidence change in its bracket.
@@ -172,7 +184,7 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   std::vector<std::pair<int, int>> log;
   {
     FlagLog logging(flagLog_, pending_.Any() ? &log : nullptr);
-    if (kind == kClearedPass && IsPropagationOn() && impliedSupport_.Complete()) {
+    if (kind == kClearedPass && ClearingRederivesLocally()) {
       // Only what the cleared finding reached is derived again.
       RederiveAfterClearing(handle, before, after);
     } else {
@@ -191,12 +203,19 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
     }
   }
   std::vector<int> changed = ImpliedChanges(before, after);
-  // The walks owed went by the implied evidence as it was.
-  if (!changed.empty() && pending_.Any()) {
+  // A finding cleared joins the notes with the implied findings it took
+  // away, or gave its own node (pending_relevance.h).
+  bool joins = kind == kClearedPass && CanDeferRelevance(event, handle) && !ImpliedElsewhere(handle, before, changed);
+  // Otherwise the walks owed went by the implied evidence as it was. A
+  // finding cleared joins them all the same: they met its node as an
+  // observed one, as walks meet a node just cleared; its own walk over the
+  // evidence now follows with the nodes whose implied outcome changed.
+  if (!joins && !changed.empty() && pending_.Any()) {
+    if (kind == kClearedPass) pending_.cleared.push_back(handle);
     std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
     RunPendingRelevance(&overrides);
   }
-  bool now = kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event, handle);
+  bool now = !joins && (kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event, handle));
   // A pass walked at once is walked as it always was, by itself.
   if (now && kind != kClearedPass && pending_.Any()) RunPendingRelevance(nullptr);
   if (kind == kClearedPass)
@@ -206,7 +225,13 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   else if (kind != kRemovalPass)
     pending_.redefined.push_back(handle);
   pending_.restarts.insert(pending_.restarts.end(), changed.begin(), changed.end());
-  if (now) RunPendingRelevance(nullptr);
+  if (now) {
+    RunPendingRelevance(nullptr);
+  } else if (pending_.historyKnown) {
+    // Restarts left owed walk up from their nodes: an arc removed above them
+    // later must let the walk on to its parent.
+    for (int h : changed) AddToEvidenceHistory(h);
+  }
   return 0;
 }
 

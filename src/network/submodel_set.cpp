@@ -51,6 +51,9 @@ VRK_submodelSet::VRK_submodelSet(VRK_network* network) : network_(network) {
 VRK_submodelSet::VRK_submodelSet(const VRK_submodelSet& other, VRK_network* network)
     : network_(network),
       children_(other.children_),
+      members_(other.members_),
+      membersCompacted_(other.membersCompacted_),
+      membersKnown_(other.membersKnown_),
       liveCount_(other.liveCount_),
       firstFree_(other.firstFree_),
       growStep_(other.growStep_) {
@@ -249,18 +252,68 @@ int VRK_submodelSet::DeleteSubmodel(int handle) {
   for (int child : moved) slots_[child].parent = parent;
   moved.clear();
   above.erase(slot);
-  if (network_ != nullptr) {
-    for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
-      VRK_node* node = network_->GetNode(h);
-      if (SlotOf(node->GetSubmodel()) == slot) node->SetSubmodel(HandleOf(parent));
-    }
-  }
+  if (network_ != nullptr) MoveNodes(slot, parent);
   IndexRemove(slot, slots_[slot].submodel->header.GetId());
   delete slots_[slot].submodel;
   slots_[slot] = Slot{nullptr, kFreeSlot};
   liveCount_--;
   if (slot < firstFree_) firstFree_ = slot;
   return 0;
+}
+
+void VRK_submodelSet::MoveNodes(int slot, int to) {
+  if (!membersKnown_) {
+    for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+      VRK_node* node = network_->GetNode(h);
+      if (SlotOf(node->GetSubmodel()) == slot) node->SetSubmodel(HandleOf(to));
+    }
+    return;
+  }
+  std::vector<int> listed;
+  if (static_cast<size_t>(slot) < members_.size()) {
+    listed.swap(members_[static_cast<size_t>(slot)]);
+    membersCompacted_[static_cast<size_t>(slot)] = 0;
+  }
+  // A node listed twice has moved at its first entry; a handle whose node
+  // went, or left the slot, is passed over.
+  for (int h : listed) {
+    VRK_node* node = network_->GetNode(h);
+    if (node != nullptr && SlotOf(node->GetSubmodel()) == slot) node->SetSubmodel(HandleOf(to));
+  }
+}
+
+void VRK_submodelSet::NodeMoved(int node, int handle) noexcept {
+  const int slot = SlotOf(handle);
+  if (slot <= 0 || !membersKnown_) return;
+  try {
+    const size_t s = static_cast<size_t>(slot);
+    if (s >= members_.size()) {
+      members_.resize(slots_.size() > s ? slots_.size() : s + 1);
+      membersCompacted_.resize(members_.size(), 0);
+    }
+    members_[s].push_back(node);
+    // A node moved back and forth is listed again each time: the list is
+    // compacted once it has doubled, which keeps it within twice the nodes
+    // in the slot and costs a constant share per move.
+    if (members_[s].size() > 2 * membersCompacted_[s] + 16) CompactMembers(slot);
+  } catch (...) {
+    membersKnown_ = false;
+    members_.clear();
+    membersCompacted_.clear();
+  }
+}
+
+void VRK_submodelSet::CompactMembers(int slot) {
+  std::vector<int>& list = members_[static_cast<size_t>(slot)];
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](int h) {
+                              const VRK_node* node = network_ != nullptr ? network_->GetNode(h) : nullptr;
+                              return node == nullptr || SlotOf(node->GetSubmodel()) != slot;
+                            }),
+             list.end());
+  membersCompacted_[static_cast<size_t>(slot)] = list.size();
 }
 
 int VRK_submodelSet::SetSubmodel(int handle, int newParent) {

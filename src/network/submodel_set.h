@@ -12,9 +12,10 @@
 // and change nothing; the set logs nothing.
 //
 // Files hold tens of thousands of submodels: the set keeps an index of the
-// identifiers and each submodel's children, so that looking a submodel up,
-// making one and walking the tree cost time in proportion to what they
-// answer, not to the number of submodels.
+// identifiers, each submodel's children and the nodes that may lie in each
+// submodel, so that looking a submodel up, making one, deleting one and
+// walking the tree cost time in proportion to what they answer, not to the
+// number of submodels or nodes.
 #ifndef TARSK_NETWORK_SUBMODEL_SET_H
 #define TARSK_NETWORK_SUBMODEL_SET_H
 
@@ -124,6 +125,10 @@ class VRK_submodelSet {
   int GetOutsideParents(int item, VRK_intArray& out) const { return Outside(item, true, out); }
   int GetOutsideChildren(int item, VRK_intArray& out) const { return Outside(item, false, out); }
 
+  // A node was put into the submodel of the handle (VRK_node::SetSubmodel):
+  // it is listed among the nodes that may lie there.
+  void NodeMoved(int node, int handle) noexcept;
+
   // ---- Display defaults -----------------------------------------------------
   VRK_screenInfo& NodeDefaults() { return nodeDefaults_; }
   const VRK_screenInfo& NodeDefaults() const { return nodeDefaults_; }
@@ -161,6 +166,11 @@ class VRK_submodelSet {
   void InnerNodes(int root, std::vector<int>& out) const;
   // Parents (parents true) or children of a node.
   const VRK_intArray* Links(int node, bool parents) const;
+  // Moves every node of the slot to the new one, from the slot's list of
+  // nodes, or by a look at every node when the lists are not known.
+  void MoveNodes(int slot, int to);
+  // The slot's list without the nodes that left it and without repeats.
+  void CompactMembers(int slot);
 
   // Where an item's arcs start: at a node itself, seen from its own
   // submodel, or at the nodes inside a submodel, seen from its parent.
@@ -186,6 +196,16 @@ class VRK_submodelSet {
   // rebuilt from the slots when it had to be dropped.
   mutable std::unordered_map<std::string, std::vector<int>> ids_;
   mutable bool idsValid_ = true;
+  // For each slot but the main one, the nodes that may lie in it: every node
+  // whose submodel it is is listed (a node that moved on stays listed, once
+  // or more, until the list is next compacted or used). Nodes start in the
+  // main submodel, which is never deleted, and reach any other only through
+  // VRK_node::SetSubmodel. Not known after memory ran out for a list: a
+  // deletion then looks at every node.
+  std::vector<std::vector<int>> members_;
+  // The size of each list when it was last compacted.
+  std::vector<size_t> membersCompacted_;
+  bool membersKnown_ = true;
   int liveCount_ = 0;
   // No slot below this one is free.
   int firstFree_ = 0;

@@ -181,6 +181,20 @@ void MakeProblem(Problem& p, int seed) {
   }
 }
 
+// One search of the problem's MAP nodes under its evidence, on a copy of
+// its network; the search's status, and the copy's last message in `log`.
+int SearchProblem(const Problem& p, int seed, VRK_intArray& states, double& score, double& pe,
+                  VRK_progress* progress, std::string& log) {
+  VRK_network copy(p.net);
+  states.SetSize(p.map.GetSize());
+  states.Fill(0);
+  VRK_annealedMapSearch search;
+  int status = search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, seed, progress);
+  const char* message = copy.GetLogger()->GetLastErrorMessage();
+  log = message != nullptr ? message : "";
+  return status;
+}
+
 // One search of the MAP nodes, on a copy of the network, without evidence;
 // the search's status.
 int SearchWithoutEvidence(const VRK_network& net, const VRK_intArray& map, int seed, VRK_intArray& states,
@@ -230,16 +244,10 @@ TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
       ASSERT_EQ(p.net.SetAnnealedMapTuning(schedule.tuning), 0);
       BruteForce truth = Enumerate(p.net, p.mapNodes, p.evidence);
 
-      VRK_network copy(p.net);
       VRK_intArray states;
-      states.SetSize(p.map.GetSize());
-      states.Fill(0);
       double score = -1, pe = -1;
-      VRK_annealedMapSearch search;
-      ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe,
-                           seed, nullptr),
-                0)
-          << copy.GetLogger()->GetLastErrorMessage();
+      std::string log;
+      ASSERT_EQ(SearchProblem(p, seed, states, score, pe, nullptr, log), 0) << log;
       ASSERT_EQ(states.GetSize(), p.map.GetSize());
       EXPECT_NEAR(pe, truth.evidence, 1e-12 * truth.evidence);
       size_t answer = AssignmentIndex(p.net, p.mapNodes, states);
@@ -257,6 +265,50 @@ TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
   for (int seed : missed) seedList += " " + std::to_string(seed);
   EXPECT_LE(1000 * missed.size(), static_cast<size_t>(seeds))
       << "the slow schedule missed the best reachable assignment at seeds" << seedList;
+}
+
+// Under a sampler a belief is an estimate: a state the samples missed gets
+// 0 while it is not impossible, and ratios of beliefs are off by the
+// sampling error. Each move of the search multiplies such a ratio in; a
+// climb from a state of belief 0 multiplied an infinity in, which was then
+// clamped to 1. The score is the answer's probability given the evidence
+// all the same, by enumeration here, whatever the sampler did on the way.
+// With likelihood weighting at 10 samples, beliefs of 0 for possible states
+// are the rule (every seed below meets some), so most runs pass through
+// such states.
+TEST(AnnealedMapSearch, ScoreUnderASamplerIsTheAnswersOwnProbability) {
+  int answers = 0, belowOne = 0;
+  for (int seed : tarsk_test::Seeds(60)) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Problem p;
+    MakeProblem(p, seed);
+    p.net.SetDefaultBNAlgorithm(3);
+    ASSERT_EQ(p.net.SetNumberOfSamples(10), 0);
+    p.net.SetRandSeed(seed);
+    BruteForce truth = Enumerate(p.net, p.mapNodes, p.evidence);
+    VRK_intArray states;
+    double score = -1, pe = -1;
+    std::string log;
+    // A sampler can fail to find any sample with weight for a piece of the
+    // evidence; the search then fails with the update's status.
+    int status = SearchProblem(p, seed, states, score, pe, nullptr, log);
+    if (status != 0) {
+      EXPECT_EQ(status, -5) << log;
+      EXPECT_EQ(score, -1);
+      continue;
+    }
+    answers++;
+    EXPECT_NEAR(pe, truth.evidence, 1e-12 * truth.evidence);
+    const double exact = truth.joint[AssignmentIndex(p.net, p.mapNodes, states)] / truth.evidence;
+    // A sample of weight above 0 is possible: so is every state a sampler
+    // gives a belief above 0, and so is the answer.
+    EXPECT_GT(exact, 0);
+    EXPECT_NEAR(score, exact, 1e-12);
+    if (exact < 0.99) belowOne++;
+  }
+  // Not vacuous: most runs answer, with answers that are far from certain.
+  EXPECT_GT(answers, 40);
+  EXPECT_GT(belowOne, 20);
 }
 
 // b has 40 outcomes and a 22: a0, a1 and twenty others. The joint is
@@ -350,16 +402,11 @@ TEST(AnnealedMapSearch, SameSeedRepeatsTheRunExactly) {
     std::vector<std::vector<int>> configs;
     std::vector<int> ticks;
     for (int run = 0; run < 2; run++) {
-      VRK_network copy(p.net);
       VRK_intArray states;
-      states.SetSize(p.map.GetSize());
-      states.Fill(0);
       double score = 0, pe = 0;
       Ticks progress;
-      VRK_annealedMapSearch search;
-      ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe,
-                           987654, &progress),
-                0);
+      std::string log;
+      ASSERT_EQ(SearchProblem(p, 987654, states, score, pe, &progress, log), 0) << log;
       scores.push_back(score);
       configs.push_back(std::vector<int>(states.Items(), states.Items() + states.GetSize()));
       ticks.push_back(progress.count);

@@ -13,6 +13,7 @@
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/evidence_files.h"
 #include "support/network_builder.h"
 
 namespace reference_networks_test {
@@ -48,21 +49,6 @@ bool ReadMarginals(const std::string& path, Reference& out) {
     out.marginals.emplace_back(id, p);
   }
   return !out.marginals.empty();
-}
-
-int SetEvidence(VRK_network& net, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return -100;
-  std::string node, outcome;
-  int count = 0;
-  while (in >> node >> outcome) {
-    int h = net.FindNode(node.c_str());
-    if (h < 0) return -3;
-    int status = net.GetNode(h)->GetValue()->SetEvidence(outcome.c_str());
-    if (status != 0) return status;
-    count++;
-  }
-  return count;
 }
 
 void ExpectMarginals(VRK_network& net, const Reference& ref, const std::string& label) {
@@ -112,7 +98,7 @@ TEST_P(ReferenceNetwork, PosteriorsAndEvidenceProbability) {
     ExpectSameBitsAsFirstCode(net, code, name + " no evidence");
   }
 
-  ASSERT_GT(SetEvidence(net, Data(name + ".evidence-a.txt")), 0) << name;
+  ASSERT_GT(tarsk_test::SetEvidenceFromFile(net, Data(name + ".evidence-a.txt")), 0) << name;
   for (unsigned code : {0u, 11u, 12u}) {
     net.SetDefaultBNAlgorithm(code);
     net.InvalidateValues();

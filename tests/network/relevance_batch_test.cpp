@@ -170,6 +170,15 @@ std::string Apply(VRK_network& net, const Change& c) {
   }
 }
 
+// The implied outcomes, "node:outcome" in handle order.
+std::string ImpliedText(VRK_network& net) {
+  std::string out;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (Value(net, h)->HasPropagatedEvidence())
+      out += std::to_string(h) + ":" + std::to_string(Value(net, h)->GetEvidence()) + " ";
+  return out;
+}
+
 // The flags of every node, the implied outcomes and the log, as one text.
 std::string State(VRK_network& net) {
   std::string out;
@@ -219,8 +228,22 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
        {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22}, false},
       {"findings that propagate in an influence diagram", tarsk_test::MakeShape(8, 3, 2, 0.5, 0.1),
        {0, 0, 1, 1, 2, 2, 3, 5, 7, 8, 9, 13, 14}, true},
+      // Findings cleared one by one beside the implied findings of the
+      // others, which they take away or leave; interventions set free give
+      // the rest of the evidence new ones (not in the influence diagram,
+      // where a finding that replaces an intervention is refused for other
+      // reasons when walked at once than when walked later).
+      {"findings cleared where they propagate", tarsk_test::MakeShape(9, 3, 2, 0.7, 0.2),
+       {0, 0, 1, 1, 2, 3, 3, 3, 4, 4, 4, 9, 10}, false},
+      {"findings cleared where they propagate, among changes of tables and arcs",
+       tarsk_test::MakeShape(8, 3, 3, 0.6, 0.2), {0, 0, 1, 2, 3, 3, 4, 4, 5, 6, 8, 9, 10, 13, 14}, false},
+      {"findings cleared where they propagate in an influence diagram", tarsk_test::MakeShape(8, 3, 2, 0.6, 0.1),
+       {0, 0, 1, 2, 3, 3, 4, 4}, true},
   };
   int compared = 0, deferred = 0, removalsOwed = 0, owedBesideImplied = 0, owedInDiagrams = 0;
+  // Findings cleared that joined the walks owed while implied findings were
+  // held, and those among them whose pass changed an implied outcome.
+  int clearedOwed = 0, clearedChangingOwed = 0;
   for (const Shape& shape : shapes) {
     for (unsigned seed : tarsk_test::Seeds(250)) {
       std::mt19937 rng(seed);
@@ -252,7 +275,15 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
           Value(stepwise, stepwise.GetFirstNode())->IsValid();
           Apply(atOnce, c);
           ASSERT_FALSE(atOnce.HasPendingRelevance()) << changes;
+          const bool clearing = (c.kind == 3 || c.kind == 4) && batched.GetNode(c.node) != nullptr &&
+                                Value(batched, c.node)->HasEvidence() &&
+                                !Value(batched, c.node)->HasPropagatedEvidence();
+          const std::string impliedBefore = clearing ? ImpliedText(batched) : "";
           Apply(batched, c);
+          if (clearing && batched.HasPendingRelevance() && !ImpliedText(batched).empty()) {
+            clearedOwed++;
+            if (ImpliedText(batched) != impliedBefore) clearedChangingOwed++;
+          }
         }
         // The comparison means something only where walks were left owed.
         if (batched.HasPendingRelevance()) {
@@ -279,6 +310,55 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
   EXPECT_GT(removalsOwed, 500);
   EXPECT_GT(owedBesideImplied, 500);
   EXPECT_GT(owedInDiagrams, 500);
+  EXPECT_GT(clearedOwed, 500);
+  EXPECT_GT(clearedChangingOwed, 100);
+}
+
+// Findings cleared while implied findings are held join the walks owed,
+// also where they take implied findings away: the nodes that lose them walk
+// from there, later. a -> b, a copy of a; a -> o; o -> m; b, m -> c, a copy
+// of b. With a and o observed, b and c are implied. Clearing a takes both
+// away: b and c become stale, and m through c, which no longer blocks the
+// way up from c. The arc m -> c removed next must not hide that: walked
+// after the removal, the way from c up to m is gone. Clearing o then
+// leaves b and c as they are (none implied any more) and walks on from o.
+// After each step the network that walks owed changes together marks what
+// the network that walks each change at once marks, and the values it
+// leaves valid are exact.
+TEST(RelevanceBatch, ClearedFindingsThatTakeImpliedFindingsAwayJoinTheWalksOwed) {
+  VRK_network batched;
+  int a = tarsk_test::AddCpt(batched, "a", 2, {}, {0.3, 0.7});
+  int b = tarsk_test::AddNode(batched, VRK_nodeDef::kTruthTable, "b", 2, {a}, {1, 0, 0, 1});
+  int o = tarsk_test::AddCpt(batched, "o", 2, {a}, {0.6, 0.4, 0.2, 0.8});
+  int m = tarsk_test::AddCpt(batched, "m", 2, {o}, {0.9, 0.1, 0.25, 0.75});
+  int c = tarsk_test::AddNode(batched, VRK_nodeDef::kTruthTable, "c", 2, {b, m}, {1, 0, 1, 0, 0, 1, 0, 1});
+  VRK_network atOnce(batched, 0);
+  atOnce.SetRelevanceBatching(false);
+  for (VRK_network* net : {&batched, &atOnce}) {
+    ASSERT_EQ(Value(*net, a)->SetEvidence(1), 0);
+    ASSERT_EQ(Value(*net, o)->SetEvidence(0), 0);
+    ASSERT_TRUE(Value(*net, b)->HasPropagatedEvidence());
+    ASSERT_TRUE(Value(*net, c)->HasPropagatedEvidence());
+    ASSERT_EQ(net->UpdateBeliefs(), 0);
+  }
+  // m given o = 0 is (0.9, 0.1): valid after the update.
+  EXPECT_NEAR(tarsk_test::ValueOf(batched, m)[0], 0.9, 1e-15);
+  for (VRK_network* net : {&batched, &atOnce}) {
+    ASSERT_EQ(Value(*net, a)->ClearEvidence(), 0);
+    EXPECT_FALSE(Value(*net, b)->HasPropagatedEvidence());
+  }
+  // The clearing joined the walks owed.
+  EXPECT_TRUE(batched.HasPendingRelevance());
+  for (VRK_network* net : {&batched, &atOnce}) ASSERT_EQ(net->RemoveArc(m, c), 0);
+  EXPECT_EQ(State(batched), State(atOnce));
+  EXPECT_FALSE(Value(batched, m)->IsValid());
+  for (VRK_network* net : {&batched, &atOnce}) {
+    ASSERT_EQ(net->UpdateBeliefs(), 0);
+    ASSERT_EQ(Value(*net, o)->ClearEvidence(), 0);
+  }
+  EXPECT_EQ(State(batched), State(atOnce));
+  // Nothing is left that o's finding separated: every value is stale.
+  EXPECT_EQ(tarsk_test::Invalid(batched), (std::vector<int>{a, b, o, m, c}));
 }
 
 // Which evidence nodes propagation can derive something from is kept up as

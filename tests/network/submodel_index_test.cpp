@@ -3,8 +3,10 @@
 // here in the test: plain slots with a parent and an identifier, changed by
 // the rules of the set (lowest free slot, growth by eight, children and
 // nodes moving up on deletion, no move into the moved submodel) and asked
-// by walks over every slot. Also a tree of more submodels than a handle's
-// low fifteen bits can number, each answering under a handle of its own.
+// by walks over every slot. Nodes come, go (their handles are reused) and
+// move, some many times over, between the deletions that move them up.
+// Also a tree of more submodels than a handle's low fifteen bits can
+// number, each answering under a handle of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +35,8 @@ struct ModelSlot {
   std::string id;
 };
 
-// The tree as the rules make it, with the submodel slot of each node.
+// The tree as the rules make it, with the submodel slot of each node (-1
+// for a handle whose node was deleted).
 struct Model {
   std::vector<ModelSlot> slots;
   std::vector<int> nodeSlot;
@@ -123,8 +126,13 @@ void ExpectSetMatches(const VRK_network& net, const Model& model, const std::str
   VRK_intArray all;
   set.ListAllSubmodels(all);
   ASSERT_EQ(Items(all), expected) << context;
-  for (size_t n = 0; n < model.nodeSlot.size(); n++)
-    ASSERT_EQ(net.GetNode(static_cast<int>(n))->GetSubmodel(), Handle(model.nodeSlot[n])) << n << " after " << context;
+  for (size_t n = 0; n < model.nodeSlot.size(); n++) {
+    const VRK_node* node = net.GetNode(static_cast<int>(n));
+    ASSERT_EQ(node != nullptr, model.nodeSlot[n] >= 0) << n << " after " << context;
+    if (node != nullptr) {
+      ASSERT_EQ(node->GetSubmodel(), Handle(model.nodeSlot[n])) << n << " after " << context;
+    }
+  }
 }
 
 TEST(SubmodelIndex, RandomEditsAgreeWithAModelOfTheTree) {
@@ -141,7 +149,7 @@ TEST(SubmodelIndex, RandomEditsAgreeWithAModelOfTheTree) {
     for (int step = 0; step < 120; step++) {
       VRK_submodelSet& set = *net->GetSubmodelSet();
       const int size = static_cast<int>(model.slots.size());
-      const int op = pick(8);
+      const int op = pick(11);
       std::string context = "step " + std::to_string(step) + ", operation " + std::to_string(op);
       if (op <= 2) {
         // Create, under a slot that may be free, with a pool id or none.
@@ -200,12 +208,29 @@ TEST(SubmodelIndex, RandomEditsAgreeWithAModelOfTheTree) {
           header.SetIdUnchecked(nullptr);
           model.slots[slot].hasId = false;
         }
-      } else if (op == 6) {
+      } else if (op == 6 || op == 8) {
+        // One move, or a node moved back and forth between two submodels
+        // many times over.
         const int node = pick(static_cast<int>(model.nodeSlot.size()));
-        const int slot = pick(size);
-        const int status = net->GetNode(node)->SetSubmodel(Handle(slot));
-        ASSERT_EQ(status, model.Live(slot) ? 0 : -2) << context;
-        if (status == 0) model.nodeSlot[node] = slot;
+        if (model.nodeSlot[node] < 0) continue;
+        const int slots[2] = {pick(size), pick(size)};
+        for (int k = 0; k < (op == 6 ? 1 : 41); k++) {
+          const int slot = slots[k % 2];
+          const int status = net->GetNode(node)->SetSubmodel(Handle(slot));
+          ASSERT_EQ(status, model.Live(slot) ? 0 : -2) << context;
+          if (status == 0) model.nodeSlot[node] = slot;
+        }
+      } else if (op == 9) {
+        // A node deleted; a new one takes its handle, in the main submodel.
+        const int node = pick(static_cast<int>(model.nodeSlot.size()));
+        if (model.nodeSlot[node] < 0) continue;
+        ASSERT_EQ(net->DeleteNode(node), 0) << context;
+        model.nodeSlot[node] = -1;
+      } else if (op == 10) {
+        const int h = net->AddNode(18, ("m" + std::to_string(step)).c_str());
+        ASSERT_GE(h, 0) << context;
+        if (h >= static_cast<int>(model.nodeSlot.size())) model.nodeSlot.resize(static_cast<size_t>(h) + 1, -1);
+        model.nodeSlot[static_cast<size_t>(h)] = 0;
       } else {
         // The copy answers alike, and goes on alone.
         auto copy = std::make_unique<VRK_network>(*net, 0);

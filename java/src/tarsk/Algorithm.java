@@ -102,6 +102,12 @@ public final class Algorithm {
      * power of two: where the evidence factors of a sample multiply below the smallest double
      * (hundreds of observations of moderate probability in one connected part) the weights keep
      * their ratios and the answer is as good as for any other evidence.
+     * <p>
+     * Where no sample gives a part of the network a weight above 0, {@link Network#updateBeliefs()}
+     * fails with -5: under the unlikely findings of win95pts in the table above (probability 4.1e-7)
+     * it failed on 7 of the seeds 1 to 10 at 1,000 samples (and on none at 100,000), and where it
+     * answered, a few samples carried the answer: 14 to 54 outcomes per seed were answered 0.999 or
+     * more, or 0.001 or less, while the exact posterior lay more than 0.1 away.
      */
     public static final int LIKELIHOOD_WEIGHTING = 3;
     /**
@@ -122,6 +128,8 @@ public final class Algorithm {
      * unlikely findings). On mildew with five findings of probability 1e-9, where likelihood
      * weighting keeps a handful of 100,000 samples, its mean absolute error was 0.004 to 0.028 over
      * the seeds 1 to 5 (likelihood weighting's 0.08 to 0.11, adaptive importance sampling's 0.003).
+     * Like likelihood weighting it fails with -5 where no sample keeps a weight above 0: under the
+     * unlikely findings of win95pts at 1,000 samples on 7 of the seeds 1 to 10.
      */
     public static final int SELF_IMPORTANCE = 4;
     /** Sampling: likelihood weighting under a second code (the same algorithm as 3). */
@@ -134,9 +142,16 @@ public final class Algorithm {
      * the usual case: its error was 1.1 to 33 times that of likelihood weighting with the networks'
      * own evidence sets of the table above, 1.2 to 43 times under their unlikely findings, and 22 to
      * 184 times on water under sets of five likely findings (probability about 0.1).
-     * An update takes about as long as one of likelihood weighting with as many samples: 0.9
-     * (hailfinder) to 1.1 (barley) times with the networks' own evidence sets, 2.7 times under the
-     * unlikely findings of barley.
+     * An update costs 0.5 (water) to 2.0 (pathfinder) times one of likelihood weighting with as many
+     * samples with the networks' own evidence sets (on barley 0.9 to 1.45 times, the more the more
+     * samples), and 2.8 times under the unlikely findings of barley. (Processor time; the figures,
+     * from five runs on a shared machine, move by some tens of percent from one run to another.)
+     * <p>
+     * Its answers can be wrong with confidence: under the unlikely findings of barley (probability
+     * 8.5e-6), at 100,000 samples, 14 to 156 outcomes per seed (seeds 1 to 10) got 0.999 or more, or
+     * 0.001 or less, while their exact posterior lay more than 0.1 away (mean error 0.15); under
+     * those of win95pts up to 16, of water up to 2, and none with the other networks and evidence
+     * sets of the table above. An answer near 0 or 1 is no sign that it is right.
      * It also fails with -5 where likelihood weighting answers: on water with 11 unlikely findings
      * at 1,000 and 10,000 samples on every seed, on water with some sets of five likely findings at
      * 1,000 samples on every seed, and under unlikely findings on munin1. On long chains it does not
@@ -164,15 +179,17 @@ public final class Algorithm {
      * <p>
      * An update costs a fixed part and a part per sample. The fixed part grows with the tables of
      * the ancestors of the evidence, which the start adjusts and each stage revises: with the
-     * networks' own evidence sets it was at most about 3 ms on alarm, water, hailfinder and barley,
-     * 13 to 18 ms on pathfinder and about 195 ms on mildew. Each sample drawn, training samples
-     * included, cost 1.2 to 1.4 times one of likelihood weighting (3.6 times on pathfinder), and the
-     * training samples come on top of the sample count. Against likelihood weighting an update
-     * therefore cost 2.5 (alarm) to 130 (mildew) times as much at 1,000 samples (5.5 times on
-     * barley, 7 on hailfinder, 42 on pathfinder), 1.7 to 28 times at 10,000 and 1.6 to 4.8 times
-     * at 100,000: at small sample counts the fixed part decides. (Processor time, the least of ten
-     * runs on a shared machine: the figures move by some tens of percent from one machine or run to
-     * another.)
+     * networks' own evidence sets it was at most about 5 ms on alarm, water, hailfinder and barley,
+     * 13 to 21 ms on pathfinder and 120 to 235 ms on mildew. Each sample drawn, training samples
+     * included, cost 1.3 to 1.8 times one of likelihood weighting (0.8 to 1.3 times on alarm, 2.4 to
+     * 3.6 times on pathfinder), and the training samples come on top of the sample count. Against
+     * likelihood weighting an update therefore cost 2.2 to 2.8 (alarm) to 122 to 162 (mildew) times
+     * as much at 1,000 samples (5.8 to 6.4 times on barley, 6.9 to 8.4 on hailfinder, 29 to 48 on
+     * pathfinder), 1.6 (alarm) to 39 (mildew) times at 10,000 and 1.0 to 8.1 times at 100,000: at
+     * small sample counts the fixed part decides. (Processor time of the updating thread, each
+     * figure a range over five to eight runs of the benchmark on a shared machine, each run on one
+     * processor core and each ratio taken within one run: the figures move by some tens of percent
+     * from one machine or run to another.)
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /** Sampling: evidence pre-propagated importance sampling (EPIS). */

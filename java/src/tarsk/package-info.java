@@ -65,6 +65,10 @@
  *
  * <h2 id="dynamic-networks">Dynamic networks</h2>
  *
+ * <p>A dynamic network's nodes get their temporal types ({@link tarsk.Network#setNodeTemporalType(int, int)})
+ * before their arcs: an arc is refused between types it cannot join (a plate node's children are plate or
+ * terminal nodes, a terminal node's children terminal nodes), and so is a type that a node's arcs forbid.
+ *
  * <p>A dynamic network is updated through its unrolled form: the value of a plate node in slice t
  * (one block per slice, see {@link tarsk.Network#getNodeValue(int)}) is its smoothed belief, given the
  * evidence of every slice, later ones included. A filtered belief, given the evidence up to slice t
