@@ -143,15 +143,15 @@ TEST(UnrolledDecisions, TheDynamicRefusalNamesWhatComesBefore) {
   g.net.GetLogger()->Flush();
   EXPECT_EQ(g.net.UpdateBeliefs(), -2);
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
-               "The value of X in slice 1 depends on the decisions and observations before it (X), which the values "
-               "of a dynamic network cannot index: solve the unrolled network instead");
+               "The value of X in slice 1 depends on the decisions and observations (X), which the values of a "
+               "dynamic network cannot index: solve the unrolled network instead");
   // X seen in slice 0: X{1} is then the first thing learnt, and X{2}
   // depends on it alone.
   ASSERT_EQ(g.net.GetNode(g.x)->GetValue()->SetEvidence(0), 0);
   EXPECT_EQ(g.net.UpdateBeliefs(), -2);
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
-               "The value of X in slice 2 depends on the decisions and observations before it (X_1), which the "
-               "values of a dynamic network cannot index: solve the unrolled network instead");
+               "The value of X in slice 2 depends on the decisions and observations (X_1), which the values of a "
+               "dynamic network cannot index: solve the unrolled network instead");
 }
 
 // Random plate diagrams: a hidden chain X (its step sometimes driven by the
