@@ -83,13 +83,15 @@ int VRK_shachterSolver::RefuseUnsolvable(VRK_network& net) {
 // switches of relevance reasoning and propagation (which decide only whether
 // the network holds the implied findings now): where a parent seems to lack
 // evidence, the implied findings are worked out afresh on a copy, as Cooper's
-// solver does, before the diagram is refused.
+// solver does, before the diagram is refused. A network that holds every
+// implied finding already needs no copy: what it holds is the answer.
 bool VRK_shachterSolver::CheckSolvable(std::string& why) {
   VRK_intArray order;
   network->GetDecisionOrder(order);
   std::unique_ptr<VRK_network> implied;
   auto known = [&](int handle) {
     if (VRK_CooperSolver::HasEvidence(*network, handle)) return true;
+    if (network->HoldsEveryImpliedFinding()) return false;
     if (!implied) {
       implied.reset(new VRK_network(*network));
       implied->InvalidateSolvedValues();
