@@ -414,36 +414,8 @@ bool CheckBestPolicy(Diagram& g, const std::string& context) {
   }
   EXPECT_EQ(status, 0) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
   if (status != 0) return false;
-  // The lowest utility of the summed table, over every configuration of the
-  // utilities' parents.
-  std::vector<int> parents;
-  for (int u : m.utilities)
-    for (int p : m.nodes[static_cast<size_t>(u)].parents)
-      if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
-  double lowest = 0;
-  bool first = true;
-  ForEach(m, parents, Assignment(m.nodes.size(), 0), [&](const Assignment& a) {
-    double u = Utility(m, -1, a);
-    if (first || u < lowest) lowest = u;
-    first = false;
-  });
-  Assignment evidence = g.EvidenceAssignment();
-  std::vector<double> score, chance;
-  for (int c = 0; c < decision.outcomes; c++) {
-    Assignment fixed = evidence;
-    fixed[static_cast<size_t>(d)] = c;
-    chance.push_back(Mass(m, fixed));
-    score.push_back(Sum(m, fixed, [&](const std::vector<int>& full) { return Utility(m, -1, full) - lowest; }));
-  }
-  double top = *std::max_element(score.begin(), score.end());
-  const std::vector<double>& by = top > 1e-12 ? score : chance;
-  top = *std::max_element(by.begin(), by.end());
-  int best = -1, near = 0;
-  for (int c = 0; c < decision.outcomes; c++) {
-    if (by[static_cast<size_t>(c)] == top) best = c;
-    if (top - by[static_cast<size_t>(c)] < 1e-9 * (1 + std::abs(top))) near++;
-  }
-  if (near > 1) return false;
+  int best = tarsk_test::BestPolicyChoice(m, {d}, g.EvidenceAssignment());
+  if (best < 0) return false;
   std::vector<double> oneHot(static_cast<size_t>(decision.outcomes), 0.0);
   oneHot[static_cast<size_t>(best)] = 1;
   EXPECT_EQ(ValueOf(copy, decision.handle), oneHot) << context << " best policy of " << d;
