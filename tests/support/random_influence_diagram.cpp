@@ -109,6 +109,35 @@ int Rows(const InfluenceModel& m, const InfluenceModel::Node& n) {
   return rows;
 }
 
+int RandomDiagram::Add(int engineType, const std::string& id, int outcomes, const std::vector<int>& parents,
+                       std::mt19937& rng) {
+  InfluenceModel& m = model;
+  InfluenceModel::Node n;
+  n.type = engineType == 8 || engineType == 17 ? engineType : 18;
+  n.outcomes = n.type == 8 ? 1 : outcomes;
+  n.parents = parents;
+  bool noisyMax = engineType == 146;
+  if (!noisyMax && n.type != 17) n.table = RandomTable(rng, Rows(m, n), n.outcomes, engineType);
+  // Arcs come one by one below: the builder takes only a fixed list.
+  n.handle = AddNode(net, engineType, id.c_str(), n.type == 8 ? 0 : n.outcomes, {}, {});
+  for (int p : n.parents) EXPECT_EQ(net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
+  if (noisyMax) {
+    VRK_noisyMAX* def = static_cast<VRK_noisyMAX*>(net.GetNode(n.handle)->GetDefinition());
+    VRK_randGen generator(static_cast<int>(rng() % 100000));
+    EXPECT_EQ(def->Randomize(generator), 0);
+    n.table = NoisyMaxByEnumeration(*def);
+  } else if (!n.table.empty()) {
+    EXPECT_EQ(net.GetNode(n.handle)->GetDefinition()->SetDefinition(n.table), 0);
+  }
+  int i = static_cast<int>(m.nodes.size());
+  if (n.type == 17) m.decisions.push_back(i);
+  if (n.type == 8) m.utilities.push_back(i);
+  indexOf[n.handle] = i;
+  engineTypes.push_back(engineType);
+  m.nodes.push_back(n);
+  return i;
+}
+
 void BuildRandomDiagram(RandomDiagram& g, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   int chance = 2 + pick(3), decisions = 1 + pick(3);
@@ -130,48 +159,19 @@ void BuildRandomDiagram(RandomDiagram& g, std::mt19937& rng) {
     // Others are noisy-MAX nodes with random parameters, whose table the
     // oracle takes from an enumeration of the causes.
     int kind = n.type == 18 && !n.parents.empty() ? pick(5) : -1;
-    bool truthTable = kind == 0, noisyMax = kind == 1;
-    int engineType = truthTable ? 20 : noisyMax ? 146 : n.type;
-    if (n.type == 18 && !noisyMax) n.table = RandomTable(rng, Rows(m, n), n.outcomes, engineType);
-    std::string id = (n.type == 17 ? "D" : "C") + std::to_string(i);
-    std::vector<double> table = n.table;
-    // Arcs come one by one below: the builder takes only a fixed list.
-    n.handle = AddNode(g.net, engineType, id.c_str(), n.outcomes, {}, {});
-    for (int p : n.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
-    if (noisyMax) {
-      VRK_noisyMAX* def = static_cast<VRK_noisyMAX*>(g.net.GetNode(n.handle)->GetDefinition());
-      VRK_randGen generator(static_cast<int>(rng() % 100000));
-      EXPECT_EQ(def->Randomize(generator), 0);
-      n.table = tarsk_test::NoisyMaxByEnumeration(*def);
-    }
-    if (!table.empty()) {
-      EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
-    }
-    if (n.type == 17) m.decisions.push_back(static_cast<int>(i));
-    g.indexOf[n.handle] = static_cast<int>(i);
-    g.engineTypes.push_back(engineType);
-    m.nodes.push_back(n);
+    int engineType = kind == 0 ? 20 : kind == 1 ? 146 : n.type;
+    g.Add(engineType, (n.type == 17 ? "D" : "C") + std::to_string(i), n.outcomes, n.parents, rng);
   }
   size_t chanceAndDecisions = m.nodes.size();
   int utilities = pick(3) == 0 ? 2 : 1;
   for (int k = 0; k < utilities; k++) {
-    InfluenceModel::Node u;
-    u.type = 8;
-    u.outcomes = 1;
     std::vector<int> all(chanceAndDecisions);
     for (size_t i = 0; i < all.size(); i++) all[i] = static_cast<int>(i);
     std::shuffle(all.begin(), all.end(), rng);
     int count = 1 + pick(3);
-    u.parents.assign(all.begin(), all.begin() + std::min<size_t>(static_cast<size_t>(count), all.size()));
-    std::sort(u.parents.begin(), u.parents.end());
-    u.table = RandomTable(rng, Rows(m, u), 1, 8);
-    u.handle = AddNode(g.net, 8, k == 0 ? "U" : "U1", 0, {}, {});
-    for (int p : u.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, u.handle), 0);
-    EXPECT_EQ(g.net.GetNode(u.handle)->GetDefinition()->SetDefinition(u.table), 0);
-    m.utilities.push_back(static_cast<int>(m.nodes.size()));
-    g.indexOf[u.handle] = m.utilities.back();
-    g.engineTypes.push_back(8);
-    m.nodes.push_back(u);
+    std::vector<int> parents(all.begin(), all.begin() + std::min<size_t>(static_cast<size_t>(count), all.size()));
+    std::sort(parents.begin(), parents.end());
+    g.Add(8, k == 0 ? "U" : "U1", 1, parents, rng);
   }
   g.RefreshEvidence();
 }

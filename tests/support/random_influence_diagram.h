@@ -10,6 +10,7 @@
 
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "network/network.h"
@@ -40,6 +41,11 @@ struct RandomDiagram {
   bool IsValid(int i) const;
   // The value's cell for the assignment, with the last coordinate given.
   double Cell(int i, const Assignment& a, int last);
+  // Adds a node of the engine type (18 table, 20 truth table, 146 noisy-MAX
+  // with random parameters, 17 decision, 8 utility) with arcs from the
+  // parents (node indices) and a random table (RandomTable); decisions are
+  // to be added in their order. Answers its index.
+  int Add(int engineType, const std::string& id, int outcomes, const std::vector<int>& parents, std::mt19937& rng);
 };
 
 // A random table of the rows: a distribution per row with zeros in it, one
