@@ -1300,7 +1300,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getNodeSampleHistogram(String node, double low, double high, int binCount);
     /**
-     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first; none while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first, in the order the solver takes them: each decision after the decisions it descends from, decisions that no path orders by identifier (numbers in them counted as numbers), and before each decision the nodes first observed then, causes first, the others by identifier; so the same network indexes its values alike however it was built or read. None while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
      *
      * @param node the node's handle
      * @return the indexing nodes' handles
@@ -1309,7 +1309,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getValueIndexingParents(int node);
     /**
-     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first; none while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first, in the order the solver takes them: each decision after the decisions it descends from, decisions that no path orders by identifier (numbers in them counted as numbers), and before each decision the nodes first observed then, causes first, the others by identifier; so the same network indexes its values alike however it was built or read. None while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
      *
      * @param node the node's identifier
      * @return the indexing nodes' handles
@@ -3761,7 +3761,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(String node);
     /**
-     * Unrolls a dynamic network into an ordinary one with a copy of each plate node per slice. The copies of the plate decisions are taken in slice order: every plate decision of slice s - 1 has an arc into every plate decision of slice s (where there is none yet), so that solving the unrolled influence diagram makes the choices of slice s knowing everything known at the decisions of the slices before, and before any later slice.
+     * Unrolls a dynamic network into an ordinary one with a copy of each plate node per slice. The decisions are taken in the order of time: those outside the plate that come before it (anchor and contemporal decisions) first, then the plate decisions slice by slice, then the terminal decisions after the last slice. Every decision of one step has an arc into every decision of the next step that has any (where there is none yet), so that solving the unrolled influence diagram makes each choice knowing everything known at the decisions before it, and before any later one. Decisions of one slice (or of the steps before and after the plate) that no path orders are taken in the dynamic network's own decision order in every slice, with an arc between their copies, and the order is logged once as the solvers log an order they assume ("Temporal order assumed: node [D1] before node [D2]").
      *
      * @return the unrolled network and the map from (slice, node) to its handles
      * @throws TARSKException when this object was closed
