@@ -96,7 +96,10 @@ std::vector<double> RandomTable(std::mt19937& rng, int rows, int outcomes, int e
     if (engineType == 20)
       sum = row[static_cast<size_t>(pick(outcomes))] = 1;
     else
-      for (double& x : row) sum += x = pick(100) < 30 ? 0 : 1 + pick(9);
+      for (double& x : row) {
+        int kind = pick(100);
+        sum += x = kind < 30 ? 0 : kind < 35 ? 1e-13 : 1 + pick(9);
+      }
     if (sum == 0) sum = row[static_cast<size_t>(pick(outcomes))] = 1;
     for (double x : row) table.push_back(x / sum);
   }

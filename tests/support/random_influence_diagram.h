@@ -48,9 +48,9 @@ struct RandomDiagram {
   int Add(int engineType, const std::string& id, int outcomes, const std::vector<int>& parents, std::mt19937& rng);
 };
 
-// A random table of the rows: a distribution per row with zeros in it, one
-// outcome per row for a truth table (engine type 20), integer utilities for
-// a utility node (8).
+// A random table of the rows: a distribution per row with zeros in it and
+// entries within 1e-13 of 0 (so also of 1), one outcome per row for a truth
+// table (engine type 20), integer utilities for a utility node (8).
 std::vector<double> RandomTable(std::mt19937& rng, int rows, int outcomes, int engineType);
 // The number of rows of the node's table: its parents' outcome counts
 // multiplied.
