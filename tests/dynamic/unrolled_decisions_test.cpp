@@ -571,9 +571,46 @@ TEST(UnrolledDecisions, DecisionsBeforeAndAfterThePlateComeBeforeAndAfterTheSlic
   }
 }
 
+// The dynamic update under both algorithms: it answers, or refuses
+// changing nothing; a refusal that names the decisions and observations a
+// decision's policy depends on names only what is known before it in time.
+// Answers how many such refusals were read.
+int CheckDynamicRefusal(RandomDiagram& g, VRK_network& unrolled, const Written& w) {
+  int read = 0;
+  for (int algorithm : {0, 1}) {
+    g.net.SetDefaultIDAlgorithm(algorithm);
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
+    tarsk_test::ExpectNextRefusal(g.net);
+    int status = g.net.UpdateBeliefs();
+    if (status == 0) continue;
+    tarsk_test::CheckRefusal(g.net, status, before, "dynamic update", false);
+    // "The value of D in slice 2 depends on the decisions and observations
+    // before it (O, D, O_1, ...), which ...".
+    std::string message = g.net.GetLogger()->GetLastErrorMessage();
+    const std::string head = "The value of ", middle = " depends on the decisions and observations before it (";
+    size_t in = message.find(" in slice "), list = message.find(middle);
+    if (message.compare(0, head.size(), head) != 0 || in == std::string::npos || list == std::string::npos) continue;
+    std::string id = message.substr(head.size(), in - head.size());
+    int slice = std::stoi(message.substr(in + 10));
+    int copy = unrolled.FindNode(slice == 0 ? id.c_str() : (id + "_" + std::to_string(slice)).c_str());
+    size_t at = std::find(w.order.begin(), w.order.end(), w.of.at(copy)) - w.order.begin();
+    std::string names = message.substr(list + middle.size(), message.find(')', list) - list - middle.size());
+    for (size_t start = 0; start < names.size();) {
+      size_t end = std::min(names.find(", ", start), names.size());
+      int named = w.of.at(unrolled.FindNode(names.substr(start, end - start).c_str()));
+      EXPECT_LT(std::find(w.order.begin(), w.order.end(), named) - w.order.begin(), static_cast<long>(at))
+          << message;
+      start = end + 2;
+    }
+    read++;
+  }
+  g.net.SetDefaultIDAlgorithm(0);
+  return read;
+}
+
 TEST(UnrolledDecisions, RandomPlateDiagramsAnswerAsBackwardInductionOverTheSlices) {
   int policies = 0, twoDecisions = 0, longest = 0, anchors = 0, terminals = 0, impossible = 0, choices = 0;
-  int refusedAtOnce = 0;
+  int refusedAtOnce = 0, refusalsRead = 0;
   for (int seed = 0; seed < tarsk_test::SeedCount(25); seed++) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 17u);
@@ -605,6 +642,7 @@ TEST(UnrolledDecisions, RandomPlateDiagramsAnswerAsBackwardInductionOverTheSlice
     terminals += g.t >= 0 ? 1 : 0;
     longest = std::max(longest, g.slices);
     policies += CheckPolicies(unrolled, w);
+    refusalsRead += CheckDynamicRefusal(g, unrolled, w);
   }
   // The draws reach policies, two decisions per slice, decisions before and
   // after the plate, impossible evidence, best-policy choices and four
@@ -615,6 +653,7 @@ TEST(UnrolledDecisions, RandomPlateDiagramsAnswerAsBackwardInductionOverTheSlice
   EXPECT_GT(terminals, 0);
   EXPECT_GT(impossible, 0);
   EXPECT_GT(choices, 0);
+  EXPECT_GT(refusalsRead, 0);
   EXPECT_GE(longest, 4);
 }
 
