@@ -14,6 +14,13 @@
 //   growth_B        heap bytes the solver keeps per scenario during the
 //                   enumeration (goal: 0; the value tables are sized before
 //                   it starts)
+//
+// BM_BestPolicyRefusal/n: the best-policy algorithm asked to solve a chain
+// of n chance nodes, a finding on the first, whose last is the unobserved
+// parent of the decision: the update is refused. With relevance reasoning on
+// the network holds every finding its evidence implies, and the check of the
+// decision's parents reads them there instead of copying the network to
+// derive them (time per refused update).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,6 +29,7 @@
 #include "bench_support.h"
 #include "decision/cooper_solver.h"
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -97,8 +105,37 @@ void BM_CooperChain(benchmark::State& state) {
   state.counters["growth_B"] = scenarios > 1 ? static_cast<double>(watcher.last - watcher.first) / (scenarios - 1) : 0;
 }
 
+void BM_BestPolicyRefusal(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  int previous = -1;
+  for (int i = 0; i < n; i++) {
+    int x = net.AddNode(VRK_nodeDef::kCpt, ("X" + std::to_string(i)).c_str());
+    if (previous >= 0) {
+      AddArcOrDie(net, previous, x);
+      net.GetNode(x)->GetDefinition()->SetDefinition(std::vector<double>{0.9, 0.1, 0.2, 0.8});
+    }
+    previous = x;
+  }
+  int d = net.AddNode(VRK_nodeDef::kDecision, "D");
+  AddArcOrDie(net, previous, d);
+  int u = net.AddNode(VRK_nodeDef::kUtility, "U");
+  AddArcOrDie(net, previous, u);
+  AddArcOrDie(net, d, u);
+  net.GetNode(u)->GetDefinition()->SetDefinition(std::vector<double>{10, 0, 0, 10});
+  net.SetAutoUpdate(false);
+  net.GetNode(net.FindNode("X0"))->GetValue()->SetEvidence(0);
+  net.SetDefaultIDAlgorithm(1);
+  for (auto _ : state) {
+    int status = net.UpdateBeliefs();
+    if (status != -2) state.SkipWithError("the update was not refused");
+    net.GetLogger()->Flush();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_CooperChain)->DenseRange(2, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BestPolicyRefusal)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

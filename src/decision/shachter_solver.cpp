@@ -46,7 +46,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   RelevanceOptionsKeeper keeper(net);
   net.SetRelevanceOptions(0);
   net.InvalidateValues();
-  VRK_CooperSolver::CollectCandidates(net, candidates);
+  VRK_CooperSolver::CollectCandidates(net, candidates, &Implied());
   VRK_CooperSolver::OrderDecisions(net, candidates);
   CollectDecisions();
   workingCopy = net;
@@ -65,10 +65,35 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
     net.GetLogger()->Error(code, "Error when running Shachter's algorithm");
     return code;
   }
-  // The update reset every value; those with evidence hold it again.
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
-    if (VRK_CooperSolver::HasEvidence(net, h)) net.GetNode(h)->GetValue()->MarkValid();
+  // The update reset every value; those with evidence hold it again. An
+  // outcome the evidence implies is as certain, whether the network holds
+  // it (relevance reasoning on) or not, as in Cooper's solver.
+  const VRK_network& known = Implied();
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    VRK_nodeVal* value = net.GetNode(h)->GetValue();
+    if (VRK_CooperSolver::HasEvidence(net, h)) {
+      value->MarkValid();
+    } else if (h != decisions[0] && VRK_CooperSolver::HasEvidence(known, h)) {
+      VRK_matrix* table = value->GetMatrix();
+      int outcome = known.GetNode(h)->GetValue()->GetEvidence();
+      if (table == nullptr || table->GetNumberOfDimensions() != 1 || outcome < 0 || outcome >= table->GetSize())
+        continue;
+      table->FillWith(0.0);
+      (*table)[outcome] = 1.0;
+      value->MarkValid();
+    }
+  }
   return 0;
+}
+
+const VRK_network& VRK_shachterSolver::Implied() {
+  if (network->HoldsEveryImpliedFinding()) return *network;
+  if (!implied) {
+    implied.reset(new VRK_network(*network));
+    implied->InvalidateSolvedValues();
+    implied->DeriveImpliedFindings();
+  }
+  return *implied;
 }
 
 int VRK_shachterSolver::RefuseUnsolvable(VRK_network& net) {
@@ -83,23 +108,17 @@ int VRK_shachterSolver::RefuseUnsolvable(VRK_network& net) {
 // switches of relevance reasoning and propagation (which decide only whether
 // the network holds the implied findings now): where a parent seems to lack
 // evidence, the implied findings are worked out afresh on a copy, as Cooper's
-// solver does, before the diagram is refused.
+// solver does, before the diagram is refused. A network that holds every
+// implied finding already needs no copy: what it holds is the answer.
 bool VRK_shachterSolver::CheckSolvable(std::string& why) {
   VRK_intArray order;
   network->GetDecisionOrder(order);
-  std::unique_ptr<VRK_network> implied;
   auto known = [&](int handle) {
-    if (VRK_CooperSolver::HasEvidence(*network, handle)) return true;
-    if (!implied) {
-      implied.reset(new VRK_network(*network));
-      implied->InvalidateSolvedValues();
-      implied->DeriveImpliedFindings();
-    }
-    return VRK_CooperSolver::HasEvidence(*implied, handle);
+    return VRK_CooperSolver::HasEvidence(*network, handle) || VRK_CooperSolver::HasEvidence(Implied(), handle);
   };
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    if (TypeOf(*network, h) != VRK_nodeDef::kDecision || VRK_CooperSolver::HasEvidence(*network, h)) continue;
+    if (TypeOf(*network, h) != VRK_nodeDef::kDecision || known(h)) continue;
     const VRK_intArray& parents = network->GetNode(h)->Parents();
     std::string unobserved;
     int count = 0;
@@ -130,7 +149,7 @@ void VRK_shachterSolver::CollectDecisions() {
   network->GetDecisionOrder(order);
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    if (TypeOf(*network, h) == VRK_nodeDef::kDecision && !VRK_CooperSolver::HasEvidence(*network, h) &&
+    if (TypeOf(*network, h) == VRK_nodeDef::kDecision && !VRK_CooperSolver::HasEvidence(Implied(), h) &&
         decisions.FindPosition(h) < 0)
       decisions.Add(h);
   }

@@ -14,6 +14,7 @@
 #ifndef TARSK_DECISION_SHACHTER_SOLVER_H
 #define TARSK_DECISION_SHACHTER_SOLVER_H
 
+#include <memory>
 #include <string>
 
 #include "foundation/int_array.h"
@@ -39,6 +40,10 @@ class VRK_shachterSolver {
   // False, with the reason (naming the decision and its parents without
   // evidence), when the first decision without evidence has a parent without.
   bool CheckSolvable(std::string& why);
+  // The network with every finding its evidence implies held as propagated
+  // evidence: the network itself when it holds them all, else a copy that
+  // derives them, made on first use.
+  const VRK_network& Implied();
   std::string IdOf(int handle) const;
   void CollectDecisions();
   void ApplyMauWeights();
@@ -52,6 +57,7 @@ class VRK_shachterSolver {
   VRK_intArray decisions;
   int mergedUtilityNode = -1;
   VRK_intArray candidates;
+  std::unique_ptr<VRK_network> implied;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "decision/voi_engine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "decision/value_of_info.h"
@@ -112,12 +113,42 @@ int VRK_voiEngine::FindUtilityNode() {
   return -1;
 }
 
+// The auxiliary decision is made just before the point of view: after
+// every node before it in the actions (arcs from those since the last
+// decision before it, and from that decision, whose own information it then
+// inherits) and before the decision at or after it (an arc into that
+// decision, which says only that the auxiliary choice is known there). An arc
+// into the point of view itself would do the same for an observation with a
+// table, but would make the auxiliary decision a cause of a noisy-MAX or
+// other canonical node, and closes a cycle when the point of view is an
+// ancestor of an earlier observation. None of these arcs can close a cycle:
+// each runs from a node before the decision in the decision order, which
+// holds no descendant of that decision. The decisions of the actions that no
+// path orders get arcs in the order the request took, so that the auxiliary
+// decision cannot move any of them to its other side.
 void VRK_voiEngine::AddAuxiliaryDecision(int pointOfView) {
-  auxiliaryDecision = workingCopy.AddNode(VRK_nodeDef::kDecision, nullptr);
   const VRK_intArray& actions = request->GetActions();
+  int previous = -1;
+  VRK_intArray descendants;
+  for (int k = 0; k < actions.GetSize(); k++) {
+    int h = actions[k];
+    if (!workingCopy.IsValidHandle(h) || !VRK_nodeDef::IsDecisionType(workingCopy.GetNode(h)->GetType())) continue;
+    if (previous >= 0 && workingCopy.GetDescendants(previous, descendants) == 0 &&
+        descendants.FindPosition(h) < 0)
+      workingCopy.AddArc(previous, h);
+    previous = h;
+  }
+  auxiliaryDecision = workingCopy.AddNode(VRK_nodeDef::kDecision, nullptr);
   int position = actions.FindPosition(pointOfView);
-  if (position > 0) workingCopy.AddArc(actions[position - 1], auxiliaryDecision);
-  workingCopy.AddArc(auxiliaryDecision, pointOfView);
+  for (int k = position - 1; k >= 0; k--) {
+    workingCopy.AddArc(actions[k], auxiliaryDecision);
+    if (VRK_nodeDef::IsDecisionType(workingCopy.GetNode(actions[k])->GetType())) break;
+  }
+  for (int k = std::max(position, 0); k < actions.GetSize(); k++)
+    if (VRK_nodeDef::IsDecisionType(workingCopy.GetNode(actions[k])->GetType())) {
+      workingCopy.AddArc(auxiliaryDecision, actions[k]);
+      break;
+    }
   workingCopy.AddArc(auxiliaryDecision, utilityNode);
 }
 

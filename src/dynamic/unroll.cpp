@@ -65,7 +65,9 @@ class VRK_dbnUnroller {
   int AddSliceCopies(int slice);
   int ConnectDiscrete(int i, int slice);
   int ConnectEquation(int i, int slice);
-  int OrderPlateDecisions();
+  int OrderDecisions();
+  int AssumeOrderWithin(const std::vector<int>& step);
+  int OrderPair(int a, int b);
   int DetachTerminalNodes();
   int AttachTerminalNodes();
   int EnterOwnEvidence();
@@ -127,9 +129,9 @@ int VRK_dbnUnroller::Run() {
       if (status != 0) return status;
     }
   }
-  status = OrderPlateDecisions();
-  if (status != 0) return status;
   status = AttachTerminalNodes();
+  if (status != 0) return status;
+  status = OrderDecisions();
   if (status != 0) return status;
   status = EnterTemporalEvidence();
   if (status != 0) return status;
@@ -236,28 +238,81 @@ int VRK_dbnUnroller::ConnectEquation(int i, int slice) {
 // The influence-diagram solvers take the decisions in the order the arcs
 // give and assume one where the arcs leave it open, which in the unrolled
 // network could put a later slice's copy of a decision before an earlier
-// one, making the choice of slice 1 know what is seen only in slice 3. The
-// slices set the order: every plate decision of slice s - 1 gets an arc into
-// every plate decision of slice s (an arc into a decision only says what is
-// known when it is made, and what was known at an earlier decision is known
-// at every later one). Arcs already there are kept; a plate node has only
-// plate and terminal children, so no such arc closes a cycle.
-int VRK_dbnUnroller::OrderPlateDecisions() {
-  std::vector<int> decisions;
-  for (int i = 0; i < n_; i++)
-    if (VRK_nodeDef::IsDecisionType(owner_.GetNode(map_[i])->GetType())) decisions.push_back(i);
-  for (int s = 1; s < slices_; s++)
-    for (int later : decisions) {
-      int b = map_[static_cast<size_t>(s) * n_ + later];
-      for (int earlier : decisions) {
-        int a = map_[static_cast<size_t>(s - 1) * n_ + earlier];
-        if (u_.AreAdjacent(a, b)) continue;
-        int status = u_.AddArc(a, b);
-        if (status != 0)
-          return Fail(status, std::string("the decision ") + u_.GetNode(a)->GetId() + " could not be put before " +
-                                  u_.GetNode(b)->GetId());
-      }
-    }
+// one, making the choice of slice 1 know what is seen only in slice 3, or a
+// decision after the plate before the slices, or one before the plate after
+// them. Time sets the order: the decisions outside the plate that only plate
+// nodes may follow (anchor and contemporal ones: no plate or terminal node is
+// their parent) come first, then the plate decisions slice by slice, then the
+// terminal decisions. Every decision of one step gets an arc into every
+// decision of the next step that has any (an arc into a decision only says
+// what is known when it is made, and what was known at an earlier decision is
+// known at every later one). Arcs already there are kept. No such arc closes
+// a cycle: the ancestors of a node before the plate are before the plate, a
+// plate node has only plate and terminal children, and a terminal node only
+// terminal ones. Runs after the terminal nodes are attached to the last
+// slice, since attaching skips a terminal node that has parents already.
+//
+// The decisions of one step that no path orders are taken in the dynamic
+// network's own decision order, the same in every slice, as the solvers
+// would assume it there; the unrolled network's numbering, which follows the
+// dynamic network's handles, then decides nothing.
+int VRK_dbnUnroller::OrderDecisions() {
+  std::vector<int> before, plate, after;
+  VRK_intArray order;
+  owner_.GetDecisionOrder(order);
+  for (int k = 0; k < order.GetSize(); k++) {
+    int h = order[k];
+    if (!VRK_nodeDef::IsDecisionType(owner_.GetNode(h)->GetType())) continue;
+    int type = owner_.GetTemporalType(h);
+    (type == VRK_node::kPlate ? plate : type == VRK_node::kTerminal ? after : before).push_back(h);
+  }
+  // The steps in time order, each in the decision order; empty ones are
+  // passed over.
+  std::vector<std::vector<int>> steps;
+  steps.push_back(before);
+  for (int s = 0; s < slices_; s++) {
+    steps.emplace_back();
+    for (int h : plate) steps.back().push_back(CopyIn(h, s));
+  }
+  steps.push_back(after);
+  int status = AssumeOrderWithin(before);
+  if (status == 0) status = AssumeOrderWithin(plate);
+  if (status == 0) status = AssumeOrderWithin(after);
+  const std::vector<int>* earlier = nullptr;
+  for (const std::vector<int>& step : steps) {
+    if (step.empty() || status != 0) continue;
+    for (size_t j = 0; earlier != nullptr && j < step.size() && status == 0; j++)
+      for (size_t i = 0; i < earlier->size() && status == 0; i++) status = OrderPair((*earlier)[i], step[j]);
+    earlier = &step;
+  }
+  return status;
+}
+
+// Consecutive decisions of one step (dynamic network's handles, in its
+// decision order) that no path orders get an arc between their copies in
+// every slice, announced once as the solvers announce the order they
+// assume.
+int VRK_dbnUnroller::AssumeOrderWithin(const std::vector<int>& step) {
+  VRK_intArray descendants;
+  for (size_t k = 1; k < step.size(); k++) {
+    int a = step[k - 1], b = step[k];
+    owner_.GetDescendants(a, descendants);
+    if (descendants.FindPosition(b) >= 0) continue;
+    owner_.GetLogger()->ErrorF(-2, "Temporal order assumed: node [%s] before node [%s]", owner_.GetNode(a)->GetId(),
+                               owner_.GetNode(b)->GetId());
+    bool plate = owner_.GetTemporalType(a) == VRK_node::kPlate;
+    for (int s = 0; s < (plate ? slices_ : 1); s++)
+      if (int status = OrderPair(CopyIn(a, s), CopyIn(b, s))) return status;
+  }
+  return 0;
+}
+
+int VRK_dbnUnroller::OrderPair(int a, int b) {
+  if (u_.AreAdjacent(a, b)) return 0;
+  int status = u_.AddArc(a, b);
+  if (status != 0)
+    return Fail(status, std::string("the decision ") + u_.GetNode(a)->GetId() + " could not be put before " +
+                            u_.GetNode(b)->GetId());
   return 0;
 }
 
@@ -461,8 +516,9 @@ int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, cons
   return owner.GetLogger()->Error(-19, message.c_str());
 }
 
-// The solved copies' values are indexed by the decisions and observations
-// before them. A plate node's value holds one block per slice and cannot name
+// The solved copies' values are indexed by decisions and observations: a
+// policy by those before it, a belief or an expected utility by every one it
+// depends on. A plate node's value holds one block per slice and cannot name
 // the slice copies (nor other indexing parents) its blocks would depend on;
 // nor can a node outside the plate name a slice copy. Such a solution is
 // refused rather than cut down to the first configuration: -2 logged, naming
@@ -481,8 +537,13 @@ int CheckIndexedValues(const VRK_network& owner, VRK_network& unrolled, const st
       for (int k = 0; k < parents.GetSize() && shown; k++)
         shown = owner.IsValidHandle(parents[k]) && owner.GetTemporalType(parents[k]) != VRK_node::kPlate;
       if (shown) continue;
+      // A decision's policy is given what was known before it; a belief or
+      // an expected utility is given every scenario it depends on, later
+      // observations too.
+      bool decision = VRK_nodeDef::IsDecisionType(owner.GetNode(h)->GetType());
       std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
-                            std::to_string(s) + " depends on the decisions and observations before it (";
+                            std::to_string(s) + " depends on the decisions and observations " +
+                            (decision ? "before it (" : "(");
       for (int k = 0; k < parents.GetSize(); k++)
         message += (k > 0 ? ", " : "") + std::string(unrolled.GetNode(parents[k])->GetId());
       message += "), which the values of a dynamic network cannot index: solve the unrolled network instead";

@@ -370,6 +370,10 @@ class VRK_network {
   // relevance reasoning with deterministic propagation would, whatever the
   // two switches say (they stay as they are). 0.
   int DeriveImpliedFindings();
+  // Whether the propagated evidence the network holds is all the rules
+  // derive from the evidence now set (DeriveImpliedFindings would find no
+  // more); false when that is not known.
+  bool HoldsEveryImpliedFinding() const { return impliedSupport_.Complete(); }
   int InvalidateValues();
   int InvalidateOtherValues(int handle);
   // Marks stale every value without evidence but the one of `except`, and

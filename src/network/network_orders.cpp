@@ -2,8 +2,12 @@
 // recursing, since unrolled dynamic networks have chains of many thousands of
 // nodes; the stacks visit nodes in the order a depth-first recursion would.
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <queue>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -342,31 +346,165 @@ int VRK_network::SortByPartialOrder(VRK_intArray& list) {
   return orderHasCycle_ ? -11 : 0;
 }
 
+// The decision order must not depend on how the network was built or read:
+// its handles, the order of its arcs and its topological order all do (and
+// an unrolled network's copies are numbered after the handles of the
+// dynamic network), while the decisions' values are indexed in this order.
+// So only the arcs order it, and where they leave it open the identifiers
+// do: the decisions go each after every decision it descends from, those
+// that no path orders in the order of their identifiers (numbers in them
+// counted as numbers); before each decision the nodes first seen then, each
+// after those of them it descends from (a cause before its effects), the
+// others in the order of their identifiers.
+namespace {
+
+// Identifiers compare as text, except that runs of digits compare as the
+// numbers they write, so that D2 comes before D10 and X_9 before X_10;
+// identifiers that differ only in leading zeros compare as text.
+int CompareIds(const char* a, const char* b) {
+  const char *p = a, *q = b;
+  while (*p != 0 && *q != 0) {
+    bool digits = std::isdigit(static_cast<unsigned char>(*p)) && std::isdigit(static_cast<unsigned char>(*q));
+    if (!digits) {
+      if (*p != *q) return static_cast<unsigned char>(*p) < static_cast<unsigned char>(*q) ? -1 : 1;
+      p++, q++;
+      continue;
+    }
+    while (*p == '0') p++;
+    while (*q == '0') q++;
+    const char *endP = p, *endQ = q;
+    while (std::isdigit(static_cast<unsigned char>(*endP))) endP++;
+    while (std::isdigit(static_cast<unsigned char>(*endQ))) endQ++;
+    if (endP - p != endQ - q) return endP - p < endQ - q ? -1 : 1;
+    for (; p < endP; p++, q++)
+      if (*p != *q) return *p < *q ? -1 : 1;
+  }
+  if (*p != 0 || *q != 0) return *p == 0 ? -1 : 1;
+  return std::strcmp(a, b);
+}
+
+bool IdBefore(const VRK_network& net, int a, int b) {
+  return CompareIds(net.GetNode(a)->GetId(), net.GetNode(b)->GetId()) < 0;
+}
+
+struct IdAfter {
+  const VRK_network* net;
+  bool operator()(int a, int b) const { return IdBefore(*net, b, a); }
+};
+
+// The decisions in a topological order of the whole graph in which every
+// other node is placed as soon as its parents are, and of the decisions
+// whose parents are all placed the one of the smallest identifier goes
+// next: a decision is then placed once every node it descends from is.
+std::vector<int> DecisionsInOrder(const VRK_network& net, const VRK_intArray& order) {
+  std::vector<int> waiting(static_cast<size_t>(net.GetSlotCount()), 0);
+  std::vector<int> free;
+  std::priority_queue<int, std::vector<int>, IdAfter> decisions(IdAfter{&net});
+  auto ready = [&](int h) {
+    if (VRK_nodeDef::IsDecisionType(net.GetNode(h)->GetType()))
+      decisions.push(h);
+    else
+      free.push_back(h);
+  };
+  for (int k = 0; k < order.GetSize(); k++) {
+    int h = order[k];
+    waiting[static_cast<size_t>(h)] = net.GetNode(h)->Parents().GetSize();
+    if (waiting[static_cast<size_t>(h)] == 0) ready(h);
+  }
+  std::vector<int> out;
+  for (;;) {
+    int h;
+    if (!free.empty()) {
+      h = free.back();
+      free.pop_back();
+    } else if (!decisions.empty()) {
+      h = decisions.top();
+      decisions.pop();
+      out.push_back(h);
+    } else {
+      break;
+    }
+    const VRK_intArray& children = net.GetNode(h)->Children();
+    for (int k = 0; k < children.GetSize(); k++)
+      if (--waiting[static_cast<size_t>(children[k])] == 0) ready(children[k]);
+  }
+  // A cycle (arcs added unchecked) leaves its decisions unplaced: they come
+  // last, in the topological order the cycle was broken into.
+  for (int k = 0; k < order.GetSize(); k++)
+    if (waiting[static_cast<size_t>(order[k])] > 0 && VRK_nodeDef::IsDecisionType(net.GetNode(order[k])->GetType()))
+      out.push_back(order[k]);
+  return out;
+}
+
+// Orders nodes seen together: each after those of them it descends from,
+// the others by identifier. An ancestor comes earlier in the topological
+// order, so the walk up from each node stops below the earliest of them.
+void OrderSeenTogether(VRK_network& net, const std::vector<int>& position, std::vector<int>& group) {
+  if (group.size() < 2) return;
+  int first = position[static_cast<size_t>(group[0])];
+  for (int h : group) first = std::min(first, position[static_cast<size_t>(h)]);
+  std::vector<std::vector<size_t>> above(group.size());
+  std::vector<char> seen(position.size(), 0);
+  std::vector<int> stack, touched;
+  for (size_t i = 0; i < group.size(); i++) {
+    stack.assign(1, group[i]);
+    while (!stack.empty()) {
+      const VRK_intArray& parents = net.GetNode(stack.back())->Parents();
+      stack.pop_back();
+      for (int k = 0; k < parents.GetSize(); k++) {
+        int p = parents[k];
+        if (seen[static_cast<size_t>(p)] || position[static_cast<size_t>(p)] < first) continue;
+        seen[static_cast<size_t>(p)] = 1;
+        touched.push_back(p);
+        stack.push_back(p);
+      }
+    }
+    for (size_t j = 0; j < group.size(); j++)
+      if (j != i && seen[static_cast<size_t>(group[j])]) above[i].push_back(j);
+    for (int h : touched) seen[static_cast<size_t>(h)] = 0;
+    touched.clear();
+  }
+  std::vector<int> ordered;
+  std::vector<char> placed(group.size(), 0);
+  while (ordered.size() < group.size()) {
+    size_t pick = group.size();
+    for (size_t i = 0; i < group.size(); i++) {
+      if (placed[i]) continue;
+      bool ready = true;
+      for (size_t a : above[i]) ready = ready && placed[a];
+      if (ready && (pick == group.size() || IdBefore(net, group[i], group[pick]))) pick = i;
+    }
+    placed[pick] = 1;
+    ordered.push_back(group[pick]);
+  }
+  group = ordered;
+}
+
+}  // namespace
+
 int VRK_network::GetDecisionOrder(VRK_intArray& out) {
   out.Flush();
   const VRK_intArray& order = GetPartialOrder();
   std::vector<int> position(static_cast<size_t>(GetSlotCount()), -1);
-  for (int i = 0; i < order.GetSize(); i++) position[order[i]] = i;
+  for (int i = 0; i < order.GetSize(); i++) position[static_cast<size_t>(order[i])] = i;
   std::vector<char> done(static_cast<size_t>(GetSlotCount()), 0);
-  for (int i = 0; i < order.GetSize(); i++) {
-    int d = order[i];
-    if (!IsDecisionNode(d) || done[d]) continue;
-    std::vector<int> parents;
+  std::vector<int> parents;
+  for (int d : DecisionsInOrder(*this, order)) {
+    parents.clear();
     const VRK_intArray& list = slots_[d]->Parents();
     for (int k = 0; k < list.GetSize(); k++)
-      if (!done[list[k]]) parents.push_back(list[k]);
-    std::sort(parents.begin(), parents.end(),
-              [&](int a, int b) { return position[a] < position[b]; });
+      if (!done[static_cast<size_t>(list[k])] && std::find(parents.begin(), parents.end(), list[k]) == parents.end())
+        parents.push_back(list[k]);
+    OrderSeenTogether(*this, position, parents);
     for (int p : parents) {
-      if (done[p]) continue;
-      done[p] = 1;
+      done[static_cast<size_t>(p)] = 1;
       out.Add(p);
     }
-    done[d] = 1;
+    done[static_cast<size_t>(d)] = 1;
     out.Add(d);
   }
   for (int i = 0; i < order.GetSize(); i++)
-    if (!done[order[i]]) out.Add(order[i]);
+    if (!done[static_cast<size_t>(order[i])]) out.Add(order[i]);
   return orderHasCycle_ ? -11 : 0;
 }
 

@@ -22,15 +22,13 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
-#include "definitions/noisy_max.h"
-#include "foundation/rand_gen.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/influence_enumeration.h"
 #include "support/network_builder.h"
-#include "support/noisy_max_oracle.h"
+#include "support/random_influence_diagram.h"
 #include "support/refusal_checks.h"
 #include "support/seed_count.h"
 
@@ -52,178 +50,9 @@ using tarsk_test::Row;
 using tarsk_test::Sum;
 using tarsk_test::Utility;
 using Model = tarsk_test::InfluenceModel;
-
-struct Diagram {
-  VRK_network net;
-  Model model;
-  std::map<int, int> indexOf;  // handle -> node index
-  std::vector<int> engineTypes;  // per node: 18 table, 20 truth table, 146 noisy-MAX, 17, 8
-
-  int Evidence(int i) const {
-    const VRK_nodeVal* v = net.GetNode(model.nodes[static_cast<size_t>(i)].handle)->GetValue();
-    return v->HasEvidence() ? v->GetEvidence() : -1;
-  }
-  // Per node, what the user set: the outcome (-1 none), whether it is an
-  // intervention, and the likelihoods.
-  std::vector<std::vector<double>> UserEvidence() const {
-    std::vector<std::vector<double>> out;
-    for (const Model::Node& n : model.nodes) {
-      const VRK_nodeVal* v = net.GetNode(n.handle)->GetValue();
-      std::vector<double> state = {static_cast<double>(v->HasRealEvidence() ? v->GetEvidence() : -1),
-                                   v->IsControlled() ? 1.0 : 0.0};
-      std::vector<double> likelihoods;
-      if (v->HasVirtualEvidence() && v->GetVirtualEvidence(likelihoods) == 0)
-        state.insert(state.end(), likelihoods.begin(), likelihoods.end());
-      out.push_back(state);
-    }
-    return out;
-  }
-  void RefreshEvidence() {
-    model.likelihoods.assign(model.nodes.size(), std::vector<double>());
-    model.controlled.assign(model.nodes.size(), false);
-    for (size_t i = 0; i < model.nodes.size(); i++) {
-      const VRK_nodeVal* v = net.GetNode(model.nodes[i].handle)->GetValue();
-      if (model.nodes[i].type == 8) continue;
-      model.controlled[i] = v->IsControlled();
-      if (v->HasVirtualEvidence()) {
-        EXPECT_EQ(v->GetVirtualEvidence(model.likelihoods[i]), 0);
-      }
-    }
-  }
-  Assignment EvidenceAssignment() const {
-    Assignment a(model.nodes.size(), -1);
-    for (size_t i = 0; i < model.nodes.size(); i++)
-      if (model.nodes[i].type != 8) a[i] = Evidence(static_cast<int>(i));
-    return a;
-  }
-  // The nodes observed or chosen before and at each decision: each
-  // decision's parents not listed yet, then the decision; nodes with
-  // evidence are known already and left out.
-  std::vector<int> DecisionOrder() const {
-    std::vector<int> list;
-    for (int d : model.decisions) {
-      for (int p : model.nodes[static_cast<size_t>(d)].parents)
-        if (Evidence(p) < 0 && std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
-      if (Evidence(d) < 0) list.push_back(d);
-    }
-    return list;
-  }
-  std::vector<int> IndexingOf(int i) const {
-    const VRK_intArray& parents = net.GetNode(model.nodes[static_cast<size_t>(i)].handle)->GetValue()->GetIndexingParents();
-    std::vector<int> out;
-    for (int k = 0; k < parents.GetSize(); k++) out.push_back(indexOf.at(parents[k]));
-    return out;
-  }
-  bool IsValid(int i) const { return net.GetNode(model.nodes[static_cast<size_t>(i)].handle)->GetValue()->IsValid(); }
-  // The value's cell for the assignment, with the last coordinate given.
-  double Cell(int i, const Assignment& a, int last) {
-    std::vector<int> parents = IndexingOf(i);
-    const VRK_matrix* table = net.GetNode(model.nodes[static_cast<size_t>(i)].handle)->GetValue()->GetMatrix();
-    VRK_intArray at;
-    for (int p : parents) at.Add(a[static_cast<size_t>(p)]);
-    at.Add(last);
-    return table->GetItemAt(at);
-  }
-};
-
-// A random table of the rows: a distribution per row with zeros in it, one
-// outcome per row for a truth table, integer utilities for a utility node.
-std::vector<double> RandomTable(std::mt19937& rng, int rows, int outcomes, int engineType) {
-  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  std::vector<double> table;
-  for (int r = 0; r < rows; r++) {
-    if (engineType == 8) {
-      table.push_back(pick(21) - 5);
-      continue;
-    }
-    std::vector<double> row(static_cast<size_t>(outcomes));
-    double sum = 0;
-    if (engineType == 20)
-      sum = row[static_cast<size_t>(pick(outcomes))] = 1;
-    else
-      for (double& x : row) sum += x = pick(100) < 30 ? 0 : 1 + pick(9);
-    if (sum == 0) sum = row[static_cast<size_t>(pick(outcomes))] = 1;
-    for (double x : row) table.push_back(x / sum);
-  }
-  return table;
-}
-
-int Rows(const Model& m, const Model::Node& n) {
-  int rows = 1;
-  for (int p : n.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
-  return rows;
-}
-
-// A random diagram: chance nodes (CPTs, truth tables, noisy-MAX) and one to
-// three decisions of two or three choices in a random creation order (arcs only go forward, the
-// decisions are linked in order), one or two utilities over up to three of
-// them each. Tables hold zeros, so that some configurations are impossible.
-void Build(Diagram& g, std::mt19937& rng) {
-  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  int chance = 2 + pick(3), decisions = 1 + pick(3);
-  std::vector<int> kinds(static_cast<size_t>(chance), 18);
-  kinds.insert(kinds.end(), static_cast<size_t>(decisions), 17);
-  std::shuffle(kinds.begin(), kinds.end(), rng);
-  Model& m = g.model;
-  for (size_t i = 0; i < kinds.size(); i++) {
-    Model::Node n;
-    n.type = kinds[i];
-    n.outcomes = 2 + (pick(3) == 0 ? 1 : 0);
-    for (size_t p = 0; p < i; p++) {
-      bool lastDecision = n.type == 17 && !m.decisions.empty() && static_cast<int>(p) == m.decisions.back();
-      if (lastDecision || ((m.nodes[p].type == 18 || n.type == 18) && pick(100) < 40))
-        if (n.parents.size() < 2 || lastDecision) n.parents.push_back(static_cast<int>(p));
-    }
-    // Some chance nodes with parents are truth tables: one outcome per
-    // row, which the oracle reads as any other table.
-    // Others are noisy-MAX nodes with random parameters, whose table the
-    // oracle takes from an enumeration of the causes.
-    int kind = n.type == 18 && !n.parents.empty() ? pick(5) : -1;
-    bool truthTable = kind == 0, noisyMax = kind == 1;
-    int engineType = truthTable ? 20 : noisyMax ? 146 : n.type;
-    if (n.type == 18 && !noisyMax) n.table = RandomTable(rng, Rows(m, n), n.outcomes, engineType);
-    std::string id = (n.type == 17 ? "D" : "C") + std::to_string(i);
-    std::vector<double> table = n.table;
-    // Arcs come one by one below: the builder takes only a fixed list.
-    n.handle = AddNode(g.net, engineType, id.c_str(), n.outcomes, {}, {});
-    for (int p : n.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
-    if (noisyMax) {
-      VRK_noisyMAX* def = static_cast<VRK_noisyMAX*>(g.net.GetNode(n.handle)->GetDefinition());
-      VRK_randGen generator(static_cast<int>(rng() % 100000));
-      EXPECT_EQ(def->Randomize(generator), 0);
-      n.table = tarsk_test::NoisyMaxByEnumeration(*def);
-    }
-    if (!table.empty()) {
-      EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
-    }
-    if (n.type == 17) m.decisions.push_back(static_cast<int>(i));
-    g.indexOf[n.handle] = static_cast<int>(i);
-    g.engineTypes.push_back(engineType);
-    m.nodes.push_back(n);
-  }
-  size_t chanceAndDecisions = m.nodes.size();
-  int utilities = pick(3) == 0 ? 2 : 1;
-  for (int k = 0; k < utilities; k++) {
-    Model::Node u;
-    u.type = 8;
-    u.outcomes = 1;
-    std::vector<int> all(chanceAndDecisions);
-    for (size_t i = 0; i < all.size(); i++) all[i] = static_cast<int>(i);
-    std::shuffle(all.begin(), all.end(), rng);
-    int count = 1 + pick(3);
-    u.parents.assign(all.begin(), all.begin() + std::min<size_t>(static_cast<size_t>(count), all.size()));
-    std::sort(u.parents.begin(), u.parents.end());
-    u.table = RandomTable(rng, Rows(m, u), 1, 8);
-    u.handle = AddNode(g.net, 8, k == 0 ? "U" : "U1", 0, {}, {});
-    for (int p : u.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, u.handle), 0);
-    EXPECT_EQ(g.net.GetNode(u.handle)->GetDefinition()->SetDefinition(u.table), 0);
-    m.utilities.push_back(static_cast<int>(m.nodes.size()));
-    g.indexOf[u.handle] = m.utilities.back();
-    g.engineTypes.push_back(8);
-    m.nodes.push_back(u);
-  }
-  g.RefreshEvidence();
-}
+using Diagram = tarsk_test::RandomDiagram;
+using tarsk_test::RandomTable;
+using tarsk_test::Rows;
 
 std::string Where(const Assignment& a) {
   std::string s = " at";
@@ -414,36 +243,8 @@ bool CheckBestPolicy(Diagram& g, const std::string& context) {
   }
   EXPECT_EQ(status, 0) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
   if (status != 0) return false;
-  // The lowest utility of the summed table, over every configuration of the
-  // utilities' parents.
-  std::vector<int> parents;
-  for (int u : m.utilities)
-    for (int p : m.nodes[static_cast<size_t>(u)].parents)
-      if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
-  double lowest = 0;
-  bool first = true;
-  ForEach(m, parents, Assignment(m.nodes.size(), 0), [&](const Assignment& a) {
-    double u = Utility(m, -1, a);
-    if (first || u < lowest) lowest = u;
-    first = false;
-  });
-  Assignment evidence = g.EvidenceAssignment();
-  std::vector<double> score, chance;
-  for (int c = 0; c < decision.outcomes; c++) {
-    Assignment fixed = evidence;
-    fixed[static_cast<size_t>(d)] = c;
-    chance.push_back(Mass(m, fixed));
-    score.push_back(Sum(m, fixed, [&](const std::vector<int>& full) { return Utility(m, -1, full) - lowest; }));
-  }
-  double top = *std::max_element(score.begin(), score.end());
-  const std::vector<double>& by = top > 1e-12 ? score : chance;
-  top = *std::max_element(by.begin(), by.end());
-  int best = -1, near = 0;
-  for (int c = 0; c < decision.outcomes; c++) {
-    if (by[static_cast<size_t>(c)] == top) best = c;
-    if (top - by[static_cast<size_t>(c)] < 1e-9 * (1 + std::abs(top))) near++;
-  }
-  if (near > 1) return false;
+  int best = tarsk_test::BestPolicyChoice(m, {d}, g.EvidenceAssignment());
+  if (best < 0) return false;
   std::vector<double> oneHot(static_cast<size_t>(decision.outcomes), 0.0);
   oneHot[static_cast<size_t>(best)] = 1;
   EXPECT_EQ(ValueOf(copy, decision.handle), oneHot) << context << " best policy of " << d;
@@ -632,7 +433,7 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Diagram g;
-    Build(g, rng);
+    tarsk_test::BuildRandomDiagram(g, rng);
     const Model& m = g.model;
     for (int step = 0; step < 8; step++) {
       std::string context = "seed " + std::to_string(seed) + " step " + std::to_string(step);

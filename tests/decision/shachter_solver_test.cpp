@@ -263,7 +263,9 @@ TEST(ShachterSolver, EvidenceThatAllowsOnlyTheWorstChoicesStillRecommends) {
 // (1, 0 | 0, 5), so knowing C = s0 the first choice is best. The parent's
 // implied outcome is known as surely as an observed one whatever the
 // switches of relevance reasoning and propagation: the same recommendation
-// with them on and off, and the same as with C observed.
+// with them on and off, and the same as with C observed; and C holds its
+// outcome for certain after the solve in every case. A network that holds
+// every implied finding answers from what it holds.
 TEST(ShachterSolver, AParentImpliedByTheEvidenceCountsAsObserved) {
   for (int route = 0; route < 4; route++) {
     SCOPED_TRACE(route);
@@ -275,8 +277,11 @@ TEST(ShachterSolver, AParentImpliedByTheEvidenceCountsAsObserved) {
     if (route == 1) net.SetRelevanceOn(false);
     if (route == 2) net.SetFlags(net.GetFlags() & ~VRK_network::kPropagationOn);
     ASSERT_EQ(net.GetNode(route == 3 ? c : e)->GetValue()->SetEvidence(0), 0);
+    EXPECT_EQ(net.HoldsEveryImpliedFinding(), route == 0 || route == 3);
     ASSERT_EQ(Solve(net), 0) << net.GetLogger()->GetLastErrorMessage();
+    for (int h : {c, d}) EXPECT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << h;
     ExpectNear(ValueOf(net, d), {1, 0}, 0);
+    ExpectNear(ValueOf(net, c), {1, 0}, 0);
   }
 }
 

@@ -124,6 +124,96 @@ TEST(ValueOfInfo, RequestRules) {
   EXPECT_EQ(request.SetDecision(a), -2);
 }
 
+// The value of seeing X before the decision when X | C is (0.2, 0.8) for
+// C = c0 and (0.7, 0.3) for c1 and U(X, D) = (100, 0 | 0, 60): after c0,
+// 0.2 * 100 + 0.8 * 60 = 68 against max(20, 48) = 48, so 20; after c1,
+// 70 + 18 = 88 against max(70, 18) = 70, so 18.
+const double kSeeingX[2] = {20, 18};
+
+// P (0.4, 0.6) -> C -> X and C -> D, U(X, D). C is the point of view: the
+// value of seeing X, before C is known, is 0.32 * 20 + 0.68 * 18 = 18.64
+// (P(C = c0) = 0.4 * 0.8). The same whether C is the table (0.8, 0.2 | 0, 1)
+// or a noisy-MAX node with that table (P's parameters (0.8, 0.2) and (0,
+// 1), no leak): the point of view gets no cause from the computation.
+TEST(ValueOfInfo, ANoisyMaxPointOfViewGivesWhatItsTableGives) {
+  const double expected = 0.4 * 0.8 * kSeeingX[0] + (1 - 0.4 * 0.8) * kSeeingX[1];
+  EXPECT_NEAR(expected, 18.64, 1e-12);
+  for (bool noisy : {false, true}) {
+    SCOPED_TRACE(noisy ? "noisy-MAX" : "table");
+    VRK_network net;
+    int p = AddNode(net, 18, "P", 2, {}, {0.4, 0.6});
+    int c = noisy ? AddNode(net, VRK_nodeDef::kNoisyMax, "C", 2, {p}, {0.8, 0.2, 0, 1, 0, 1})
+                  : AddNode(net, 18, "C", 2, {p}, {0.8, 0.2, 0, 1});
+    ExpectNear(tarsk_test::ExpandedOf(net, c), {0.8, 0.2, 0, 1}, 0);
+    int x = AddNode(net, 18, "X", 2, {c}, {0.2, 0.8, 0.7, 0.3});
+    int d = AddNode(net, 17, "D", 2, {c});
+    AddNode(net, 8, "U", 0, {x, d}, {100, 0, 0, 60});
+    VRK_network before(net);
+    VRK_valueOfInfo request(&net);
+    ASSERT_EQ(request.AddNode(x), 0);
+    ASSERT_EQ(request.SetDecision(d), 0);
+    ASSERT_EQ(request.SetPointOfView(c), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(V(request.GetIndexingNodes()), std::vector<int>{});
+    ExpectNear(ItemsOf(request.GetValues()), {expected}, 1e-9);
+    // From D's point of view C is known: the value per outcome of C.
+    ASSERT_EQ(request.SetPointOfView(d), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0);
+    EXPECT_EQ(V(request.GetIndexingNodes()), std::vector<int>{c});
+    ExpectNear(ItemsOf(request.GetValues()), {kSeeingX[0], kSeeingX[1]}, 1e-9);
+    EXPECT_EQ(tarsk_test::NetworkDifferences(before, net), std::vector<std::string>{});
+  }
+}
+
+// A (0.4, 0.6) -> B (0.9, 0.1 | 0.2, 0.8) -> D1 -> D2, A -> D2, and A -> X
+// (0.2, 0.8 | 0.7, 0.3), U(X, D2) = (100, 0 | 0, 60): B is seen before D1,
+// A only before D2, though A is B's cause. The actions are B, D1, A, D2.
+// The value of seeing X before D2 is 20 after A = a0 and 18 after a1;
+// from a point of view before A is seen, it is weighed by P(A | B): 0.75
+// and 0.25 after b0 (0.36 and 0.12 of 0.48), 1/13 and 12/13 after b1 (0.04
+// and 0.48 of 0.52): 19.5 and 18.1538..., indexed by B, what is known then.
+// Before B it is 0.4 * 20 + 0.6 * 18 = 18.8; at D2 it is indexed by B and
+// A (20 or 18 by A alone).
+TEST(ValueOfInfo, APointOfViewAboveAnEarlierObservationIsIndexedByWhatIsKnownBeforeIt) {
+  VRK_network net;
+  int a = AddNode(net, 18, "A", 2, {}, {0.4, 0.6});
+  int b = AddNode(net, 18, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  int d1 = AddNode(net, 17, "D1", 2, {b});
+  int d2 = AddNode(net, 17, "D2", 2, {d1, a});
+  int x = AddNode(net, 18, "X", 2, {a}, {0.2, 0.8, 0.7, 0.3});
+  AddNode(net, 8, "U", 0, {x, d2}, {100, 0, 0, 60});
+  VRK_network before(net);
+  VRK_valueOfInfo request(&net);
+  EXPECT_EQ(V(request.GetActions()), (std::vector<int>{b, d1, a, d2}));
+  ASSERT_EQ(request.AddNode(x), 0);
+  ASSERT_EQ(request.SetDecision(d2), 0);
+  double pB[2] = {0.4 * 0.9 + 0.6 * 0.2, 0.4 * 0.1 + 0.6 * 0.8};
+  double aGivenB[2] = {0.4 * 0.9 / pB[0], 0.4 * 0.1 / pB[1]};
+  std::vector<double> byB;
+  for (int k = 0; k < 2; k++) byB.push_back(aGivenB[k] * kSeeingX[0] + (1 - aGivenB[k]) * kSeeingX[1]);
+  EXPECT_NEAR(byB[0], 19.5, 1e-12);
+  EXPECT_NEAR(byB[1], 18.153846153846153, 1e-12);
+  struct Case {
+    int pointOfView;
+    std::vector<int> indexing;
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {b, {}, {0.4 * kSeeingX[0] + 0.6 * kSeeingX[1]}},
+      {d1, {b}, byB},
+      {a, {b}, byB},
+      {d2, {b, a}, {kSeeingX[0], kSeeingX[1], kSeeingX[0], kSeeingX[1]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(net.GetNode(c.pointOfView)->GetId());
+    ASSERT_EQ(request.SetPointOfView(c.pointOfView), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(V(request.GetIndexingNodes()), c.indexing);
+    ExpectNear(ItemsOf(request.GetValues()), c.values, 1e-9);
+  }
+  EXPECT_EQ(tarsk_test::NetworkDifferences(before, net), std::vector<std::string>{});
+}
+
 // Refusals leave the previous result in place and are logged in the
 // request's own network.
 TEST(ValueOfInfo, RefusalsKeepThePreviousResult) {

@@ -160,7 +160,7 @@ TEST(PlateDecision, TheDynamicUpdateRefusesIndexedSliceValues) {
   g.net.GetLogger()->Flush();
   EXPECT_EQ(g.net.UpdateBeliefs(), -2);
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
-               "The value of X in slice 0 depends on the decisions and observations before it (O, D, O_1, D_1, O_2), "
+               "The value of X in slice 0 depends on the decisions and observations (O, D, O_1, D_1, O_2), "
                "which the values of a dynamic network cannot index: solve the unrolled network instead");
   for (int h : {g.x, g.o, g.d, g.u}) EXPECT_FALSE(g.net.GetNode(h)->GetValue()->IsValid()) << h;
   // O observed in slice 0 leaves it out of the indexing; the later
@@ -168,7 +168,7 @@ TEST(PlateDecision, TheDynamicUpdateRefusesIndexedSliceValues) {
   ASSERT_EQ(g.net.GetNode(g.o)->GetValue()->SetEvidence(0), 0);
   EXPECT_EQ(g.net.UpdateBeliefs(), -2);
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
-               "The value of X in slice 0 depends on the decisions and observations before it (D, O_1, D_1, O_2), "
+               "The value of X in slice 0 depends on the decisions and observations (D, O_1, D_1, O_2), "
                "which the values of a dynamic network cannot index: solve the unrolled network instead");
 }
 

@@ -8,6 +8,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/influence_diagrams.h"
+#include "support/network_builder.h"
 
 namespace node_refusals_test {
 
@@ -70,6 +71,47 @@ TEST(InvalidValueRemedy, AFailedBestPolicySolveAsksForAnUpdate) {
   EXPECT_NE(net.UpdateBeliefs(), 0);
   ASSERT_FALSE(net.GetNode(g.h)->GetValue()->IsValid());
   EXPECT_EQ(InvalidValueRemedy(net.GetNode(g.h)), kUpdate);
+}
+
+const char kNoPolicy[] =
+    "it has no policy because no utility depends on it (neither directly nor through what is observed before a "
+    "later decision): every choice is worth the same";
+
+// D and U(D, C) with C seen before D, beside a decision W that nothing
+// depends on: after a successful solve by Cooper's algorithm W is told to
+// have no policy (another update would give it none), not to be updated;
+// D, which has one, and a value stale after a change or a failed solve, are
+// told to update.
+TEST(InvalidValueRemedy, ADecisionNoUtilityDependsOnHasNoPolicy) {
+  tarsk_test::OneDecisionDiagram g(true);
+  VRK_network& net = g.net;
+  int w = tarsk_test::AddNode(net, 17, "W", 2);
+  EXPECT_EQ(InvalidValueRemedy(net.GetNode(w)), kUpdate);
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  ASSERT_TRUE(net.GetNode(g.d)->GetValue()->IsValid());
+  ASSERT_FALSE(net.GetNode(w)->GetValue()->IsValid());
+  EXPECT_EQ(InvalidValueRemedy(net.GetNode(w)), kNoPolicy);
+  EXPECT_EQ(InvalidValueText(net.GetNode(w)), std::string("The value of node 'W' is not valid: ") + kNoPolicy);
+  // A change: every value waits for the next update.
+  ASSERT_EQ(net.GetNode(g.c)->GetValue()->SetEvidence(0), 0);
+  EXPECT_EQ(InvalidValueRemedy(net.GetNode(w)), kUpdate);
+  EXPECT_EQ(InvalidValueRemedy(net.GetNode(g.d)), kUpdate);
+  // A solve that fails (likelihoods that rule out C's only possible
+  // outcome) leaves every value invalid: an update is what is missing.
+  ASSERT_EQ(net.GetNode(g.c)->GetValue()->ClearEvidence(), 0);
+  ASSERT_EQ(net.GetNode(g.c)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0);
+  ASSERT_EQ(net.GetNode(g.c)->GetValue()->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
+  ASSERT_NE(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(InvalidValueRemedy(net.GetNode(w)), kUpdate);
+
+  // Without any utility node no decision gets a policy.
+  VRK_network bare;
+  int c = tarsk_test::AddNode(bare, 18, "C", 2, {}, {0.3, 0.7});
+  int d = tarsk_test::AddNode(bare, 17, "D", 2, {c});
+  ASSERT_EQ(bare.UpdateBeliefs(), 0) << bare.GetLogger()->GetLastErrorMessage();
+  ASSERT_FALSE(bare.GetNode(d)->GetValue()->IsValid());
+  EXPECT_EQ(InvalidValueRemedy(bare.GetNode(d)),
+            "it has no policy because no utility depends on it: the network has no utility node");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarsk_test {
 
 int Row(const InfluenceModel& m, const InfluenceModel::Node& n, const std::vector<int>& full) {
@@ -98,6 +101,46 @@ bool Induction(const InfluenceModel& m, const std::vector<int>& list, size_t at,
   }
   fixed[static_cast<size_t>(x)] = -1;
   return true;
+}
+
+int BestPolicyChoice(const InfluenceModel& m, const std::vector<int>& decisions, Assignment fixed) {
+  if (decisions.empty() || Mass(m, fixed) == 0) return -1;
+  std::vector<int> parents;
+  for (int u : m.utilities)
+    for (int p : m.nodes[static_cast<size_t>(u)].parents)
+      if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
+  double lowest = 0;
+  bool first = true;
+  ForEach(m, parents, Assignment(m.nodes.size(), 0), [&](const Assignment& a) {
+    double u = Utility(m, -1, a);
+    if (first || u < lowest) lowest = u;
+    first = false;
+  });
+  bool utilityHeard = true;
+  int choice = -1;
+  for (size_t i = decisions.size(); i-- > 0;) {
+    int d = decisions[i];
+    int outcomes = m.nodes[static_cast<size_t>(d)].outcomes;
+    std::vector<double> score, chance;
+    for (int c = 0; c < outcomes; c++) {
+      fixed[static_cast<size_t>(d)] = c;
+      chance.push_back(Mass(m, fixed));
+      score.push_back(utilityHeard ? Sum(m, fixed, [&](const std::vector<int>& full) { return Utility(m, -1, full) - lowest; })
+                                   : 0.0);
+    }
+    double top = *std::max_element(score.begin(), score.end());
+    if (!(top > 0)) utilityHeard = false;
+    const std::vector<double>& by = utilityHeard ? score : chance;
+    top = *std::max_element(by.begin(), by.end());
+    int near = 0;
+    for (int c = 0; c < outcomes; c++) {
+      if (by[static_cast<size_t>(c)] == top) choice = c;
+      if (top - by[static_cast<size_t>(c)] <= 1e-7 * std::abs(top)) near++;
+    }
+    if (near > 1) return -1;
+    fixed[static_cast<size_t>(d)] = choice;
+  }
+  return choice;
 }
 
 // Calls visit with every assignment of the listed nodes (others as in base).

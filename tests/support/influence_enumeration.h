@@ -59,6 +59,19 @@ bool ExpectedUtility(const InfluenceModel& m, const Assignment& fixed, double& o
 // outcomes fixed so far; false when the fixed outcomes are impossible.
 bool Induction(const InfluenceModel& m, const std::vector<int>& list, size_t at, Assignment& fixed, double& out);
 
+// The choice the best-policy algorithm recommends for the first of the
+// decisions (indices in the order it takes them, none of them fixed): from
+// the last to the first, each decision takes the choice c of the largest sum,
+// over the configurations that agree with the fixed outcomes and with c (the
+// later decisions fixed to their choices whatever they observe, the earlier
+// ones uniform), of the weight times the summed utility above the lowest
+// that the utility tables together can give; once that sum is 0 for every
+// choice (the utility then says nothing), this and every earlier decision
+// take the choice of the largest weight. -1 when two choices of a decision
+// come within a relative 1e-7 of the largest (a tie, or one that rounding
+// in the algorithm may break either way) or the fixed outcomes are impossible.
+int BestPolicyChoice(const InfluenceModel& m, const std::vector<int>& decisions, Assignment fixed);
+
 // Calls visit with every assignment of the listed nodes (others as in base).
 void ForEach(const InfluenceModel& m, const std::vector<int>& nodes, Assignment base,
              const std::function<void(const Assignment&)>& visit);

@@ -127,7 +127,7 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native void setDecision(String node);
     /**
-     * Chooses the decision from whose point of view the value is computed (earlier decisions are taken as made).
+     * Chooses the point of view: the action (a decision, or a node observed before one; see {@link #getAllActions()}) just before which the value is measured. The values are indexed by what is known then, the actions listed before it (earlier decisions are taken as made, earlier observations as seen), as far as the value depends on them; a point of view above an earlier observation is no exception. The point of view's own distribution is not touched, whatever its definition (a noisy-MAX node gives what its table gives).
      *
      * @param node the node's handle
      * @throws TARSKException when this object or its network was closed
@@ -136,7 +136,7 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native void setPointOfView(int node);
     /**
-     * Chooses the decision from whose point of view the value is computed (earlier decisions are taken as made).
+     * Chooses the point of view: the action (a decision, or a node observed before one; see {@link #getAllActions()}) just before which the value is measured. The values are indexed by what is known then, the actions listed before it (earlier decisions are taken as made, earlier observations as seen), as far as the value depends on them; a point of view above an earlier observation is no exception. The point of view's own distribution is not touched, whatever its definition (a noisy-MAX node gives what its table gives).
      *
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
@@ -189,14 +189,14 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native String[] getAllDecisionIds();
     /**
-     * Lists the nodes that can be a point of view.
+     * Lists the nodes that can be a point of view, as they were when the request was made: the network's decision order up to its last decision. Each decision comes after the decisions it descends from, and decisions that no path orders come in the order of their identifiers (numbers in them counted as numbers: D2 before D10); before each decision come the nodes first observed then (its parents not listed yet), each after those of them it descends from, the others by identifier. The order does not depend on how the network was built or read.
      *
      * @return their handles
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getAllActions();
     /**
-     * Lists the nodes that can be a point of view.
+     * Lists the nodes that can be a point of view, in the order of {@link #getAllActions()}.
      *
      * @return their identifiers
      * @throws TARSKException when this object or its network was closed

@@ -26,7 +26,10 @@
  * algorithm ({@link tarsk.Algorithm#ID_COOPER}, the default) evaluates every configuration of the scenario
  * nodes: the decisions and the nodes observed before a decision (its parents), as far as the expected
  * utility depends on them. Each value then holds one block per configuration of the scenario nodes it
- * depends on, its indexing parents ({@link tarsk.Network#getValueIndexingParents(int)}, the first slowest):
+ * depends on, its indexing parents ({@link tarsk.Network#getValueIndexingParents(int)}, the first slowest,
+ * in the decision order: decisions after those they descend from, those no path orders by identifier, each
+ * decision's observations just before it, causes first and the others by identifier; the same however the
+ * network was built or read):
  * the beliefs of a chance node, the expected utility of a utility node, and for a decision the expected
  * utility of each choice (the best later choices taken, the later observations averaged), the choices
  * fastest. A decision gets a policy exactly when it is a scenario node: when the expected utility

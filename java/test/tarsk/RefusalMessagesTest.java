@@ -201,6 +201,21 @@ public class RefusalMessagesTest extends NetworkFixture {
         assertArrayEquals(d(0.24 / 0.31, 0.07 / 0.31), net.getNodeValue("Weather"), 1e-12);
     }
 
+    /** A decision no utility depends on gets no policy from Cooper's algorithm: no update would give one. */
+    @Test
+    public void aDecisionNoUtilityDependsOnSaysItHasNoPolicy() {
+        umbrellaDiagram();
+        Nets.node(net, Nets.DECISION, "Wait", ids("now", "later"), ids("Forecast"), null);
+        net.updateBeliefs();
+        assertTrue(net.isValueValid("Umbrella"));
+        fails("Value not valid - node 'Wait': it has no policy because no utility depends on it (neither directly "
+                + "nor through what is observed before a later decision): every choice is worth the same",
+                () -> net.getNodeValue("Wait"));
+        net.setEvidence("Forecast", "wet");
+        fails("Value not valid - node 'Wait': update the beliefs (updateBeliefs) to compute it",
+                () -> net.getNodeValue("Wait"));
+    }
+
     @Test
     public void aTriangulationRefusedForItsCriterionSaysSoAndNotThatMemoryRanOut() {
         // R0 -> R1 -> R2 -> R3 -> R4 <- R5 <- R0: a cycle that needs a choice of the criterion.

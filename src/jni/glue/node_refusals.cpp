@@ -89,10 +89,40 @@ const VRK_node* BestPolicyChoice(const VRK_network* net) {
   return nullptr;
 }
 
+// Whether the values are those of a solve by Cooper's algorithm that
+// succeeded (a failed one leaves every value without evidence invalid), no
+// change since.
+bool CooperSolved(const VRK_network* net) {
+  if (net->GetDefaultIDAlgorithm() != 0 || !net->HasSolvedValues()) return false;
+  for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h)) {
+    const VRK_nodeVal* value = net->GetNode(h)->GetValue();
+    if (value->IsValid() && !value->HasEvidence()) return true;
+  }
+  return false;
+}
+
+bool HasUtilityNode(const VRK_network* net) {
+  for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h))
+    if (VRK_nodeDef::IsUtilityType(net->GetNode(h)->GetType())) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string InvalidValueRemedy(const VRK_node* node) {
-  const VRK_node* valued = BestPolicyChoice(node->GetNetwork());
+  const VRK_network* net = node->GetNetwork();
+  // Cooper's algorithm gives a decision a policy exactly when the expected
+  // utility depends on its choice; an update would give none again. (A
+  // decision it left without one keeps the value the solve began with,
+  // indexed by nothing.)
+  const VRK_nodeVal* value = node->GetValue();
+  if (node->GetType() == VRK_nodeDef::kDecision && !value->HasEvidence() &&
+      value->GetIndexingParents().GetSize() == 0 && CooperSolved(net))
+    return HasUtilityNode(net) ? "it has no policy because no utility depends on it (neither directly nor through "
+                                 "what is observed before a later decision): every choice is worth the same"
+                               : "it has no policy because no utility depends on it: the network has no utility "
+                                 "node";
+  const VRK_node* valued = BestPolicyChoice(net);
   if (valued == nullptr) return "update the beliefs (updateBeliefs) to compute it";
   std::string text = "the best-policy algorithm (influence-diagram algorithm 1) recommends a choice for the first "
                      "decision without evidence, '" +

@@ -39,7 +39,9 @@ std::string ContEvidenceReason(const VRK_node* node, int code, double value);
 // What makes the value of a node valid: "update the beliefs (updateBeliefs)
 // to compute it"; after a best-policy solve, which values the first decision
 // without evidence alone, that this solver gives the node (a later decision,
-// a chance or utility node) no value and Cooper's does.
+// a chance or utility node) no value and Cooper's does; after a solve by
+// Cooper's algorithm, that a decision it left without a value has no policy
+// because no utility depends on it.
 std::string InvalidValueRemedy(const VRK_node* node);
 // "The value of node 'a' is not valid: " and the remedy.
 std::string InvalidValueText(const VRK_node* node);

@@ -1,0 +1,238 @@
+// Value of information on random small influence diagrams against backward
+// induction over the enumerated joint: for every configuration of what is
+// known before the point of view, the expected utility when the observed
+// nodes are seen before the decision minus that when they are not. The
+// points of view are any action up to the decision, among them noisy-MAX
+// nodes and nodes above an earlier observation; the diagrams carry
+// findings, likelihoods and choices, some of them impossible together, in
+// which case the computation is refused and the request keeps its last
+// result.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decision/value_of_info.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/influence_enumeration.h"
+#include "support/network_diff.h"
+#include "support/random_influence_diagram.h"
+#include "support/seed_count.h"
+
+namespace value_of_info_random_test {
+
+namespace {
+
+using tarsk_test::Assignment;
+using tarsk_test::InfluenceModel;
+
+// The actions as the request must list them: for each decision in order
+// (they are linked in order), its parents not listed yet, then the
+// decision. A parent's identifier is C or D and its creation index, and
+// arcs only go forward, so the parents seen together come causes first and
+// by identifier alike: in the order of their indices.
+std::vector<int> ExpectedActions(const InfluenceModel& m) {
+  std::vector<int> out;
+  for (int d : m.decisions) {
+    std::vector<int> parents = m.nodes[static_cast<size_t>(d)].parents;
+    std::sort(parents.begin(), parents.end());
+    for (int p : parents)
+      if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    out.push_back(d);
+  }
+  return out;
+}
+
+bool Below(const InfluenceModel& m, int node, int above) {
+  if (node == above) return true;
+  for (int p : m.nodes[static_cast<size_t>(node)].parents)
+    if (Below(m, p, above)) return true;
+  return false;
+}
+
+// Findings, choices and likelihoods on random nodes (with zeros among the
+// likelihoods); what the network refuses is left out.
+void SetEvidence(tarsk_test::RandomDiagram& g, std::mt19937& rng) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (const InfluenceModel::Node& n : g.model.nodes) {
+    if (n.type == 8) continue;
+    VRK_nodeVal* value = g.net.GetNode(n.handle)->GetValue();
+    int kind = pick(n.type == 17 ? 6 : 8);
+    if (kind == 0) {
+      value->SetEvidence(pick(n.outcomes));
+    } else if (kind == 1 && n.type == 18) {
+      std::vector<double> likelihoods;
+      for (int k = 0; k < n.outcomes; k++) likelihoods.push_back(pick(3) == 0 ? 0.0 : 0.1 + 0.3 * pick(3));
+      value->SetVirtualEvidence(likelihoods);
+    }
+  }
+  g.RefreshEvidence();
+}
+
+struct Counts {
+  int computed = 0, refused = 0, noisyViews = 0, viewsAbove = 0, cells = 0;
+};
+
+// A request on the diagram (its evidence set): a decision without a
+// choice, one or two nodes not below it to be seen, a point of view up to
+// it (mostly an observation, most of all a noisy-MAX one or one above an
+// earlier observation); its result against the backward induction.
+void CheckRandomRequest(tarsk_test::RandomDiagram& g, std::mt19937& rng, Counts& counts) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const InfluenceModel& m = g.model;
+  VRK_valueOfInfo request(&g.net);
+  std::vector<int> actions;
+  for (int k = 0; k < request.GetActions().GetSize(); k++) actions.push_back(g.indexOf.at(request.GetActions()[k]));
+  ASSERT_EQ(actions, ExpectedActions(m));
+  std::vector<int> free;
+  for (int d : m.decisions)
+    if (g.Evidence(d) < 0) free.push_back(d);
+  if (free.empty()) return;
+  int decision = free[static_cast<size_t>(pick(static_cast<int>(free.size())))];
+  std::vector<int> candidates, seen;
+  for (size_t i = 0; i < m.nodes.size(); i++)
+    if (m.nodes[i].type == 18 && !Below(m, static_cast<int>(i), decision)) candidates.push_back(static_cast<int>(i));
+  if (candidates.empty()) return;
+  std::shuffle(candidates.begin(), candidates.end(), rng);
+  seen.assign(candidates.begin(), candidates.begin() + std::min<size_t>(candidates.size(), 1 + pick(2)));
+  size_t at = static_cast<size_t>(std::find(actions.begin(), actions.end(), decision) - actions.begin());
+  std::vector<int> observations, telling;
+  for (size_t k = 0; k < at; k++) {
+    int x = actions[k];
+    if (m.nodes[static_cast<size_t>(x)].type != 18) continue;
+    observations.push_back(x);
+    bool disturbed = g.engineTypes[static_cast<size_t>(x)] == VRK_nodeDef::kNoisyMax;
+    for (size_t j = 0; j < k; j++) disturbed = disturbed || Below(m, actions[j], x);
+    if (disturbed) telling.push_back(x);
+  }
+  int choice = pick(4);
+  const std::vector<int>& from = choice < 2 && !telling.empty() ? telling : observations;
+  int view = choice < 3 && !from.empty() ? from[static_cast<size_t>(pick(static_cast<int>(from.size())))]
+                                         : actions[static_cast<size_t>(pick(static_cast<int>(at) + 1))];
+  for (int x : seen) ASSERT_EQ(request.AddNode(m.nodes[static_cast<size_t>(x)].handle), 0);
+  ASSERT_EQ(request.SetDecision(m.nodes[static_cast<size_t>(decision)].handle), 0);
+  ASSERT_EQ(request.SetPointOfView(m.nodes[static_cast<size_t>(view)].handle), 0);
+  if (pick(3) == 0) g.net.SetDefaultIDAlgorithm(1);
+
+  // What is known before the point of view, and the order of what comes
+  // after it without and with the observations (those the decision would
+  // not know are seen just before it).
+  size_t viewAt = static_cast<size_t>(std::find(actions.begin(), actions.end(), view) - actions.begin());
+  std::vector<int> known, without, with;
+  for (size_t k = 0; k < actions.size(); k++) {
+    if (g.Evidence(actions[k]) >= 0) continue;
+    (k < viewAt ? known : without).push_back(actions[k]);
+  }
+  auto listed = [](const std::vector<int>& list, int x) { return std::find(list.begin(), list.end(), x) != list.end(); };
+  bool passed = false;
+  for (int x : without) {
+    if (x == decision) {
+      for (int s : seen)
+        if (g.Evidence(s) < 0 && !listed(known, s) && !listed(with, s)) with.push_back(s);
+      passed = true;
+    } else if (passed && listed(seen, x)) {
+      continue;  // seen before the decision now
+    }
+    with.push_back(x);
+  }
+  std::vector<int> listWithout = known, listWith = known;
+  listWithout.insert(listWithout.end(), without.begin(), without.end());
+  listWith.insert(listWith.end(), with.begin(), with.end());
+  bool noisy = g.engineTypes[static_cast<size_t>(view)] == VRK_nodeDef::kNoisyMax;
+  bool above = false;
+  for (size_t k = 0; k < viewAt; k++) above = above || (m.nodes[static_cast<size_t>(view)].type == 18 && Below(m, actions[k], view));
+
+  Assignment evidence = g.EvidenceAssignment();
+  VRK_network before(g.net);
+  int status = g.net.ValueOfInfoUpdate(request);
+  EXPECT_EQ(tarsk_test::NetworkDifferences(before, g.net), std::vector<std::string>{});
+  if (tarsk_test::Mass(m, evidence) == 0) {
+    EXPECT_NE(status, 0) << "the evidence is impossible";
+    EXPECT_EQ(request.GetValues().GetSize(), 0);
+    counts.refused++;
+    return;
+  }
+  ASSERT_EQ(status, 0) << g.net.GetLogger()->GetLastErrorMessage();
+  counts.computed++;
+  counts.noisyViews += noisy ? 1 : 0;
+  counts.viewsAbove += above ? 1 : 0;
+  std::vector<int> indexing;
+  for (int k = 0; k < request.GetIndexingNodes().GetSize(); k++) {
+    int i = g.indexOf.at(request.GetIndexingNodes()[k]);
+    EXPECT_TRUE(listed(known, i)) << "indexed by " << g.net.GetNode(m.nodes[static_cast<size_t>(i)].handle)->GetId()
+                                  << ", not known before the point of view";
+    indexing.push_back(i);
+  }
+  tarsk_test::ForEach(m, known, evidence, [&](const Assignment& a) {
+    if (tarsk_test::Mass(m, a) == 0) return;
+    Assignment fixed = a;
+    double informed = 0, uninformed = 0;
+    ASSERT_TRUE(tarsk_test::Induction(m, listWith, known.size(), fixed, informed));
+    ASSERT_TRUE(tarsk_test::Induction(m, listWithout, known.size(), fixed, uninformed));
+    VRK_intArray coordinates;
+    for (int i : indexing) coordinates.Add(a[static_cast<size_t>(i)]);
+    coordinates.Add(0);
+    EXPECT_NEAR(request.GetValues().GetItemAt(coordinates), informed - uninformed, 1e-9);
+    counts.cells++;
+  });
+}
+
+TEST(ValueOfInfoRandom, EveryCellIsTheGainOfSeeingBeforeTheDecision) {
+  Counts counts;
+  for (int seed : tarsk_test::Seeds(300)) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(static_cast<unsigned>(seed) * 40503u + 7u);
+    tarsk_test::RandomDiagram g;
+    tarsk_test::BuildRandomDiagram(g, rng);
+    SetEvidence(g, rng);
+    CheckRandomRequest(g, rng, counts);
+  }
+  // The draws reach what they are for.
+  EXPECT_GT(counts.computed, 50);
+  EXPECT_GT(counts.refused, 0);
+  EXPECT_GT(counts.cells, counts.computed);
+}
+
+// Diagrams drawn around a point of view the computation could disturb: A
+// (sometimes noisy-MAX, of a cause P) above B, which D1 sees; D2, after
+// D1, sees A and sometimes B; X below A (and sometimes D1) is what may be
+// seen before D2; U over X and D2, sometimes a second utility over D1 and
+// B. Random tables with zeros, random evidence.
+TEST(ValueOfInfoRandom, PointsOfViewAboveAnEarlierObservationOrNoisyMax) {
+  Counts counts;
+  for (int seed : tarsk_test::Seeds(150)) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(static_cast<unsigned>(seed) * 69069u + 3u);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto outcomes = [&] { return 2 + (pick(3) == 0 ? 1 : 0); };
+    tarsk_test::RandomDiagram g;
+    bool noisy = pick(2) == 1;
+    int p = noisy ? g.Add(18, "P", outcomes(), {}, rng) : -1;
+    int a = g.Add(noisy ? VRK_nodeDef::kNoisyMax : 18, "A", outcomes(), noisy ? std::vector<int>{p} : std::vector<int>{}, rng);
+    int b = g.Add(pick(4) == 0 ? 20 : 18, "B", outcomes(), {a}, rng);
+    int d1 = g.Add(17, "D1", outcomes(), {b}, rng);
+    std::vector<int> sees{d1, a};
+    if (pick(2)) sees.push_back(b);
+    std::sort(sees.begin(), sees.end());
+    int d2 = g.Add(17, "D2", outcomes(), sees, rng);
+    int x = g.Add(18, "X", outcomes(), pick(2) ? std::vector<int>{a, d1} : std::vector<int>{a}, rng);
+    g.Add(8, "U", 1, {x, d2}, rng);
+    if (pick(2)) g.Add(8, "U1", 1, {b, d1}, rng);
+    g.RefreshEvidence();
+    SetEvidence(g, rng);
+    CheckRandomRequest(g, rng, counts);
+  }
+  EXPECT_GT(counts.computed, 50);
+  EXPECT_GT(counts.noisyViews, 0);
+  EXPECT_GT(counts.viewsAbove, 10);
+}
+
+}  // namespace
+
+}  // namespace value_of_info_random_test
