@@ -9,6 +9,7 @@
 
 #include "decision/value_of_info.h"
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "foundation/log_capture.h"
 #include "foundation/matrix.h"
 #include "network/node.h"
