@@ -338,6 +338,18 @@ class VRK_network {
   // afresh with the node cut off from its causes and every other value
   // without evidence is stale. 0.
   int RelevanceOnIntervention(int handle);
+  // The node's finding has just replaced an intervention: the node follows
+  // its causes again, so evidence around it that the intervention kept
+  // apart may now contradict itself, the finding among it. The findings
+  // are derived afresh (with relevance reasoning and propagation on); -26
+  // when that meets a contradiction, as setting the same findings afresh
+  // would be refused, else 0.
+  int RelevanceOnControlReplaced(int handle);
+  // Why the node's evidence outcome is impossible, its evidence coordinates
+  // given: its table gives the outcome probability 0, alone (a node without
+  // parents), in every row, or where its parents with evidence are at their
+  // outcomes, which are named.
+  std::string ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const;
   // Evidence of a plate node in a slice after the first changed: every
   // value without evidence, and every plate node's, is stale. 0.
   int RelevanceOnTemporalEvidence(int handle);

@@ -349,8 +349,9 @@ int VRK_network::FindingPass(int handle) {
       const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
       int outcome = node->GetValue()->GetEvidence();
       const char* outcomeId = ids != nullptr ? ids->Subscript(outcome) : nullptr;
-      return logger_->ErrorF(-2, "Outcome [%s] of node [%s] is impossible",
-                             outcomeId != nullptr ? outcomeId : "", node->GetId());
+      std::string text = std::string("Outcome [") + (outcomeId != nullptr ? outcomeId : "") + "] of node [" +
+                         node->GetId() + "] is impossible: " + ImpossibleOutcomeReason(handle, coordinates);
+      return logger_->Error(-2, text.c_str());
     }
   }
 
@@ -391,6 +392,48 @@ int VRK_network::FindingPass(int handle) {
   }
   if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
   return 0;
+}
+
+int VRK_network::RelevanceOnControlReplaced(int handle) {
+  const char* context = "while working out what the finding implies";
+  std::string refusal;
+  int status = Guarded(kNoMemory, [&] {
+    try {
+      if (!IsRelevanceOn() || !IsPropagationOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
+      // The finding pass propagated from the node over the closure the
+      // clearing of the intervention left, which stops at a contradiction
+      // without refusing anything: everything is derived again.
+      RelevancePass(handle, kImmediatePass, 0);
+      return impliedSupport_.Complete() ? 0 : -26;
+    } catch (const std::bad_alloc& e) {
+      refusal = PassRefusal(e, *this, handle, true, context);
+      throw;
+    } catch (const std::overflow_error& e) {
+      refusal = TooLargeRefusal(e, context);
+      throw;
+    }
+  });
+  if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
+  return status;
+}
+
+std::string VRK_network::ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const {
+  const VRK_node* node = GetNode(handle);
+  std::string reason = std::string("the table of node [") + node->GetId() + "] gives it probability 0";
+  const VRK_intArray& parents = node->Parents();
+  if (parents.GetSize() == 0) return reason;
+  std::string given;
+  for (int k = 0; k < parents.GetSize(); k++) {
+    if (coordinates[k] < 0) continue;
+    const VRK_node* parent = GetNode(parents[k]);
+    const VRK_idArray* ids = parent->GetDefinition()->GetOutcomeIds();
+    const char* id = ids != nullptr ? ids->Subscript(coordinates[k]) : nullptr;
+    given += given.empty() ? " where " : ", ";
+    std::string outcome = id != nullptr && *id != '\0' ? id : std::to_string(coordinates[k]);
+    given += std::string(parent->GetId()) + " = " + outcome;
+    if (parent->GetValue()->HasPropagatedEvidence()) given += " (implied by other evidence)";
+  }
+  return reason + (given.empty() ? " in every row, whatever its parents" : given);
 }
 
 // ---- Network-wide passes ----------------------------------------------------------------
