@@ -862,6 +862,12 @@ class VRK_network {
   // takes every value for stale and answers outOfMemory (relevance_guard.h).
   template <class Step>
   int Guarded(int outOfMemory, Step step);
+  // A pass from the node that may refuse its change: Guarded, and when
+  // memory runs out, or a table is too large, it answers -42 and logs what
+  // the pass reads (the tables of the node's children, and with `ownTable`
+  // its own) in the words of `context` (relevance_passes.cpp).
+  template <class Pass>
+  int RefusablePass(int handle, bool ownTable, const char* context, Pass pass);
   // Whether the change of the event (at the node, when one is given) can
   // join the walks owed.
   bool CanDeferRelevance(int event, int handle = -1);

@@ -307,24 +307,29 @@ void VRK_network::AfterNotedArcRemoval(int child) {
 
 // ---- The finding pass -------------------------------------------------------------------
 
-int VRK_network::RelevanceOnEvidenceSet(int handle) {
-  const char* context = "while working out what the finding implies";
+template <class Pass>
+int VRK_network::RefusablePass(int handle, bool ownTable, const char* context, Pass pass) {
   std::string refusal;
   int status = Guarded(kNoMemory, [&] {
     try {
-      return FindingPass(handle);
+      return pass();
     } catch (const std::bad_alloc& e) {
-      refusal = PassRefusal(e, *this, handle, true, context);
+      refusal = PassRefusal(e, *this, handle, ownTable, context);
       throw;
     } catch (const std::overflow_error& e) {
       refusal = TooLargeRefusal(e, context);
       throw;
     }
   });
-  // The finding is refused (and taken back): what it implies or contradicts
+  // The change is refused (and taken back): what it implies or contradicts
   // could not be worked out.
   if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
   return status;
+}
+
+int VRK_network::RelevanceOnEvidenceSet(int handle) {
+  return RefusablePass(handle, true, "while working out what the finding implies",
+                       [&] { return FindingPass(handle); });
 }
 
 int VRK_network::FindingPass(int handle) {
@@ -395,26 +400,14 @@ int VRK_network::FindingPass(int handle) {
 }
 
 int VRK_network::RelevanceOnControlReplaced(int handle) {
-  const char* context = "while working out what the finding implies";
-  std::string refusal;
-  int status = Guarded(kNoMemory, [&] {
-    try {
-      if (!IsRelevanceOn() || !IsPropagationOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
-      // The finding pass propagated from the node over the closure the
-      // clearing of the intervention left, which stops at a contradiction
-      // without refusing anything: everything is derived again.
-      RelevancePass(handle, kImmediatePass, 0);
-      return impliedSupport_.Complete() ? 0 : -26;
-    } catch (const std::bad_alloc& e) {
-      refusal = PassRefusal(e, *this, handle, true, context);
-      throw;
-    } catch (const std::overflow_error& e) {
-      refusal = TooLargeRefusal(e, context);
-      throw;
-    }
+  return RefusablePass(handle, true, "while working out what the finding implies", [&] {
+    if (!IsRelevanceOn() || !IsPropagationOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
+    // The finding pass propagated from the node over the closure the
+    // clearing of the intervention left, which stops at a contradiction
+    // without refusing anything: everything is derived again.
+    RelevancePass(handle, kImmediatePass, 0);
+    return impliedSupport_.Complete() ? 0 : -26;
   });
-  if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
-  return status;
 }
 
 std::string VRK_network::ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const {
@@ -453,9 +446,6 @@ int VRK_network::RelevanceOnVirtualEvidenceCleared() { return InvalidateValuesIf
 
 int VRK_network::RelevanceOnIntervention(int handle) {
   if (GetNode(handle) == nullptr) return -2;
-  const char* context = "while working out what the intervention implies";
-  std::string refusal;
-  // The pass; what memory cut it short for is put in words on the way out.
   auto pass = [&] {
     ClearCliqueJoints();
     if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) {
@@ -488,20 +478,8 @@ int VRK_network::RelevanceOnIntervention(int handle) {
     if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
     return OnValueControlled();
   };
-  int status = Guarded(kNoMemory, [&] {
-    try {
-      return pass();
-    } catch (const std::bad_alloc& e) {
-      // A controlled node's own table does not apply.
-      refusal = PassRefusal(e, *this, handle, false, context);
-      throw;
-    } catch (const std::overflow_error& e) {
-      refusal = TooLargeRefusal(e, context);
-      throw;
-    }
-  });
-  if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
-  return status;
+  // A controlled node's own table does not apply.
+  return RefusablePass(handle, false, "while working out what the intervention implies", pass);
 }
 
 bool VRK_network::InterventionWouldImply(int handle) {
