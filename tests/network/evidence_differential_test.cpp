@@ -53,6 +53,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/evidence_model.h"
+#include "support/random_network.h"
 #include "support/seed_count.h"
 
 namespace evidence_differential_test {
@@ -690,20 +691,12 @@ class Sequence {
           for (int r = 0; r < table.GetSize(); r += k) {
             int kind = static_cast<int>(gen.UniformInt(4));
             if (kind == 3) {
-              // Near certain: 1e-20 (the rest stored as 1.0) or 1e-16 (the
-              // rest the double below 1) for every other outcome, or for
-              // one of them beside exact zeros.
+              // Near certain: 1e-20 or 1e-16 for every other outcome, or
+              // for one of them beside exact zeros.
               int certain = static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k)));
               double tiny = gen.UniformInt(2) == 0 ? 1e-20 : 1e-16;
-              bool all = gen.UniformInt(2) == 0;
               int other = (certain + 1 + static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k - 1)))) % k;
-              double rest = 1;
-              for (int j = 0; j < k; j++) {
-                double v = j == certain ? 0.0 : (all || j == other) ? tiny : 0.0;
-                table[r + j] = v;
-                rest -= v;
-              }
-              table[r + certain] = rest;
+              tarsk_test::FillNearCertainRow(&table[r], k, certain, gen.UniformInt(2) == 0 ? -1 : other, tiny);
               continue;
             }
             double sum = 0;
