@@ -22,13 +22,14 @@
 #include <vector>
 
 #include "definitions/value_state.h"
+#include "foundation/matrix.h"
 
 class VRK_network;
 
 class VRK_updateRollback {
  public:
   // Keeps, for every live node, the flags and validity of its value, the
-  // whole state of every valid value, and whether the node is a target.
+  // entries of every valid value, and whether the node is a target.
   explicit VRK_updateRollback(VRK_network& network);
   VRK_updateRollback(const VRK_updateRollback&) = delete;
   VRK_updateRollback& operator=(const VRK_updateRollback&) = delete;
@@ -42,16 +43,22 @@ class VRK_updateRollback {
   }
 
  private:
+  // The flags and validity of a value, whether its node is a target, and
+  // the entries of a valid one (an index into tables_, -1 for none). An
+  // update changes no evidence: that is all it can change.
   struct Kept {
     int handle;
     bool target;
-    VRK_valueState state;
+    int flags;
+    uint64_t validity;
+    int table;
   };
   void PutBack(bool unwantedOnly);
 
   VRK_network& network_;
   bool hadTargets_ = false;
   std::vector<Kept> kept_;
+  std::vector<VRK_matrix> tables_;
 };
 
 #endif

@@ -99,6 +99,33 @@ TEST(ImpossibleEvidence, ARefusedUpdateLeavesEveryValueAsItWas) {
       }
 }
 
+// A (0.5, 0.5) -> B, a copy of A; A, B -> C, a truth table that gives
+// State1 exactly when A and B differ. C = State1 is impossible, which no
+// single table shows (propagation derives nothing): only the loop A, B, C
+// does. Every code refuses it (polytree propagation takes no loop) and
+// leaves the values as they were.
+TEST(ImpossibleEvidence, EvidenceThatOnlyALoopRulesOutIsRefused) {
+  for (int code = 0; code <= 12; code++) {
+    std::string where = Label(code, true, "C = s1 beside a copy");
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    int b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
+    int c = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "C", 2, {a, b}, {1, 0, 0, 1, 0, 1, 1, 0});
+    Configure(net, code, true);
+    ASSERT_EQ(net.UpdateBeliefs(), code == 2 ? -1 : 0) << where;
+    ASSERT_EQ(Value(net, c)->SetEvidence(1), 0) << where;
+    EXPECT_FALSE(Value(net, a)->HasEvidence()) << where;
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    tarsk_test::ExpectNextRefusal(net);
+    int status = net.UpdateBeliefs();
+    EXPECT_EQ(status, code == 2 ? -1 : Refusal(code)) << where;
+    tarsk_test::CheckRefusal(net, status, before, where);
+    double p = -1;
+    ASSERT_EQ(net.ProbEvidence(&p, false), 0) << where;
+    EXPECT_EQ(p, 0) << where;
+  }
+}
+
 // R (1, 0) with the likelihoods (0, 1): R's posterior is 0/0 and never
 // valid; T (0.5, 0.5) apart is the target and is answered. Without the
 // target the update refuses. The same outcome as a finding is refused at
