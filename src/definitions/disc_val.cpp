@@ -102,6 +102,8 @@ int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool int
   // The outcome can be refused only once the old finding is gone and the
   // propagated findings are derived again: a refusal puts all of it back.
   VRK_undoScope undo(GetNetwork());
+  const int control = kEvidence | kControlled;
+  const bool replacesControl = !intervention && (EvidenceFlags() & control) == control;
   if (EvidenceFlags() & kEvidence) ClearEvidence();
   // Evidence that other evidence already implies may only be confirmed. An
   // intervention overrides it: the node no longer follows its causes.
@@ -113,8 +115,10 @@ int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool int
   RemoveFlags(kPropagated);
   AddFlags(kEvidence | (intervention ? kControlled : 0));
   VRK_network* net = GetNetwork();
-  return undo.Finish(intervention ? net->RelevanceOnIntervention(GetHandle())
-                                  : net->RelevanceOnEvidenceSet(GetHandle()));
+  if (intervention) return undo.Finish(net->RelevanceOnIntervention(GetHandle()));
+  status = net->RelevanceOnEvidenceSet(GetHandle());
+  if (status == 0 && replacesControl) status = net->RelevanceOnControlReplaced(GetHandle());
+  return undo.Finish(status);
 }
 
 int VRK_discVal::SetEvidence(int outcome) { return ApplyEvidence(outcome, false, 0.0, false); }

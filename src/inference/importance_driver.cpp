@@ -1,8 +1,9 @@
 // The entries of algorithm codes 7 (adaptive importance sampling), 8 (EPIS
 // sampling) and 9 (loopy belief propagation): one importance-sampler engine
 // per relevant sub-network, each run with the code's operation. The first
-// sub-network that fails ends the update; the ones solved before keep their
-// posteriors, the later ones stay invalid.
+// sub-network that fails ends the update (which then puts back every value
+// as it was, update_rollback.h).
+#include "inference/clustering.h"
 #include "inference/importance_sampler.h"
 #include "inference/piece_evidence.h"
 #include "inference/sampling_support.h"
@@ -15,8 +16,9 @@ namespace {
 
 typedef int (VRK_importanceSampler::*RunOperation)();
 
-// `failure`: the message of a refusal.
-int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure) {
+// `failure`: the message of a refusal. With `checkPossible`, each
+// sub-network's evidence is first checked exactly (VRK_pieceEvidenceImpossible).
+int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure, bool checkPossible = false) {
   network->InvalidateValues();
   network->ReseedRandGen();
   VRK_randGen* generator = network->GetRandGen();
@@ -30,6 +32,8 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure
   // would when met.
   if (VRK_reportImpossibleObservations(network, *list, failure)) return -5;
   for (int i = 0; i < list->GetSize(); i++) {
+    if (checkPossible && VRK_pieceEvidenceImpossible((*list)[i]))
+      return network->GetLogger()->Error(-5, VRK_kLoopyImpossible);
     VRK_subnetAdapter adapter((*list)[i], generator);
     int status;
     {
@@ -56,5 +60,7 @@ int VRK_network::UpdateBeliefsEpis() {
 }
 
 int VRK_network::UpdateBeliefsLoopyPropagation() {
-  return RunOnEverySubnet(this, &VRK_importanceSampler::RunLoopyPropagation, VRK_kNoLoopyBeliefs);
+  // Messages passed around a loop can settle on beliefs that evidence of
+  // probability 0 has none of (a contradiction that only the loop closes).
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunLoopyPropagation, VRK_kNoLoopyBeliefs, true);
 }

@@ -375,9 +375,17 @@ int VRK_polytree::WriteBeliefs() {
     for (int i = 0; i < n; i++)
       items[i] = sum == 0 ? 1.0 / n : belief[static_cast<size_t>(i)] / sum;
   }
+  // Only the pieces that hold a wanted node (a target, or any node without
+  // targets) are asked for: impossible evidence in another piece fails
+  // nothing, and its nodes stay invalid.
+  std::vector<char> wanted(static_cast<size_t>(pieces_), 0);
+  const bool hasTargets = network_->GetNumberOfTargets() > 0;
+  for (const VRK_polytreeNode& r : records_)
+    if (!hasTargets || r.node->IsTarget()) wanted[static_cast<size_t>(r.piece)] = 1;
   int status = 0;
-  for (int z : zeroNode) {
-    if (z < 0) continue;
+  for (size_t piece = 0; piece < zeroNode.size(); piece++) {
+    int z = zeroNode[piece];
+    if (z < 0 || !wanted[piece]) continue;
     network_->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s",
                                   IdOf(records_[static_cast<size_t>(z)].node));
     status = -43;

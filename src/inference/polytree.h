@@ -59,8 +59,10 @@ class VRK_polytree {
 
   // The whole update: 0; -1 (not singly connected); -2 (a node whose table
   // does not fit its parents or evidence out of range); -3 (inconsistent arc
-  // lists); -43 (evidence impossible in some piece: its nodes get the
-  // uniform table and stay invalid). Every failure is logged.
+  // lists); -43 (evidence impossible in some piece that holds a wanted
+  // node, a target or any node without targets). The nodes of a piece whose
+  // evidence is impossible get the uniform table and stay invalid. Every
+  // failure is logged.
   int Run();
 
  private:

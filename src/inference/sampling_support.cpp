@@ -9,6 +9,10 @@ const char* const VRK_kNoLoopyBeliefs =
     "Loopy propagation found no beliefs for some of nodes: every outcome has probability 0 under "
     "the evidence and the messages passed.";
 
+const char* const VRK_kLoopyImpossible =
+    "Loopy propagation met evidence of probability 0: no configuration of the nodes around some of the "
+    "evidence agrees with it, which the messages passed around a loop need not show.";
+
 bool VRK_reportImpossibleObservations(VRK_network* network, const VRK_subnetList& list,
                                       const char* message) {
   int count = list.ImpossibleObservations().GetSize();

@@ -9,6 +9,9 @@ class VRK_subnetList;
 extern const char* const VRK_kNoUsefulSamples;
 // Loopy propagation draws no samples: its refusal says what it met.
 extern const char* const VRK_kNoLoopyBeliefs;
+// Loopy propagation's refusal of a sub-network whose evidence an exact check
+// finds impossible.
+extern const char* const VRK_kLoopyImpossible;
 
 // Logs -5 with the message once for every observation the list reports as
 // impossible and cut off from every other node (nothing of it is left to

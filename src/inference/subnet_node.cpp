@@ -133,6 +133,13 @@ bool VRK_subnetNode::IsSliceConstant(const VRK_subnetNode* parent, int parentOut
   return true;
 }
 
+bool VRK_subnetNode::IsOnlyOutcomeLeft(const VRK_subnetNode* parent, int parentOutcome, int ownOutcome) const {
+  if (ownOutcome < 0 || ownOutcome >= outcomes_) return false;
+  for (int j = 0; j < outcomes_; j++)
+    if (j != ownOutcome && !IsSliceConstant(parent, parentOutcome, j, 0.0)) return false;
+  return true;
+}
+
 void VRK_subnetNode::MakeIndicatorPotential() {
   int n = GetOutcomeCount();
   VRK_intArray sizes;

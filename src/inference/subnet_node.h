@@ -83,6 +83,9 @@ class VRK_subnetNode {
   // ownOutcome equals value exactly.
   bool IsSliceConstant(const VRK_subnetNode* parent, int parentOutcome, int ownOutcome,
                        double value) const;
+  // Whether the parent at parentOutcome leaves this node ownOutcome alone:
+  // every other outcome has probability exactly 0 there.
+  bool IsOnlyOutcomeLeft(const VRK_subnetNode* parent, int parentOutcome, int ownOutcome) const;
   // A new owned table over the current parents and own outcomes; with
   // evidence and no parents it is 1.0 at the evidence outcome.
   void MakeIndicatorPotential();

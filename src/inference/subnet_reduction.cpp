@@ -89,7 +89,7 @@ void VRK_subnetNode::PropagateImpliedEvidence() {
       int n = child->GetOutcomeCount();
       int forced = -1;
       for (int i = 0; i < n && forced < 0; i++)
-        if (child->IsSliceConstant(e, e->evidence, i, 1.0)) forced = i;
+        if (child->IsOnlyOutcomeLeft(e, e->evidence, i)) forced = i;
       if (forced < 0) continue;
       child->SetEvidenceState(forced);
       for (int i = 0; i < child->parents.GetSize(); i++) child->parents[i]->RemoveChild(child);

@@ -19,6 +19,7 @@
 #include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/update_rollback.h"
 
 namespace {
 
@@ -80,7 +81,20 @@ int VRK_network::UpdateDispatch() {
     VRK_eqNetSampler sampler(this);
     if (sampler.Prepare()) return sampler.Sample(nullptr);
   }
-  return RunBNAlgorithm();
+  // A failed update changes no value, and one with targets answers the
+  // targets only (update_rollback.h).
+  VRK_updateRollback rollback(*this);
+  try {
+    status = RunBNAlgorithm();
+  } catch (...) {
+    rollback.PutBackAll();
+    throw;
+  }
+  if (status != 0)
+    rollback.PutBackAll();
+  else
+    rollback.PutBackUnwanted();
+  return status;
 }
 
 int VRK_network::CheckProbabilityTables(Logger* logger) {

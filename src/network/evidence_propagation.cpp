@@ -1,5 +1,5 @@
 // Deterministic evidence propagation: evidence that other evidence makes
-// certain through tables of 0 and 1 entries is given to the nodes it concerns
+// certain through entries of 0 in tables is given to the nodes it concerns
 // as propagated evidence, downwards (a child whose outcome the parents'
 // evidence fixes) and upwards (a parent left with one possible outcome given
 // the node's evidence and the evidence of all its other parents). Conflicts
@@ -69,6 +69,23 @@ int FirstKnownParent(const VRK_intArray& coordinates) {
   for (int k = 0; k + 1 < coordinates.GetSize(); k++)
     if (coordinates[k] >= 0) return k;
   return -1;
+}
+
+// Whether outcome i is certain wherever the coordinates (whose last entry
+// it is) agree: every other outcome has probability exactly 0 there. Only
+// entries that are exactly 0 rule an outcome out: a row (1, 1e-20), which
+// is what 1 - 1e-20 is stored as, leaves the second outcome possible.
+bool OnlyOutcomeLeft(const VRK_matrix& table, VRK_intArray& coordinates, int i) {
+  const int last = coordinates.GetSize() - 1;
+  const int n = table.GetSizeOfDimension(last);
+  bool certain = true;
+  for (int j = 0; j < n && certain; j++) {
+    if (j == i) continue;
+    coordinates[last] = j;
+    certain = table.AllItemsEqual(coordinates, 0.0) == 1;
+  }
+  coordinates[last] = i;
+  return certain;
 }
 
 }  // namespace
@@ -147,9 +164,9 @@ class VRK_evidencePropagation {
   // Tests whether the parents' evidence makes outcome i of the node
   // certain, the coordinates holding it; gives or contradicts it. The
   // frame at `at` ends when a frame for the node was pushed.
-  int TestOutcome(VRK_node* from, VRK_node* node, const VRK_matrix* table, const VRK_intArray& coordinates, int i,
+  int TestOutcome(VRK_node* from, VRK_node* node, const VRK_matrix* table, VRK_intArray& coordinates, int i,
                   size_t at, Stage endsAt) {
-    if (table->AllItemsEqual(coordinates, 1.0) != 1) return 0;
+    if (!OnlyOutcomeLeft(*table, coordinates, i)) return 0;
     if (node->GetValue()->HasEvidence()) {
       if (node->GetValue()->GetEvidence() == i) return 0;
       return dryRun_ ? kWouldAct : Conflict(from, node);

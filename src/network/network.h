@@ -339,6 +339,18 @@ class VRK_network {
   // afresh with the node cut off from its causes and every other value
   // without evidence is stale. 0.
   int RelevanceOnIntervention(int handle);
+  // The node's finding has just replaced an intervention: the node follows
+  // its causes again, so evidence around it that the intervention kept
+  // apart may now contradict itself, the finding among it. The findings
+  // are derived afresh (with relevance reasoning and propagation on); -26
+  // when that meets a contradiction, as setting the same findings afresh
+  // would be refused, else 0.
+  int RelevanceOnControlReplaced(int handle);
+  // Why the node's evidence outcome is impossible, its evidence coordinates
+  // given: its table gives the outcome probability 0, alone (a node without
+  // parents), in every row, or where its parents with evidence are at their
+  // outcomes, which are named.
+  std::string ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const;
   // Evidence of a plate node in a slice after the first changed: every
   // value without evidence, and every plate node's, is stale. 0.
   int RelevanceOnTemporalEvidence(int handle);
@@ -888,6 +900,12 @@ class VRK_network {
   // takes every value for stale and answers outOfMemory (relevance_guard.h).
   template <class Step>
   int Guarded(int outOfMemory, Step step);
+  // A pass from the node that may refuse its change: Guarded, and when
+  // memory runs out, or a table is too large, it answers -42 and logs what
+  // the pass reads (the tables of the node's children, and with `ownTable`
+  // its own) in the words of `context` (relevance_passes.cpp).
+  template <class Pass>
+  int RefusablePass(int handle, bool ownTable, const char* context, Pass pass);
   // Whether the change of the event (at the node, when one is given) can
   // join the walks owed.
   bool CanDeferRelevance(int event, int handle = -1);

@@ -336,24 +336,29 @@ void VRK_network::AfterNotedArcRemoval(int child) {
 
 // ---- The finding pass -------------------------------------------------------------------
 
-int VRK_network::RelevanceOnEvidenceSet(int handle) {
-  const char* context = "while working out what the finding implies";
+template <class Pass>
+int VRK_network::RefusablePass(int handle, bool ownTable, const char* context, Pass pass) {
   std::string refusal;
   int status = Guarded(kNoMemory, [&] {
     try {
-      return FindingPass(handle);
+      return pass();
     } catch (const std::bad_alloc& e) {
-      refusal = PassRefusal(e, *this, handle, true, context);
+      refusal = PassRefusal(e, *this, handle, ownTable, context);
       throw;
     } catch (const std::overflow_error& e) {
       refusal = TooLargeRefusal(e, context);
       throw;
     }
   });
-  // The finding is refused (and taken back): what it implies or contradicts
+  // The change is refused (and taken back): what it implies or contradicts
   // could not be worked out.
   if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
   return status;
+}
+
+int VRK_network::RelevanceOnEvidenceSet(int handle) {
+  return RefusablePass(handle, true, "while working out what the finding implies",
+                       [&] { return FindingPass(handle); });
 }
 
 int VRK_network::FindingPass(int handle) {
@@ -378,8 +383,9 @@ int VRK_network::FindingPass(int handle) {
       const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
       int outcome = node->GetValue()->GetEvidence();
       const char* outcomeId = ids != nullptr ? ids->Subscript(outcome) : nullptr;
-      return logger_->ErrorF(-2, "Outcome [%s] of node [%s] is impossible",
-                             outcomeId != nullptr ? outcomeId : "", node->GetId());
+      std::string text = std::string("Outcome [") + (outcomeId != nullptr ? outcomeId : "") + "] of node [" +
+                         node->GetId() + "] is impossible: " + ImpossibleOutcomeReason(handle, coordinates);
+      return logger_->Error(-2, text.c_str());
     }
   }
 
@@ -422,6 +428,36 @@ int VRK_network::FindingPass(int handle) {
   return 0;
 }
 
+int VRK_network::RelevanceOnControlReplaced(int handle) {
+  return RefusablePass(handle, true, "while working out what the finding implies", [&] {
+    if (!IsRelevanceOn() || !IsPropagationOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
+    // The finding pass propagated from the node over the closure the
+    // clearing of the intervention left, which stops at a contradiction
+    // without refusing anything: everything is derived again.
+    RelevancePass(handle, kImmediatePass, 0);
+    return impliedSupport_.Complete() ? 0 : -26;
+  });
+}
+
+std::string VRK_network::ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const {
+  const VRK_node* node = GetNode(handle);
+  std::string reason = std::string("the table of node [") + node->GetId() + "] gives it probability 0";
+  const VRK_intArray& parents = node->Parents();
+  if (parents.GetSize() == 0) return reason;
+  std::string given;
+  for (int k = 0; k < parents.GetSize(); k++) {
+    if (coordinates[k] < 0) continue;
+    const VRK_node* parent = GetNode(parents[k]);
+    const VRK_idArray* ids = parent->GetDefinition()->GetOutcomeIds();
+    const char* id = ids != nullptr ? ids->Subscript(coordinates[k]) : nullptr;
+    given += given.empty() ? " where " : ", ";
+    std::string outcome = id != nullptr && *id != '\0' ? id : std::to_string(coordinates[k]);
+    given += std::string(parent->GetId()) + " = " + outcome;
+    if (parent->GetValue()->HasPropagatedEvidence()) given += " (implied by other evidence)";
+  }
+  return reason + (given.empty() ? " in every row, whatever its parents" : given);
+}
+
 // ---- Network-wide passes ----------------------------------------------------------------
 
 int VRK_network::InvalidateValuesIfRelevance() {
@@ -439,9 +475,6 @@ int VRK_network::RelevanceOnVirtualEvidenceCleared() { return InvalidateValuesIf
 
 int VRK_network::RelevanceOnIntervention(int handle) {
   if (GetNode(handle) == nullptr) return -2;
-  const char* context = "while working out what the intervention implies";
-  std::string refusal;
-  // The pass; what memory cut it short for is put in words on the way out.
   auto pass = [&] {
     ClearCliqueJoints();
     if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) {
@@ -474,20 +507,8 @@ int VRK_network::RelevanceOnIntervention(int handle) {
     if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
     return OnValueControlled();
   };
-  int status = Guarded(kNoMemory, [&] {
-    try {
-      return pass();
-    } catch (const std::bad_alloc& e) {
-      // A controlled node's own table does not apply.
-      refusal = PassRefusal(e, *this, handle, false, context);
-      throw;
-    } catch (const std::overflow_error& e) {
-      refusal = TooLargeRefusal(e, context);
-      throw;
-    }
-  });
-  if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
-  return status;
+  // A controlled node's own table does not apply.
+  return RefusablePass(handle, false, "while working out what the intervention implies", pass);
 }
 
 bool VRK_network::InterventionWouldImply(int handle) {

@@ -107,7 +107,7 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
-    // Targets do not matter to this algorithm: every node is answered.
+    // With a target, only the target is answered.
     if (c.targets) net.SetTarget(handles[0], true);
     if (c.impossible) {
       int parent = handles[static_cast<size_t>(seed) % handles.size()];
@@ -125,6 +125,11 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     }
     ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
     for (int h : handles) {
+      if (c.targets && h != handles[0]) {
+        VRK_nodeVal* value = net.GetNode(h)->GetValue();
+        EXPECT_EQ(value->IsValid(), value->HasEvidence()) << label << " node " << h;
+        continue;
+      }
       ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << label << " node " << h;
       ASSERT_NO_FATAL_FAILURE(
           tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], kTolerance, label));
@@ -223,9 +228,9 @@ TEST(Polytree, EmptyNetworkAnswersZero) {
   EXPECT_EQ(net.UpdateBeliefs(), 0);
 }
 
-// Impossible evidence in one piece: its free nodes show the uniform table and
-// stay invalid, the update answers -43 as the clustering algorithm does, and
-// the other piece is answered normally.
+// Impossible evidence in one piece: the update answers -43 as the clustering
+// algorithm does and changes no value; with Z as the target the impossible
+// piece is not asked for, and Z is answered.
 TEST(Polytree, ImpossibleEvidenceIsReported) {
   VRK_network net;
   int a = AddCpt(net, "A", 3, {}, {0.5, 0.5, 0.0});
@@ -239,10 +244,13 @@ TEST(Polytree, ImpossibleEvidenceIsReported) {
   EXPECT_EQ(net.UpdateBeliefs(), -43);
   EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
             "All potential entries are zeros for node A");
-  EXPECT_EQ(ValueOf(net, b), (std::vector<double>{0.5, 0.5}));
   EXPECT_FALSE(net.GetNode(b)->GetValue()->IsValid());
   EXPECT_FALSE(net.GetNode(c)->GetValue()->IsValid());
-  EXPECT_TRUE(net.GetNode(z)->GetValue()->IsValid());
+  EXPECT_FALSE(net.GetNode(z)->GetValue()->IsValid());
+  ASSERT_EQ(net.SetTarget(z, true), 0);
+  EXPECT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_FALSE(net.GetNode(b)->GetValue()->IsValid());
+  ASSERT_TRUE(net.GetNode(z)->GetValue()->IsValid());
   EXPECT_NEAR(ValueOf(net, z)[0], 0.2, kTolerance);
 }
 

@@ -263,35 +263,24 @@ struct TwoParts {
 
 const double kPosteriorU0 = 0.4 * 0.7 / (0.4 * 0.7 + 0.6 * 0.2);
 
-TEST(ImpossibleEvidence, ForwardSamplersReportThePartAndSolveTheOthers) {
+// A refused update changes no value: the part solved before the impossible
+// one, or after it, stays as it was (invalid here). With u as the target the
+// impossible part is not asked for, and u is answered.
+TEST(ImpossibleEvidence, SamplersRefuseThePartAndChangeNoValue) {
   for (bool impossibleFirst : {true, false}) {
-    for (unsigned code : kForwardSamplers) {
+    for (unsigned code : {1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u}) {
       TwoParts n(impossibleFirst);
       n.net.SetDefaultBNAlgorithm(code);
       EXPECT_EQ(n.net.UpdateBeliefs(), -5) << Code(code);
       EXPECT_EQ(n.Messages(code), 1) << Code(code);
       EXPECT_EQ(n.net.GetLogger()->GetLastError(), -5);
       EXPECT_FALSE(n.net.GetNode(n.x)->GetValue()->IsValid()) << Code(code);
+      EXPECT_FALSE(n.net.GetNode(n.u)->GetValue()->IsValid()) << Code(code);
+      ASSERT_EQ(n.net.SetTarget(n.u, true), 0);
+      EXPECT_EQ(n.net.UpdateBeliefs(), 0) << Code(code);
+      EXPECT_FALSE(n.net.GetNode(n.x)->GetValue()->IsValid()) << Code(code);
       ASSERT_TRUE(n.net.GetNode(n.u)->GetValue()->IsValid()) << Code(code);
       EXPECT_NEAR(ValueOf(n.net, n.u)[0], kPosteriorU0, 0.02) << Code(code);
-    }
-  }
-}
-
-// The importance-sampler codes stop at the first part that fails: parts
-// solved before keep their posteriors, later ones stay invalid.
-TEST(ImpossibleEvidence, ImportanceEngineStopsAtThePart) {
-  for (bool impossibleFirst : {true, false}) {
-    for (unsigned code : {7u, 8u, 9u}) {
-      TwoParts n(impossibleFirst);
-      n.net.SetDefaultBNAlgorithm(code);
-      EXPECT_EQ(n.net.UpdateBeliefs(), -5) << Code(code);
-      EXPECT_EQ(n.Messages(code), 1) << Code(code);
-      EXPECT_FALSE(n.net.GetNode(n.x)->GetValue()->IsValid()) << Code(code);
-      EXPECT_EQ(n.net.GetNode(n.u)->GetValue()->IsValid(), !impossibleFirst) << Code(code);
-      if (!impossibleFirst) {
-        EXPECT_NEAR(ValueOf(n.net, n.u)[0], kPosteriorU0, 0.02) << Code(code);
-      }
     }
   }
 }

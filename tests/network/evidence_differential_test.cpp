@@ -15,7 +15,20 @@
 //   intervention below an observation, an arc that closes a cycle or exists;
 // - a refused call changes nothing: a twin network takes every accepted
 //   call and none of the refused ones, and ends in the same state, validity,
-//   values and owed relevance reasoning included.
+//   values and owed relevance reasoning included; a refused update leaves
+//   every value as it was;
+// - where the evidence is impossible, no value that depends on the
+//   impossible part is valid (the value of a node depends on the evidence
+//   of the nodes reached from it along arcs, but not out of an observed
+//   node and not into a barren one; support/evidence_model.h), a value valid
+//   there is its posterior given the evidence it depends on, and an update
+//   refuses exactly when a node it is asked for depends on the impossible
+//   part (where the graph alone tells);
+// - some sequences run a sampler or loopy propagation instead of the exact
+//   algorithm: their values are not compared, their refusals and validity
+//   are. Tables draw rows with 1e-20 or 1e-16 beside a near 1 (stored as
+//   1.0, or the double below it), and likelihoods of 1e-20: only exact
+//   zeros rule an outcome out.
 // A second mix of changes aims at noisy nodes: networks of noisy-MAX and
 // noisy-adder nodes among CPTs and truth tables whose outcomes are inserted,
 // removed and reordered, mostly those of noisy nodes and of their parents,
@@ -40,6 +53,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/evidence_model.h"
+#include "support/random_network.h"
 #include "support/seed_count.h"
 
 namespace evidence_differential_test {
@@ -60,29 +74,33 @@ struct Findings {
   }
 };
 
+// A node's flags, evidence, parents, likelihoods and valid value, as text.
+std::string NodeState(VRK_network& net, int h) {
+  std::string out;
+  char buffer[64];
+  VRK_node* node = net.GetNode(h);
+  const VRK_nodeVal* value = node->GetValue();
+  out += std::to_string(h) + ":" + std::to_string(value->GetFlags()) + "/" +
+         std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " p";
+  for (int i = 0; i < node->Parents().GetSize(); i++) out += " " + std::to_string(node->Parents()[i]);
+  std::vector<double> likelihoods;
+  if (value->GetVirtualEvidence(likelihoods) == 0)
+    for (double v : likelihoods) {
+      snprintf(buffer, sizeof buffer, " l%.17g", v);
+      out += buffer;
+    }
+  if (value->IsValid())
+    for (int i = 0; i < value->GetMatrix()->GetSize(); i++) {
+      snprintf(buffer, sizeof buffer, " v%.17g", value->GetMatrix()->GetItem(i));
+      out += buffer;
+    }
+  return out;
+}
+
 // Everything a refused call must leave as it was, as one text.
 std::string State(VRK_network& net) {
   std::string out;
-  char buffer[64];
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    VRK_node* node = net.GetNode(h);
-    const VRK_nodeVal* value = node->GetValue();
-    out += std::to_string(h) + ":" + std::to_string(value->GetFlags()) + "/" +
-           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " p";
-    for (int i = 0; i < node->Parents().GetSize(); i++) out += " " + std::to_string(node->Parents()[i]);
-    std::vector<double> likelihoods;
-    if (value->GetVirtualEvidence(likelihoods) == 0)
-      for (double v : likelihoods) {
-        snprintf(buffer, sizeof buffer, " l%.17g", v);
-        out += buffer;
-      }
-    if (value->IsValid())
-      for (int i = 0; i < value->GetMatrix()->GetSize(); i++) {
-        snprintf(buffer, sizeof buffer, " v%.17g", value->GetMatrix()->GetItem(i));
-        out += buffer;
-      }
-    out += "; ";
-  }
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) out += NodeState(net, h) + "; ";
   out += "targets " + std::to_string(net.GetNumberOfTargets()) + " flags " + std::to_string(net.GetFlags());
   return out;
 }
@@ -94,15 +112,23 @@ class Sequence {
  public:
   // Every other sequence walks each change at once instead of noting it;
   // every fourth updates automatically after each change.
+  // A third of the sequences run the clustering algorithm; the others run
+  // each other algorithm code in turn.
   Sequence(unsigned seed, Findings& findings, Mix mix = Mix::kEverything)
       : mix_(mix), rng_(seed), gen_(static_cast<int>(seed) + 1), findings_(findings) {
+    static const int kCodes[] = {0, 0, 0, 0, 0, 0, 10, 11, 12, 2, 1, 3, 4, 5, 6, 7, 8, 9};
+    code_ = kCodes[(seed / 4) % (sizeof kCodes / sizeof kCodes[0])];
     int n = 3 + Draw(4);
     for (int i = 0; i < n; i++) AddNode();
     for (VRK_network* net : {&net_, &twin_}) {
       net->SetRelevanceBatching(seed % 2 == 0);
       if (seed % 4 == 3) net->SetAutoUpdate(true);
+      net->SetDefaultBNAlgorithm(static_cast<unsigned>(code_));
+      net->SetNumberOfSamples(300);
+      net->SetRandSeed(7);
     }
     log_ += "seed " + std::to_string(seed) + (seed % 2 == 0 ? ", batched; " : ", walked at once; ");
+    log_ += "code " + std::to_string(code_) + "; ";
     if (seed % 4 == 3) log_ += "automatic updates; ";
   }
 
@@ -166,6 +192,7 @@ class Sequence {
   int Draw(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   int Updates() const { return updates_; }
   int Refusals() const { return refusals_; }
+  int ImpossibleStates() const { return impossibleStates_; }
 
  private:
   void Fail(const std::string& what) { findings_.Add(what + "\n  after " + log_ + "\n  in " + Describe()); }
@@ -275,12 +302,67 @@ class Sequence {
     }
   }
 
+  // Whether the values are exact: the samplers' are not compared.
+  bool Exact() const { return code_ == 0 || code_ == 2 || code_ >= 10; }
+  // A refusal that possible evidence may meet: a sampler draws no sample
+  // that agrees with unlikely evidence; polytree propagation takes no
+  // network with a loop.
+  bool MayFail(int status) const { return (!Exact() && status == -5) || (code_ == 2 && status == -1); }
+
+  // The outcome implied for each handle, -1 for none.
+  std::vector<int> ImpliedOutcomes() {
+    std::vector<int> implied(model_.nodes.size(), -1);
+    for (int h : Live())
+      if (Val(net_, h)->HasPropagatedEvidence()) implied[static_cast<size_t>(h)] = Val(net_, h)->GetEvidence();
+    return implied;
+  }
+
+  // Where the evidence is impossible: a valid value of a node without
+  // evidence must not depend on the impossible part (even with implied
+  // outcomes taken as findings, whatever way they count), and must be the
+  // node's posterior given the evidence it depends on (where the nodes the
+  // graph joins to it, barren ones included, hold possible evidence).
+  void CheckValuesBesideImpossibleEvidence(bool all) {
+    impossibleStates_++;
+    std::vector<std::vector<double>> posteriors;
+    std::vector<int> implied = ImpliedOutcomes();
+    for (int h : Live()) {
+      VRK_nodeVal* value = Val(net_, h);
+      bool written = net_.GetNumberOfTargets() == 0 || net_.IsTarget(h) == 1;
+      if (value->HasEvidence() || !(all || written) || !value->IsValid()) continue;
+      if (model_.EnumeratePiece(model_.Piece(h, true, &implied), posteriors, &implied) == 0) {
+        Fail(std::string(net_.IsTarget(h) == 1 ? "target " : "node ") + Id(h) +
+             " is valid although it depends on impossible evidence");
+        continue;
+      }
+      if (!Exact() || model_.EnumeratePiece(model_.Piece(h, false), posteriors) == 0) continue;
+      CompareValue(h, posteriors[static_cast<size_t>(h)]);
+    }
+  }
+
+  void CompareValue(int h, const std::vector<double>& exact) {
+    const VRK_matrix* m = Val(net_, h)->GetMatrix();
+    bool same = m->GetSize() == static_cast<int>(exact.size());
+    for (int i = 0; same && i < m->GetSize(); i++)
+      same = std::fabs(m->GetItem(i) - exact[static_cast<size_t>(i)]) <= 1e-9;
+    if (!same) {
+      std::string text;
+      for (int i = 0; i < m->GetSize(); i++) text += " " + std::to_string(m->GetItem(i));
+      text += " against";
+      for (double v : exact) text += " " + std::to_string(v);
+      Fail("valid value of " + Id(h) + " is stale or wrong:" + text);
+    }
+  }
+
   // Every implied outcome has posterior 1; every valid value is the
   // posterior: all of them when `all`, else those an update has just
   // written (the targets, or every node without targets).
   void CheckValues(bool all) {
     std::vector<std::vector<double>> posteriors;
-    if (model_.Enumerate(posteriors) == 0) return;
+    if (model_.Enumerate(posteriors) == 0) {
+      CheckValuesBesideImpossibleEvidence(all);
+      return;
+    }
     for (int h : Live()) {
       VRK_nodeVal* value = Val(net_, h);
       const std::vector<double>& exact = posteriors[static_cast<size_t>(h)];
@@ -291,17 +373,10 @@ class Sequence {
       }
       bool written = net_.GetNumberOfTargets() == 0 || net_.IsTarget(h) == 1;
       if (!(all || written) || !value->IsValid()) continue;
-      const VRK_matrix* m = value->GetMatrix();
-      bool same = m->GetSize() == static_cast<int>(exact.size());
-      for (int i = 0; same && i < m->GetSize(); i++)
-        same = std::fabs(m->GetItem(i) - exact[static_cast<size_t>(i)]) <= 1e-9;
-      if (!same) {
-        std::string text;
-        for (int i = 0; i < m->GetSize(); i++) text += " " + std::to_string(m->GetItem(i));
-        text += " against";
-        for (double v : exact) text += " " + std::to_string(v);
-        Fail("valid value of " + Id(h) + " is stale or wrong:" + text);
-      }
+      // A sampler's value is checked for its validity only: an observed
+      // node shows its outcome, any other is a distribution.
+      if (!Exact() && !value->HasEvidence()) continue;
+      CompareValue(h, exact);
     }
   }
 
@@ -346,7 +421,10 @@ class Sequence {
   void SetVirtualEvidence() {
     int h = Pick();
     std::vector<double> l;
-    for (int i = 0; i < Outcomes(h); i++) l.push_back(Draw(4) == 0 ? 0.0 : 0.05 + 0.9 * gen_.Uniform01());
+    for (int i = 0; i < Outcomes(h); i++) {
+      int kind = Draw(8);
+      l.push_back(kind < 2 ? 0.0 : kind == 2 ? 1e-20 : 0.05 + 0.9 * gen_.Uniform01());
+    }
     if (std::all_of(l.begin(), l.end(), [](double v) { return v == 0; })) l[0] = 0.5;
     std::vector<double> stored = l;
     EvidenceModel::Normalize(stored);
@@ -611,7 +689,16 @@ class Sequence {
           VRK_matrix table(*def->GetDefinitionMatrix());
           int k = def->GetNumberOfOutcomes();
           for (int r = 0; r < table.GetSize(); r += k) {
-            int kind = static_cast<int>(gen.UniformInt(3));
+            int kind = static_cast<int>(gen.UniformInt(4));
+            if (kind == 3) {
+              // Near certain: 1e-20 or 1e-16 for every other outcome, or
+              // for one of them beside exact zeros.
+              int certain = static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k)));
+              double tiny = gen.UniformInt(2) == 0 ? 1e-20 : 1e-16;
+              int other = (certain + 1 + static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k - 1)))) % k;
+              tarsk_test::FillNearCertainRow(&table[r], k, certain, gen.UniformInt(2) == 0 ? -1 : other, tiny);
+              continue;
+            }
             double sum = 0;
             for (int j = 0; j < k; j++) {
               double v = kind == 0 ? (j == static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k))) ? 1.0 : 0.0)
@@ -678,20 +765,51 @@ class Sequence {
     updates_++;
     std::vector<std::vector<double>> posteriors;
     double pe = model_.Enumerate(posteriors);
+    std::string before = State(net_);
+    std::vector<std::string> nodesBefore;
+    for (int h : Live()) nodesBefore.push_back(NodeState(net_, h));
     int status = net_.UpdateBeliefs();
     int twin = twin_.UpdateBeliefs();
     if (status != twin) Fail("the twin's update answered " + std::to_string(twin));
-    if (pe > 0 && status != 0) Fail("update failed with " + std::to_string(status) + " for possible evidence");
+    if (status != 0 && State(net_) != before)
+      Fail("a refused update changed something:\n  before " + before + "\n  after  " + State(net_));
+    if (pe > 0 && status != 0 && !MayFail(status))
+      Fail("update failed with " + std::to_string(status) + " for possible evidence");
     if (pe == 0 && status == 0 && net_.GetNumberOfTargets() == 0) Fail("update succeeded for impossible evidence");
-    if (pe == 0 || status != 0) return;
+    if (pe == 0 && !(code_ == 2 && status == -1)) CheckTargetsBesideImpossibleEvidence(status);
+    if (status != 0) return;
+    // An update with targets answers the targets: every other value
+    // without evidence stays as it was.
+    std::vector<int> live = Live();
+    for (size_t i = 0; i < live.size() && net_.GetNumberOfTargets() > 0; i++) {
+      int h = live[i];
+      if (net_.IsTarget(h) != 1 && !Val(net_, h)->HasEvidence() && NodeState(net_, h) != nodesBefore[i])
+        Fail("an update with targets changed node " + Id(h) + ": " + nodesBefore[i] + " to " + NodeState(net_, h));
+    }
     for (int h : Live())
       if ((net_.GetNumberOfTargets() == 0 || net_.IsTarget(h)) && !Val(net_, h)->IsValid())
         Fail("node " + Id(h) + " not valid after an update");
     CheckValues(net_.IsRelevanceOn());
   }
 
+  // Impossible evidence and targets: the update refuses when a target
+  // depends on the impossible part, barren nodes left out and implied
+  // outcomes taken as findings (whether a target that depends on nothing
+  // impossible is answered is a question of how implied outcomes count).
+  void CheckTargetsBesideImpossibleEvidence(int status) {
+    if (net_.GetNumberOfTargets() == 0) return;
+    std::vector<std::vector<double>> posteriors;
+    std::vector<int> implied = ImpliedOutcomes();
+    bool fails = false;
+    for (int h : Live())
+      if (net_.IsTarget(h) == 1 && model_.EnumeratePiece(model_.Piece(h, true, &implied), posteriors, &implied) == 0)
+        fails = true;
+    if (fails && status == 0) Fail("update answered targets that depend on impossible evidence");
+  }
+
   void ProbEvidence() {
-    bool chain = Draw(3) == 0;
+    // The chain rule updates with the sequence's algorithm.
+    bool chain = Draw(3) == 0 && Exact() && code_ != 2;
     log_ += chain ? "probability by chain rule; " : "probability; ";
     std::vector<std::vector<double>> posteriors;
     double pe = model_.Enumerate(posteriors);
@@ -701,9 +819,10 @@ class Sequence {
     if (status != twin) Fail("the twin's probability of evidence answered " + std::to_string(twin));
     if (status != 0)
       Fail("probability of evidence failed with " + std::to_string(status));
-    else if (std::fabs(p - pe) > 1e-9 * std::max(1.0, pe))
+    else if (std::fabs(p - pe) > 1e-9 * pe || (pe == 0 && p != 0))
       Fail("probability of evidence " + std::to_string(p) + " against " + std::to_string(pe));
     CheckEvidence();
+    if (net_.IsRelevanceOn()) CheckValues(true);
   }
 
   Mix mix_;
@@ -716,11 +835,13 @@ class Sequence {
   int next_ = 0;
   int updates_ = 0;
   int refusals_ = 0;
+  int impossibleStates_ = 0;
+  int code_ = 0;
 };
 
 TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing) {
   Findings findings;
-  int updates = 0, refusals = 0;
+  int updates = 0, refusals = 0, impossible = 0;
   for (unsigned seed : tarsk_test::Seeds(3000)) {
     Sequence run(seed, findings);
     for (int i = 0; i < 30; i++) {
@@ -730,12 +851,15 @@ TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing
     run.Check();
     updates += run.Updates();
     refusals += run.Refusals();
+    impossible += run.ImpossibleStates();
   }
   EXPECT_EQ(findings.count, 0);
   for (const std::string& f : findings.first) ADD_FAILURE() << f;
-  // Not vacuous: many updates and refusals were compared.
+  // Not vacuous: many updates and refusals were compared, and many values
+  // read where the evidence is impossible.
   EXPECT_GT(updates, 5000);
   EXPECT_GT(refusals, 2000);
+  EXPECT_GT(impossible, 500);
 }
 
 // Outcome edits aimed at noisy nodes and their parents, several between two

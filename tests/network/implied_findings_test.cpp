@@ -131,7 +131,15 @@ std::vector<double> StructuredTable(VRK_network& net, int h, std::mt19937& rng) 
   int outcomes = def->GetNumberOfOutcomes();
   std::vector<double> table(static_cast<size_t>(def->GetDefinitionMatrix()->GetSize()));
   for (size_t r = 0; r < table.size(); r += static_cast<size_t>(outcomes)) {
-    int kind = static_cast<int>(rng() % 3);
+    int kind = static_cast<int>(rng() % 4);
+    if (kind == 3) {
+      // Certain but for 1e-20 or 1e-16 at one or every other outcome: no
+      // certainty, and no outcome ruled out but those of exact zeros.
+      int certain = static_cast<int>(rng() % static_cast<unsigned>(outcomes));
+      int other = rng() % 2 == 0 ? -1 : (certain + 1) % outcomes;
+      tarsk_test::FillNearCertainRow(&table[r], outcomes, certain, other, rng() % 2 == 0 ? 1e-20 : 1e-16);
+      continue;
+    }
     double sum = 0;
     for (int j = 0; j < outcomes; j++) {
       double v = kind == 0 ? 0.0 : (kind == 1 && rng() % 2 == 0 ? 0.0 : 1.0 + rng() % 9);
@@ -145,7 +153,7 @@ std::vector<double> StructuredTable(VRK_network& net, int h, std::mt19937& rng) 
 }
 
 // Random networks of two- and three-outcome nodes with many deterministic
-// tables and zero entries take random findings, changes of findings,
+// tables, zero entries and rows certain but for tiny entries take random findings, changes of findings,
 // clears, interventions and their removal, and now and then a new table, a
 // new or removed arc or an outcome more or less. After every change the
 // implied findings are exactly what the rules derive, none missing and none

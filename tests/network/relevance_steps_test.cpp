@@ -580,7 +580,9 @@ TEST(RelevanceSteps, RefusalsSayWhy) {
   Impossible(net);
   ASSERT_EQ(Val(net, "a")->SetEvidence(0), 0);
   ASSERT_EQ(Val(net, "b")->SetEvidence(2), -2);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Outcome [State2] of node [b] is impossible");
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Outcome [State2] of node [b] is impossible: the table of node [b] gives it probability 0 where "
+               "a = State0");
   VRK_network copies;
   Copies(copies);
   ASSERT_EQ(Val(copies, "c")->SetEvidence(0), 0);

@@ -148,7 +148,9 @@ TEST(Relevance, ImpossibleEvidenceIsRefusedAndTakenBack) {
   ASSERT_EQ(Value(net, a)->SetEvidence(0), 0);
   EXPECT_EQ(Value(net, b)->SetEvidence(2), -2);
   EXPECT_EQ(net.GetLogger()->GetLastError(), -2);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Outcome [State2] of node [b] is impossible");
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Outcome [State2] of node [b] is impossible: the table of node [b] gives it probability 0 where "
+               "a = State0");
   EXPECT_FALSE(Value(net, b)->HasEvidence());
   EXPECT_EQ(Value(net, b)->SetEvidence(1), 0);
 }

@@ -62,9 +62,15 @@ std::vector<int> ImpliedByRules(const EvidenceModel& model, bool& contradiction)
       bool anyKnown = false;
       for (int p : n.parents) anyKnown = anyKnown || known[static_cast<size_t>(p)] >= 0;
       // The node's outcome given its known parents.
+      // Outcome i is certain when every other outcome has probability
+      // exactly 0 (a stored 1 beside a tiny entry is no certainty).
       if (anyKnown)
-        for (int i = 0; i < n.outcomes; i++)
-          if (AllEntries(model, static_cast<int>(c), known, i, 1.0)) more = derive(c, i) || more;
+        for (int i = 0; i < n.outcomes; i++) {
+          bool othersZero = true;
+          for (int j = 0; j < n.outcomes && othersZero; j++)
+            othersZero = j == i || AllEntries(model, static_cast<int>(c), known, j, 0.0);
+          if (othersZero) more = derive(c, i) || more;
+        }
       if (known[c] < 0) continue;
       // Each parent given the node and the other known parents.
       for (int p : n.parents) {

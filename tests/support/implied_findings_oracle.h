@@ -4,8 +4,9 @@
 // its parents) with the outcome every member is known at, are applied over
 // and over until neither derives more:
 // - a node without evidence gets outcome i when every entry of its table
-//   that agrees with its known parents (at least one of them known) gives i
-//   probability 1;
+//   that agrees with its known parents (at least one of them known) gives
+//   every other outcome probability 0 (exactly: a tiny entry beside a
+//   stored 1 leaves its outcome possible);
 // - a parent without evidence of a node with evidence gets outcome j when j
 //   is the only one of its outcomes for which some entry that agrees with the
 //   node and its other known parents is not 0.

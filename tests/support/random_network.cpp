@@ -13,6 +13,15 @@
 
 namespace tarsk_test {
 
+void FillNearCertainRow(double* row, int n, int certain, int other, double tiny) {
+  double rest = 1;
+  for (int j = 0; j < n; j++) {
+    row[j] = j != certain && (other < 0 || j == other) ? tiny : 0.0;
+    rest -= row[j];
+  }
+  row[certain] = rest;
+}
+
 RandomNetworkShape MakeShape(int nodes, int maxParents, int maxOutcomes, double deterministicShare,
                              double zeroShare) {
   RandomNetworkShape s;

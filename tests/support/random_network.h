@@ -29,6 +29,12 @@ struct RandomNetworkShape {
 RandomNetworkShape MakeShape(int nodes, int maxParents, int maxOutcomes, double deterministicShare,
                              double zeroShare);
 
+// Fills a row of n entries that is certain but for tiny ones: `tiny` at
+// every outcome but `certain` (other < 0), or at `other` alone beside exact
+// zeros, and the rest of 1 at `certain`. With 1e-20 that rest is stored as
+// 1.0, with 1e-16 as the double below 1: only exact zeros rule outcomes out.
+void FillNearCertainRow(double* row, int n, int certain, int other, double tiny);
+
 // Adds nodes "n0", "n1", ... to the network, each with up to maxParents
 // parents among the nodes before it; returns their handles in order.
 std::vector<int> MakeRandomNetwork(VRK_network& network, std::mt19937& rng,

@@ -203,7 +203,10 @@ public final class Algorithm {
      * node's every outcome gets probability 0 under the evidence and the messages (impossible
      * evidence), {@link Network#updateBeliefs()} fails with -5 "Loopy propagation found no beliefs
      * for some of nodes: every outcome has probability 0 under the evidence and the messages
-     * passed."
+     * passed." Messages around a loop need not show evidence of probability 0, so a sub-network
+     * whose tables alone do not show its evidence possible has it checked exactly first, by a
+     * junction tree where one fits the default clique-weight limit: impossible evidence fails with
+     * -5 "Loopy propagation met evidence of probability 0: ...".
      */
     public static final int LOOPY_PROPAGATION = 9;
     /** Exact: the second clustering engine. */

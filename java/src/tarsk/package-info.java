@@ -43,7 +43,7 @@
  * as uniformly random (not as any particular choice), so it does not depend on the order in which choices
  * are tried. Likelihoods (virtual evidence) and interventions count in every configuration, as other
  * evidence does; an outcome that the evidence implies is written as certain (1 and 0, not a rounded
- * belief). Such an outcome, implied through tables of 0 and 1 entries ({@link
+ * belief). Such an outcome, implied through entries of 0 in the tables ({@link
  * tarsk.Network#isPropagatedEvidence(int)}), is known as surely as an observation: its node is no scenario
  * node, with relevance reasoning on or off, and the answer is the one the same outcome observed gives. A
  * controlled node ({@link tarsk.Network#setControlledValue(int, int)}) tells its parents nothing, here as

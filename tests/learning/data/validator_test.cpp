@@ -144,6 +144,31 @@ TEST(Validator, RefusedRecordsAreLoggedAndSkipped) {
   EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 1), -1);
 }
 
+// A row with an exact 1 beside a tiny entry is no certainty: A (0.5, 0.5)
+// -> B with B | A = 0 = (1 - 1e-20, 1e-20), stored as (1.0, 1e-20), and
+// B | A = 1 = (0.5, 0.5); A -> C (0.9, 0.1 | 0.2, 0.8). Every record is
+// possible (A = 0 with B = 1 has probability 5e-21) and counts: C given
+// A = 0 is (0.9, 0.1) whatever B is, given A = 1 (0.2, 0.8), so the records
+// (A, B, C) = (0, 1, 0), (0, 0, 0), (1, 1, 1) are all predicted right.
+TEST(Validator, RecordsOfTinyProbabilityCount) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 2, {a}, {1 - 1e-20, 1e-20, 0.5, 0.5});
+  int c = AddCpt(net, "C", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  VRK_dataset data = DataOfRows({"A", "B", "C"}, {{0, 1, 0}, {0, 0, 0}, {1, 1, 1}});
+  VRK_validator validator(net, data, MatchInOrder({a, b, c}));
+  ASSERT_EQ(validator.AddClassNode(c), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  Matrix matrix;
+  ASSERT_EQ(validator.GetConfusionMatrix(c, matrix), 0);
+  EXPECT_EQ(matrix, (Matrix{{2, 0}, {0, 1}}));
+  EXPECT_EQ(validator.GetSkippedRecordCount(), 0);
+  std::vector<double> posterior;
+  ASSERT_EQ(validator.GetPosteriors(c, 0, posterior), 0);
+  ASSERT_EQ(posterior.size(), 2u);
+  EXPECT_NEAR(posterior[0], 0.9, 1e-15);
+}
+
 // A node that took the handle of a matched or class node (the old one
 // deleted, or the network read anew) is not silently validated in its place.
 TEST(Validator, RunsRefuseNodesThatTookAnotherNodesHandle) {

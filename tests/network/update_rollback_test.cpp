@@ -1,0 +1,268 @@
+// Evidence of probability 0 under every algorithm code: an update refuses
+// exactly when what it is asked for depends on it, a refused update changes
+// no value, valid or not, and no value that rests on such evidence is made
+// valid, likelihoods included. Beside them: the message of an outcome a
+// table rules out, and a finding that replaces an intervention.
+//
+// The networks are small enough to work out by hand; the numbers are
+// derived in the comments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+#include "support/refusal_checks.h"
+#include "support/value_validity.h"
+
+namespace update_rollback_test {
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::Value;
+using tarsk_test::ValueOf;
+
+// Codes 0, 2, 10, 11 and 12 are exact and refuse impossible evidence with
+// -43; the samplers and loopy propagation find no useful sample or belief
+// and refuse with -5.
+bool Exact(int code) { return code == 0 || code == 2 || code >= 10; }
+int Refusal(int code) { return Exact(code) ? -43 : -5; }
+// Sampled posteriors are within this of the exact ones.
+double Tolerance(int code) { return Exact(code) ? 1e-12 : 0.05; }
+
+std::string Label(int code, bool relevance, const char* what) {
+  return std::string(what) + ", code " + std::to_string(code) + (relevance ? "" : ", relevance off");
+}
+
+void Configure(VRK_network& net, int code, bool relevance) {
+  net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+  net.SetNumberOfSamples(4000);
+  net.SetRandSeed(5);
+  net.SetRelevanceOn(relevance);
+}
+
+// A (1, 0) -> S, a truth table copying A; A -> D (0.9, 0.1 | 0.2, 0.8).
+// Without evidence A = (1, 0), S = (1, 0) and D = (0.9, 0.1). S = s1 (a
+// finding, or the likelihoods (0, 1)) needs A = s1, whose prior is 0: the
+// evidence is impossible and every node depends on it (A through S, D
+// through A, whose implied outcome separates nothing).
+struct CopyOfImpossibleRoot {
+  CopyOfImpossibleRoot() {
+    a = AddCpt(net, "A", 2, {}, {1, 0});
+    s = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "S", 2, {a}, {1, 0, 0, 1});
+    d = AddCpt(net, "D", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  }
+  VRK_network net;
+  int a, s, d;
+};
+
+TEST(ImpossibleEvidence, ARefusedUpdateLeavesEveryValueAsItWas) {
+  for (int code = 0; code <= 12; code++)
+    for (bool relevance : {true, false})
+      for (bool likelihood : {false, true}) {
+        std::string where = Label(code, relevance, likelihood ? "likelihoods (0, 1) on S" : "S = s1");
+        CopyOfImpossibleRoot n;
+        Configure(n.net, code, relevance);
+        ASSERT_EQ(n.net.UpdateBeliefs(), 0) << where;
+        EXPECT_EQ(ValueOf(n.net, n.a), (std::vector<double>{1, 0})) << where;
+        EXPECT_NEAR(ValueOf(n.net, n.d)[0], 0.9, Tolerance(code)) << where;
+        VRK_nodeVal* s = Value(n.net, n.s);
+        ASSERT_EQ(likelihood ? s->SetVirtualEvidence(std::vector<double>{0, 1}) : s->SetEvidence(1), 0) << where;
+        // With relevance reasoning on, the evidence made A (unless implied)
+        // and D stale; off, every value stays as the first update left it.
+        EXPECT_EQ(Value(n.net, n.d)->IsValid(), !relevance) << where;
+        tarsk_test::NetworkState before = tarsk_test::CaptureState(n.net);
+        tarsk_test::ExpectNextRefusal(n.net);
+        int status = n.net.UpdateBeliefs();
+        EXPECT_EQ(status, Refusal(code)) << where;
+        tarsk_test::CheckRefusal(n.net, status, before, where);
+        if (relevance) {
+          EXPECT_FALSE(Value(n.net, n.d)->IsValid()) << where;
+          // A carries no evidence of its own beside likelihoods on S.
+          EXPECT_EQ(Value(n.net, n.a)->IsValid(), !likelihood) << where;
+        }
+        // With a target that depends on nothing, the update answers it and
+        // still leaves the others alone: T (0.3, 0.7) apart.
+        int t = AddCpt(n.net, "T", 2, {}, {0.3, 0.7});
+        ASSERT_EQ(n.net.SetTarget(t, true), 0);
+        before = tarsk_test::CaptureState(n.net);
+        ASSERT_EQ(n.net.UpdateBeliefs(), 0) << where << ": " << n.net.GetLogger()->GetLastErrorMessage();
+        ASSERT_TRUE(Value(n.net, t)->IsValid()) << where;
+        EXPECT_NEAR(ValueOf(n.net, t)[0], 0.3, Tolerance(code)) << where;
+        tarsk_test::NetworkState after = tarsk_test::CaptureState(n.net);
+        for (size_t h = 0; h + 1 < after.values.size(); h++) EXPECT_EQ(after.values[h], before.values[h]) << where;
+      }
+}
+
+// A (0.5, 0.5) -> B, a copy of A; A, B -> C, a truth table that gives
+// State1 exactly when A and B differ. C = State1 is impossible, which no
+// single table shows (propagation derives nothing): only the loop A, B, C
+// does. Every code refuses it (polytree propagation takes no loop) and
+// leaves the values as they were.
+TEST(ImpossibleEvidence, EvidenceThatOnlyALoopRulesOutIsRefused) {
+  for (int code = 0; code <= 12; code++) {
+    std::string where = Label(code, true, "C = s1 beside a copy");
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    int b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
+    int c = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "C", 2, {a, b}, {1, 0, 0, 1, 0, 1, 1, 0});
+    Configure(net, code, true);
+    ASSERT_EQ(net.UpdateBeliefs(), code == 2 ? -1 : 0) << where;
+    ASSERT_EQ(Value(net, c)->SetEvidence(1), 0) << where;
+    EXPECT_FALSE(Value(net, a)->HasEvidence()) << where;
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    tarsk_test::ExpectNextRefusal(net);
+    int status = net.UpdateBeliefs();
+    EXPECT_EQ(status, code == 2 ? -1 : Refusal(code)) << where;
+    tarsk_test::CheckRefusal(net, status, before, where);
+    double p = -1;
+    ASSERT_EQ(net.ProbEvidence(&p, false), 0) << where;
+    EXPECT_EQ(p, 0) << where;
+  }
+}
+
+// R (1, 0) with the likelihoods (0, 1): R's posterior is 0/0 and never
+// valid; T (0.5, 0.5) apart is the target and is answered. Without the
+// target the update refuses. The same outcome as a finding is refused at
+// once: R's table rules it out.
+TEST(ImpossibleEvidence, ANodeWhoseOwnLikelihoodsAreImpossibleIsNeverMadeValid) {
+  for (int code = 0; code <= 12; code++)
+    for (bool relevance : {true, false}) {
+      std::string where = Label(code, relevance, "likelihoods (0, 1) on R (1, 0)");
+      VRK_network net;
+      int r = AddCpt(net, "R", 2, {}, {1, 0});
+      int t = AddCpt(net, "T", 2, {}, {0.5, 0.5});
+      Configure(net, code, relevance);
+      ASSERT_EQ(Value(net, r)->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
+      ASSERT_EQ(net.SetTarget(t, true), 0);
+      ASSERT_EQ(net.UpdateBeliefs(), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+      EXPECT_NEAR(ValueOf(net, t)[0], 0.5, Tolerance(code)) << where;
+      EXPECT_FALSE(Value(net, r)->IsValid()) << where;
+      ASSERT_EQ(net.ClearAllTargets(), 0);
+      tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+      tarsk_test::ExpectNextRefusal(net);
+      int status = net.UpdateBeliefs();
+      EXPECT_EQ(status, Refusal(code)) << where;
+      tarsk_test::CheckRefusal(net, status, before, where);
+      EXPECT_FALSE(Value(net, r)->IsValid()) << where;
+    }
+}
+
+// The outcome a table rules out is refused with the table that rules it
+// out and, where the node's parents have evidence, their outcomes.
+TEST(ImpossibleEvidence, ARefusedOutcomeNamesTheTableThatRulesItOut) {
+  struct Case {
+    const char* name;
+    const char* node;  // the node observed at State1 last
+    std::vector<std::pair<const char*, int>> first;
+    const char* message;
+  };
+  // X -> A a copy of X; A -> B (0.5, 0, 0.5 | 0.2, 0.3, 0.5), so that
+  // A = State0 rules B = State1 out and leaves B uncertain; R (1, 0) a root;
+  // A -> Z (3 outcomes: 0.5, 0.5, 0 | 0.2, 0.8, 0), so Z = State2 is
+  // ruled out whatever A is.
+  const Case cases[] = {
+      {"a root", "R", {}, "Outcome [State1] of node [R] is impossible: the table of node [R] gives it probability 0"},
+      {"an observed parent",
+       "B",
+       {{"A", 0}},
+       "Outcome [State1] of node [B] is impossible: the table of node [B] gives it probability 0 where A = State0"},
+      {"an implied parent",
+       "B",
+       {{"X", 0}},
+       "Outcome [State1] of node [B] is impossible: the table of node [B] gives it probability 0 where A = State0 "
+       "(implied by other evidence)"},
+      {"every row", "Z", {}, nullptr},
+  };
+  for (const Case& k : cases) {
+    VRK_network net;
+    int x = AddCpt(net, "X", 2, {}, {0.5, 0.5});
+    int a = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "A", 2, {x}, {1, 0, 0, 1});
+    AddCpt(net, "B", 3, {a}, {0.5, 0, 0.5, 0.2, 0.3, 0.5});
+    AddCpt(net, "R", 2, {}, {1, 0});
+    AddCpt(net, "Z", 3, {a}, {0.5, 0.5, 0, 0.2, 0.8, 0});
+    for (const auto& e : k.first) ASSERT_EQ(Value(net, net.FindNode(e.first))->SetEvidence(e.second), 0) << k.name;
+    int h = net.FindNode(k.node);
+    int outcome = k.message != nullptr ? 1 : 2;
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    tarsk_test::ExpectNextRefusal(net);
+    int status = Value(net, h)->SetEvidence(outcome);
+    EXPECT_EQ(status, -2) << k.name;
+    tarsk_test::CheckRefusal(net, status, before, k.name);
+    const std::string message = net.GetLogger()->GetLastErrorMessage();
+    if (k.message != nullptr)
+      EXPECT_EQ(message, k.message) << k.name;
+    else
+      EXPECT_EQ(message, "Outcome [State2] of node [Z] is impossible: the table of node [Z] gives it probability 0 in "
+                         "every row, whatever its parents")
+          << k.name;
+  }
+}
+
+// A (0.3, 0.3, 0.4) -> B (a truth table: State1 exactly when A = State0);
+// A -> C (0, 1 | 1, 0 | 0.5, 0.5); B -> D (0, 1 | 0.5, 0.5). Set afresh,
+// C = 0 rules out A = 0 and so B = 1, which D = 0 needs: D = 0 is refused.
+// With B set to 1 from outside, C = 0 and D = 0 are possible:
+// P = P(C = 0) P(D = 0 | B = 1) = (0.3 + 0.5 x 0.4) x 0.5 = 0.25. Observing
+// B = 1 instead puts B back among its causes: the same findings as set
+// afresh, refused, and the intervention stays.
+struct ControlledCopy {
+  ControlledCopy() {
+    a = AddCpt(net, "A", 3, {}, {0.3, 0.3, 0.4});
+    b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {0, 1, 1, 0, 1, 0});
+    c = AddCpt(net, "C", 2, {a}, {0, 1, 1, 0, 0.5, 0.5});
+    d = AddCpt(net, "D", 2, {b}, {0, 1, 0.5, 0.5});
+  }
+  VRK_network net;
+  int a, b, c, d;
+};
+
+TEST(ImpossibleEvidence, AFindingThatReplacesAnInterventionIsCheckedLikeAFreshOne) {
+  for (bool batched : {true, false}) {
+    std::string where = batched ? "batched" : "walked at once";
+    {
+      ControlledCopy n;
+      n.net.SetRelevanceBatching(batched);
+      ASSERT_EQ(Value(n.net, n.c)->SetEvidence(0), 0);
+      EXPECT_EQ(Value(n.net, n.d)->SetEvidence(0), -26) << where;
+    }
+    ControlledCopy n;
+    n.net.SetRelevanceBatching(batched);
+    ASSERT_EQ(Value(n.net, n.b)->ControlValue(1), 0);
+    ASSERT_EQ(Value(n.net, n.c)->SetEvidence(0), 0);
+    ASSERT_EQ(Value(n.net, n.d)->SetEvidence(0), 0);
+    double p = -1;
+    ASSERT_EQ(n.net.ProbEvidence(&p, false), 0);
+    EXPECT_NEAR(p, 0.25, 1e-15) << where;
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(n.net);
+    tarsk_test::ExpectNextRefusal(n.net);
+    int status = Value(n.net, n.b)->SetEvidence(1);
+    EXPECT_EQ(status, -26) << where;
+    tarsk_test::CheckRefusal(n.net, status, before, where);
+    EXPECT_TRUE(Value(n.net, n.b)->IsControlled()) << where;
+    EXPECT_EQ(Value(n.net, n.b)->GetEvidence(), 1) << where;
+    ASSERT_EQ(n.net.ProbEvidence(&p, false), 0);
+    EXPECT_NEAR(p, 0.25, 1e-15) << where;
+  }
+  // A replacement the other evidence allows is taken: with C = 1, B = 1
+  // observed implies A = 0, and P(B = 1, C = 1) = P(A = 0) = 0.3.
+  ControlledCopy n;
+  ASSERT_EQ(Value(n.net, n.b)->ControlValue(1), 0);
+  ASSERT_EQ(Value(n.net, n.c)->SetEvidence(1), 0);
+  ASSERT_EQ(Value(n.net, n.b)->SetEvidence(1), 0);
+  EXPECT_FALSE(Value(n.net, n.b)->IsControlled());
+  EXPECT_TRUE(Value(n.net, n.a)->HasPropagatedEvidence());
+  EXPECT_EQ(Value(n.net, n.a)->GetEvidence(), 0);
+  double p = -1;
+  ASSERT_EQ(n.net.ProbEvidence(&p, false), 0);
+  EXPECT_NEAR(p, 0.3, 1e-15);
+}
+
+}  // namespace
+
+}  // namespace update_rollback_test
