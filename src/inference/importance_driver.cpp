@@ -17,7 +17,9 @@ namespace {
 typedef int (VRK_importanceSampler::*RunOperation)();
 
 // `failure`: the message of a refusal. With `checkPossible`, each
-// sub-network's evidence is first checked exactly (VRK_pieceEvidenceImpossible).
+// sub-network's evidence is first checked exactly where its junction tree
+// fits the default limit (a larger one is not checked: its evidence counts
+// as possible).
 int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure, bool checkPossible = false) {
   network->InvalidateValues();
   network->ReseedRandGen();
@@ -30,9 +32,11 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure
   // An impossible observation cut off from every other node fails the update
   // before anything is sampled, as a sub-network without a useful sample
   // would when met.
-  if (VRK_reportImpossibleObservations(network, *list, failure)) return -5;
+  // Loopy propagation names every impossible evidence it finds before
+  // passing messages alike, the lone observation as the larger piece.
+  if (VRK_reportImpossibleObservations(network, *list, checkPossible ? VRK_kLoopyImpossible : failure)) return -5;
   for (int i = 0; i < list->GetSize(); i++) {
-    if (checkPossible && VRK_pieceEvidenceImpossible((*list)[i]))
+    if (checkPossible && VRK_checkPieceEvidence((*list)[i], 0, nullptr) == VRK_pieceEvidence::kImpossible)
       return network->GetLogger()->Error(-5, VRK_kLoopyImpossible);
     VRK_subnetAdapter adapter((*list)[i], generator);
     int status;

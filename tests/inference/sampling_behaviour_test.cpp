@@ -29,11 +29,13 @@ using tarsk_test::ValueOf;
 const unsigned kSamplers[] = {1, 3, 4, 5, 6, 7, 8};
 const unsigned kForwardSamplers[] = {1, 3, 4, 5, 6};
 const char* const kNoUsefulSamples = "No useful samples have been generated for some of nodes.";
-// Loopy propagation draws no samples and says so.
-const char* const kNoLoopyBeliefs =
-    "Loopy propagation found no beliefs for some of nodes: every outcome has probability 0 under "
-    "the evidence and the messages passed.";
-const char* Refusal(unsigned code) { return code == 9 ? kNoLoopyBeliefs : kNoUsefulSamples; }
+// Loopy propagation checks evidence exactly before passing messages and
+// names evidence of probability 0 as such.
+const char* const kLoopyImpossible =
+    "Loopy propagation met evidence of probability 0: no configuration of the nodes around some of the "
+    "evidence agrees with it, which the messages passed around a loop need not show.";
+// The refusal of impossible evidence.
+const char* Refusal(unsigned code) { return code == 9 ? kLoopyImpossible : kNoUsefulSamples; }
 
 std::string Code(unsigned code) { return "code " + std::to_string(code); }
 
@@ -394,7 +396,7 @@ TEST(LoopyPropagation, ImpossibleObservationFailsTheUpdate) {
   net.SetRelevanceOn(true);
   net.SetDefaultBNAlgorithm(9);
   EXPECT_EQ(net.UpdateBeliefs(), -5);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), kNoLoopyBeliefs);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), kLoopyImpossible);
   EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
 }
 
