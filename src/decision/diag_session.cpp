@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "decision/kept_values.h"
 #include "decision/test_ranker.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -22,6 +21,7 @@
 #include "inference/evidence_saver.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/update_rollback.h"
 
 namespace {
 
@@ -419,12 +419,12 @@ int VRK_diagNetwork::ComputeFaultBeliefs() {
 
 // A failed update leaves the values as the caller could read them before.
 int VRK_diagNetwork::UpdateFaultBeliefs() {
-  VRK_keptValues kept(*network_);
+  VRK_updateRollback kept(*network_);
   VRK_logCapture capture;
   beliefStatus_ = ComputeFaultBeliefs();
   beliefFailure_.clear();
   if (beliefStatus_ == 0) return 0;
-  kept.Restore();
+  kept.PutBackAll();
   for (const std::string& message : capture.Messages())
     beliefFailure_ += (beliefFailure_.empty() ? "" : "\n") + message;
   if (beliefFailure_.empty()) beliefFailure_ = VRK_logger::DefaultText(beliefStatus_);
@@ -512,14 +512,14 @@ int VRK_diagNetwork::UpdateFaultBeliefsAndTests() {
     ~Hold() { flag_ = false; }
     bool& flag_;
   } hold(holdTaken_);
-  VRK_keptValues kept(*network_);
+  VRK_updateRollback kept(*network_);
   const int lastStatus = beliefStatus_;
   const std::string lastFailure = beliefFailure_;
   int status = UpdateFaultBeliefs();
   if (status != 0) return status;
   status = UpdateTestStrengths();
   if (status == 0) return 0;
-  kept.Restore();
+  kept.PutBackAll();
   beliefStatus_ = lastStatus;
   beliefFailure_ = lastFailure;
   return status;

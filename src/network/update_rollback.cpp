@@ -11,6 +11,9 @@ VRK_updateRollback::VRK_updateRollback(VRK_network& network) : network_(network)
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     const VRK_node* node = network.GetNode(h);
     const VRK_nodeVal* value = node->GetValue();
+    // Reading validity settles the reasoning the network owes, so that what
+    // is kept is what the caller would read.
+    (void)value->IsValid();
     value->SaveState(state);
     kept_.push_back(Kept{h, node->IsTarget(), state.flags, state.validity, -1});
     // An invalid value's entries are never read: its flags say all.

@@ -9,6 +9,9 @@
 // a node answered alone from its table beside an impossible observation).
 // They all go back, valid or not, with the entries each valid one had.
 //
+// A diagnosis session, which updates its network's beliefs on the caller's
+// behalf, puts every value back the same way when it refuses a call.
+//
 // An update with targets answers the targets: a node outside them keeps its
 // value as it was, unless it has evidence (its value shows its outcome).
 // The pieces the targets do not depend on are never checked, so whatever an
