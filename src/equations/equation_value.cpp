@@ -250,6 +250,30 @@ void VRK_equationEvaluation::SetSliceSampleCounts(const std::vector<int>& counts
   statisticsCurrent_ = false;
 }
 
+void VRK_equationEvaluation::KeepSampled(Sampled& out) const {
+  out.samples = samples_;
+  out.sliceCounts = sliceCounts_;
+  out.mean = mean_;
+  out.stdDev = stdDev_;
+  out.minimum = minimum_;
+  out.maximum = maximum_;
+  out.sliceMeans = sliceMeans_;
+  out.sliceStdDevs = sliceStdDevs_;
+  out.statisticsCurrent = statisticsCurrent_;
+}
+
+void VRK_equationEvaluation::PutBackSampled(Sampled& kept) {
+  samples_.swap(kept.samples);
+  sliceCounts_.swap(kept.sliceCounts);
+  mean_ = kept.mean;
+  stdDev_ = kept.stdDev;
+  minimum_ = kept.minimum;
+  maximum_ = kept.maximum;
+  sliceMeans_.swap(kept.sliceMeans);
+  sliceStdDevs_.swap(kept.sliceStdDevs);
+  statisticsCurrent_ = kept.statisticsCurrent;
+}
+
 int VRK_equationEvaluation::GetSingleValue(double& out) const {
   if (HasEvidence()) return GetContEvidence(out);
   if (!IsValid() || HasDiscretizedValue()) return -4;

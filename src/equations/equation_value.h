@@ -63,6 +63,19 @@ class VRK_equationEvaluation : public VRK_nodeVal {
   // The evidence, or the single value of a valid value; -4 otherwise.
   int GetSingleValue(double& out) const;
   const std::vector<double>& GetSamples() const { return samples_; }
+  // What sampling replaces beside the flags and the discretized value: the
+  // samples and their statistics (a single value has statistics and no
+  // samples), kept by an update that may fail (network/update_rollback.h).
+  struct Sampled {
+    std::vector<double> samples;
+    std::vector<int> sliceCounts;
+    double mean = 0.0, stdDev = 0.0, minimum = 0.0, maximum = 0.0;
+    std::vector<double> sliceMeans, sliceStdDevs;
+    bool statisticsCurrent = false;
+  };
+  void KeepSampled(Sampled& out) const;
+  // Takes the kept samples back (the kept record is left empty).
+  void PutBackSampled(Sampled& kept);
   const std::vector<int>& GetSliceSampleCounts() const { return sliceCounts_; }
   bool HasDiscretizedValue() const { return discretized_.GetNumberOfDimensions() > 0; }
 

@@ -33,6 +33,26 @@ class RunningFlag {
   bool& flag_;
 };
 
+// Runs an update that must change no value when it fails or throws
+// (update_rollback.h); with `targetsOnly`, one that succeeds answers the
+// targets only.
+template <class Update>
+int KeepingValues(VRK_network& network, VRK_updateRollback::Extent extent, bool targetsOnly, Update update) {
+  VRK_updateRollback rollback(network, extent);
+  int status;
+  try {
+    status = update();
+  } catch (...) {
+    rollback.PutBackAll();
+    throw;
+  }
+  if (status != 0)
+    rollback.PutBackAll();
+  else if (targetsOnly)
+    rollback.PutBackUnwanted();
+  return status;
+}
+
 }  // namespace
 
 int VRK_network::UpdateBeliefs() {
@@ -79,22 +99,12 @@ int VRK_network::UpdateDispatch() {
   if (influenceDiagram) return SolveInfluenceDiagram();
   if (equations) {
     VRK_eqNetSampler sampler(this);
-    if (sampler.Prepare()) return sampler.Sample(nullptr);
+    if (sampler.Prepare())
+      return KeepingValues(*this, VRK_updateRollback::kWholeValues, false, [&] { return sampler.Sample(nullptr); });
   }
   // A failed update changes no value, and one with targets answers the
   // targets only (update_rollback.h).
-  VRK_updateRollback rollback(*this);
-  try {
-    status = RunBNAlgorithm();
-  } catch (...) {
-    rollback.PutBackAll();
-    throw;
-  }
-  if (status != 0)
-    rollback.PutBackAll();
-  else
-    rollback.PutBackUnwanted();
-  return status;
+  return KeepingValues(*this, VRK_updateRollback::kBeliefs, true, [&] { return RunBNAlgorithm(); });
 }
 
 int VRK_network::CheckProbabilityTables(Logger* logger) {
@@ -151,13 +161,17 @@ int VRK_network::SolveInfluenceDiagram() {
   if (idAlgorithm_ == 1) {
     if (int code = bestPolicy.RefuseUnsolvable(*this)) return code;
   }
-  ResetValuesForSolving();
-  NoteSolvedValues();
-  if (idAlgorithm_ == 0) {
+  // A solve that fails leaves every value as the last update left it, with
+  // its indexing parents, and the note whether they are a solve's.
+  return KeepingValues(*this, VRK_updateRollback::kWholeValues, false, [&] {
+    ResetValuesForSolving();
+    NoteSolvedValues();
+    if (idAlgorithm_ == 1) return bestPolicy.Solve(*this);
+    // The solver deletes the node it may add for several utilities when it
+    // goes, before the values are put back.
     VRK_CooperSolver solver;
     return solver.Solve(*this);
-  }
-  return bestPolicy.Solve(*this);
+  });
 }
 
 void VRK_network::ResetValuesForSolving() {

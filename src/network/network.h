@@ -398,6 +398,13 @@ class VRK_network {
   void NoteSolvedValues() { solvedValues_ = indexedValues_ = true; }
   // Whether the values are those of the last solve, no change since.
   bool HasSolvedValues() const { return solvedValues_; }
+  // Whether some value may be indexed by scenario nodes.
+  bool HasIndexedValues() const { return indexedValues_; }
+  // A solve that failed puts back the two notes with the values it reset.
+  void PutBackSolvedNotes(bool solved, bool indexed) {
+    solvedValues_ = solved;
+    indexedValues_ = indexed;
+  }
   // After a change, marks invalid every value the last solve wrote (every
   // value without evidence). The walks of relevance reasoning treat the
   // scenario nodes as unobserved, but a solved value is a belief or an

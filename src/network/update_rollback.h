@@ -12,6 +12,15 @@
 // A diagnosis session, which updates its network's beliefs on the caller's
 // behalf, puts every value back the same way when it refuses a call.
 //
+// An influence-diagram solve and the equation-network sampler change more
+// than entries before they can fail: a solve reshapes every value's table,
+// drops the indexing parents of the last solve's values and notes that the
+// values are a solve's; the sampler empties the samples and statistics of
+// every equation node. They keep whole values (kWholeValues): the table of
+// every value, valid or not, its indexing parents, an equation node's
+// samples with their statistics, and the network's notes of solved values.
+// A Bayesian-network update keeps only what it can change (kBeliefs).
+//
 // An update with targets answers the targets: a node outside them keeps its
 // value as it was, unless it has evidence (its value shows its outcome).
 // The pieces the targets do not depend on are never checked, so whatever an
@@ -28,12 +37,16 @@
 #include "foundation/matrix.h"
 
 class VRK_network;
+class VRK_nodeVal;
 
 class VRK_updateRollback {
  public:
+  enum Extent { kBeliefs, kWholeValues };
   // Keeps, for every live node, the flags and validity of its value, the
-  // entries of every valid value, and whether the node is a target.
-  explicit VRK_updateRollback(VRK_network& network);
+  // entries of every valid value, and whether the node is a target; with
+  // kWholeValues also what is listed above.
+  explicit VRK_updateRollback(VRK_network& network, Extent extent = kBeliefs);
+  ~VRK_updateRollback();
   VRK_updateRollback(const VRK_updateRollback&) = delete;
   VRK_updateRollback& operator=(const VRK_updateRollback&) = delete;
 
@@ -56,12 +69,19 @@ class VRK_updateRollback {
     uint64_t validity;
     int table;
   };
+  // What kWholeValues keeps beside Kept, in the same order: the indexing
+  // parents of every value, the samples of an equation node's.
+  struct Whole;
+  void KeepWhole(const VRK_nodeVal& value);
   void PutBack(bool unwantedOnly);
 
   VRK_network& network_;
+  const bool wholeValues_;
   bool hadTargets_ = false;
   std::vector<Kept> kept_;
   std::vector<VRK_matrix> tables_;
+  std::vector<Whole> whole_;
+  bool solved_ = false, indexed_ = false;
 };
 
 #endif

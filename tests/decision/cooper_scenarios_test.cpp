@@ -13,6 +13,7 @@
 #include "foundation/number_text.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/refusal_checks.h"
 
 namespace cooper_scenarios_test {
 
@@ -88,15 +89,21 @@ TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
 }
 
 // Evidence that no configuration makes possible (C copies A, C = 1 observed,
-// A is always 0) still fails the solve, and the log says where.
+// A is always 0) still fails the solve, and the log says where. The failed
+// solve leaves the values as it found them: A's implied outcome shows in its
+// value, the others were never computed.
 TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
   ImpossibleObservation g;
   int c = AddNode(g.net, kChance, "C", 2, {g.a}, {1, 0, 0, 1});
   ASSERT_EQ(g.net.GetNode(c)->GetValue()->SetEvidence(1), 0);
-  EXPECT_EQ(g.net.UpdateBeliefs(), -43);
+  tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
+  int status = g.net.UpdateBeliefs();
+  EXPECT_EQ(status, -43);
   EXPECT_TRUE(LoggedStarting(g.net, "All potential entries are zeros for node"));
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Cooper's algorithm");
-  for (int h : {g.a, g.b, g.d, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;
+  tarsk_test::CheckRefusal(g.net, status, before, "impossible evidence");
+  for (int h : {g.a, c}) EXPECT_TRUE(IsValid(g.net, h)) << h;
+  for (int h : {g.b, g.d, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;
 }
 
 // D1 in {a, b} acts on X, seen before D2; C = 1 is observed, which D1 = a

@@ -20,6 +20,7 @@
 #include "support/near_items.h"
 #include "support/network_invariants.h"
 #include "support/network_builder.h"
+#include "support/refusal_checks.h"
 
 namespace cooper_solver_test {
 
@@ -267,7 +268,8 @@ TEST(CooperSolver, ADecisionTheUtilityIgnoresGetsNoPolicy) {
 
 // A scenario the algorithm rejects keeps the undefined marker in its cells
 // and takes no part in the choice; when every scenario is rejected the solve
-// fails instead of reporting success.
+// fails instead of reporting success, and leaves the values of the last
+// solve as they were.
 TEST(CooperSolver, RejectedScenariosKeepTheUndefinedMarker) {
   OneDecisionDiagram g(false);
   RejectingAlgorithm rejectB(g.d, 1);
@@ -283,10 +285,13 @@ TEST(CooperSolver, RejectedScenariosKeepTheUndefinedMarker) {
 
   RejectingAlgorithm rejectAll(g.d, -1);
   g.net.SetAlgorithmOverride(0, &rejectAll);
+  tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
   g.net.SetAutoUpdate(true);
-  EXPECT_EQ(g.net.UpdateBeliefs(), -5);
+  int status = g.net.UpdateBeliefs();
+  EXPECT_EQ(status, -5);
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Cooper's algorithm");
-  for (int h : {g.c, g.d, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;
+  tarsk_test::CheckRefusal(g.net, status, before, "every scenario rejected");
+  for (int h : {g.c, g.d, g.u}) EXPECT_TRUE(IsValid(g.net, h)) << h;
   EXPECT_TRUE(g.net.IsAutoUpdateOn());
 }
 

@@ -243,7 +243,8 @@ TEST(EquationSampler, NodesWithoutValidSamplesAreReported) {
         "infinite). First invalid sample generated with the following inputs: X=-1";
     EXPECT_EQ(first.substr(0, head.size()), head) << first;
     EXPECT_STREQ(net.GetLogger()->GetErrorMessage(1), "No valid samples were generated for node c");
-    EXPECT_TRUE(net.GetNode(net.FindNode("X"))->GetValue()->IsValid());
+    // X got its samples, but a failed update makes no value valid.
+    EXPECT_FALSE(net.GetNode(net.FindNode("X"))->GetValue()->IsValid());
   }
   {
     // With outlier rejection, values beyond the bounds are told apart from

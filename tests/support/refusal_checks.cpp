@@ -35,11 +35,15 @@ NetworkState CaptureState(const VRK_network& network) {
       evidence.insert(evidence.end(), likelihoods.begin(), likelihoods.end());
     s.evidence.push_back(evidence);
     std::vector<double> value = {v->IsValid() ? 1.0 : 0.0};
+    std::vector<int> indexing;
     if (v->IsValid()) {
       std::vector<double> items = Entries(v->GetMatrix());
       value.insert(value.end(), items.begin(), items.end());
+      const VRK_intArray& parents = v->GetIndexingParents();
+      indexing.assign(parents.Items(), parents.Items() + parents.GetSize());
     }
     s.values.push_back(value);
+    s.indexing.push_back(indexing);
   }
   return s;
 }
@@ -70,6 +74,7 @@ bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, 
     bool bothValid = after.values[i][0] != 0.0 && before.values[i][0] != 0.0;
     if (keepsValues || bothValid) {
       EXPECT_EQ(after.values[i], before.values[i]) << node << "'s value";
+      EXPECT_EQ(after.indexing[i], before.indexing[i]) << node << "'s indexing parents";
     }
   }
   EXPECT_EQ(after.tables.size(), before.tables.size()) << where << ": a refusal changed the nodes";

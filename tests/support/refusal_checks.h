@@ -12,11 +12,14 @@ namespace tarsk_test {
 
 // What a refusal must not change, per node in handle order: the table of
 // its definition, the user's evidence (outcome, intervention, likelihoods)
-// and its value (valid or not, and the entries of a valid one).
+// and its value (valid or not, and the entries and indexing parents of a
+// valid one).
 struct NetworkState {
   std::vector<std::vector<double>> tables, evidence, values;
+  std::vector<std::vector<int>> indexing;
   bool operator==(const NetworkState& other) const {
-    return tables == other.tables && evidence == other.evidence && values == other.values;
+    return tables == other.tables && evidence == other.evidence && values == other.values &&
+           indexing == other.indexing;
   }
 };
 
