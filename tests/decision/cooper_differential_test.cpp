@@ -6,7 +6,11 @@
 // configurations holding the undefined marker. Between solves the evidence
 // changes (hard evidence anywhere, also below a decision, likelihoods and
 // interventions), and whatever a value still claims to be valid must be what
-// a new update gives. Diagrams have one or two utility nodes. Where the
+// a new update gives. Some steps make their changes with relevance
+// reasoning off, so that the values of the last solve stay valid, and set
+// evidence of probability 0 on purpose: the solve that then fails must leave
+// every value as it was, with its indexing parents. Diagrams have one or
+// two utility nodes. Where the
 // best-policy solver answers for a single decision, its choice is checked
 // against the rule it follows: the largest chance of the evidence given the
 // choice times the choice's expected normalised utility.
@@ -253,8 +257,9 @@ bool CheckBestPolicy(Diagram& g, const std::string& context) {
 
 // An evidence change on a chance node or a decision: cleared, an outcome,
 // likelihoods or an intervention. A refused change says why and changes
-// nothing.
-void ChangeEvidence(Diagram& g, std::mt19937& rng, std::string& context) {
+// nothing. With relevance reasoning on (`heard`), a change of the user's
+// evidence makes the solved values stale.
+void ChangeEvidence(Diagram& g, std::mt19937& rng, std::string& context, bool heard = true) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const Model& m = g.model;
   int i = pick(static_cast<int>(m.nodes.size() - m.utilities.size()));
@@ -294,7 +299,7 @@ void ChangeEvidence(Diagram& g, std::mt19937& rng, std::string& context) {
   g.RefreshEvidence();
   // A change of the user's evidence makes every solved value without
   // evidence stale, with one utility node or several.
-  if (g.UserEvidence() != before) {
+  if (heard && g.UserEvidence() != before) {
     for (const Model::Node& k : m.nodes) {
       const VRK_nodeVal* v = g.net.GetNode(k.handle)->GetValue();
       if (!v->HasEvidence()) {
@@ -386,6 +391,40 @@ void EditOutcomes(Diagram& g, std::mt19937& rng, std::string& context) {
   }
 }
 
+// An outcome of a chance node that the other evidence, likelihoods
+// included, leaves no configuration for (found by enumeration), set as a
+// finding; where there is none, an ordinary change. The engine may refuse
+// it at once where a table rules it out.
+void SetImpossible(Diagram& g, std::mt19937& rng, std::string& context, bool heard) {
+  const Model& m = g.model;
+  Assignment evidence = g.EvidenceAssignment();
+  std::vector<std::pair<int, int>> candidates;
+  for (size_t i = 0; i < m.nodes.size(); i++) {
+    if (m.nodes[i].type != 18 || evidence[i] >= 0) continue;
+    for (int o = 0; o < m.nodes[i].outcomes; o++) {
+      Assignment a = evidence;
+      a[i] = o;
+      if (Mass(m, a) == 0) candidates.push_back({static_cast<int>(i), o});
+    }
+  }
+  if (candidates.empty()) return ChangeEvidence(g, rng, context, heard);
+  std::pair<int, int> c = candidates[rng() % candidates.size()];
+  tarsk_test::NetworkState state = tarsk_test::CaptureState(g.net);
+  tarsk_test::ExpectNextRefusal(g.net);
+  int status = g.net.GetNode(m.nodes[static_cast<size_t>(c.first)].handle)->GetValue()->SetEvidence(c.second);
+  context += " impossible " + std::to_string(c.first) + "=" + std::to_string(c.second) + " (" +
+             std::to_string(status) + ")";
+  if (status < 0) tarsk_test::CheckRefusal(g.net, status, state, context);
+  g.RefreshEvidence();
+}
+
+// Every value's indexing parents, valid or not.
+std::vector<std::vector<int>> AllIndexing(Diagram& g) {
+  std::vector<std::vector<int>> out;
+  for (size_t i = 0; i < g.model.nodes.size(); i++) out.push_back(g.IndexingOf(static_cast<int>(i)));
+  return out;
+}
+
 // A call the engine must refuse: an outcome out of range as evidence,
 // likelihoods of the wrong length or all zero, a table of the wrong size,
 // an arc that closes a cycle. It says why and changes nothing.
@@ -428,7 +467,7 @@ void TryRefused(Diagram& g, std::mt19937& rng, std::string& context) {
 }
 
 TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
-  int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0;
+  int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0, keptRefusals = 0;
   for (unsigned seed : tarsk_test::Seeds(2000)) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -437,46 +476,77 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
     const Model& m = g.model;
     for (int step = 0; step < 8; step++) {
       std::string context = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+      // Unheard steps change with relevance reasoning off: the values stay
+      // as the last update left them, valid or not.
+      bool unheard = step > 0 && pick(4) == 0;
+      if (unheard) {
+        g.net.SetRelevanceOn(false);
+        context += " unheard";
+      }
       if (step > 0) {
         // One to three changes: mostly evidence, sometimes a table, the
-        // outcomes of a node, or a call that must be refused.
+        // outcomes of a node, a call that must be refused or evidence of
+        // probability 0.
         int changes = 1 + pick(3);
         for (int c = 0; c < changes; c++) {
-          int kind = pick(10);
+          int kind = pick(unheard ? 4 : 12);
           if (kind == 0)
             EditTable(g, rng, context);
-          else if (kind == 1)
+          else if (kind == 1 && !unheard)
             EditOutcomes(g, rng, context);
           else if (kind == 2)
             TryRefused(g, rng, context);
+          else if (kind == 3 || kind == 11)
+            SetImpossible(g, rng, context, !unheard);
           else
-            ChangeEvidence(g, rng, context);
+            ChangeEvidence(g, rng, context, !unheard);
         }
-        if (pick(2) == 0) {
+        if (!unheard && pick(2) == 0) {
           CheckHonest(g, context + " without update");
           staleChecks++;
           continue;
         }
       }
       tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
+      std::vector<std::vector<int>> indexing = AllIndexing(g);
+      bool solvedBefore = g.net.HasSolvedValues();
       tarsk_test::ExpectNextRefusal(g.net);
       int status = g.net.UpdateBeliefs();
+      // Back on, relevance reasoning makes stale what the unheard changes
+      // reached: only after the values are checked.
+      auto hear = [&] {
+        if (unheard) g.net.SetRelevanceOn(true);
+      };
       if (status != 0) {
         // Only evidence of probability 0 makes a solve fail, which says so
-        // and leaves the network as it was but for the values it dropped.
+        // and leaves the network as it was, every value with its entries
+        // and indexing parents.
         EXPECT_EQ(status, -43) << context;
-        tarsk_test::CheckRefusal(g.net, status, before, context + " update", false);
+        tarsk_test::CheckRefusal(g.net, status, before, context + " update");
+        EXPECT_EQ(AllIndexing(g), indexing) << context;
+        EXPECT_EQ(g.net.HasSolvedValues(), solvedBefore) << context;
         EXPECT_EQ(Mass(m, g.EvidenceAssignment()), 0.0) << context;
-        for (const Model::Node& n : m.nodes)
-          if (!g.net.GetNode(n.handle)->GetValue()->HasEvidence()) {
-            EXPECT_FALSE(g.net.GetNode(n.handle)->GetValue()->IsValid()) << context;
-          }
+        bool validKept = false;
+        for (const Model::Node& n : m.nodes) {
+          const VRK_nodeVal* v = g.net.GetNode(n.handle)->GetValue();
+          validKept = validKept || (v->IsValid() && !v->HasEvidence());
+        }
+        keptRefusals += validKept ? 1 : 0;
         failures++;
+        hear();
+        if (::testing::Test::HasFailure()) return;
         continue;
       }
       // A solve succeeds only where the evidence, likelihoods included, is
       // possible.
       EXPECT_GT(Mass(m, g.EvidenceAssignment()), 0.0) << context;
+      if (unheard) {
+        // The network holds no implied outcome of the unheard changes, by
+        // which the checks below know what is observed: they wait for a
+        // solve with relevance reasoning on.
+        hear();
+        continue;
+      }
       CheckSolved(g, context);
       bestPolicyChecks += CheckBestPolicy(g, context) ? 1 : 0;
       if (::testing::Test::HasFailure()) return;
@@ -488,11 +558,16 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
         }
     }
   }
+  // What the draws reached, in the XML output (--gtest_output=xml).
+  ::testing::Test::RecordProperty("solved", solved);
+  ::testing::Test::RecordProperty("failures", failures);
+  ::testing::Test::RecordProperty("keptRefusals", keptRefusals);
   // The draws reach what they are for.
   EXPECT_GT(solved, 1000);
   EXPECT_GT(markers, 100);
   EXPECT_GT(staleChecks, 400);
-  EXPECT_GT(failures, 0);
+  EXPECT_GT(failures, 100);
+  EXPECT_GT(keptRefusals, 50);
   EXPECT_GT(bestPolicyChecks, 1000);
 }
 
