@@ -31,6 +31,8 @@ class VRK_matrix {
   // Removes every dimension and item; the storage stays for reuse.
   void CleanUp();
   void RecomputeStrides();
+  // Exchanges contents with another matrix; cannot throw.
+  void Swap(VRK_matrix& other) { Install(other.dims_, other.strides_, other.items_); }
 
   int GetNumberOfDimensions() const { return dims_.GetSize(); }
   int GetSizeOfDimension(int d) const { return dims_[d]; }

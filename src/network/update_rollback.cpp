@@ -70,7 +70,9 @@ void VRK_updateRollback::PutBack(bool unwantedOnly) {
     if (unwantedOnly && (kept.target || (kept.flags & evidence))) continue;
     VRK_nodeVal* value = node->GetValue();
     VRK_matrix* table = value->GetMatrix();
-    if (kept.table >= 0 && table != nullptr) *table = tables_[static_cast<size_t>(kept.table)];
+    // Swapped, not copied: putting back allocates nothing, also after an
+    // update that ran out of memory.
+    if (kept.table >= 0 && table != nullptr) table->Swap(tables_[static_cast<size_t>(kept.table)]);
     if (!whole) {
       state.flags = kept.flags;
       state.validity = kept.validity;
@@ -84,5 +86,6 @@ void VRK_updateRollback::PutBack(bool unwantedOnly) {
   }
   if (whole) network_.PutBackSolvedNotes(solved_, indexed_);
   kept_.clear();
+  tables_.clear();
   whole_.clear();
 }
