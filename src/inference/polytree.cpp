@@ -136,6 +136,12 @@ int VRK_polytree::LinkRecords() {
       }
     }
   }
+  // Children come after their parents in the records.
+  for (size_t x = records_.size(); x-- > 0;) {
+    VRK_polytreeNode& r = records_[x];
+    r.evidenceBelow = r.separates || r.node->GetValue()->HasVirtualEvidence();
+    for (int c : r.children) r.evidenceBelow = r.evidenceBelow || records_[static_cast<size_t>(c)].evidenceBelow;
+  }
   for (VRK_polytreeNode& r : records_) {
     for (int slot : r.slotInParent)
       if (slot < 0)
@@ -280,6 +286,10 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
   double* out = At(parent.lambdaMessages +
                    static_cast<size_t>(r.slotInParent[static_cast<size_t>(parentSlot)]) *
                        static_cast<size_t>(parent.outcomes));
+  if (!r.evidenceBelow) {
+    for (int v = 0; v < parent.outcomes; v++) out[v] = 1;
+    return;
+  }
   for (int v = 0; v < parent.outcomes; v++) out[v] = 0;
   const double* lambda = At(r.lambda);
   const double* row = r.cpt->GetItems().Items();

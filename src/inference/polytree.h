@@ -19,7 +19,10 @@
 // outside separates, as d-separation has it: its children take its outcome
 // as given, whatever its probability, and its parents learn nothing from
 // what lies below it, so that impossible evidence on one side fails nothing
-// on the other. An outcome other evidence implies separates nothing.
+// on the other. An outcome other evidence implies separates nothing. A node
+// with no evidence at or below it (an implied outcome counts as none) tells
+// its parents nothing: its message to them is flat, so that a side of
+// impossible evidence does not reach the other parents through it.
 #ifndef TARSK_INFERENCE_POLYTREE_H
 #define TARSK_INFERENCE_POLYTREE_H
 
@@ -42,6 +45,8 @@ struct VRK_polytreeNode {
   bool controlled = false;
   // Evidence set from outside (a finding or an intervention, not implied).
   bool separates = false;
+  // A finding, an intervention or likelihoods at the node or below it.
+  bool evidenceBelow = false;
   std::vector<int> parents;   // record indices, in parent order
   std::vector<int> children;  // record indices, in child order
   // This node's position among each parent's children / each child's parents.

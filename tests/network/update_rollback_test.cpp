@@ -265,7 +265,8 @@ TEST(ImpossibleEvidence, AFindingThatReplacesAnInterventionIsCheckedLikeAFreshOn
 
 // An observation separates, whatever its own probability: its children
 // take its outcome as given, and its parents learn nothing from what lies
-// below it. Each case's evidence is impossible, and the target does not
+// below it; a common child with nothing observed at or below it joins
+// nothing. Each case's evidence is impossible, and the target does not
 // depend on the impossible part: every code answers it; without targets
 // every code refuses.
 struct SeparatedCase {
@@ -300,10 +301,24 @@ int ImpossibleLikelihoodsBelowAnObservation(VRK_network& net) {
   return a;
 }
 
+// T (0.3, 0.7) and R (1, 0) -> C (0.9, 0.1 | 0.2, 0.8 | 0.5, 0.5 | 0.6,
+// 0.4), with nothing observed at or below C; R's likelihoods (0, 1) are
+// impossible. C joins T and R only if something at or below it is
+// observed: T = (0.3, 0.7).
+int ImpossibleLikelihoodsBeyondAnUnobservedCommonChild(VRK_network& net) {
+  int t = AddCpt(net, "T", 2, {}, {0.3, 0.7});
+  int r = AddCpt(net, "R", 2, {}, {1, 0});
+  AddCpt(net, "C", 2, {t, r}, {0.9, 0.1, 0.2, 0.8, 0.5, 0.5, 0.6, 0.4});
+  EXPECT_EQ(Value(net, r)->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
+  return t;
+}
+
 TEST(ImpossibleEvidence, AnObservationSeparatesTheTargetFromImpossibleEvidenceBeyondIt) {
   const SeparatedCase cases[] = {
       {"impossible observed root above the target", ImpossibleObservedRootAboveTheTarget, {0.4, 0.6}},
       {"impossible likelihoods below an observation", ImpossibleLikelihoodsBelowAnObservation, {9.0 / 11, 2.0 / 11}},
+      {"impossible likelihoods beyond an unobserved common child", ImpossibleLikelihoodsBeyondAnUnobservedCommonChild,
+       {0.3, 0.7}},
   };
   for (const SeparatedCase& k : cases)
     for (int code = 0; code <= 12; code++)
