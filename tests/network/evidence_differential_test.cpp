@@ -312,6 +312,10 @@ class Sequence {
   // Where the evidence is impossible: a valid value of a node without
   // evidence must not depend on impossible evidence, and must be the node's
   // posterior given the evidence it depends on (support/dependence_oracle.h).
+  // What an update answers is held to the rule in Update; a value may also
+  // have stayed valid since evidence was possible, through changes that
+  // relevance reasoning cuts off at implied outcomes: so here implied
+  // outcomes count as findings, which gives the least a value can depend on.
   void CheckValuesBesideImpossibleEvidence(bool all) {
     impossibleStates_++;
     std::vector<std::vector<double>> posteriors;
@@ -319,7 +323,7 @@ class Sequence {
       VRK_nodeVal* value = Val(net_, h);
       bool written = net_.GetNumberOfTargets() == 0 || net_.IsTarget(h) == 1;
       if (value->HasEvidence() || !(all || written) || !value->IsValid()) continue;
-      if (EvidenceNodesDependOn({h}, posteriors) == 0) {
+      if (EvidenceNodesDependOn({h}, posteriors, true) == 0) {
         Fail(std::string(net_.IsTarget(h) == 1 ? "target " : "node ") + Id(h) +
              " is valid although it depends on impossible evidence");
         continue;
@@ -786,11 +790,17 @@ class Sequence {
   }
 
   // The probability of the evidence that the nodes (every node when none)
-  // depend on, and the posteriors given that evidence.
-  double EvidenceNodesDependOn(const std::vector<int>& wanted, std::vector<std::vector<double>>& posteriors) {
+  // depend on, and the posteriors given that evidence; with
+  // `impliedAsFindings`, the outcomes other evidence implies count as
+  // findings.
+  double EvidenceNodesDependOn(const std::vector<int>& wanted, std::vector<std::vector<double>>& posteriors,
+                               bool impliedAsFindings = false) {
     tarsk_test::EvidenceModel asked = model_;
     for (ModelNode& m : asked.nodes) m.target = false;
     for (int h : wanted) asked.nodes[static_cast<size_t>(h)].target = true;
+    if (impliedAsFindings)
+      for (int h : Live())
+        if (Val(net_, h)->HasPropagatedEvidence()) asked.nodes[static_cast<size_t>(h)].evidence = Val(net_, h)->GetEvidence();
     return tarsk_test::EnumerateDependedEvidence(asked, posteriors);
   }
 
