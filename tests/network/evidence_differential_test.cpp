@@ -314,8 +314,10 @@ class Sequence {
   // posterior given the evidence it depends on (support/dependence_oracle.h).
   // What an update answers is held to the rule in Update; a value may also
   // have stayed valid since evidence was possible, through changes that
-  // relevance reasoning cuts off at implied outcomes: so here implied
-  // outcomes count as findings, which gives the least a value can depend on.
+  // relevance reasoning cuts off at implied outcomes: so here it passes
+  // when the evidence it depends on is possible either way an implied
+  // outcome counts (as no evidence, the rule; or as a finding, which cuts
+  // a chain but opens a common child).
   void CheckValuesBesideImpossibleEvidence(bool all) {
     impossibleStates_++;
     std::vector<std::vector<double>> posteriors;
@@ -323,7 +325,7 @@ class Sequence {
       VRK_nodeVal* value = Val(net_, h);
       bool written = net_.GetNumberOfTargets() == 0 || net_.IsTarget(h) == 1;
       if (value->HasEvidence() || !(all || written) || !value->IsValid()) continue;
-      if (EvidenceNodesDependOn({h}, posteriors, true) == 0) {
+      if (EvidenceNodesDependOn({h}, posteriors) == 0 && EvidenceNodesDependOn({h}, posteriors, true) == 0) {
         Fail(std::string(net_.IsTarget(h) == 1 ? "target " : "node ") + Id(h) +
              " is valid although it depends on impossible evidence");
         continue;
