@@ -95,6 +95,7 @@ int VRK_polytree::BuildRecords() {
       return logger->ErrorF(-2, "No probability table for node %s", IdOf(node));
     if (!r.controlled) r.cpt = table;
     r.evidence = ObservedOutcome(node);
+    r.separates = r.evidence >= 0 && value->HasRealEvidence();
     if (value->HasEvidence() && (r.evidence < 0 || r.evidence >= r.outcomes))
       return logger->ErrorF(-2, "The evidence of node %s is not one of its outcomes", IdOf(node));
     // A controlled node is set from outside: its parents learn nothing from it.
@@ -134,6 +135,12 @@ int VRK_polytree::LinkRecords() {
         break;
       }
     }
+  }
+  // Children come after their parents in the records.
+  for (size_t x = records_.size(); x-- > 0;) {
+    VRK_polytreeNode& r = records_[x];
+    r.evidenceBelow = r.separates || r.node->GetValue()->HasVirtualEvidence();
+    for (int c : r.children) r.evidenceBelow = r.evidenceBelow || records_[static_cast<size_t>(c)].evidenceBelow;
   }
   for (VRK_polytreeNode& r : records_) {
     for (int slot : r.slotInParent)
@@ -259,6 +266,7 @@ void VRK_polytree::LambdaProduct(int x, int skipChild) {
   double* lambda = At(r.lambda);
   const double* local = At(r.local);
   for (int i = 0; i < n; i++) lambda[i] = local[i];
+  if (r.separates) return;
   for (int c = 0; c < static_cast<int>(r.children.size()); c++) {
     if (c == skipChild) continue;
     const double* m = At(r.lambdaMessages + static_cast<size_t>(c) * static_cast<size_t>(n));
@@ -278,6 +286,10 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
   double* out = At(parent.lambdaMessages +
                    static_cast<size_t>(r.slotInParent[static_cast<size_t>(parentSlot)]) *
                        static_cast<size_t>(parent.outcomes));
+  if (!r.evidenceBelow) {
+    for (int v = 0; v < parent.outcomes; v++) out[v] = 1;
+    return;
+  }
   for (int v = 0; v < parent.outcomes; v++) out[v] = 0;
   const double* lambda = At(r.lambda);
   const double* row = r.cpt->GetItems().Items();
@@ -312,6 +324,12 @@ void VRK_polytree::SendPiToChild(int x, int childSlot) {
       records_[static_cast<size_t>(r.children[static_cast<size_t>(childSlot)])];
   double* out =
       At(child.piMessages[static_cast<size_t>(r.slotInChild[static_cast<size_t>(childSlot)])]);
+  if (r.separates) {
+    // The child takes the outcome as given.
+    const double* local = At(r.local);
+    for (int i = 0; i < n; i++) out[i] = local[i];
+    return;
+  }
   LambdaProduct(x, childSlot);
   const double* lambda = At(r.lambda);
   const double* pi = At(r.pi);
@@ -353,8 +371,9 @@ void VRK_polytree::Propagate() {
 // ---- Beliefs ------------------------------------------------------------------
 
 int VRK_polytree::WriteBeliefs() {
-  // A piece whose evidence is impossible leaves every product at zero.
-  std::vector<int> zeroNode(static_cast<size_t>(pieces_), -1);
+  // Impossible evidence leaves the product of every node that depends on it
+  // at zero (an observed node's: its parents' side and its own row).
+  std::vector<char> impossible(records_.size(), 0);
   std::vector<double> belief;
   for (int x = 0; x < static_cast<int>(records_.size()); x++) {
     VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
@@ -365,8 +384,7 @@ int VRK_polytree::WriteBeliefs() {
     belief.resize(static_cast<size_t>(n));
     double sum = 0;
     for (int i = 0; i < n; i++) sum += belief[static_cast<size_t>(i)] = lambda[i] * pi[i];
-    if (sum == 0 && zeroNode[static_cast<size_t>(r.piece)] < 0)
-      zeroNode[static_cast<size_t>(r.piece)] = x;
+    impossible[static_cast<size_t>(x)] = sum == 0;
     // An observed node keeps what setting its evidence wrote.
     if (r.evidence >= 0) continue;
     VRK_matrix* table = r.node->GetValue()->GetMatrix();
@@ -375,22 +393,19 @@ int VRK_polytree::WriteBeliefs() {
     for (int i = 0; i < n; i++)
       items[i] = sum == 0 ? 1.0 / n : belief[static_cast<size_t>(i)] / sum;
   }
-  // Only the pieces that hold a wanted node (a target, or any node without
-  // targets) are asked for: impossible evidence in another piece fails
-  // nothing, and its nodes stay invalid.
-  std::vector<char> wanted(static_cast<size_t>(pieces_), 0);
+  // Only the wanted nodes (the targets, or every node without targets) are
+  // asked for: impossible evidence that none depends on fails nothing, and
+  // the nodes that depend on it stay invalid.
   const bool hasTargets = network_->GetNumberOfTargets() > 0;
-  for (const VRK_polytreeNode& r : records_)
-    if (!hasTargets || r.node->IsTarget()) wanted[static_cast<size_t>(r.piece)] = 1;
   int status = 0;
-  for (size_t piece = 0; piece < zeroNode.size(); piece++) {
-    int z = zeroNode[piece];
-    if (z < 0 || !wanted[piece]) continue;
-    network_->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s",
-                                  IdOf(records_[static_cast<size_t>(z)].node));
-    status = -43;
+  for (size_t x = 0; x < records_.size(); x++) {
+    const VRK_polytreeNode& r = records_[x];
+    if (impossible[x] && (!hasTargets || r.node->IsTarget()) && status == 0) {
+      network_->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s", IdOf(r.node));
+      status = -43;
+    }
   }
-  for (const VRK_polytreeNode& r : records_)
-    if (zeroNode[static_cast<size_t>(r.piece)] < 0) r.node->GetValue()->MarkValid();
+  for (size_t x = 0; x < records_.size(); x++)
+    if (!impossible[x]) records_[x].node->GetValue()->MarkValid();
   return status;
 }

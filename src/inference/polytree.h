@@ -15,7 +15,14 @@
 // Virtual evidence is honoured as a likelihood over the node's outcomes (the
 // message of an imaginary observed child). A controlled node is an
 // intervention: it tells its parents nothing, as in the relevant
-// sub-networks of the other exact algorithms.
+// sub-networks of the other exact algorithms. A node with evidence set from
+// outside separates, as d-separation has it: its children take its outcome
+// as given, whatever its probability, and its parents learn nothing from
+// what lies below it, so that impossible evidence on one side fails nothing
+// on the other. An outcome other evidence implies separates nothing. A node
+// with no evidence at or below it (an implied outcome counts as none) tells
+// its parents nothing: its message to them is flat, so that a side of
+// impossible evidence does not reach the other parents through it.
 #ifndef TARSK_INFERENCE_POLYTREE_H
 #define TARSK_INFERENCE_POLYTREE_H
 
@@ -36,6 +43,10 @@ struct VRK_polytreeNode {
   int outcomes = 0;
   int evidence = -1;
   bool controlled = false;
+  // Evidence set from outside (a finding or an intervention, not implied).
+  bool separates = false;
+  // A finding, an intervention or likelihoods at the node or below it.
+  bool evidenceBelow = false;
   std::vector<int> parents;   // record indices, in parent order
   std::vector<int> children;  // record indices, in child order
   // This node's position among each parent's children / each child's parents.
@@ -59,10 +70,11 @@ class VRK_polytree {
 
   // The whole update: 0; -1 (not singly connected); -2 (a node whose table
   // does not fit its parents or evidence out of range); -3 (inconsistent arc
-  // lists); -43 (evidence impossible in some piece that holds a wanted
-  // node, a target or any node without targets). The nodes of a piece whose
-  // evidence is impossible get the uniform table and stay invalid. Every
-  // failure is logged.
+  // lists); -43 (a wanted node, a target or any node without targets,
+  // depends on impossible evidence: its product of messages is 0, or for
+  // an observed node the product of its parents' side and its own row).
+  // Such nodes get the uniform table and stay invalid. Every failure is
+  // logged.
   int Run();
 
  private:
@@ -74,7 +86,7 @@ class VRK_polytree {
 
   void ComputePi(int x);
   // lambda scratch = local times every child's message except `skipChild`
-  // (-1: all of them).
+  // (-1: all of them); local alone for a node that separates.
   void LambdaProduct(int x, int skipChild);
   void SendLambdaToParent(int x, int parentSlot);
   void SendPiToChild(int x, int childSlot);

@@ -485,10 +485,13 @@ int VRK_network::RelevanceOnIntervention(int handle) {
       // it reaches.
       pending_.set.push_back(handle);
       // Without propagated evidence held, the evidence held implied
-      // nothing: only the tests that read the node's outcome can derive
-      // something now, those from the node (its children's outcomes) and
-      // from its children with evidence (their other parents).
-      if (AnyPropagatedEvidence() || (IsPropagationOn() && InterventionWouldImply(handle))) {
+      // nothing, when that closure is known to be whole (a contradiction,
+      // since undone, may have cut its derivation short): only the tests
+      // that read the node's outcome can derive something now, those from
+      // the node (its children's outcomes) and from its children with
+      // evidence (their other parents).
+      if (AnyPropagatedEvidence() || !impliedSupport_.Complete() ||
+          (IsPropagationOn() && InterventionWouldImply(handle))) {
         // The node is cut off from its causes: what propagation derived
         // through its table, or from the node up to them, no longer holds,
         // and the findings are derived afresh with the cut in place, once

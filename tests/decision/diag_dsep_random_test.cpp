@@ -9,12 +9,11 @@
 // reads. With observations at any outcome, evidence set on the network
 // beside them and tables with zeros and entries near 0 and 1, the evidence
 // is often impossible: each call refuses with -43 exactly when what it asks
-// for (the faults or the ranked tests, and the observations made) rests on
-// impossible evidence, worked out on the arcs as the network's update with
-// those nodes as targets would, and a refusal changes nothing. Where that
-// depends on whether a node whose only evidence is implied leads on to the
-// arcs into it (the network's update decides it; the session asks the
-// update), either answer is taken, each checked as such.
+// for (the faults or the ranked tests, and the observations made) depends
+// on impossible evidence, worked out by d-separation as for the network's
+// update with those nodes as targets (support/dependence_oracle.h; an
+// outcome other evidence implies counts as no evidence), and a refusal
+// changes nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +29,7 @@
 #include "network/node.h"
 #include "support/diag_networks.h"
 #include "support/enumeration_oracle.h"
-#include "support/evidence_reach.h"
+#include "support/dependence_oracle.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
@@ -87,15 +86,16 @@ struct Shape {
 // How often the draws reached each kind of answer.
 struct Tally {
   int faultsRefused = 0, faultsAnsweredBesideImpossible = 0, rankingsRefused = 0, rankingsAnswered = 0,
-      rankingsAnsweredBesideImpossible = 0, observationsRefused = 0, eitherWay = 0;
+      rankingsAnsweredBesideImpossible = 0, observationsRefused = 0;
 };
 
-// What a call that asks for some nodes must do: refuse (the evidence they
-// rest on is impossible however an implied outcome counts), answer with
-// these posteriors, or either (answered, with these).
+// What a call that asks for some nodes must do: answer with these
+// posteriors, or refuse (none) when the evidence they depend on is
+// impossible.
 struct Verdict {
-  bool mayRefuse;
-  std::vector<std::vector<double>> posteriors;  // empty when it must refuse
+  double probability;  // of the evidence depended on
+  std::vector<std::vector<double>> posteriors;
+  bool MustRefuse() const { return probability == 0; }
 };
 
 // Expects the call to answer the status and, when it refuses, to leave the
@@ -187,43 +187,36 @@ class RandomSession {
   // other evidence implies says nothing of its own).
   std::vector<int> ObservationsMade() {
     std::vector<int> out;
-    for (int h : handles_)
-      if (net_.GetNode(h)->GetDiagType() == VRK_node::kDiagObservation && tarsk_test::HasSetEvidence(net_, h))
-        out.push_back(h);
+    for (int h : handles_) {
+      const VRK_node* node = net_.GetNode(h);
+      if (node->GetDiagType() == VRK_node::kDiagObservation && node->GetValue()->HasRealEvidence()) out.push_back(h);
+    }
     return out;
   }
 
   // The posteriors given the evidence the wanted nodes and the observations
-  // made rest on, each way an implied outcome can count.
+  // made depend on.
   Verdict Oracle(std::vector<int> wanted) {
     for (int h : ObservationsMade()) wanted.push_back(h);
-    std::vector<std::vector<double>> ways[2];
-    for (int implied : {0, 1}) {
-      std::vector<char> reached = tarsk_test::ReachedFrom(net_, wanted, implied != 0);
-      int status = tarsk_test::EnumerateReached(net_, reached, ways[implied], nullptr);
-      EXPECT_TRUE(status == 0 || status == -43) << status;
-      if (status != 0) ways[implied].clear();
-    }
-    if (ways[0].empty() != ways[1].empty()) tally_.eitherWay++;
-    bool mayRefuse = ways[0].empty() || ways[1].empty();
-    return {mayRefuse, ways[0].empty() ? ways[1] : ways[0]};
+    Verdict verdict;
+    verdict.probability =
+        tarsk_test::EnumerateDependedEvidence(tarsk_test::ModelOfNetwork(net_, &wanted), verdict.posteriors);
+    return verdict;
   }
 
-  // Runs the call expecting a refusal that changes nothing, or 0, as the
-  // verdict allows; whether it answered.
+  // Runs the call expecting 0, or the refusal (changing nothing) when the
+  // verdict says so; whether it answered.
   template <class Call>
   bool Answered(VRK_diagNetwork& session, const Verdict& verdict, int refusal, Call call, const char* what) {
     SCOPED_TRACE(what);
-    // (A call that must answer fails the test when it refuses: what it left
-    // is not looked at then.)
-    const std::string before = verdict.mayRefuse ? tarsk_test::DescribeSessionState(session) : std::string();
-    int status = call();
-    if (status == 0 && !verdict.posteriors.empty()) return true;
-    EXPECT_TRUE(verdict.mayRefuse) << "answered " << status;
-    EXPECT_EQ(status, refusal);
-    if (verdict.mayRefuse) {
-      EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+    if (!verdict.MustRefuse()) {
+      int status = call();
+      EXPECT_EQ(status, 0) << "refused where the evidence depended on is possible";
+      return status == 0;
     }
+    const std::string before = tarsk_test::DescribeSessionState(session);
+    EXPECT_EQ(call(), refusal) << "answered where the evidence depended on is impossible";
+    EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
     return false;
   }
 

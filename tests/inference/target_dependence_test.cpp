@@ -495,6 +495,49 @@ std::vector<double> RandomLikelihoods(int n, std::mt19937& rng) {
   return l;
 }
 
+// After a successful update from the state `before`: with targets, a node
+// that is no target and has no evidence (set or implied) is as it was,
+// valid or not; one with evidence that is valid shows its outcome.
+void ExpectOnlyWantedNodesMadeValid(VRK_network& net, const tarsk_test::NetworkState& before,
+                                    const std::string& where) {
+  if (net.GetNumberOfTargets() == 0) return;
+  tarsk_test::NetworkState after = tarsk_test::CaptureState(net);
+  size_t i = 0;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h), i++) {
+    if (net.IsTarget(h) == 1) continue;
+    const VRK_nodeVal* value = net.GetNode(h)->GetValue();
+    if (!value->HasEvidence()) {
+      EXPECT_EQ(after.values[i], before.values[i]) << where << ": an update with targets changed node " << h;
+    } else if (value->IsValid()) {
+      std::vector<double> shown(static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()), 0.0);
+      shown[static_cast<size_t>(value->GetEvidence())] = 1;
+      EXPECT_EQ(tarsk_test::ValueOf(net, h), shown) << where << ": node " << h << " with evidence";
+    }
+  }
+}
+
+// Where the wanted nodes depend on impossible evidence: the nodes that
+// depend on none when each is the only target are answered together, as
+// targets, with the exact algorithm; then the targets are put back.
+void AnswerTheNodesAnsweredAlone(VRK_network& net, const std::vector<int>& handles, const std::vector<int>& targets,
+                                 const std::string& label) {
+  std::vector<int> alone;
+  for (int h : handles) {
+    std::vector<int> one{h};
+    std::vector<std::vector<double>> posteriors;
+    if (tarsk_test::EnumerateDependedEvidence(tarsk_test::ModelOfNetwork(net, &one), posteriors) > 0)
+      alone.push_back(h);
+  }
+  if (alone.empty()) return;
+  ASSERT_EQ(net.ClearAllTargets(), 0);
+  for (int h : alone) ASSERT_EQ(net.SetTarget(h, true), 0);
+  int status = tarsk_test::UpdateWithAlgorithm(net, 0);
+  ASSERT_EQ(status, 0) << label << ": nodes answerable alone, answered together: "
+                       << net.GetLogger()->GetLastErrorMessage();
+  ASSERT_EQ(net.ClearAllTargets(), 0);
+  for (int h : targets) ASSERT_EQ(net.SetTarget(h, true), 0);
+}
+
 // Networks with deterministic tables, zeros and nearly certain rows;
 // findings at random outcomes (so the evidence is often impossible, often
 // through implied findings) and likelihoods with zero entries; no target,
@@ -503,9 +546,15 @@ std::vector<double> RandomLikelihoods(int n, std::mt19937& rng) {
 // exact algorithms answer them from that evidence when it is possible and
 // refuse with -43 when it is not, whatever evidence elsewhere is
 // impossible; the samplers refuse with -5 then. A refusal leaves the
-// evidence and the tables as they were.
+// evidence, the tables, which values are valid and the entries of the valid
+// ones exactly as they were; an update with targets makes valid only the
+// targets and nodes with evidence, which show their outcome, and leaves
+// every other value as it was. So that a refusal has valid values to keep,
+// the nodes that could be answered alone are first answered as the targets
+// of an update of their own.
 TEST(TargetDependence, RandomNetworksAnswerFromTheEvidenceTheWantedNodesDependOn) {
-  int refused = 0, answeredBesideImpossible = 0, answered = 0, refusedThroughLikelihood = 0, implied = 0;
+  int refused = 0, answeredBesideImpossible = 0, answered = 0, refusedThroughLikelihood = 0, implied = 0,
+      refusalsBesideValidValues = 0;
   for (int seed : tarsk_test::Seeds(60)) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u + 7u);
     VRK_network net;
@@ -540,10 +589,16 @@ TEST(TargetDependence, RandomNetworksAnswerFromTheEvidenceTheWantedNodesDependOn
     double pGiven = tarsk_test::KeepingDependedEvidence(model, depended).Enumerate(given);
     double pAll = model.Enumerate(all);
     std::vector<int> wanted = targets.empty() ? handles : targets;
-    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    if (pGiven == 0) ASSERT_NO_FATAL_FAILURE(AnswerTheNodesAnsweredAlone(net, handles, targets, label));
     for (unsigned code : {0u, 10u, 11u, 12u, 1u, 3u, 7u}) {
       std::string where = label + " code " + std::to_string(code);
-      int status = tarsk_test::UpdateWithAlgorithm(net, code);
+      net.SetDefaultBNAlgorithm(code);
+      // Now and then from values all stale, else from those the last
+      // update left.
+      if (rng() % 3 == 0) net.InvalidateValues();
+      tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+      tarsk_test::ExpectNextRefusal(net);
+      int status = net.UpdateBeliefs();
       bool sampling = code != 0 && code < 10;
       if (pGiven == 0) {
         if (sampling) {
@@ -551,14 +606,22 @@ TEST(TargetDependence, RandomNetworksAnswerFromTheEvidenceTheWantedNodesDependOn
         } else {
           tarsk_test::ExpectImpossibleEvidenceFailure(net, status, where);
         }
-        tarsk_test::NetworkState after = tarsk_test::CaptureState(net);
-        EXPECT_TRUE(after.evidence == before.evidence && after.tables == before.tables) << where;
+        EXPECT_TRUE(tarsk_test::CheckRefusal(net, status, before, where)) << where;
+        for (int h : handles)
+          if (!net.GetNode(h)->GetValue()->HasEvidence() && net.GetNode(h)->GetValue()->IsValid()) {
+            refusalsBesideValidValues++;
+            break;
+          }
         continue;
       }
       // A sampler may find no sample of evidence that is possible but
       // unlikely; what it answers, it answers for every wanted node.
-      if (sampling && status == -5) continue;
+      if (sampling && status == -5) {
+        tarsk_test::CheckRefusal(net, status, before, where);
+        continue;
+      }
       ASSERT_EQ(status, 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+      ExpectOnlyWantedNodesMadeValid(net, before, where);
       for (int w : wanted) {
         ASSERT_TRUE(net.GetNode(w)->GetValue()->IsValid()) << where << " node " << w;
         if (!sampling) {
@@ -579,6 +642,7 @@ TEST(TargetDependence, RandomNetworksAnswerFromTheEvidenceTheWantedNodesDependOn
   EXPECT_GT(answeredBesideImpossible, 0);
   EXPECT_GT(refusedThroughLikelihood, 0);
   EXPECT_GT(implied, 0);
+  EXPECT_GT(refusalsBesideValidValues, 0);
 }
 
 }  // namespace

@@ -17,13 +17,12 @@
 //   call and none of the refused ones, and ends in the same state, validity,
 //   values and owed relevance reasoning included; a refused update leaves
 //   every value as it was;
-// - where the evidence is impossible, no value that depends on the
-//   impossible part is valid (the value of a node depends on the evidence
-//   of the nodes reached from it along arcs, but not out of an observed
-//   node and not into a barren one; support/evidence_model.h), a value valid
-//   there is its posterior given the evidence it depends on, and an update
-//   refuses exactly when a node it is asked for depends on the impossible
-//   part (where the graph alone tells);
+// - where the evidence is impossible, no value that depends on impossible
+//   evidence is valid, by d-separation with the evidence set from outside
+//   (support/dependence_oracle.h); a value valid there is its posterior
+//   given the evidence it depends on; and an update refuses exactly when
+//   what it is asked for depends on impossible evidence, answering the
+//   targets' posteriors given the evidence they depend on otherwise;
 // - some sequences run a sampler or loopy propagation instead of the exact
 //   algorithm: their values are not compared, their refusals and validity
 //   are. Tables draw rows with 1e-20 or 1e-16 beside a near 1 (stored as
@@ -52,6 +51,7 @@
 #include "foundation/string_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/dependence_oracle.h"
 #include "support/evidence_model.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
@@ -309,34 +309,28 @@ class Sequence {
   // network with a loop.
   bool MayFail(int status) const { return (!Exact() && status == -5) || (code_ == 2 && status == -1); }
 
-  // The outcome implied for each handle, -1 for none.
-  std::vector<int> ImpliedOutcomes() {
-    std::vector<int> implied(model_.nodes.size(), -1);
-    for (int h : Live())
-      if (Val(net_, h)->HasPropagatedEvidence()) implied[static_cast<size_t>(h)] = Val(net_, h)->GetEvidence();
-    return implied;
-  }
-
   // Where the evidence is impossible: a valid value of a node without
-  // evidence must not depend on the impossible part (even with implied
-  // outcomes taken as findings, whatever way they count), and must be the
-  // node's posterior given the evidence it depends on (where the nodes the
-  // graph joins to it, barren ones included, hold possible evidence).
+  // evidence must not depend on impossible evidence, and must be the node's
+  // posterior given the evidence it depends on (support/dependence_oracle.h).
+  // What an update answers is held to the rule in Update; a value may also
+  // have stayed valid since evidence was possible, through changes that
+  // relevance reasoning cuts off at implied outcomes: so here it passes
+  // when the evidence it depends on is possible either way an implied
+  // outcome counts (as no evidence, the rule; or as a finding, which cuts
+  // a chain but opens a common child).
   void CheckValuesBesideImpossibleEvidence(bool all) {
     impossibleStates_++;
     std::vector<std::vector<double>> posteriors;
-    std::vector<int> implied = ImpliedOutcomes();
     for (int h : Live()) {
       VRK_nodeVal* value = Val(net_, h);
       bool written = net_.GetNumberOfTargets() == 0 || net_.IsTarget(h) == 1;
       if (value->HasEvidence() || !(all || written) || !value->IsValid()) continue;
-      if (model_.EnumeratePiece(model_.Piece(h, true, &implied), posteriors, &implied) == 0) {
+      if (EvidenceNodesDependOn({h}, posteriors) == 0 && EvidenceNodesDependOn({h}, posteriors, true) == 0) {
         Fail(std::string(net_.IsTarget(h) == 1 ? "target " : "node ") + Id(h) +
              " is valid although it depends on impossible evidence");
         continue;
       }
-      if (!Exact() || model_.EnumeratePiece(model_.Piece(h, false), posteriors) == 0) continue;
-      CompareValue(h, posteriors[static_cast<size_t>(h)]);
+      if (Exact()) CompareValue(h, posteriors[static_cast<size_t>(h)]);
     }
   }
 
@@ -773,11 +767,16 @@ class Sequence {
     if (status != twin) Fail("the twin's update answered " + std::to_string(twin));
     if (status != 0 && State(net_) != before)
       Fail("a refused update changed something:\n  before " + before + "\n  after  " + State(net_));
-    if (pe > 0 && status != 0 && !MayFail(status))
-      Fail("update failed with " + std::to_string(status) + " for possible evidence");
-    if (pe == 0 && status == 0 && net_.GetNumberOfTargets() == 0) Fail("update succeeded for impossible evidence");
-    if (pe == 0 && !(code_ == 2 && status == -1)) CheckTargetsBesideImpossibleEvidence(status);
+    // The evidence depended on is at least as likely as the whole.
+    std::vector<std::vector<double>> given;
+    double pGiven = pe > 0 ? pe : EvidenceAskedForDependsOn(given);
+    if (pGiven > 0 && status != 0 && !MayFail(status))
+      Fail("update failed with " + std::to_string(status) + " where what it is asked for depends on possible evidence");
+    if (pGiven == 0 && status == 0) Fail("update answered what depends on impossible evidence");
     if (status != 0) return;
+    if (pe == 0 && Exact())
+      for (int h : Live())
+        if (net_.IsTarget(h) == 1 && !Val(net_, h)->HasEvidence()) CompareValue(h, given[static_cast<size_t>(h)]);
     // An update with targets answers the targets: every other value
     // without evidence stays as it was.
     std::vector<int> live = Live();
@@ -792,19 +791,27 @@ class Sequence {
     CheckValues(net_.IsRelevanceOn());
   }
 
-  // Impossible evidence and targets: the update refuses when a target
-  // depends on the impossible part, barren nodes left out and implied
-  // outcomes taken as findings (whether a target that depends on nothing
-  // impossible is answered is a question of how implied outcomes count).
-  void CheckTargetsBesideImpossibleEvidence(int status) {
-    if (net_.GetNumberOfTargets() == 0) return;
-    std::vector<std::vector<double>> posteriors;
-    std::vector<int> implied = ImpliedOutcomes();
-    bool fails = false;
+  // The probability of the evidence that the nodes (every node when none)
+  // depend on, and the posteriors given that evidence; with
+  // `impliedAsFindings`, the outcomes other evidence implies count as
+  // findings.
+  double EvidenceNodesDependOn(const std::vector<int>& wanted, std::vector<std::vector<double>>& posteriors,
+                               bool impliedAsFindings = false) {
+    tarsk_test::EvidenceModel asked = model_;
+    for (ModelNode& m : asked.nodes) m.target = false;
+    for (int h : wanted) asked.nodes[static_cast<size_t>(h)].target = true;
+    if (impliedAsFindings)
+      for (int h : Live())
+        if (Val(net_, h)->HasPropagatedEvidence()) asked.nodes[static_cast<size_t>(h)].evidence = Val(net_, h)->GetEvidence();
+    return tarsk_test::EnumerateDependedEvidence(asked, posteriors);
+  }
+
+  // The same for what an update is asked for: the targets, or every node.
+  double EvidenceAskedForDependsOn(std::vector<std::vector<double>>& posteriors) {
+    std::vector<int> targets;
     for (int h : Live())
-      if (net_.IsTarget(h) == 1 && model_.EnumeratePiece(model_.Piece(h, true, &implied), posteriors, &implied) == 0)
-        fails = true;
-    if (fails && status == 0) Fail("update answered targets that depend on impossible evidence");
+      if (net_.IsTarget(h) == 1) targets.push_back(h);
+    return EvidenceNodesDependOn(targets, posteriors);
   }
 
   void ProbEvidence() {

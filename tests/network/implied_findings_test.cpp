@@ -124,6 +124,26 @@ TEST(ImpliedFindings, ClearingKeepsWhatOtherFindingsStillImply) {
   EXPECT_EQ(Differences(net), "");
 }
 
+// N0 = 1 observed implies N1 = 0 (row (1, 0, 0)) and N4 = 2 (row
+// (0, 0, 1)). Removing N1's outcome 0 leaves N1's row under N0 = 1 all
+// zeros: a contradiction, which cuts the derivation short, and N4's implied
+// outcome goes with it. An intervention on N1 makes the evidence possible
+// again: everything the rules derive is derived, N4 = 2 among it, although
+// no implied finding was left to show that the closure had been cut short.
+TEST(ImpliedFindings, AnInterventionThatEndsAContradictionDerivesEverythingAgain) {
+  VRK_network net;
+  int n0 = AddCpt(net, "N0", 2, {}, {0.4, 0.6});
+  int n1 = AddCpt(net, "N1", 3, {n0}, {0.2, 0.3, 0.5, 1, 0, 0});
+  int n4 = AddCpt(net, "N4", 3, {n0}, {0.2, 0.3, 0.5, 0, 0, 1});
+  ASSERT_EQ(Val(net, n0)->SetEvidence(1), 0);
+  EXPECT_EQ(Implied(net, n1), 0);
+  EXPECT_EQ(Implied(net, n4), 2);
+  ASSERT_EQ(net.GetNode(n1)->GetDefinition()->RemoveOutcome(0), 0);
+  ASSERT_EQ(Val(net, n1)->ControlValue(0), 0);
+  EXPECT_EQ(Implied(net, n4), 2);
+  EXPECT_EQ(Differences(net), "");
+}
+
 // A table drawn for the node as it is: rows that are certain, rows with
 // zero entries and rows without.
 std::vector<double> StructuredTable(VRK_network& net, int h, std::mt19937& rng) {

@@ -263,6 +263,86 @@ TEST(ImpossibleEvidence, AFindingThatReplacesAnInterventionIsCheckedLikeAFreshOn
   EXPECT_NEAR(p, 0.3, 1e-15);
 }
 
+// An observation separates, whatever its own probability: its children
+// take its outcome as given, and its parents learn nothing from what lies
+// below it; a common child with nothing observed at or below it joins
+// nothing. Each case's evidence is impossible, and the target does not
+// depend on the impossible part: every code answers it; without targets
+// every code refuses.
+struct SeparatedCase {
+  const char* name;
+  // Builds the network and its evidence; answers the target.
+  int (*build)(VRK_network& net);
+  std::vector<double> posterior;
+};
+
+// N0 (0.4, 0.6) and N4 (0.2, 0.3, 0.5) -> N1, N0's copy whatever N4; N4
+// observed at s0, then its table made (0, 1, 0), which rules s0 out. N1
+// takes N4 = s0 as given: N1 = (0.4, 0.6).
+int ImpossibleObservedRootAboveTheTarget(VRK_network& net) {
+  int n0 = AddCpt(net, "N0", 2, {}, {0.4, 0.6});
+  int n4 = AddCpt(net, "N4", 3, {}, {0.2, 0.3, 0.5});
+  int n1 = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "N1", 2, {n0, n4},
+                               {1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1});
+  EXPECT_EQ(Value(net, n4)->SetEvidence(0), 0);
+  EXPECT_EQ(net.GetNode(n4)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 0}), 0);
+  return n1;
+}
+
+// A (0.5, 0.5) -> B (0.9, 0.1 | 0.2, 0.8) -> C (1, 0 | 1, 0); B = s0
+// observed and C's likelihoods (0, 1), which C's table rules out. A learns
+// only B: P(A = s0 | B = s0) = 0.45 / (0.45 + 0.1) = 9/11.
+int ImpossibleLikelihoodsBelowAnObservation(VRK_network& net) {
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  int c = AddCpt(net, "C", 2, {b}, {1, 0, 1, 0});
+  EXPECT_EQ(Value(net, b)->SetEvidence(0), 0);
+  EXPECT_EQ(Value(net, c)->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
+  return a;
+}
+
+// T (0.3, 0.7) and R (1, 0) -> C (0.9, 0.1 | 0.2, 0.8 | 0.5, 0.5 | 0.6,
+// 0.4), with nothing observed at or below C; R's likelihoods (0, 1) are
+// impossible. C joins T and R only if something at or below it is
+// observed: T = (0.3, 0.7).
+int ImpossibleLikelihoodsBeyondAnUnobservedCommonChild(VRK_network& net) {
+  int t = AddCpt(net, "T", 2, {}, {0.3, 0.7});
+  int r = AddCpt(net, "R", 2, {}, {1, 0});
+  AddCpt(net, "C", 2, {t, r}, {0.9, 0.1, 0.2, 0.8, 0.5, 0.5, 0.6, 0.4});
+  EXPECT_EQ(Value(net, r)->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
+  return t;
+}
+
+TEST(ImpossibleEvidence, AnObservationSeparatesTheTargetFromImpossibleEvidenceBeyondIt) {
+  const SeparatedCase cases[] = {
+      {"impossible observed root above the target", ImpossibleObservedRootAboveTheTarget, {0.4, 0.6}},
+      {"impossible likelihoods below an observation", ImpossibleLikelihoodsBelowAnObservation, {9.0 / 11, 2.0 / 11}},
+      {"impossible likelihoods beyond an unobserved common child", ImpossibleLikelihoodsBeyondAnUnobservedCommonChild,
+       {0.3, 0.7}},
+  };
+  for (const SeparatedCase& k : cases)
+    for (int code = 0; code <= 12; code++)
+      for (bool relevance : {true, false}) {
+        std::string where = Label(code, relevance, k.name);
+        VRK_network net;
+        int target = k.build(net);
+        Configure(net, code, relevance);
+        double p = -1;
+        ASSERT_EQ(net.ProbEvidence(&p, false), 0) << where;
+        EXPECT_EQ(p, 0) << where;
+        tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+        tarsk_test::ExpectNextRefusal(net);
+        int status = net.UpdateBeliefs();
+        EXPECT_EQ(status, Refusal(code)) << where;
+        tarsk_test::CheckRefusal(net, status, before, where);
+        ASSERT_EQ(net.SetTarget(target, true), 0);
+        ASSERT_EQ(net.UpdateBeliefs(), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        std::vector<double> belief = ValueOf(net, target);
+        ASSERT_EQ(belief.size(), k.posterior.size()) << where;
+        for (size_t i = 0; i < belief.size(); i++) EXPECT_NEAR(belief[i], k.posterior[i], Tolerance(code)) << where;
+      }
+}
+
 }  // namespace
 
 }  // namespace update_rollback_test

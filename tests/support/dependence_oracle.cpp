@@ -141,7 +141,11 @@ EvidenceModel KeepingDependedEvidence(const EvidenceModel& model, const Depended
   return kept;
 }
 
-EvidenceModel ModelOfNetwork(VRK_network& network) {
+double EnumerateDependedEvidence(const EvidenceModel& model, std::vector<std::vector<double>>& posteriors) {
+  return KeepingDependedEvidence(model, EvidenceWantedNodesDependOn(model)).Enumerate(posteriors);
+}
+
+EvidenceModel ModelOfNetwork(VRK_network& network, const std::vector<int>* wanted) {
   EvidenceModel model;
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     ModelNode& m = model.At(h);
@@ -155,8 +159,10 @@ EvidenceModel ModelOfNetwork(VRK_network& network) {
     m.evidence = value->HasRealEvidence() ? value->GetEvidence() : -1;
     m.controlled = value->IsControlled();
     value->GetVirtualEvidence(m.likelihoods);
-    m.target = network.IsTarget(h) == 1;
+    m.target = wanted == nullptr && network.IsTarget(h) == 1;
   }
+  if (wanted != nullptr)
+    for (int h : *wanted) model.At(h).target = true;
   return model;
 }
 

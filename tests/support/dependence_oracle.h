@@ -50,8 +50,14 @@ EvidenceModel KeepingDependedEvidence(const EvidenceModel& model, const Depended
 
 // The model of a network of discrete chance nodes as it stands: graph,
 // expanded tables, findings and interventions set from outside (not implied
-// ones), virtual evidence and targets.
-EvidenceModel ModelOfNetwork(VRK_network& network);
+// ones), virtual evidence and targets; with `wanted` given, those nodes are
+// the targets instead of the network's.
+EvidenceModel ModelOfNetwork(VRK_network& network, const std::vector<int>* wanted = nullptr);
+
+// The posteriors of the model's nodes given the evidence its wanted nodes
+// depend on (KeepingDependedEvidence) and that evidence's probability: 0,
+// the posteriors left empty, exactly when the update must refuse.
+double EnumerateDependedEvidence(const EvidenceModel& model, std::vector<std::vector<double>>& posteriors);
 
 }  // namespace tarsk_test
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace tarsk_test {
 
@@ -87,70 +86,6 @@ double EvidenceModel::Enumerate(std::vector<std::vector<double>>& posteriors) co
     posteriors[static_cast<size_t>(h)] = sums[static_cast<size_t>(h)];
   }
   return total;
-}
-
-std::vector<int> EvidenceModel::Piece(int h, bool pruneBarren, const std::vector<int>* implied) const {
-  if (implied != nullptr) return WithImplied(*implied).Piece(h, pruneBarren);
-  const size_t count = nodes.size();
-  std::vector<std::vector<int>> children(count);
-  for (size_t c = 0; c < count; c++)
-    if (nodes[c].live)
-      for (int p : nodes[c].parents) children[static_cast<size_t>(p)].push_back(static_cast<int>(c));
-  // Barren: not h, no evidence, every child barren (0 unknown, 1 yes, 2 no).
-  std::vector<int> barren(count, 0);
-  std::function<bool(int)> isBarren = [&](int x) {
-    size_t at = static_cast<size_t>(x);
-    if (barren[at] == 0) {
-      const ModelNode& n = nodes[at];
-      bool yes = x != h && n.evidence < 0 && n.likelihoods.empty();
-      for (size_t k = 0; yes && k < children[at].size(); k++) yes = isBarren(children[at][k]);
-      barren[at] = yes ? 1 : 2;
-    }
-    return barren[at] == 1;
-  };
-  auto passes = [&](int from, int to) {  // the arc from -> to
-    const ModelNode& parent = nodes[static_cast<size_t>(from)];
-    return parent.evidence < 0 && !nodes[static_cast<size_t>(to)].controlled && !(pruneBarren && isBarren(to));
-  };
-  std::vector<char> in(count, 0);
-  std::vector<int> stack{h}, piece;
-  in[static_cast<size_t>(h)] = 1;
-  while (!stack.empty()) {
-    int x = stack.back();
-    stack.pop_back();
-    piece.push_back(x);
-    auto reach = [&](int y) {
-      if (!in[static_cast<size_t>(y)]) {
-        in[static_cast<size_t>(y)] = 1;
-        stack.push_back(y);
-      }
-    };
-    for (int p : nodes[static_cast<size_t>(x)].parents)
-      if (passes(p, x)) reach(p);
-    for (int c : children[static_cast<size_t>(x)])
-      if (passes(x, c)) reach(c);
-  }
-  std::sort(piece.begin(), piece.end());
-  return piece;
-}
-
-EvidenceModel EvidenceModel::WithImplied(const std::vector<int>& implied) const {
-  EvidenceModel with = *this;
-  for (size_t h = 0; h < with.nodes.size() && h < implied.size(); h++)
-    if (with.nodes[h].live && with.nodes[h].evidence < 0 && implied[h] >= 0) with.nodes[h].evidence = implied[h];
-  return with;
-}
-
-double EvidenceModel::EnumeratePiece(const std::vector<int>& piece, std::vector<std::vector<double>>& posteriors,
-                                     const std::vector<int>* implied) const {
-  EvidenceModel alone = implied != nullptr ? WithImplied(*implied) : *this;
-  for (size_t h = 0; h < alone.nodes.size(); h++) {
-    if (std::binary_search(piece.begin(), piece.end(), static_cast<int>(h))) continue;
-    ModelNode& n = alone.nodes[h];
-    n.likelihoods.clear();
-    n.controlled = n.evidence >= 0;
-  }
-  return alone.Enumerate(posteriors);
 }
 
 bool EvidenceModel::Normalize(std::vector<double>& likelihoods) {

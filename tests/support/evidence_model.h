@@ -42,26 +42,6 @@ struct EvidenceModel {
   // posteriors are left empty.
   double Enumerate(std::vector<std::vector<double>>& posteriors) const;
 
-  // The nodes whose evidence the value of `h` depends on, h among them:
-  // those reached from h along arcs either way, except an arc out of a node
-  // with a finding or an intervention (its children take its outcome as
-  // given) and an arc into an intervention. With `pruneBarren`, also except
-  // an arc into a node other than h that has no evidence of any kind and
-  // only such nodes, h not among them, below it. `implied` (by handle, -1
-  // for none; may be null) gives outcomes taken as findings: evidence that
-  // other evidence implies then cuts as a finding does, which gives the
-  // least a value can depend on. In handle order.
-  std::vector<int> Piece(int h, bool pruneBarren, const std::vector<int>* implied = nullptr) const;
-  // Enumerate over the evidence of the piece alone: every node outside it
-  // loses its likelihoods and has its finding taken as given (as an
-  // intervention), so the posteriors of the piece's nodes are those given
-  // the evidence they depend on. `implied` as for Piece.
-  double EnumeratePiece(const std::vector<int>& piece, std::vector<std::vector<double>>& posteriors,
-                        const std::vector<int>* implied = nullptr) const;
-
-  // A copy with the implied outcomes (by handle, -1 for none) as findings.
-  EvidenceModel WithImplied(const std::vector<int>& implied) const;
-
   // The engine's rule for stored likelihoods: scaled to sum 1 unless they
   // already do within 5e-6. False (and the vector emptied) when they sum to 0.
   static bool Normalize(std::vector<double>& likelihoods);
