@@ -37,11 +37,13 @@ class VRK_certainTables {
   // Whether propagation from one of them would give or contradict an
   // outcome at its first step.
   bool AnyWouldAct(VRK_network& net);
+  // Whether the node's table holds an entry of exactly 0 or 1 (one that can
+  // make an outcome certain, or rule one out), found from the table itself.
+  static bool HoldsCertainEntry(VRK_network& net, int handle);
 
  private:
   void Settle(VRK_network& net);
   void Grow(int handle);
-  static bool HoldsCertainEntry(VRK_network& net, int handle);
 
   static constexpr signed char kUnknown = -1;
   // Per handle: kUnknown, 0 or 1 (whether the table holds such an entry).

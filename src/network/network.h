@@ -931,6 +931,9 @@ class VRK_network {
   bool ClearingRederivesLocally() const;
   bool ArcReachesImplied(int parent, int child);
   bool AnyPropagatedEvidence();
+  // Whether a change of the node's table, parents or outcomes may have ruled
+  // out an implied outcome (relevance_passes.cpp).
+  bool RedefinitionMayRuleOutImplied(int handle);
   bool IsInfluenceDiagramCached();
   // Whether some node is outside the contemporal part (a temporal plate).
   // The walk follows neither temporal arcs nor evidence of later slices, and

@@ -202,6 +202,17 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
       after = ImpliedOutcomes();
     }
   }
+  // An implied outcome separates nothing: the values beyond it rest on the
+  // evidence that implies it. A table, arc or outcome change that leaves an
+  // entry of exactly 0 where it may rule such an outcome out (the prior of
+  // an implied root made (1, 0)) can make that evidence impossible, and the
+  // walks, which take an implied node as observed, would leave those values
+  // valid; so can a change after which the rules meet a contradiction.
+  // Which values rest on it is not worth working out for so rare a change:
+  // every value goes stale.
+  if (kind != kClearedPass && AnyPropagatedEvidence() &&
+      (!impliedSupport_.Complete() || RedefinitionMayRuleOutImplied(handle)))
+    pending_.invalidateAll = true;
   std::vector<int> changed = ImpliedChanges(before, after);
   // A finding cleared joins the notes with the implied findings it took
   // away, or gave its own node (pending_relevance.h).
@@ -233,6 +244,15 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
     for (int h : changed) AddToEvidenceHistory(h);
   }
   return 0;
+}
+
+bool VRK_network::RedefinitionMayRuleOutImplied(int handle) {
+  // A node's outcomes are dimensions of its children's tables too.
+  if (VRK_certainTables::HoldsCertainEntry(*this, handle)) return true;
+  const VRK_intArray& children = slots_[handle]->Children();
+  for (int i = 0; i < children.GetSize(); i++)
+    if (VRK_certainTables::HoldsCertainEntry(*this, children[i])) return true;
+  return false;
 }
 
 int VRK_network::UpdateRelevance(int handle) {
@@ -317,6 +337,9 @@ bool VRK_network::NoteArcRemoval(int parent, int child) {
   // The pass before the removal derives implied evidence afresh: when that
   // could give or contradict an outcome, the removal is walked at once.
   if (IsPropagationOn() && !evidenceFree_ && certainTables_.AnyWouldAct(*this)) return false;
+  // Nor may a removal that leaves a table beside implied outcomes, which may
+  // rule one out (RelevancePass).
+  if (AnyPropagatedEvidence()) return false;
   // Notes that memory did not let the network take are walked at once.
   return Guarded(0, [&] {
            if (!pending_.historyKnown) StartEvidenceHistory();

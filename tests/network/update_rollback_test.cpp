@@ -343,6 +343,38 @@ TEST(ImpossibleEvidence, AnObservationSeparatesTheTargetFromImpossibleEvidenceBe
       }
 }
 
+// A (0.5, 0.5) -> B, a truth table copying A; A -> D (0.9, 0.1 | 0.2, 0.8).
+// B = s1 implies A = s1 and D = (0.2, 0.8), whatever A's prior, as long as
+// it leaves A = s1 possible. A's table made (1, 0) then rules out the
+// implied outcome: the evidence is impossible and D, which depends on it
+// through A (an implied outcome separates nothing), may no longer read as
+// valid; every code then refuses, for D as a target too.
+TEST(ImpossibleEvidence, ATableThatRulesOutAnImpliedOutcomeMakesTheValuesBeyondItStale) {
+  for (int code = 0; code <= 12; code++)
+    for (bool target : {false, true}) {
+      std::string where = Label(code, true, target ? "A's table (1, 0) under B = s1, D the target"
+                                                   : "A's table (1, 0) under B = s1");
+      VRK_network net;
+      int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+      int b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
+      int d = AddCpt(net, "D", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+      Configure(net, code, true);
+      if (target) ASSERT_EQ(net.SetTarget(d, true), 0);
+      ASSERT_EQ(Value(net, b)->SetEvidence(1), 0) << where;
+      ASSERT_EQ(net.UpdateBeliefs(), 0) << where;
+      ASSERT_TRUE(Value(net, d)->IsValid()) << where;
+      EXPECT_NEAR(ValueOf(net, d)[0], 0.2, Tolerance(code)) << where;
+      ASSERT_EQ(net.GetNode(a)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0) << where;
+      EXPECT_FALSE(Value(net, d)->IsValid()) << where;
+      tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+      tarsk_test::ExpectNextRefusal(net);
+      int status = net.UpdateBeliefs();
+      EXPECT_EQ(status, Refusal(code)) << where;
+      tarsk_test::CheckRefusal(net, status, before, where);
+      EXPECT_FALSE(Value(net, d)->IsValid()) << where;
+    }
+}
+
 }  // namespace
 
 }  // namespace update_rollback_test
