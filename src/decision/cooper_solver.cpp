@@ -28,21 +28,17 @@ namespace {
 const int kImpossible = -43;
 
 // Sends what the working copy logs into a capture for the life of the scope
-// and back to the solved network's Logger on every way out, also when a run
-// throws.
+// and back where it went before (the solved network's Logger) on every way
+// out, also when a run throws.
 class LogInto {
  public:
-  LogInto(VRK_network& copy, VRK_logger& capture, VRK_logger* home) : logger_(copy.GetLogger()), home_(home) {
+  LogInto(VRK_network& copy, VRK_logger& capture) : home_(*copy.GetLogger()) {
     capture.Flush();
-    logger_->Redirect(&capture);
+    copy.GetLogger()->Redirect(&capture);
   }
-  ~LogInto() { logger_->Redirect(home_); }
-  LogInto(const LogInto&) = delete;
-  LogInto& operator=(const LogInto&) = delete;
 
  private:
-  VRK_logger* logger_;
-  VRK_logger* home_;
+  VRK_redirectKeeper home_;
 };
 
 }  // namespace
@@ -291,7 +287,7 @@ void VRK_CooperSolver::LikelihoodsAsChildren() {
     int status = workingCopy.GetNode(child)->GetDefinition()->SetDefinition(table);
     if (status == 0) {
       VRK_logger quiet;
-      LogInto capture(workingCopy, quiet, network->GetLogger());
+      LogInto capture(workingCopy, quiet);
       status = workingCopy.GetNode(child)->GetValue()->SetEvidence(0);
     }
     if (status != 0) {
@@ -414,7 +410,7 @@ int VRK_CooperSolver::FindIndexingParents() {
   // The tests only look at the structure: a first outcome the evidence rules
   // out is no conflict to report, and no propagation may refuse it.
   VRK_logger quiet;
-  LogInto capture(workingCopy, quiet, network->GetLogger());
+  LogInto capture(workingCopy, quiet);
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
   for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
   workingCopy.SetAutoUpdate(false);
@@ -606,7 +602,7 @@ int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
   OnBeforeEvaluation(marginalOnly);
   int status;
   {
-    LogInto capture(workingCopy, runLog, network->GetLogger());
+    LogInto capture(workingCopy, runLog);
     status = workingCopy.RunBNAlgorithm();
   }
   OnAfterEvaluation(marginalOnly);
@@ -679,7 +675,7 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
 // changes next): a conflict found on the way is no news.
 void VRK_CooperSolver::ReleaseFrom(int depth) {
   VRK_logger quiet;
-  LogInto capture(workingCopy, quiet, network->GetLogger());
+  LogInto capture(workingCopy, quiet);
   for (int k = depth; k < scenarioNodes.GetSize(); k++) {
     VRK_nodeVal* value = workingCopy.GetNode(scenarioNodes[k])->GetValue();
     if (value->HasRealEvidence()) value->ClearEvidence();
@@ -691,7 +687,7 @@ void VRK_CooperSolver::ReleaseFrom(int depth) {
 bool VRK_CooperSolver::SetScenarioOutcome(int x, int outcome) {
   int status;
   {
-    LogInto capture(workingCopy, runLog, network->GetLogger());
+    LogInto capture(workingCopy, runLog);
     status = workingCopy.GetNode(x)->GetValue()->SetEvidence(outcome);
   }
   if (status == 0) return true;

@@ -105,6 +105,14 @@ int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool int
   const int control = kEvidence | kControlled;
   const bool replacesControl = !intervention && (EvidenceFlags() & control) == control;
   if (EvidenceFlags() & kEvidence) ClearEvidence();
+  VRK_network* net = GetNetwork();
+  // A finding replaces an intervention only where the other evidence holds
+  // without it, as a finding set afresh is refused where its node's table
+  // and the other evidence contradict each other.
+  if (replacesControl) {
+    int lifted = net->RelevanceOnControlLifted(GetHandle());
+    if (lifted != 0) return undo.Finish(lifted);
+  }
   // Evidence that other evidence already implies may only be confirmed. An
   // intervention overrides it: the node no longer follows its causes.
   if (!intervention && (EvidenceFlags() & kPropagated) && evidence_ != index)
@@ -114,7 +122,6 @@ int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool int
   if (status != 0) return undo.Finish(status);
   RemoveFlags(kPropagated);
   AddFlags(kEvidence | (intervention ? kControlled : 0));
-  VRK_network* net = GetNetwork();
   if (intervention) return undo.Finish(net->RelevanceOnIntervention(GetHandle()));
   status = net->RelevanceOnEvidenceSet(GetHandle());
   if (status == 0 && replacesControl) status = net->RelevanceOnControlReplaced(GetHandle());
@@ -166,6 +173,7 @@ const char* VRK_discVal::GetEvidenceId() const {
 
 int VRK_discVal::ClearEvidence() {
   if (EvidenceFlags() & kEvidence) {
+    if (EvidenceFlags() & kControlled) GetNetwork()->OnInterventionLifting();
     VRK_updateScope scope(GetNetwork(), true);
     VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared, GetHandle());
     RemoveFlags(kEvidence | kControlled);

@@ -164,6 +164,8 @@ void VRK_logger::Flush() {
 void VRK_logger::Redirect(VRK_logger* target) {
   if (target == this) return;
   DropRedirect();
+  // A redirect to no Logger would crash at the next entry.
+  if (target == nullptr) return;
   redirect_ = new VRK_loggerLoggerRedirect(target);
   ownsRedirect_ = true;
 }
@@ -190,6 +192,19 @@ void VRK_logger::SetRedirect(VRK_loggerRedirect* redirect) {
   DropRedirect();
   redirect_ = redirect;
   ownsRedirect_ = false;
+}
+
+VRK_redirectKeeper::VRK_redirectKeeper(VRK_logger& logger)
+    : logger_(logger), kept_(logger.redirect_), owned_(logger.ownsRedirect_) {
+  // Taken out, not dropped: the Logger no longer deletes it.
+  logger_.redirect_ = nullptr;
+  logger_.ownsRedirect_ = false;
+}
+
+VRK_redirectKeeper::~VRK_redirectKeeper() {
+  logger_.DropRedirect();
+  logger_.redirect_ = kept_;
+  logger_.ownsRedirect_ = owned_;
 }
 
 VRK_logger& VRK_errorH() {

@@ -93,6 +93,9 @@ class VRK_logger {
   const char* GetErrorMessage(int index) const;
   void Flush();
 
+  // Forwards every later entry to `target` (not owned); null ends the
+  // redirection, as SetRedirect(nullptr) does, and entries are kept here
+  // again. A Logger redirected to itself keeps its redirect.
   void Redirect(VRK_logger* target);
   void RedirectToStream(FILE* stream, const char* format, bool ownsStream);
   int RedirectToFile(const char* path, const char* format);
@@ -104,6 +107,7 @@ class VRK_logger {
   static const char* DefaultText(int code);
 
  private:
+  friend class VRK_redirectKeeper;
   void DropRedirect();
   void CopyRedirect(const VRK_logger& other);
 
@@ -113,6 +117,23 @@ class VRK_logger {
   long long forwarded_ = 0;
   VRK_loggerRedirect* redirect_ = nullptr;
   bool ownsRedirect_ = false;
+};
+
+// Sets a Logger's redirect aside (none, to a Logger, to a file) for the
+// life of the scope, whatever the Logger is sent to meanwhile, and puts
+// exactly that one back when the scope ends, also when it is left by an
+// exception. A file redirect goes on writing to the same stream.
+class VRK_redirectKeeper {
+ public:
+  explicit VRK_redirectKeeper(VRK_logger& logger);
+  ~VRK_redirectKeeper();
+  VRK_redirectKeeper(const VRK_redirectKeeper&) = delete;
+  VRK_redirectKeeper& operator=(const VRK_redirectKeeper&) = delete;
+
+ private:
+  VRK_logger& logger_;
+  VRK_loggerRedirect* kept_;
+  bool owned_;
 };
 
 // Process-wide log kept for old callers; the engine itself never uses it.

@@ -7,11 +7,17 @@
 // (a family holds a node when the node is its child or one of its parents).
 // They go. Every other implied finding was derived from members of its
 // family that keep their evidence, so it still follows. Only the families
-// that hold the node or one of the findings gone lost evidence (or, for a
-// controlled node set free, regained their rule): testing them again, and
-// propagating on from every finding that gives, derives exactly what still
-// follows, as deriving everything afresh would, at the cost of what the
-// cleared finding reached.
+// that hold the node or one of the findings gone lost evidence: testing them
+// again, and propagating on from every finding that gives, derives exactly
+// what still follows, as deriving everything afresh would, at the cost of
+// what the cleared finding reached.
+//
+// A controlled node set free is no finding cleared: its table comes back as
+// a rule, which may contradict the evidence left. Where propagation meets
+// such a contradiction, and so what it derived by then and what it logs,
+// depends on where it starts; setting a node free therefore derives
+// everything afresh, from the evidence nodes in handle order, as every
+// other derivation does (VRK_network::OnInterventionLifting).
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -85,8 +91,8 @@ void VRK_network::RederiveAfterClearing(int handle, std::vector<std::pair<int, i
   changing.insert(changing.end(), propagated_.begin() + static_cast<std::ptrdiff_t>(listed), propagated_.end());
   after = ImpliedAmong(*this, changing);
   // Less evidence contradicts nothing the evidence before did not; should
-  // it all the same, the closure is no longer known.
-  if (status != 0) impliedSupport_.SetComplete(false);
+  // it all the same, the evidence left contradicts itself.
+  if (status != 0) impliedSupport_.SetContradicted();
   CompactPropagatedList();
 }
 

@@ -41,10 +41,22 @@ class VRK_impliedSupport {
   }
 
   bool Complete() const { return complete_; }
-  void SetComplete(bool complete) { complete_ = complete; }
+  // Whether the closure is known: `complete` for yes; false for unknown.
+  void SetComplete(bool complete) {
+    complete_ = complete;
+    contradicted_ = false;
+  }
+  // The last derivation met a contradiction, and nothing changed since:
+  // the evidence contradicts itself under the rules, whatever the order in
+  // which they are tried (the closure is not known).
+  bool Contradicted() const { return contradicted_; }
+  void SetContradicted() {
+    complete_ = false;
+    contradicted_ = true;
+  }
 
   // While a change that may be refused is under way (nested).
-  void BeginUndo() { levels_.push_back({log_.size(), complete_}); }
+  void BeginUndo() { levels_.push_back({log_.size(), complete_, contradicted_}); }
   void EndUndo(bool refused) {
     if (levels_.empty()) return;
     Level level = levels_.back();
@@ -53,6 +65,7 @@ class VRK_impliedSupport {
       for (size_t i = log_.size(); i > level.logStart; i--) family_[static_cast<size_t>(log_[i - 1].first)] = log_[i - 1].second;
       log_.resize(level.logStart);
       complete_ = level.complete;
+      contradicted_ = level.contradicted;
     }
     // The scope around keeps what happened here for its own refusal.
     if (levels_.empty()) log_.clear();
@@ -61,10 +74,11 @@ class VRK_impliedSupport {
  private:
   struct Level {
     size_t logStart;
-    bool complete;
+    bool complete, contradicted;
   };
   std::vector<int> family_;
   bool complete_ = false;
+  bool contradicted_ = false;
   // (handle, family before) of every Note while a change may be refused.
   std::vector<std::pair<int, int>> log_;
   std::vector<Level> levels_;

@@ -346,6 +346,15 @@ class VRK_network {
   // when that meets a contradiction, as setting the same findings afresh
   // would be refused, else 0.
   int RelevanceOnControlReplaced(int handle);
+  // The intervention on the node is about to be lifted (its evidence
+  // cleared, or replaced): the implied findings are then derived afresh,
+  // not only around the node (implied_after_clearing.cpp).
+  void OnInterventionLifting() { impliedSupport_.SetComplete(false); }
+  // The node's intervention was just lifted to make way for a finding:
+  // -26, logged, when the other evidence contradicts itself without it (the
+  // refusal puts the intervention back), else 0; with relevance reasoning
+  // or propagation off, 0.
+  int RelevanceOnControlLifted(int handle);
   // Why the node's evidence outcome is impossible, its evidence coordinates
   // given: its table gives the outcome probability 0, alone (a node without
   // parents), in every row, or where its parents with evidence are at their

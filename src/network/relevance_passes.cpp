@@ -160,7 +160,10 @@ void VRK_network::DeriveImpliedEvidence() {
   propagationStamps_.Begin(GetSlotCount());
   bool contradiction = false;
   for (int h : starts) contradiction = PropagateEvidenceFrom(h) != 0 || contradiction;
-  impliedSupport_.SetComplete(!contradiction);
+  if (contradiction)
+    impliedSupport_.SetContradicted();
+  else
+    impliedSupport_.SetComplete(true);
 }
 
 int VRK_network::DeriveImpliedFindings() {
@@ -459,6 +462,22 @@ int VRK_network::RelevanceOnControlReplaced(int handle) {
     // without refusing anything: everything is derived again.
     RelevancePass(handle, kImmediatePass, 0);
     return impliedSupport_.Complete() ? 0 : -26;
+  });
+}
+
+int VRK_network::RelevanceOnControlLifted(int handle) {
+  return RefusablePass(handle, false, "while working out what the other evidence implies", [&] {
+    if (!IsRelevanceOn() || !IsPropagationOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
+    // The clearing derived the findings afresh, unless its pass was left out
+    // of the relevance options or cut short.
+    if (!impliedSupport_.Complete() && !impliedSupport_.Contradicted()) RelevancePass(handle, kImmediatePass, 0);
+    if (!impliedSupport_.Contradicted()) return 0;
+    const VRK_node* node = GetNode(handle);
+    const char* id = node->GetId();
+    return logger_->ErrorF(-26,
+                           "A finding on node '%s' cannot replace its intervention: without the intervention the "
+                           "other evidence contradicts itself (the intervention is kept)",
+                           id != nullptr ? id : "");
   });
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,6 +208,43 @@ TEST(CooperSolver, AssumedOrderArcsStayAndTheAddedMauNodeGoes) {
   ASSERT_EQ(net.UpdateBeliefs(), 0);
   EXPECT_EQ(Arcs(net), before);
   EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), messages);
+}
+
+// The scenario runs log into captures of their own; after each, the working
+// copy forwards to the solved network's Logger again, whatever that Logger
+// forwards to (here a file, which receives the solve's messages).
+class RedirectWatcher : public VRK_CooperSolver {
+ public:
+  void OnBeforeEvaluation(bool) override { Note(); }
+  void OnAfterEvaluation(bool) override { Note(); }
+  std::vector<const VRK_logger*> targets;
+
+ private:
+  void Note() {
+    auto* forward = dynamic_cast<VRK_loggerLoggerRedirect*>(WorkingCopy().GetLogger()->GetRedirect());
+    targets.push_back(forward != nullptr ? forward->GetTarget() : nullptr);
+  }
+};
+
+TEST(CooperSolver, TheWorkingCopyForwardsToTheNetworkAfterEveryScenarioRun) {
+  std::string path = std::string(::testing::TempDir()) + "cooper_redirect.txt";
+  std::remove(path.c_str());
+  VRK_network net;
+  int d1 = AddWithOutcomes(net, 17, "D1", {"a", "b"}, {});
+  int d2 = AddWithOutcomes(net, 17, "D2", {"c", "d"}, {});
+  AddNode(net, 8, "U1", 0, {d1}, {0, 30});
+  AddNode(net, 8, "U2", 0, {d2}, {5, 1});
+  ASSERT_EQ(net.GetLogger()->RedirectToFile(path.c_str(), nullptr), 0);
+  RedirectWatcher solver;
+  net.ResetValuesForSolving();
+  ASSERT_EQ(solver.Solve(net), 0);
+  ASSERT_FALSE(solver.targets.empty());
+  for (const VRK_logger* target : solver.targets) EXPECT_EQ(target, net.GetLogger());
+  net.GetLogger()->RedirectToFile(nullptr, nullptr);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Temporal order assumed: node [D1] before node [D2]"), std::string::npos) << text;
+  std::remove(path.c_str());
 }
 
 // With automatic updating a node deletion solves the diagram once, after the

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/logger.h"
@@ -169,6 +170,87 @@ TEST(Logger, RedirectIntoMissingDirectoryKeepsOldRedirect) {
   EXPECT_EQ(log.GetRedirect(), nullptr);
   log.Error(-1, "kept");
   EXPECT_EQ(log.GetNumberOfErrors(), 1);
+}
+
+// Redirecting to no Logger ends the redirection, as SetRedirect(nullptr)
+// does, from every kind of redirect: the next entry is kept, where a
+// forward to null crashed.
+TEST(Logger, RedirectToNoLoggerEndsTheRedirection) {
+  std::string path = TempPath("logger_ended.txt");
+  std::remove(path.c_str());
+  VRK_logger target;
+  VRK_loggerLoggerRedirect shared(&target);
+  const char* kinds[] = {"none", "a Logger", "a file", "a shared redirect"};
+  for (const char* kind : kinds) {
+    VRK_logger log;
+    std::string k = kind;
+    if (k == "a Logger") log.Redirect(&target);
+    if (k == "a file") {
+      ASSERT_EQ(log.RedirectToFile(path.c_str(), nullptr), 0);
+    }
+    if (k == "a shared redirect") log.SetRedirect(&shared);
+    log.Redirect(nullptr);
+    EXPECT_EQ(log.GetRedirect(), nullptr) << kind;
+    EXPECT_FALSE(log.OwnsRedirect()) << kind;
+    EXPECT_EQ(log.Error(-2, "after"), -2) << kind;
+    ASSERT_EQ(log.GetNumberOfErrors(), 1) << kind;
+    EXPECT_STREQ(log.GetErrorMessage(0), "after") << kind;
+  }
+  EXPECT_EQ(target.GetNumberOfErrors(), 0);
+  EXPECT_EQ(ReadAll(path), "");
+  std::remove(path.c_str());
+}
+
+// A redirect set aside comes back exactly as it was, whatever the Logger
+// was sent to meanwhile and however the scope ends: none, a forward to a
+// Logger, a file (still the same stream, which the Logger still owns), a
+// redirect the Logger does not own.
+TEST(Logger, RedirectSetAsideComesBackExactly) {
+  std::string path = TempPath("logger_kept.txt");
+  std::remove(path.c_str());
+  VRK_logger target, capture;
+  VRK_loggerLoggerRedirect shared(&target);
+  const char* kinds[] = {"none", "a Logger", "a file", "a shared redirect"};
+  for (bool thrown : {false, true}) {
+    for (const char* kind : kinds) {
+      std::string k = kind;
+      std::string where = k + (thrown ? ", left by an exception" : "");
+      VRK_logger log;
+      if (k == "a Logger") log.Redirect(&target);
+      if (k == "a file") {
+      ASSERT_EQ(log.RedirectToFile(path.c_str(), nullptr), 0);
+    }
+      if (k == "a shared redirect") log.SetRedirect(&shared);
+      VRK_loggerRedirect* before = log.GetRedirect();
+      bool owned = log.OwnsRedirect();
+      try {
+        VRK_redirectKeeper keeper(log);
+        EXPECT_EQ(log.GetRedirect(), nullptr) << where;
+        log.Redirect(&capture);
+        log.Error(-1, "captured");
+        // Sent elsewhere again, and to nothing: the kept one stays kept.
+        log.Redirect(&target);
+        log.Redirect(nullptr);
+        if (thrown) throw std::runtime_error("run failed");
+      } catch (const std::runtime_error&) {
+      }
+      EXPECT_EQ(log.GetRedirect(), before) << where;
+      EXPECT_EQ(log.OwnsRedirect(), owned) << where;
+      target.Flush();
+      log.Error(-2, "after");
+      if (k == "none") {
+        EXPECT_EQ(log.GetNumberOfErrors(), 1) << where;
+      } else if (k == "a file") {
+        EXPECT_EQ(ReadAll(path), "-2: after\n") << where;
+        std::remove(path.c_str());
+      } else {
+        ASSERT_EQ(target.GetNumberOfErrors(), 1) << where;
+        EXPECT_STREQ(target.GetErrorMessage(0), "after") << where;
+      }
+    }
+  }
+  EXPECT_EQ(capture.GetNumberOfErrors(), 8);
+  std::remove(path.c_str());
 }
 
 TEST(Logger, CopiesShareAnOwnedStreamSafely) {

@@ -227,18 +227,16 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
       {"findings that propagate among every change", tarsk_test::MakeShape(8, 3, 3, 0.5, 0.2),
        {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22}, false},
       {"findings that propagate in an influence diagram", tarsk_test::MakeShape(8, 3, 2, 0.5, 0.1),
-       {0, 0, 1, 1, 2, 2, 3, 5, 7, 8, 9, 13, 14}, true},
+       {0, 0, 1, 1, 2, 2, 3, 5, 7, 8, 9, 10, 13, 14}, true},
       // Findings cleared one by one beside the implied findings of the
       // others, which they take away or leave; interventions set free give
-      // the rest of the evidence new ones (not in the influence diagram,
-      // where a finding that replaces an intervention is refused for other
-      // reasons when walked at once than when walked later).
+      // the rest of the evidence new ones, or show it contradicting itself.
       {"findings cleared where they propagate", tarsk_test::MakeShape(9, 3, 2, 0.7, 0.2),
        {0, 0, 1, 1, 2, 3, 3, 3, 4, 4, 4, 9, 10}, false},
       {"findings cleared where they propagate, among changes of tables and arcs",
        tarsk_test::MakeShape(8, 3, 3, 0.6, 0.2), {0, 0, 1, 2, 3, 3, 4, 4, 5, 6, 8, 9, 10, 13, 14}, false},
       {"findings cleared where they propagate in an influence diagram", tarsk_test::MakeShape(8, 3, 2, 0.6, 0.1),
-       {0, 0, 1, 2, 3, 3, 4, 4}, true},
+       {0, 0, 1, 2, 3, 3, 4, 4, 9, 10}, true},
   };
   int compared = 0, deferred = 0, removalsOwed = 0, owedBesideImplied = 0, owedInDiagrams = 0;
   // Findings cleared that joined the walks owed while implied findings were

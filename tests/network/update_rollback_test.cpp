@@ -375,6 +375,73 @@ TEST(ImpossibleEvidence, ATableThatRulesOutAnImpliedOutcomeMakesTheValuesBeyondI
     }
 }
 
+// M (made first, so that it has the lowest handle) a copy of N; N | P =
+// (0, 1 | 0.5, 0.5); P a root (0.5, 0.5), or a decision with a utility of
+// P and N. N set to 0 from outside, then M = 0 and P = 0: possible while N
+// is cut off from P. Observing N = 0 instead puts N back among its causes,
+// where P = 0 leaves only N = 1 and M = 0 only N = 0: the other evidence
+// contradicts itself without the intervention, so the finding is refused
+// -26 and the intervention stays. Which contradiction the rules meet first
+// depends on where they start; the refusal, its code and what it logs must
+// not: not on whether the network walks its changes at once or later, nor
+// on whether it knows its implied findings to be complete (as built) or
+// not (a copy, which derives them afresh). So must what the rules derive
+// once the intervention is cleared for good.
+TEST(ImpossibleEvidence, AFindingThatReplacesAnInterventionIsRefusedAlikeWhateverTheNetworkKnew) {
+  for (bool decision : {false, true}) {
+    std::vector<std::string> firstLog;
+    for (bool batched : {true, false}) {
+      for (bool copied : {false, true}) {
+        std::string where = std::string(decision ? "P a decision" : "P a chance node") +
+                            (batched ? ", batched" : ", walked at once") + (copied ? ", a copy" : ", as built");
+        VRK_network built;
+        int m = AddCpt(built, "M", 2);
+        int n = AddCpt(built, "N", 2);
+        int p = decision ? tarsk_test::AddNode(built, VRK_nodeDef::kDecision, "P", 2) : AddCpt(built, "P", 2);
+        ASSERT_EQ(built.AddArc(n, m), 0);
+        ASSERT_EQ(built.AddArc(p, n), 0);
+        built.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0, 1});
+        built.GetNode(n)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 0.5, 0.5});
+        if (decision) {
+          int u = built.AddNode(VRK_nodeDef::kUtility, "U");
+          ASSERT_EQ(built.AddArc(p, u), 0);
+          ASSERT_EQ(built.AddArc(n, u), 0);
+          built.GetNode(u)->GetDefinition()->SetDefinition(std::vector<double>{3, 0, 1, 2});
+        }
+        ASSERT_EQ(Value(built, n)->ControlValue(0), 0) << where;
+        ASSERT_EQ(Value(built, m)->SetEvidence(0), 0) << where;
+        ASSERT_EQ(Value(built, p)->SetEvidence(0), 0) << where;
+        VRK_network copy;
+        if (copied) copy.Copy(built, 0);
+        VRK_network& net = copied ? copy : built;
+        net.SetRelevanceBatching(batched);
+        tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+        tarsk_test::ExpectNextRefusal(net);
+        int status = Value(net, n)->SetEvidence(0);
+        EXPECT_EQ(status, -26) << where;
+        tarsk_test::CheckRefusal(net, status, before, where);
+        EXPECT_TRUE(Value(net, n)->IsControlled()) << where;
+        EXPECT_EQ(Value(net, n)->GetEvidence(), 0) << where;
+        VRK_network::Logger* logger = net.GetLogger();
+        ASSERT_GT(logger->GetNumberOfErrors(), 0) << where;
+        EXPECT_STREQ(logger->GetErrorMessage(logger->GetNumberOfErrors() - 1),
+                     "A finding on node 'N' cannot replace its intervention: without the intervention the other "
+                     "evidence contradicts itself (the intervention is kept)")
+            << where;
+        // Set free for good, N follows the rules again, which contradict
+        // each other: what they derived for it by then is the same too.
+        ASSERT_EQ(Value(net, n)->ClearControlledValue(), 0) << where;
+        std::vector<std::string> log;
+        for (int i = 0; i < logger->GetNumberOfErrors(); i++) log.push_back(logger->GetErrorMessage(i));
+        const VRK_nodeVal* freed = Value(net, n);
+        log.push_back("N implied " + std::to_string(freed->HasPropagatedEvidence() ? freed->GetEvidence() : -1));
+        if (firstLog.empty()) firstLog = log;
+        EXPECT_EQ(log, firstLog) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace update_rollback_test
