@@ -312,12 +312,10 @@ class Sequence {
   // Where the evidence is impossible: a valid value of a node without
   // evidence must not depend on impossible evidence, and must be the node's
   // posterior given the evidence it depends on (support/dependence_oracle.h).
-  // What an update answers is held to the rule in Update; a value may also
-  // have stayed valid since evidence was possible, through changes that
-  // relevance reasoning cuts off at implied outcomes: so here it passes
-  // when the evidence it depends on is possible either way an implied
-  // outcome counts (as no evidence, the rule; or as a finding, which cuts
-  // a chain but opens a common child).
+  // A value that stayed valid since the evidence was possible is held to
+  // the same rule as what an update answers: an implied outcome counts as
+  // no evidence, so a change that makes the evidence beyond one impossible
+  // must have made the value stale.
   void CheckValuesBesideImpossibleEvidence(bool all) {
     impossibleStates_++;
     std::vector<std::vector<double>> posteriors;
@@ -325,7 +323,7 @@ class Sequence {
       VRK_nodeVal* value = Val(net_, h);
       bool written = net_.GetNumberOfTargets() == 0 || net_.IsTarget(h) == 1;
       if (value->HasEvidence() || !(all || written) || !value->IsValid()) continue;
-      if (EvidenceNodesDependOn({h}, posteriors) == 0 && EvidenceNodesDependOn({h}, posteriors, true) == 0) {
+      if (EvidenceNodesDependOn({h}, posteriors) == 0) {
         Fail(std::string(net_.IsTarget(h) == 1 ? "target " : "node ") + Id(h) +
              " is valid although it depends on impossible evidence");
         continue;
@@ -792,17 +790,11 @@ class Sequence {
   }
 
   // The probability of the evidence that the nodes (every node when none)
-  // depend on, and the posteriors given that evidence; with
-  // `impliedAsFindings`, the outcomes other evidence implies count as
-  // findings.
-  double EvidenceNodesDependOn(const std::vector<int>& wanted, std::vector<std::vector<double>>& posteriors,
-                               bool impliedAsFindings = false) {
+  // depend on, and the posteriors given that evidence.
+  double EvidenceNodesDependOn(const std::vector<int>& wanted, std::vector<std::vector<double>>& posteriors) {
     tarsk_test::EvidenceModel asked = model_;
     for (ModelNode& m : asked.nodes) m.target = false;
     for (int h : wanted) asked.nodes[static_cast<size_t>(h)].target = true;
-    if (impliedAsFindings)
-      for (int h : Live())
-        if (Val(net_, h)->HasPropagatedEvidence()) asked.nodes[static_cast<size_t>(h)].evidence = Val(net_, h)->GetEvidence();
     return tarsk_test::EnumerateDependedEvidence(asked, posteriors);
   }
 
