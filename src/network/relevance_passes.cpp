@@ -340,9 +340,6 @@ bool VRK_network::NoteArcRemoval(int parent, int child) {
   // The pass before the removal derives implied evidence afresh: when that
   // could give or contradict an outcome, the removal is walked at once.
   if (IsPropagationOn() && !evidenceFree_ && certainTables_.AnyWouldAct(*this)) return false;
-  // Nor may a removal that leaves a table beside implied outcomes, which may
-  // rule one out (RelevancePass).
-  if (AnyPropagatedEvidence()) return false;
   // Notes that memory did not let the network take are walked at once.
   return Guarded(0, [&] {
            if (!pending_.historyKnown) StartEvidenceHistory();

@@ -13,6 +13,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -373,6 +374,35 @@ TEST(ImpossibleEvidence, ATableThatRulesOutAnImpliedOutcomeMakesTheValuesBeyondI
       tarsk_test::CheckRefusal(net, status, before, where);
       EXPECT_FALSE(Value(net, d)->IsValid()) << where;
     }
+}
+
+// The same through an arc: P (0.5, 0.5) -> A, a truth table copying P;
+// A -> B, a copy of A; A -> D (0.9, 0.1 | 0.2, 0.8). B = s1 implies A = s1
+// (and P = s1); removing P -> A leaves A the row of P = s0, (1, 0), which
+// rules the implied outcome out.
+TEST(ImpossibleEvidence, AnArcRemovalThatRulesOutAnImpliedOutcomeMakesTheValuesBeyondItStale) {
+  for (int code : {0, 1, 2, 9, 10}) {
+    std::string where = Label(code, true, "P -> A removed under B = s1");
+    VRK_network net;
+    int p = AddCpt(net, "P", 2, {}, {0.5, 0.5});
+    int a = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "A", 2, {p}, {1, 0, 0, 1});
+    int b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
+    int d = AddCpt(net, "D", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+    Configure(net, code, true);
+    ASSERT_EQ(Value(net, b)->SetEvidence(1), 0) << where;
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << where;
+    ASSERT_TRUE(Value(net, d)->IsValid()) << where;
+    ASSERT_EQ(net.RemoveArc(p, a), 0) << where;
+    const VRK_matrix* table = net.GetNode(a)->GetDefinition()->GetDefinitionMatrix();
+    ASSERT_EQ(table->GetSize(), 2) << where;
+    ASSERT_EQ(table->GetItem(1), 0.0) << where;
+    EXPECT_FALSE(Value(net, d)->IsValid()) << where;
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    tarsk_test::ExpectNextRefusal(net);
+    int status = net.UpdateBeliefs();
+    EXPECT_EQ(status, Refusal(code)) << where;
+    tarsk_test::CheckRefusal(net, status, before, where);
+  }
 }
 
 // M (made first, so that it has the lowest handle) a copy of N; N | P =
