@@ -77,11 +77,8 @@ TEST(ImpossibleEvidence, ARefusedUpdateLeavesEveryValueAsItWas) {
         // With relevance reasoning on, the evidence made A (unless implied)
         // and D stale; off, every value stays as the first update left it.
         EXPECT_EQ(Value(n.net, n.d)->IsValid(), !relevance) << where;
-        tarsk_test::NetworkState before = tarsk_test::CaptureState(n.net);
-        tarsk_test::ExpectNextRefusal(n.net);
-        int status = n.net.UpdateBeliefs();
-        EXPECT_EQ(status, Refusal(code)) << where;
-        tarsk_test::CheckRefusal(n.net, status, before, where);
+        tarsk_test::ExpectRefusedChangingNothing(
+            n.net, Refusal(code), [&] { return n.net.UpdateBeliefs(); }, where);
         if (relevance) {
           EXPECT_FALSE(Value(n.net, n.d)->IsValid()) << where;
           // A carries no evidence of its own beside likelihoods on S.
@@ -91,7 +88,7 @@ TEST(ImpossibleEvidence, ARefusedUpdateLeavesEveryValueAsItWas) {
         // still leaves the others alone: T (0.3, 0.7) apart.
         int t = AddCpt(n.net, "T", 2, {}, {0.3, 0.7});
         ASSERT_EQ(n.net.SetTarget(t, true), 0);
-        before = tarsk_test::CaptureState(n.net);
+        tarsk_test::NetworkState before = tarsk_test::CaptureState(n.net);
         ASSERT_EQ(n.net.UpdateBeliefs(), 0) << where << ": " << n.net.GetLogger()->GetLastErrorMessage();
         ASSERT_TRUE(Value(n.net, t)->IsValid()) << where;
         EXPECT_NEAR(ValueOf(n.net, t)[0], 0.3, Tolerance(code)) << where;
@@ -116,11 +113,8 @@ TEST(ImpossibleEvidence, EvidenceThatOnlyALoopRulesOutIsRefused) {
     ASSERT_EQ(net.UpdateBeliefs(), code == 2 ? -1 : 0) << where;
     ASSERT_EQ(Value(net, c)->SetEvidence(1), 0) << where;
     EXPECT_FALSE(Value(net, a)->HasEvidence()) << where;
-    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-    tarsk_test::ExpectNextRefusal(net);
-    int status = net.UpdateBeliefs();
-    EXPECT_EQ(status, code == 2 ? -1 : Refusal(code)) << where;
-    tarsk_test::CheckRefusal(net, status, before, where);
+    tarsk_test::ExpectRefusedChangingNothing(
+        net, code == 2 ? -1 : Refusal(code), [&] { return net.UpdateBeliefs(); }, where);
     double p = -1;
     ASSERT_EQ(net.ProbEvidence(&p, false), 0) << where;
     EXPECT_EQ(p, 0) << where;
@@ -145,11 +139,8 @@ TEST(ImpossibleEvidence, ANodeWhoseOwnLikelihoodsAreImpossibleIsNeverMadeValid) 
       EXPECT_NEAR(ValueOf(net, t)[0], 0.5, Tolerance(code)) << where;
       EXPECT_FALSE(Value(net, r)->IsValid()) << where;
       ASSERT_EQ(net.ClearAllTargets(), 0);
-      tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-      tarsk_test::ExpectNextRefusal(net);
-      int status = net.UpdateBeliefs();
-      EXPECT_EQ(status, Refusal(code)) << where;
-      tarsk_test::CheckRefusal(net, status, before, where);
+      tarsk_test::ExpectRefusedChangingNothing(
+          net, Refusal(code), [&] { return net.UpdateBeliefs(); }, where);
       EXPECT_FALSE(Value(net, r)->IsValid()) << where;
     }
 }
@@ -190,11 +181,8 @@ TEST(ImpossibleEvidence, ARefusedOutcomeNamesTheTableThatRulesItOut) {
     for (const auto& e : k.first) ASSERT_EQ(Value(net, net.FindNode(e.first))->SetEvidence(e.second), 0) << k.name;
     int h = net.FindNode(k.node);
     int outcome = k.message != nullptr ? 1 : 2;
-    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-    tarsk_test::ExpectNextRefusal(net);
-    int status = Value(net, h)->SetEvidence(outcome);
-    EXPECT_EQ(status, -2) << k.name;
-    tarsk_test::CheckRefusal(net, status, before, k.name);
+    tarsk_test::ExpectRefusedChangingNothing(
+        net, -2, [&] { return Value(net, h)->SetEvidence(outcome); }, k.name);
     const std::string message = net.GetLogger()->GetLastErrorMessage();
     if (k.message != nullptr)
       EXPECT_EQ(message, k.message) << k.name;
@@ -240,11 +228,8 @@ TEST(ImpossibleEvidence, AFindingThatReplacesAnInterventionIsCheckedLikeAFreshOn
     double p = -1;
     ASSERT_EQ(n.net.ProbEvidence(&p, false), 0);
     EXPECT_NEAR(p, 0.25, 1e-15) << where;
-    tarsk_test::NetworkState before = tarsk_test::CaptureState(n.net);
-    tarsk_test::ExpectNextRefusal(n.net);
-    int status = Value(n.net, n.b)->SetEvidence(1);
-    EXPECT_EQ(status, -26) << where;
-    tarsk_test::CheckRefusal(n.net, status, before, where);
+    tarsk_test::ExpectRefusedChangingNothing(
+        n.net, -26, [&] { return Value(n.net, n.b)->SetEvidence(1); }, where);
     EXPECT_TRUE(Value(n.net, n.b)->IsControlled()) << where;
     EXPECT_EQ(Value(n.net, n.b)->GetEvidence(), 1) << where;
     ASSERT_EQ(n.net.ProbEvidence(&p, false), 0);
@@ -331,11 +316,8 @@ TEST(ImpossibleEvidence, AnObservationSeparatesTheTargetFromImpossibleEvidenceBe
         double p = -1;
         ASSERT_EQ(net.ProbEvidence(&p, false), 0) << where;
         EXPECT_EQ(p, 0) << where;
-        tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-        tarsk_test::ExpectNextRefusal(net);
-        int status = net.UpdateBeliefs();
-        EXPECT_EQ(status, Refusal(code)) << where;
-        tarsk_test::CheckRefusal(net, status, before, where);
+        tarsk_test::ExpectRefusedChangingNothing(
+            net, Refusal(code), [&] { return net.UpdateBeliefs(); }, where);
         ASSERT_EQ(net.SetTarget(target, true), 0);
         ASSERT_EQ(net.UpdateBeliefs(), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
         std::vector<double> belief = ValueOf(net, target);
@@ -344,65 +326,45 @@ TEST(ImpossibleEvidence, AnObservationSeparatesTheTargetFromImpossibleEvidenceBe
       }
 }
 
-// A (0.5, 0.5) -> B, a truth table copying A; A -> D (0.9, 0.1 | 0.2, 0.8).
 // B = s1 implies A = s1 and D = (0.2, 0.8), whatever A's prior, as long as
-// it leaves A = s1 possible. A's table made (1, 0) then rules out the
-// implied outcome: the evidence is impossible and D, which depends on it
-// through A (an implied outcome separates nothing), may no longer read as
-// valid; every code then refuses, for D as a target too.
-TEST(ImpossibleEvidence, ATableThatRulesOutAnImpliedOutcomeMakesTheValuesBeyondItStale) {
-  for (int code = 0; code <= 12; code++)
-    for (bool target : {false, true}) {
-      std::string where = Label(code, true, target ? "A's table (1, 0) under B = s1, D the target"
-                                                   : "A's table (1, 0) under B = s1");
-      VRK_network net;
-      int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
-      int b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
-      int d = AddCpt(net, "D", 2, {a}, {0.9, 0.1, 0.2, 0.8});
-      Configure(net, code, true);
-      if (target) ASSERT_EQ(net.SetTarget(d, true), 0);
-      ASSERT_EQ(Value(net, b)->SetEvidence(1), 0) << where;
-      ASSERT_EQ(net.UpdateBeliefs(), 0) << where;
-      ASSERT_TRUE(Value(net, d)->IsValid()) << where;
-      EXPECT_NEAR(ValueOf(net, d)[0], 0.2, Tolerance(code)) << where;
-      ASSERT_EQ(net.GetNode(a)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0) << where;
-      EXPECT_FALSE(Value(net, d)->IsValid()) << where;
-      tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-      tarsk_test::ExpectNextRefusal(net);
-      int status = net.UpdateBeliefs();
-      EXPECT_EQ(status, Refusal(code)) << where;
-      tarsk_test::CheckRefusal(net, status, before, where);
-      EXPECT_FALSE(Value(net, d)->IsValid()) << where;
-    }
-}
-
-// The same through an arc: P (0.5, 0.5) -> A, a truth table copying P;
-// A -> B, a copy of A; A -> D (0.9, 0.1 | 0.2, 0.8). B = s1 implies A = s1
-// (and P = s1); removing P -> A leaves A the row of P = s0, (1, 0), which
-// rules the implied outcome out.
-TEST(ImpossibleEvidence, AnArcRemovalThatRulesOutAnImpliedOutcomeMakesTheValuesBeyondItStale) {
-  for (int code : {0, 1, 2, 9, 10}) {
-    std::string where = Label(code, true, "P -> A removed under B = s1");
-    VRK_network net;
-    int p = AddCpt(net, "P", 2, {}, {0.5, 0.5});
-    int a = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "A", 2, {p}, {1, 0, 0, 1});
-    int b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
-    int d = AddCpt(net, "D", 2, {a}, {0.9, 0.1, 0.2, 0.8});
-    Configure(net, code, true);
-    ASSERT_EQ(Value(net, b)->SetEvidence(1), 0) << where;
-    ASSERT_EQ(net.UpdateBeliefs(), 0) << where;
-    ASSERT_TRUE(Value(net, d)->IsValid()) << where;
-    ASSERT_EQ(net.RemoveArc(p, a), 0) << where;
-    const VRK_matrix* table = net.GetNode(a)->GetDefinition()->GetDefinitionMatrix();
-    ASSERT_EQ(table->GetSize(), 2) << where;
-    ASSERT_EQ(table->GetItem(1), 0.0) << where;
-    EXPECT_FALSE(Value(net, d)->IsValid()) << where;
-    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-    tarsk_test::ExpectNextRefusal(net);
-    int status = net.UpdateBeliefs();
-    EXPECT_EQ(status, Refusal(code)) << where;
-    tarsk_test::CheckRefusal(net, status, before, where);
-  }
+// it leaves A = s1 possible: A -> B, a truth table copying A; A -> D (0.9,
+// 0.1 | 0.2, 0.8). A change that rules the implied outcome out makes the
+// evidence impossible, and D, which depends on it through A (an implied
+// outcome separates nothing), may no longer read as valid; every code then
+// refuses, for D as a target too. The changes: A, a root (0.5, 0.5), made
+// (1, 0); or A a truth table copying a root P (0.5, 0.5), whose arc P -> A
+// goes, leaving A the row of P = s0, (1, 0).
+TEST(ImpossibleEvidence, AChangeThatRulesOutAnImpliedOutcomeMakesTheValuesBeyondItStale) {
+  for (bool arc : {false, true})
+    for (int code = 0; code <= 12; code++)
+      for (bool target : {false, true}) {
+        std::string where = Label(code, true, arc ? "P -> A removed under B = s1" : "A's table (1, 0) under B = s1") +
+                            (target ? ", D the target" : "");
+        VRK_network net;
+        int p = arc ? AddCpt(net, "P", 2, {}, {0.5, 0.5}) : -1;
+        int a = arc ? tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "A", 2, {p}, {1, 0, 0, 1})
+                    : AddCpt(net, "A", 2, {}, {0.5, 0.5});
+        int b = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
+        int d = AddCpt(net, "D", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+        Configure(net, code, true);
+        if (target) {
+          ASSERT_EQ(net.SetTarget(d, true), 0);
+        }
+        ASSERT_EQ(Value(net, b)->SetEvidence(1), 0) << where;
+        ASSERT_EQ(net.UpdateBeliefs(), 0) << where;
+        ASSERT_TRUE(Value(net, d)->IsValid()) << where;
+        EXPECT_NEAR(ValueOf(net, d)[0], 0.2, Tolerance(code)) << where;
+        int changed = arc ? net.RemoveArc(p, a)
+                          : net.GetNode(a)->GetDefinition()->SetDefinition(std::vector<double>{1, 0});
+        ASSERT_EQ(changed, 0) << where;
+        const VRK_matrix* table = net.GetNode(a)->GetDefinition()->GetDefinitionMatrix();
+        ASSERT_EQ(table->GetSize(), 2) << where;
+        ASSERT_EQ(table->GetItem(1), 0.0) << where;
+        EXPECT_FALSE(Value(net, d)->IsValid()) << where;
+        tarsk_test::ExpectRefusedChangingNothing(
+            net, Refusal(code), [&] { return net.UpdateBeliefs(); }, where);
+        EXPECT_FALSE(Value(net, d)->IsValid()) << where;
+      }
 }
 
 // M (made first, so that it has the lowest handle) a copy of N; N | P =
@@ -445,11 +407,8 @@ TEST(ImpossibleEvidence, AFindingThatReplacesAnInterventionIsRefusedAlikeWhateve
         if (copied) copy.Copy(built, 0);
         VRK_network& net = copied ? copy : built;
         net.SetRelevanceBatching(batched);
-        tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-        tarsk_test::ExpectNextRefusal(net);
-        int status = Value(net, n)->SetEvidence(0);
-        EXPECT_EQ(status, -26) << where;
-        tarsk_test::CheckRefusal(net, status, before, where);
+        tarsk_test::ExpectRefusedChangingNothing(
+            net, -26, [&] { return Value(net, n)->SetEvidence(0); }, where);
         EXPECT_TRUE(Value(net, n)->IsControlled()) << where;
         EXPECT_EQ(Value(net, n)->GetEvidence(), 0) << where;
         VRK_network::Logger* logger = net.GetLogger();

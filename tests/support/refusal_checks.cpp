@@ -81,4 +81,14 @@ bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, 
   return true;
 }
 
+int ExpectRefusedChangingNothing(VRK_network& network, int expected, const std::function<int()>& call,
+                                 const std::string& where) {
+  NetworkState before = CaptureState(network);
+  ExpectNextRefusal(network);
+  int status = call();
+  EXPECT_EQ(status, expected) << where;
+  CheckRefusal(network, status, before, where);
+  return status;
+}
+
 }  // namespace tarsk_test

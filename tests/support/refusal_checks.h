@@ -3,6 +3,7 @@
 #ifndef TARSK_TESTS_SUPPORT_REFUSAL_CHECKS_H
 #define TARSK_TESTS_SUPPORT_REFUSAL_CHECKS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ void ExpectNextRefusal(VRK_network& network);
 // evidence valid; what is valid before and after must be the same.
 bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, const std::string& where,
                   bool keepsValues = true);
+
+// Runs `call` on a network whose state and Logger it first takes, and
+// expects it to be refused with `expected` and to change nothing
+// (CheckRefusal). Answers the status.
+int ExpectRefusedChangingNothing(VRK_network& network, int expected, const std::function<int()>& call,
+                                 const std::string& where);
 
 }  // namespace tarsk_test
 
