@@ -141,6 +141,13 @@ void RegisterFirstAndWarm(const std::string& name, Function first, Function warm
       ->Unit(benchmark::kMillisecond);
 }
 
+// Registers every case of a program's list (one that lives as long as the
+// program, each case with a `name`), the case itself as the argument.
+template <class Case, class Function>
+void RegisterEveryCase(const std::vector<Case>& cases, Function first, Function warm) {
+  for (const Case& c : cases) RegisterFirstAndWarm(c.name, first, warm, &c);
+}
+
 }  // namespace tarsk_bench
 
 #endif

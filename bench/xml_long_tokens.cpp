@@ -91,10 +91,12 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-const Case* Find(const std::string& name) {
+const std::vector<Case>& AllCases() {
   static const std::vector<Case> cases = Cases();
-  return tarsk_bench::FindCase(cases, name);
+  return cases;
 }
+
+const Case* Find(const std::string& name) { return tarsk_bench::FindCase(AllCases(), name); }
 
 std::string TempPath(const std::string& name) {
   std::string safe = name;
@@ -180,10 +182,7 @@ void BM_Warm(benchmark::State& state, const Case* c) {
   Report(state, best);
 }
 
-void Register() {
-  static const std::vector<Case> cases = Cases();
-  for (const Case& c : cases) tarsk_bench::RegisterFirstAndWarm(c.name, BM_First, BM_Warm, Find(c.name));
-}
+void Register() { tarsk_bench::RegisterEveryCase(AllCases(), BM_First, BM_Warm); }
 
 }  // namespace
 
