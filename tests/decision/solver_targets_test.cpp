@@ -241,7 +241,9 @@ TEST(SolverTargets, AScenarioAnImpliedFindingRulesOutStaysImpossible) {
     ASSERT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(std::vector<double>{-1, 10, 24, 29, 11, 8, 9, 20, 7}), 0);
     ASSERT_EQ(net.GetNode(o)->GetValue()->SetEvidence(1), 0);
     ASSERT_EQ(net.GetNode(t)->GetValue()->SetEvidence(2), 0);
-    if (target) ASSERT_EQ(net.SetTarget(t, true), 0);
+    if (target) {
+      ASSERT_EQ(net.SetTarget(t, true), 0);
+    }
     ASSERT_EQ(net.UpdateBeliefs(), 0);
     std::vector<double> policy = ValueOf(net, d);
     ASSERT_EQ(policy.size(), 3u);
