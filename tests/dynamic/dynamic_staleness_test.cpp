@@ -23,9 +23,10 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/dependence_oracle.h"
 #include "support/network_builder.h"
-#include "support/enumeration_oracle.h"
 #include "support/random_changes.h"
+#include "support/seed_count.h"
 
 namespace dynamic_staleness_test {
 
@@ -226,9 +227,6 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
   // The values of the copy against the posteriors of the unrolled network
   // found by enumeration: a plate node's value holds a row per slice.
   std::string CheckAnswers(VRK_network& fresh, int updated) override {
-    // Enumeration does not cut an intervention off from its causes.
-    for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h))
-      if (fresh.GetNode(h)->GetValue()->IsControlled()) return "";
     VRK_network unrolled;
     std::vector<int> map;
     bool dynamic = fresh.IsDynamic() != 0;
@@ -238,10 +236,10 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
     for (int h = joint.GetFirstNode(); h >= 0; h = joint.GetNextNode(h))
       configurations *= joint.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
     if (configurations > 4096) return "";
+    // The model cuts an intervened node off from its causes.
     std::vector<std::vector<double>> posteriors;
-    double probability = 0;
-    int status = tarsk_test::EnumeratePosteriors(joint, posteriors, &probability);
-    if (status != 0 && status != -43) return "";
+    double probability = tarsk_test::ModelOfNetwork(joint).Enumerate(posteriors);
+    int status = probability > 0 ? 0 : -43;
     if ((status == 0) != (updated == 0))
       return "update " + std::to_string(updated) + " where the evidence has probability " +
              std::to_string(probability);
@@ -271,7 +269,8 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
 };
 
 TEST(DynamicStaleness, RandomChangesLeaveNoStaleValueValid) {
-  tarsk_test::ExpectNoStaleValueValid(800, 25, [](unsigned seed) { return std::make_unique<RandomDynamic>(seed); });
+  tarsk_test::ExpectNoStaleValueValid(static_cast<unsigned>(tarsk_test::SeedCount(800)), 25,
+                                      [](unsigned seed) { return std::make_unique<RandomDynamic>(seed); });
 }
 
 // A terminal node follows the last slice of its plate parent, whose
