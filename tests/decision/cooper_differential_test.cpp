@@ -11,7 +11,8 @@
 // evidence of probability 0 on purpose: the solve that then fails must leave
 // every value as it was, with its indexing parents. Diagrams have one or
 // two utility nodes; some are built again with their nodes created in a
-// shuffled order, some have targets. Where the
+// shuffled order, some have targets, and the scenarios are updated by any
+// exact algorithm. Where the
 // best-policy solver answers for a single decision, its choice is checked
 // against the rule it follows: the largest chance of the evidence given the
 // choice times the choice's expected normalised utility.
@@ -488,6 +489,9 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
       ASSERT_NO_FATAL_FAILURE(g.Rebuild(creation));
       rebuilt++;
     }
+    // The belief update each scenario runs: any exact one.
+    const unsigned kExact[] = {0, 10, 11, 12};
+    g.net.SetDefaultBNAlgorithm(kExact[routes() % 4]);
     if (routes() % 4 == 0) {
       for (const Model::Node& n : g.model.nodes)
         if (n.type != 17 && routes() % 3 == 0) {

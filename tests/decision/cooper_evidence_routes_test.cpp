@@ -9,7 +9,10 @@
 //   its turn comes, after every node exists), also with relevance off;
 // - with targets, which choose the values computed and nothing else: every
 //   value valid is the one without targets, and the targets and decisions
-//   are valid.
+//   are valid;
+// - with another exact belief update run for each scenario (codes 10, 11
+//   and 12, and polytree propagation where the chance part is singly
+//   connected).
 // The best-policy solver recommends the same choice, or refuses alike, by
 // every route, and where its rule can be worked out by enumeration
 // (support/influence_enumeration.h) the choice is the one it gives. Now and
@@ -161,6 +164,7 @@ struct Route {
   std::vector<int> creation;    // the order the nodes are created in (empty: the plan's)
   std::vector<int> targets;     // nodes made targets
   unsigned algorithm = 0;       // of influence diagrams: Cooper's (0) or the best policy (1)
+  unsigned beliefAlgorithm = 0;  // the exact belief update the solvers run
 };
 
 // Builds the plan on the network: the nodes created in the route's order,
@@ -172,6 +176,7 @@ struct Route {
 bool Build(const Plan& plan, const Route& route, VRK_network& net, std::vector<int>& handles, int& status) {
   net.SetRelevanceOn(route.relevance);
   net.SetDefaultIDAlgorithm(route.algorithm);
+  net.SetDefaultBNAlgorithm(route.beliefAlgorithm);
   std::vector<int> creation = route.creation;
   for (size_t i = creation.size(); i < plan.nodes.size(); i++) creation.push_back(static_cast<int>(i));
   handles.assign(plan.nodes.size(), -1);
@@ -358,11 +363,17 @@ int BestPolicyByEnumeration(const Plan& plan, VRK_network& net, const std::vecto
 // with one code whatever the order the nodes were created in; until it
 // does, a route that refuses it with the other code is counted apart.
 const bool kBestPolicyRefusesImpossibleEvidenceAlike = false;
+// The best-policy solver's working network may join nodes that the
+// diagram leaves in separate branches (the utilities over different chance
+// nodes of one cause): polytree propagation then refuses it (-1) where the
+// diagram, and Cooper's solve with polytree propagation, have no loop.
+// Counted apart until it answers there.
+const bool kBestPolicyUnderPolytreeFollowsTheDiagram = false;
 
 TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
   int seeds = tarsk_test::SeedCount(200);
   int implied = 0, controlled = 0, solved = 0, withTargets = 0, bestPolicyByRule = 0, bestPolicyAnswered = 0,
-      impossible = 0, pendingBestPolicyRefusals = 0;
+      impossible = 0, pendingBestPolicyRefusals = 0, pendingPolytreeRefusals = 0;
   std::vector<std::string> failures;
   for (int run = 0; run < seeds && failures.size() < 5; run++) {
     int seed = run + 1;
@@ -418,6 +429,10 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
         pendingBestPolicyRefusals++;
         return;
       }
+      if (!kBestPolicyUnderPolytreeFollowsTheDiagram && route.beliefAlgorithm == 2 && best == -1) {
+        pendingPolytreeRefusals++;
+        return;
+      }
       failures.push_back(label + ", " + what + ", best policy:\n  " + bestAnswer + "\nagainst\n  " + bestBaseline +
                          Describe(plan));
     };
@@ -460,6 +475,11 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
     differ("created shuffled, relevance off", shuffledOff, bestReference);
     withTargets++;
     differ("targets", targeted, bestReference);
+    Route exact;
+    const unsigned kExact[] = {10, 11, 12, 2};
+    exact.beliefAlgorithm = kExact[static_cast<size_t>(seed) % 4];
+    if (exact.beliefAlgorithm != 2 || on.IsSinglyConnected() == 1)
+      differ("belief update " + std::to_string(exact.beliefAlgorithm), exact, bestReference);
     // The findings the network holds as implied, observed by the user.
     Route observed;
     observed.observeToo.assign(plan.nodes.size(), -1);
@@ -509,6 +529,7 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
   }
   for (const std::string& f : failures) ADD_FAILURE() << f;
   ::testing::Test::RecordProperty("pendingBestPolicyRefusals", pendingBestPolicyRefusals);
+  ::testing::Test::RecordProperty("pendingPolytreeRefusals", pendingPolytreeRefusals);
   // Not vacuous: many diagrams were solved, with implied findings and with
   // interventions, the best policy answered and checked against its rule,
   // and impossible findings were met.

@@ -206,8 +206,8 @@ TEST(ValueOfInfoRandom, EveryCellIsTheGainOfSeeingBeforeTheDecision) {
 // interventions among the evidence (the intervened node's table drops out
 // of the induction), relevance reasoning off now and then (so that nothing
 // is implied or refused when set, and impossible evidence is met more
-// often) and targets on the network: the gain of seeing follows the
-// evidence alone.
+// often), targets on the network and each exact belief update: the gain of
+// seeing follows the evidence alone.
 TEST(ValueOfInfoRandom, CreationOrderInterventionsRelevanceOffAndTargetsChangeNothingButTheEvidence) {
   Counts counts;
   int rebuilt = 0, relevanceOff = 0, withTargets = 0, withInterventions = 0;
@@ -228,6 +228,8 @@ TEST(ValueOfInfoRandom, CreationOrderInterventionsRelevanceOffAndTargetsChangeNo
       g.net.SetRelevanceOn(false);
       relevanceOff++;
     }
+    const unsigned kExact[] = {0, 10, 11, 12};
+    g.net.SetDefaultBNAlgorithm(kExact[pick(4)]);
     SetEvidence(g, rng, true);
     bool controlled = std::find(g.model.controlled.begin(), g.model.controlled.end(), true) != g.model.controlled.end();
     withInterventions += controlled ? 1 : 0;
