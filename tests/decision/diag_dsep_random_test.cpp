@@ -83,8 +83,9 @@ struct Shape {
   // keep the evidence possible) and evidence set on the network too.
   bool anyEvidence = false;
   // The evidence on the network beside the observations also likelihoods
-  // and interventions; relevance reasoning off in some sessions; each
-  // session's network updated by an exact algorithm of its own.
+  // and interventions; relevance reasoning off in some sessions; targets
+  // on the network; each session's network updated by an exact algorithm
+  // of its own.
   bool mixed = false;
 };
 
@@ -142,6 +143,9 @@ class RandomSession {
       const unsigned kExact[] = {0, 10, 11, 12};
       net_.SetDefaultBNAlgorithm(kExact[extra_() % 4]);
       if (extra_() % 3 == 0) net_.SetRelevanceOn(false);
+      // Targets of the caller's, which the session's answers do not read.
+      for (int h : handles_)
+        if (extra_() % 4 == 0) net_.SetTarget(h, true);
     }
   }
 
@@ -505,9 +509,9 @@ TEST(DiagDSepRandom, ImpossibleEvidenceIsRefusedExactlyWhereTheSessionRestsOnIt)
 }
 
 // The same with likelihoods and interventions on the network beside the
-// observations, relevance reasoning off in some sessions and each network
-// updated by an exact algorithm of its own (the faults' beliefs come from
-// the network's own update).
+// observations, relevance reasoning off in some sessions, targets on the
+// network and each network updated by an exact algorithm of its own (the
+// faults' beliefs come from the network's own update).
 TEST(DiagDSepRandom, LikelihoodsInterventionsRelevanceOffAndEveryExactAlgorithm) {
   Shape shapes[] = {
       {4, 2, 2, 0.2, 0.3, 0.0, true},
