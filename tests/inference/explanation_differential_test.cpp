@@ -11,7 +11,9 @@
 // Whatever the algorithm, an answer reports the probability of the
 // evidence, names a configuration the evidence leaves possible and reports
 // that configuration's own probability given the evidence; with an exact
-// update no change of one node's outcome makes it more probable. Evidence
+// update no change of one node's outcome makes it more probable. A sampler
+// may refuse (-5) where it draws no sample that agrees with what the
+// search has set, as its update may. Evidence
 // of probability 0 is refused. The search works on a copy: the network,
 // its evidence, targets and values, stays as it was.
 #include <gtest/gtest.h>
@@ -220,7 +222,7 @@ std::string Describe(const EvidenceModel& model) {
 struct Tally {
   int explanations = 0, maps = 0, exactAnswers = 0, refusedImpossible = 0, withLikelihoods = 0,
       impossible = 0, impliedMapNodes = 0, withInterventions = 0, relevanceOff = 0, withTargets = 0,
-      impliedEvidence = 0, loopyRuledOutMoves = 0;
+      impliedEvidence = 0, loopyRuledOutMoves = 0, samplerRefusals = 0;
   std::vector<int> codes = std::vector<int>(13, 0);
 };
 
@@ -313,6 +315,10 @@ TEST(ExplanationDifferential, AnswersAgreeWithTheEnumeratedJoint) {
       tally.refusedImpossible++;
     } else if (!pending && status == -26 && code == 9 && !kSearchSkipsRuledOutMovesUnderLoopy) {
       tally.loopyRuledOutMoves++;
+    } else if (!pending && status == -5 && !exact) {
+      // A sampler may draw no sample that agrees with the evidence and the
+      // outcomes the search has set, as its update may.
+      tally.samplerRefusals++;
     } else if (!pending) {
       ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
       std::vector<int> searched, states;
@@ -360,6 +366,10 @@ TEST(ExplanationDifferential, AnswersAgreeWithTheEnumeratedJoint) {
       tally.loopyRuledOutMoves++;
       continue;
     }
+    if (status == -5 && !exact) {
+      tally.samplerRefusals++;
+      continue;
+    }
     ASSERT_EQ(status, 0) << label << " MAP: " << net.GetLogger()->GetLastErrorMessage();
     ASSERT_EQ(mapStates.GetSize(), mapNodes.GetSize()) << label;
     std::vector<int> states(mapStates.Items(), mapStates.Items() + mapStates.GetSize());
@@ -380,6 +390,7 @@ TEST(ExplanationDifferential, AnswersAgreeWithTheEnumeratedJoint) {
   // What waits for the behaviours above, in the XML output.
   ::testing::Test::RecordProperty("explanations", tally.explanations);
   ::testing::Test::RecordProperty("maps", tally.maps);
+  ::testing::Test::RecordProperty("samplerRefusals", tally.samplerRefusals);
   ::testing::Test::RecordProperty("pendingLikelihoods", tally.withLikelihoods);
   ::testing::Test::RecordProperty("pendingImpossible", tally.impossible);
   ::testing::Test::RecordProperty("pendingImpliedMapNodes", tally.impliedMapNodes);
