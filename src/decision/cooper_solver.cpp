@@ -553,7 +553,10 @@ void VRK_CooperSolver::RemoveMauNodes() {
 // say which values the caller wants; the solver also reads the converted
 // utility nodes and decisions and the beliefs of the chance scenario nodes
 // (summed out when the earlier decisions are valued), so those are targets of
-// the working copy too, whatever the caller named.
+// the working copy too, whatever the caller named. So are the nodes with
+// evidence: a run tells an impossible scenario by failing, and a target run
+// would weigh only the evidence its targets depend on, which a node observed
+// in the working copy (an implied finding among them) cuts off above it.
 void VRK_CooperSolver::ConvertWorkingCopy() {
   VRK_intArray order = workingCopy.GetPartialOrder();
   bool targets = network->GetNumberOfTargets() > 0;
@@ -562,7 +565,8 @@ void VRK_CooperSolver::ConvertWorkingCopy() {
     // The decisions are chance nodes already (CutInformationArcs).
     if (TypeOf(workingCopy, h) == VRK_nodeDef::kUtility) {
       ConvertUtilityNode(workingCopy, h);
-    } else if (TypeOf(*network, h) != VRK_nodeDef::kDecision && !IsScenarioNode(h)) {
+    } else if (TypeOf(*network, h) != VRK_nodeDef::kDecision && !IsScenarioNode(h) &&
+               !workingCopy.GetNode(h)->GetValue()->HasEvidence()) {
       continue;
     }
     if (targets && !workingCopy.IsTarget(h)) workingCopy.SetTarget(h, true);
@@ -705,6 +709,11 @@ void VRK_CooperSolver::StoreValue(int h) {
   if (source == nullptr || target->IsValid() || !source->GetValue()->IsValid() ||
       source->GetValue()->HasRealEvidence())
     return;
+  // With targets the runs compute the targets only; another node is valid
+  // in a run only where that scenario implies its outcome, and taken from
+  // those runs alone its table would read valid with the undefined marker in
+  // the scenarios that imply nothing.
+  if (workingCopy.GetNumberOfTargets() > 0 && workingCopy.IsTarget(h) != 1) return;
   int type = target->GetType();
   if (type != VRK_nodeVal::kBeliefVector && type != VRK_nodeVal::kExpectedUtility) return;
   const VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
@@ -887,15 +896,17 @@ void VRK_CooperSolver::ExpectOverLastDimension(VRK_matrix& m, const VRK_matrix& 
 }
 
 // A value the enumeration wrote is valid, whatever the last run left in the
-// working copy: that run may have found its configuration impossible.
+// working copy: that run may have found its configuration impossible. So is
+// the value of a node whose outcome the evidence sets or implies; not one
+// that only the last scenario implied, which says nothing of the others.
 void VRK_CooperSolver::ValidateValues() {
   const VRK_intArray& order = workingCopy.GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
     VRK_node* node = network->GetNode(h);
     if (node == nullptr) continue;  // a node of the working copy only
-    const VRK_nodeVal* copy = workingCopy.GetNode(h)->GetValue();
-    if (!copy->HasEvidence() && !written[static_cast<size_t>(h)]) continue;
+    bool set = node->GetValue()->HasEvidence() || ImpliedOutcome(h) >= 0;
+    if (!set && !written[static_cast<size_t>(h)]) continue;
     // A decision the utility does not depend on gets no policy: its table
     // holds nothing worth reading, so it stays invalid.
     if (VRK_nodeDef::IsDecisionType(node->GetType()) && !node->GetValue()->HasEvidence() && !IsScenarioNode(h))

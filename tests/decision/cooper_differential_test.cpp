@@ -10,7 +10,9 @@
 // reasoning off, so that the values of the last solve stay valid, and set
 // evidence of probability 0 on purpose: the solve that then fails must leave
 // every value as it was, with its indexing parents. Diagrams have one or
-// two utility nodes. Where the
+// two utility nodes; some are built again with their nodes created in a
+// shuffled order, some have targets, and the scenarios are updated by any
+// exact algorithm. Where the
 // best-policy solver answers for a single decision, its choice is checked
 // against the rule it follows: the largest chance of the evidence given the
 // choice times the choice's expected normalised utility.
@@ -74,7 +76,9 @@ void ExpectCell(double cell, bool defined, double value, bool anyDefined, const 
   }
 }
 
-// Every value of a solved diagram against the enumeration.
+// Every value of a solved diagram against the enumeration. With targets on
+// the network, the values of the chance and utility nodes that are not
+// targets may stay invalid; those that are valid are held to the same rule.
 void CheckSolved(Diagram& g, const std::string& context) {
   const Model& m = g.model;
   Assignment evidence = g.EvidenceAssignment();
@@ -143,7 +147,9 @@ void CheckSolved(Diagram& g, const std::string& context) {
     if (n.type == 17) continue;
     int h = static_cast<int>(i);
     std::string what = context + " node " + std::to_string(i);
-    EXPECT_TRUE(g.IsValid(h)) << what;
+    if (g.net.GetNumberOfTargets() == 0 || g.net.IsTarget(n.handle) == 1) {
+      EXPECT_TRUE(g.IsValid(h)) << what;
+    }
     if (!g.IsValid(h)) continue;
     if (evidence[i] >= 0) {
       std::vector<double> oneHot(static_cast<size_t>(n.outcomes), 0.0);
@@ -467,12 +473,32 @@ void TryRefused(Diagram& g, std::mt19937& rng, std::string& context) {
 }
 
 TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
-  int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0, keptRefusals = 0;
+  int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0, keptRefusals = 0, rebuilt = 0,
+      targeted = 0;
   for (unsigned seed : tarsk_test::Seeds(2000)) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Diagram g;
     tarsk_test::BuildRandomDiagram(g, rng);
+    // Drawn apart, so that the diagrams and changes stay those of the seed.
+    std::mt19937 routes(seed * 2654435761u + 5u);
+    if (routes() % 3 == 0) {
+      std::vector<int> creation(g.model.nodes.size());
+      for (size_t i = 0; i < creation.size(); i++) creation[i] = static_cast<int>(i);
+      std::shuffle(creation.begin(), creation.end(), routes);
+      ASSERT_NO_FATAL_FAILURE(g.Rebuild(creation));
+      rebuilt++;
+    }
+    // The belief update each scenario runs: any exact one.
+    const unsigned kExact[] = {0, 10, 11, 12};
+    g.net.SetDefaultBNAlgorithm(kExact[routes() % 4]);
+    if (routes() % 4 == 0) {
+      for (const Model::Node& n : g.model.nodes)
+        if (n.type != 17 && routes() % 3 == 0) {
+          EXPECT_EQ(g.net.SetTarget(n.handle, true), 0);
+        }
+      targeted += g.net.GetNumberOfTargets() > 0 ? 1 : 0;
+    }
     const Model& m = g.model;
     for (int step = 0; step < 8; step++) {
       std::string context = "seed " + std::to_string(seed) + " step " + std::to_string(step);
@@ -569,6 +595,8 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
   EXPECT_GT(failures, 100);
   EXPECT_GT(keptRefusals, 50);
   EXPECT_GT(bestPolicyChecks, 1000);
+  EXPECT_GT(rebuilt, 400);
+  EXPECT_GT(targeted, 300);
 }
 
 }  // namespace

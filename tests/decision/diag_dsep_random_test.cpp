@@ -48,8 +48,9 @@ std::vector<std::vector<double>> Posteriors(const VRK_network& net, const Eviden
   VRK_network scratch(net);
   for (const auto& e : more)
     if (scratch.GetNode(e.first)->GetValue()->SetEvidence(e.second) != 0) return {};
+  // The model cuts an intervened node off from its parents.
   std::vector<std::vector<double>> posteriors;
-  if (tarsk_test::EnumeratePosteriors(scratch, posteriors, nullptr) != 0) return {};
+  if (tarsk_test::ModelOfNetwork(scratch).Enumerate(posteriors) == 0) return {};
   return posteriors;
 }
 
@@ -81,12 +82,17 @@ struct Shape {
   // Observations at any outcome (else those of one forward sample, which
   // keep the evidence possible) and evidence set on the network too.
   bool anyEvidence = false;
+  // The evidence on the network beside the observations also likelihoods
+  // and interventions; relevance reasoning off in some sessions; targets
+  // on the network; each session's network updated by an exact algorithm
+  // of its own.
+  bool mixed = false;
 };
 
 // How often the draws reached each kind of answer.
 struct Tally {
   int faultsRefused = 0, faultsAnsweredBesideImpossible = 0, rankingsRefused = 0, rankingsAnswered = 0,
-      rankingsAnsweredBesideImpossible = 0, observationsRefused = 0;
+      rankingsAnsweredBesideImpossible = 0, observationsRefused = 0, likelihoodsSet = 0, interventionsSet = 0;
 };
 
 // What a call that asks for some nodes must do: answer with these
@@ -113,7 +119,8 @@ void ExpectStatusLeavingAllOnRefusal(VRK_diagNetwork& session, int status, Call 
 // One random session: fault nodes and tests among the nodes, d-separation on.
 class RandomSession {
  public:
-  RandomSession(unsigned seed, const Shape& shape, Tally& tally) : rng_(seed), shape_(shape), tally_(tally) {
+  RandomSession(unsigned seed, const Shape& shape, Tally& tally)
+      : rng_(seed), extra_(seed * 2246822519u + 1u), shape_(shape), tally_(tally) {
     tarsk_test::RandomNetworkShape s = tarsk_test::MakeShape(shape.nodes, shape.maxParents, shape.maxOutcomes,
                                                              shape.deterministicShare, shape.zeroShare);
     s.tinyShare = shape.tinyShare;
@@ -132,6 +139,14 @@ class RandomSession {
       }
     }
     sample_ = tarsk_test::ForwardSample(net_, handles_, rng_);
+    if (shape.mixed) {
+      const unsigned kExact[] = {0, 10, 11, 12};
+      net_.SetDefaultBNAlgorithm(kExact[extra_() % 4]);
+      if (extra_() % 3 == 0) net_.SetRelevanceOn(false);
+      // Targets of the caller's, which the session's answers do not read.
+      for (int h : handles_)
+        if (extra_() % 4 == 0) net_.SetTarget(h, true);
+    }
   }
 
   int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -151,10 +166,20 @@ class RandomSession {
     if (shape_.anyEvidence && !others.empty() && Draw(4) == 0) {
       int h = others[static_cast<size_t>(Draw(static_cast<int>(others.size())))];
       VRK_nodeVal* value = net_.GetNode(h)->GetValue();
-      if (value->HasRealEvidence())
+      int outcomes = net_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+      int kind = shape_.mixed ? static_cast<int>(extra_() % 3) : 0;
+      if (value->HasRealEvidence() || value->HasVirtualEvidence()) {
         value->ClearEvidence();
-      else if (!value->HasPropagatedEvidence())
-        value->SetEvidence(Draw(net_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()));
+      } else if (kind == 1) {
+        std::vector<double> likelihoods(static_cast<size_t>(outcomes));
+        for (double& l : likelihoods) l = extra_() % 4 == 0 ? 0.0 : 0.2 + 0.2 * static_cast<double>(extra_() % 4);
+        likelihoods[extra_() % likelihoods.size()] = 1;
+        tally_.likelihoodsSet += value->SetVirtualEvidence(likelihoods) == 0 ? 1 : 0;
+      } else if (kind == 2) {
+        tally_.interventionsSet += value->ControlValue(Draw(outcomes)) == 0 ? 1 : 0;
+      } else if (!value->HasPropagatedEvidence()) {
+        value->SetEvidence(Draw(outcomes));
+      }
       return;
     }
     if (!observed.empty() && (tests.empty() || Draw(3) == 0)) {
@@ -408,6 +433,7 @@ class RandomSession {
 
  private:
   std::mt19937 rng_;
+  std::mt19937 extra_;  // the mixed sessions' own draws
   Shape shape_;
   Tally& tally_;
   VRK_network net_;
@@ -480,6 +506,27 @@ TEST(DiagDSepRandom, ImpossibleEvidenceIsRefusedExactlyWhereTheSessionRestsOnIt)
   EXPECT_GT(tally.rankingsRefused, 0);
   EXPECT_GT(tally.rankingsAnswered, 0);
   EXPECT_GT(tally.rankingsAnsweredBesideImpossible, 0);
+}
+
+// The same with likelihoods and interventions on the network beside the
+// observations, relevance reasoning off in some sessions, targets on the
+// network and each network updated by an exact algorithm of its own (the
+// faults' beliefs come from the network's own update).
+TEST(DiagDSepRandom, LikelihoodsInterventionsRelevanceOffAndEveryExactAlgorithm) {
+  Shape shapes[] = {
+      {4, 2, 2, 0.2, 0.3, 0.0, true},
+      {6, 2, 3, 0.15, 0.3, 0.2, true},
+      {7, 3, 3, 0.1, 0.25, 0.2, true},
+  };
+  for (Shape& shape : shapes) shape.mixed = true;
+  Tally tally;
+  RunSeeds(shapes, std::size(shapes), 30001, static_cast<unsigned>(tarsk_test::SeedCount(40)), tally);
+  EXPECT_GT(tally.faultsRefused, 0);
+  EXPECT_GT(tally.rankingsRefused, 0);
+  EXPECT_GT(tally.rankingsAnswered, 0);
+  EXPECT_GT(tally.rankingsAnsweredBesideImpossible, 0);
+  EXPECT_GT(tally.likelihoodsSet, 20);
+  EXPECT_GT(tally.interventionsSet, 20);
 }
 
 // R (observed r0) -> C -> F, F = 1 whatever C. C's row under r0 is

@@ -12,6 +12,7 @@
 #include "decision/value_of_info.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "network/node.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
@@ -182,6 +183,73 @@ TEST(SolverTargets, ValueOfInformationDoesNotDependOnTargets) {
               (std::vector<int>{g.d1, g.o}));
     const VRK_doubleArray& items = request.GetValues().GetItems();
     ExpectNear(std::vector<double>(items.Items(), items.Items() + items.GetSize()), expected, 1e-9);
+  }
+}
+
+// A node that some scenarios imply and others do not: C (0.6, 0.4) and the
+// decision D are parents of X; under one choice X = s1 whatever C (rows
+// (0, 1)), under the other X follows C (rows (1, 0) and (0, 1)). T = s1
+// whatever D; U (C, D) = (1, 5 | 3, 2). With T the only target, the runs of
+// one choice find X implied and those of the other compute nothing for it;
+// the last scenario solved is that of d1. X is either not shown or shown
+// whole, (0, 1) for the choice that implies s1 and (0.6, 0.4) for the
+// other, never with the undefined marker for a choice that is possible.
+TEST(SolverTargets, ANodeImpliedInSomeScenariosOnlyIsShownWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    std::vector<double> x;         // rows (C, D), D fastest
+    std::vector<double> expected;  // X's value, indexed by D
+  };
+  const Case cases[] = {{"implied under d0", {0, 1, 1, 0, 0, 1, 0, 1}, {0, 1, 0.6, 0.4}},
+                        {"implied under d1", {1, 0, 0, 1, 0, 1, 0, 1}, {0.6, 0.4, 0, 1}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    VRK_network net;
+    int c = tarsk_test::AddCpt(net, "C", 2, {}, {0.6, 0.4});
+    int d = tarsk_test::AddNode(net, 17, "D", 2);
+    int x = tarsk_test::AddCpt(net, "X", 2, {c, d}, k.x);
+    int t = tarsk_test::AddCpt(net, "T", 2, {d}, {0, 1, 0, 1});
+    int u = tarsk_test::AddNode(net, 8, "U", 0, {c, d});
+    ASSERT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(std::vector<double>{1, 5, 3, 2}), 0);
+    ASSERT_EQ(net.SetTarget(t, true), 0);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    // D: E[U | d0] = 0.6 * 1 + 0.4 * 3 = 1.8, E[U | d1] = 0.6 * 5 + 0.4 * 2 = 3.8.
+    ExpectNear(ValueOf(net, d), {1.8, 3.8}, 1e-12);
+    ExpectNear(ValueOf(net, t), {0, 1, 0, 1}, 1e-12);
+    if (net.GetNode(x)->GetValue()->IsValid()) {
+      ExpectNear(ValueOf(net, x), k.expected, 1e-12);
+    }
+  }
+}
+
+// A scenario that the evidence rules out through an implied finding stays
+// impossible with targets: D (d0, d1, d2) -> C (0, 0.25, 0.75 | 0.5, 0.1, 0.4
+// | 1, 0, 0) -> O (0, 1 | 1, 0 | 1, 0), O = o1 observed, which implies
+// C = c0, impossible under d0; D -> T (0, 0.3, 0.7 | 0, 0, 1 | 0, 0.25, 0.75),
+// T = t2 observed and the only target; U (D, C) = (-1, 10, 24 | 29, 11, 8 |
+// 9, 20, 7). D's value is the undefined marker for d0, U (d1, c0) = 29 for
+// d1 and U (d2, c0) = 9 for d2, with the target as without it.
+TEST(SolverTargets, AScenarioAnImpliedFindingRulesOutStaysImpossible) {
+  for (bool target : {false, true}) {
+    SCOPED_TRACE(target ? "target T" : "no target");
+    VRK_network net;
+    int d = tarsk_test::AddNode(net, 17, "D", 3);
+    int c = tarsk_test::AddCpt(net, "C", 3, {d}, {0, 0.25, 0.75, 0.5, 0.1, 0.4, 1, 0, 0});
+    int o = tarsk_test::AddCpt(net, "O", 2, {c}, {0, 1, 1, 0, 1, 0});
+    int t = tarsk_test::AddCpt(net, "T", 3, {d}, {0, 0.3, 0.7, 0, 0, 1, 0, 0.25, 0.75});
+    int u = tarsk_test::AddNode(net, 8, "U", 0, {d, c});
+    ASSERT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(std::vector<double>{-1, 10, 24, 29, 11, 8, 9, 20, 7}), 0);
+    ASSERT_EQ(net.GetNode(o)->GetValue()->SetEvidence(1), 0);
+    ASSERT_EQ(net.GetNode(t)->GetValue()->SetEvidence(2), 0);
+    if (target) {
+      ASSERT_EQ(net.SetTarget(t, true), 0);
+    }
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    std::vector<double> policy = ValueOf(net, d);
+    ASSERT_EQ(policy.size(), 3u);
+    EXPECT_EQ(policy[0], VRK_UNDEFINED_VALUE);
+    EXPECT_NEAR(policy[1], 29, 1e-12);
+    EXPECT_NEAR(policy[2], 9, 1e-12);
   }
 }
 

@@ -57,8 +57,9 @@ bool Below(const InfluenceModel& m, int node, int above) {
 }
 
 // Findings, choices and likelihoods on random nodes (with zeros among the
-// likelihoods); what the network refuses is left out.
-void SetEvidence(tarsk_test::RandomDiagram& g, std::mt19937& rng) {
+// likelihoods), and where asked interventions; what the network refuses is
+// left out.
+void SetEvidence(tarsk_test::RandomDiagram& g, std::mt19937& rng, bool interventions = false) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   for (const InfluenceModel::Node& n : g.model.nodes) {
     if (n.type == 8) continue;
@@ -70,6 +71,8 @@ void SetEvidence(tarsk_test::RandomDiagram& g, std::mt19937& rng) {
       std::vector<double> likelihoods;
       for (int k = 0; k < n.outcomes; k++) likelihoods.push_back(pick(3) == 0 ? 0.0 : 0.1 + 0.3 * pick(3));
       value->SetVirtualEvidence(likelihoods);
+    } else if (kind == 2 && n.type == 18 && interventions) {
+      value->ControlValue(pick(n.outcomes));
     }
   }
   g.RefreshEvidence();
@@ -197,6 +200,51 @@ TEST(ValueOfInfoRandom, EveryCellIsTheGainOfSeeingBeforeTheDecision) {
   EXPECT_GT(counts.computed, 50);
   EXPECT_GT(counts.refused, 0);
   EXPECT_GT(counts.cells, counts.computed);
+}
+
+// The requests above on diagrams built in another creation order, with
+// interventions among the evidence (the intervened node's table drops out
+// of the induction), relevance reasoning off now and then (so that nothing
+// is implied or refused when set, and impossible evidence is met more
+// often), targets on the network and each exact belief update: the gain of
+// seeing follows the evidence alone.
+TEST(ValueOfInfoRandom, CreationOrderInterventionsRelevanceOffAndTargetsChangeNothingButTheEvidence) {
+  Counts counts;
+  int rebuilt = 0, relevanceOff = 0, withTargets = 0, withInterventions = 0;
+  for (int seed : tarsk_test::Seeds(200)) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(static_cast<unsigned>(seed) * 2891336453u + 11u);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    tarsk_test::RandomDiagram g;
+    tarsk_test::BuildRandomDiagram(g, rng);
+    if (pick(2) == 0) {
+      std::vector<int> creation(g.model.nodes.size());
+      for (size_t i = 0; i < creation.size(); i++) creation[i] = static_cast<int>(i);
+      std::shuffle(creation.begin(), creation.end(), rng);
+      ASSERT_NO_FATAL_FAILURE(g.Rebuild(creation));
+      rebuilt++;
+    }
+    if (pick(3) == 0) {
+      g.net.SetRelevanceOn(false);
+      relevanceOff++;
+    }
+    const unsigned kExact[] = {0, 10, 11, 12};
+    g.net.SetDefaultBNAlgorithm(kExact[pick(4)]);
+    SetEvidence(g, rng, true);
+    bool controlled = std::find(g.model.controlled.begin(), g.model.controlled.end(), true) != g.model.controlled.end();
+    withInterventions += controlled ? 1 : 0;
+    bool targets = false;
+    for (const InfluenceModel::Node& n : g.model.nodes)
+      if (pick(4) == 0) targets = g.net.SetTarget(n.handle, true) == 0 || targets;
+    withTargets += targets ? 1 : 0;
+    CheckRandomRequest(g, rng, counts);
+  }
+  EXPECT_GT(counts.computed, 40);
+  EXPECT_GT(counts.refused, 0);
+  EXPECT_GT(rebuilt, 50);
+  EXPECT_GT(relevanceOff, 30);
+  EXPECT_GT(withTargets, 50);
+  EXPECT_GT(withInterventions, 30);
 }
 
 // Diagrams drawn around a point of view the computation could disturb: A

@@ -23,9 +23,10 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/dependence_oracle.h"
 #include "support/network_builder.h"
-#include "support/enumeration_oracle.h"
 #include "support/random_changes.h"
+#include "support/seed_count.h"
 
 namespace dynamic_staleness_test {
 
@@ -123,8 +124,8 @@ TEST(DynamicStaleness, NoChangeLeavesAStaleValueValid) {
 // take random sequences of changes: evidence of every slice (hard and
 // virtual), interventions, tables of every order, node types, arcs and
 // temporal arcs added and removed, temporal types, slice counts, deleted
-// and added nodes, updates, with relevance reasoning on or off, one to six
-// changes between reads. At each read every value still valid is the one a
+// and added nodes, updates, with relevance reasoning on or off, targets now
+// and then and each exact algorithm, one to six changes between reads. At each read every value still valid is the one a
 // copy of the network gives when all its values are computed afresh (with
 // relevance off only right after an update: without one, values may be
 // stale by design), and the copy's values are those found by enumerating
@@ -151,6 +152,14 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
       if (gen() % 4 != 0) net.SetTemporalType(nodes[i], VRK_node::kPlate);
     EXPECT_EQ(net.SetNumberOfSlices(2 + static_cast<int>(gen() % 3)), 0);
     if (gen() % 4 == 0) net.SetRelevanceOn(false);
+    // Targets and an exact algorithm of its own, drawn apart so that the
+    // network and its changes stay those of the seed.
+    std::mt19937 beside(seed * 2654435761u + 9u);
+    const unsigned kExact[] = {0, 10, 11, 12};
+    net.SetDefaultBNAlgorithm(kExact[beside() % 4]);
+    if (beside() % 3 == 0)
+      for (int h : nodes)
+        if (beside() % 2 == 0) net.SetTarget(h, true);
   }
   VRK_nodeDef* Def(int h) { return net.GetNode(h)->GetDefinition(); }
   VRK_nodeVal* Val(int h) { return net.GetNode(h)->GetValue(); }
@@ -226,9 +235,6 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
   // The values of the copy against the posteriors of the unrolled network
   // found by enumeration: a plate node's value holds a row per slice.
   std::string CheckAnswers(VRK_network& fresh, int updated) override {
-    // Enumeration does not cut an intervention off from its causes.
-    for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h))
-      if (fresh.GetNode(h)->GetValue()->IsControlled()) return "";
     VRK_network unrolled;
     std::vector<int> map;
     bool dynamic = fresh.IsDynamic() != 0;
@@ -238,18 +244,38 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
     for (int h = joint.GetFirstNode(); h >= 0; h = joint.GetNextNode(h))
       configurations *= joint.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
     if (configurations > 4096) return "";
-    std::vector<std::vector<double>> posteriors;
-    double probability = 0;
-    int status = tarsk_test::EnumeratePosteriors(joint, posteriors, &probability);
-    if (status != 0 && status != -43) return "";
-    if ((status == 0) != (updated == 0))
-      return "update " + std::to_string(updated) + " where the evidence has probability " +
-             std::to_string(probability);
-    if (status != 0) return "";
     std::vector<int> plate;
     for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h))
       if (fresh.GetNode(h)->GetTemporalType() == VRK_node::kPlate) plate.push_back(h);
+    // The nodes of the unrolled network the targets stand for: a plate
+    // node's copy in every slice.
+    std::vector<int> wanted;
     for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) {
+      if (fresh.IsTarget(h) != 1) continue;
+      auto at = std::find(plate.begin(), plate.end(), h);
+      if (!dynamic || at == plate.end()) {
+        wanted.push_back(h);
+        continue;
+      }
+      for (size_t s = 0; s < static_cast<size_t>(fresh.GetNumberOfSlices()); s++)
+        wanted.push_back(map[s * plate.size() + static_cast<size_t>(at - plate.begin())]);
+    }
+    // The model cuts an intervened node off from its causes; with targets
+    // the answer is given the evidence they depend on.
+    std::vector<std::vector<double>> posteriors;
+    tarsk_test::EvidenceModel model = tarsk_test::ModelOfNetwork(joint, &wanted);
+    double probability = wanted.empty() ? model.Enumerate(posteriors)
+                                        : tarsk_test::EnumerateDependedEvidence(model, posteriors);
+    int status = probability > 0 ? 0 : -43;
+    if ((status == 0) != (updated == 0))
+      return "update " + std::to_string(updated) + " where the evidence depended on has probability " +
+             std::to_string(probability);
+    if (status != 0) return "";
+    for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) {
+      // With targets the update answers those (given the evidence they
+      // depend on, which is what the posteriors are then); other nodes
+      // with evidence show their outcome.
+      if (!fresh.GetNode(h)->GetValue()->IsValid() || (!wanted.empty() && fresh.IsTarget(h) != 1)) continue;
       std::vector<double> got = ValueOf(fresh, h), expected;
       auto at = std::find(plate.begin(), plate.end(), h);
       if (!dynamic || at == plate.end()) {
@@ -271,7 +297,8 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
 };
 
 TEST(DynamicStaleness, RandomChangesLeaveNoStaleValueValid) {
-  tarsk_test::ExpectNoStaleValueValid(800, 25, [](unsigned seed) { return std::make_unique<RandomDynamic>(seed); });
+  tarsk_test::ExpectNoStaleValueValid(static_cast<unsigned>(tarsk_test::SeedCount(800)), 25,
+                                      [](unsigned seed) { return std::make_unique<RandomDynamic>(seed); });
 }
 
 // A terminal node follows the last slice of its plate parent, whose

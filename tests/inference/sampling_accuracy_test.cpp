@@ -9,8 +9,14 @@
 // probability of the evidence (virtual likelihoods included). For logic
 // sampling that is the binomial error of its N P(e) accepted samples. Under
 // likelihood weighting every weight is at most 1, so its error is no larger;
-// self-importance, backward, adaptive importance and EPIS sampling are built
-// to do at least as well. (Adaptive importance sampling is also checked
+// self-importance, adaptive importance and EPIS sampling are built to do at
+// least as well. Backward sampling is not: where it draws the parents of an
+// observed node from that node's row, their weights can spread far, and on
+// the nine-node network of seed 70 below (deterministic rows, one finding
+// of probability 0.63) forty runs at different seeds gave standard errors
+// of 3.1 times that bound around a mean within a third of one of them of
+// the exact posterior; its tolerance is four times the bound. (Adaptive
+// importance sampling is also checked
 // against the exact error of the tables it learned, in
 // importance_sampler_test.cpp.) An outcome of
 // probability 0 or 1 must come out exact, since every sample that shows
@@ -31,9 +37,11 @@
 #include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/dependence_oracle.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 #include "support/xvrk_io.h"
 
 namespace sampling_accuracy_test {
@@ -53,7 +61,28 @@ struct Case {
   double virtualShare;  // share of the others with virtual evidence
   bool networkPropagation;
   bool targets;  // half of the nodes are targets
+  double interventions = 0;  // share of the nodes left set from outside
+  bool relevanceOff = false;  // relevance reasoning off before the evidence
 };
+
+// Sets a random outcome from outside on each node without evidence with
+// the given chance; what the network refuses is left out.
+void Intervene(VRK_network& net, const std::vector<int>& handles, double share, std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int h : handles) {
+    if (unit(rng) >= share || net.GetNode(h)->GetValue()->HasEvidence()) continue;
+    int n = net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    net.GetNode(h)->GetValue()->ControlValue(static_cast<int>(rng() % static_cast<unsigned>(n)));
+  }
+}
+
+// The posteriors and the probability of the evidence by enumeration of the
+// test's model of the network, which cuts an intervened node off from its
+// parents; -43 when the evidence is impossible.
+int Enumerate(VRK_network& net, std::vector<std::vector<double>>& posteriors, double* pe) {
+  *pe = tarsk_test::ModelOfNetwork(net).Enumerate(posteriors);
+  return *pe > 0 ? 0 : -43;
+}
 
 std::vector<int> PickTargets(VRK_network& net, const std::vector<int>& handles, std::mt19937& rng) {
   std::vector<int> order(handles);
@@ -71,21 +100,23 @@ class SamplerAccuracy : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SamplerAccuracy, PosteriorsWithinStandardErrorsOfEnumeration) {
   const Case& c = GetParam();
-  for (int seed = 1; seed <= 6; seed++) {
+  for (int seed : tarsk_test::Seeds(6)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7919 + 17));
     VRK_network net;
     RandomNetworkShape shape = c.shape;
     shape.nodes = 3 + seed % (c.shape.nodes - 2);
     std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
     if (!c.networkPropagation) net.SetPropagationOn(false);
+    if (c.relevanceOff) net.SetRelevanceOn(false);
     std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
+    Intervene(net, handles, c.interventions, rng);
     std::vector<int> targets;
     if (c.targets) targets = PickTargets(net, handles, rng);
     std::vector<std::vector<double>> truth;
     double pe = 0;
-    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, &pe), 0);
+    ASSERT_EQ(Enumerate(net, truth, &pe), 0);
     net.SetNumberOfSamples(kSamples);
     net.SetRandSeed(seed);
     double effective = kSamples * pe;
@@ -104,8 +135,9 @@ TEST_P(SamplerAccuracy, PosteriorsWithinStandardErrorsOfEnumeration) {
         std::vector<double> belief = tarsk_test::ValueOf(net, h);
         const std::vector<double>& p = truth[static_cast<size_t>(h)];
         ASSERT_EQ(belief.size(), p.size()) << where;
+        const double spread = code == 6 ? 4 : 1;
         for (size_t j = 0; j < p.size(); j++) {
-          double tolerance = kStandardErrors * std::sqrt(p[j] * (1 - p[j]) / effective) + 1e-12;
+          double tolerance = spread * kStandardErrors * std::sqrt(p[j] * (1 - p[j]) / effective) + 1e-12;
           EXPECT_NEAR(belief[j], p[j], tolerance) << where << " node " << h << " outcome " << j;
         }
       }
@@ -125,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"virtual evidence targets", MakeShape(10, 3, 3, 0, 0), 0.15, 0.3, true, true},
         Case{"implied by the network", MakeShape(10, 3, 3, 0.4, 0.2), 0.25, 0, true, false},
         Case{"implied in the sub networks", MakeShape(10, 3, 3, 0.4, 0.2), 0.25, 0, false, false},
-        Case{"many outcomes", MakeShape(7, 2, 12, 0, 0.1), 0.2, 0, true, false}),
+        Case{"many outcomes", MakeShape(7, 2, 12, 0, 0.1), 0.2, 0, true, false},
+        Case{"interventions", MakeShape(10, 3, 3, 0.2, 0.1), 0.2, 0.15, true, false, 0.25},
+        Case{"interventions targets", MakeShape(10, 3, 3, 0, 0.1), 0.2, 0, true, true, 0.25},
+        Case{"relevance off", MakeShape(10, 3, 3, 0.4, 0.2), 0.25, 0.2, true, false, 0, true},
+        Case{"relevance off targets", MakeShape(10, 3, 3, 0.3, 0.1), 0.25, 0.1, true, true, 0.15, true}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -702,20 +738,26 @@ std::vector<int> MakeRandomPolytree(VRK_network& net, std::mt19937& rng, int nod
 }
 
 TEST(LoopyPropagation, ExactOnPolytrees) {
-  for (int seed = 1; seed <= 30; seed++) {
+  for (int seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 31337));
     VRK_network net;
     int nodes = 2 + seed % 11;
     std::vector<int> handles = MakeRandomPolytree(net, rng, nodes);
     ASSERT_TRUE(net.IsSinglyConnected());
+    // Now and then relevance reasoning off and interventions (a polytree
+    // stays one when an intervened node is cut off from its parents),
+    // drawn apart so that the networks and evidence stay those of the seed.
+    std::mt19937 extra(static_cast<unsigned>(seed * 7919 + 1));
+    if (extra() % 3 == 0) net.SetRelevanceOn(false);
     std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
     tarsk_test::ObserveSample(net, handles, sample, 0.3, rng);
     tarsk_test::AddVirtualEvidence(net, handles, seed % 3 == 0 ? 0.3 : 0.0, rng);
+    Intervene(net, handles, extra() % 2 == 0 ? 0.3 : 0.0, extra);
     std::vector<int> targets;
     if (seed % 4 == 1) targets = PickTargets(net, handles, rng);
     std::vector<std::vector<double>> truth;
     double pe = 0;
-    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, &pe), 0);
+    ASSERT_EQ(Enumerate(net, truth, &pe), 0);
     // Messages cross the whole tree within as many iterations as it has
     // nodes, and the beliefs read them one iteration later.
     VRK_episParams params;

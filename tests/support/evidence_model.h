@@ -42,6 +42,11 @@ struct EvidenceModel {
   // posteriors are left empty.
   double Enumerate(std::vector<std::vector<double>>& posteriors) const;
 
+  // That product for one configuration of the live nodes (an outcome per
+  // handle; other handles are not read): the configuration's share of the
+  // probability of the evidence.
+  double Weight(const std::vector<int>& configuration) const;
+
   // The engine's rule for stored likelihoods: scaled to sum 1 unless they
   // already do within 5e-6. False (and the vector emptied) when they sum to 0.
   static bool Normalize(std::vector<double>& likelihoods);

@@ -141,6 +141,43 @@ int RandomDiagram::Add(int engineType, const std::string& id, int outcomes, cons
   return i;
 }
 
+void RandomDiagram::Rebuild(const std::vector<int>& creation) {
+  VRK_network rebuilt;
+  std::vector<int> handles(model.nodes.size(), -1);
+  for (int i : creation) {
+    const InfluenceModel::Node& n = model.nodes[static_cast<size_t>(i)];
+    int h = rebuilt.AddNode(engineTypes[static_cast<size_t>(i)], net.GetNode(n.handle)->GetId());
+    ASSERT_GE(h, 0);
+    if (n.type != 8) {
+      ASSERT_EQ(rebuilt.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(n.outcomes), 0);
+    }
+    handles[static_cast<size_t>(i)] = h;
+  }
+  for (int i : creation) {
+    const InfluenceModel::Node& n = model.nodes[static_cast<size_t>(i)];
+    int h = handles[static_cast<size_t>(i)];
+    for (int p : n.parents) {
+      ASSERT_EQ(rebuilt.AddArc(handles[static_cast<size_t>(p)], h), 0);
+    }
+    VRK_nodeDef* def = rebuilt.GetNode(h)->GetDefinition();
+    if (engineTypes[static_cast<size_t>(i)] == 146) {
+      ASSERT_EQ(net.GetNode(n.handle)->GetDefinition()->CopyParameters(*def), 0);
+    } else if (!n.table.empty()) {
+      ASSERT_EQ(def->SetDefinition(n.table), 0);
+    }
+  }
+  std::vector<std::string> ids;
+  for (const InfluenceModel::Node& n : model.nodes) ids.push_back(net.GetNode(n.handle)->GetId());
+  net = rebuilt;
+  indexOf.clear();
+  for (size_t i = 0; i < model.nodes.size(); i++) {
+    model.nodes[i].handle = net.FindNode(ids[i].c_str());
+    ASSERT_EQ(model.nodes[i].handle, handles[i]);
+    indexOf[model.nodes[i].handle] = static_cast<int>(i);
+  }
+  RefreshEvidence();
+}
+
 void BuildRandomDiagram(RandomDiagram& g, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   int chance = 2 + pick(3), decisions = 1 + pick(3);

@@ -46,6 +46,10 @@ struct RandomDiagram {
   // parents (node indices) and a random table (RandomTable); decisions are
   // to be added in their order. Answers its index.
   int Add(int engineType, const std::string& id, int outcomes, const std::vector<int>& parents, std::mt19937& rng);
+  // Builds the network again, without evidence, its nodes created in the
+  // given order (node indices) and each node's arcs and table set in that
+  // order once every node exists: the same diagram under other handles.
+  void Rebuild(const std::vector<int>& creation);
 };
 
 // A random table of the rows: a distribution per row with zeros in it and

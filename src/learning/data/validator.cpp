@@ -202,6 +202,16 @@ int VRK_validator::EvaluateRecord(VRK_network& work, int record) {
       return LogRecordError(
           work, record, status,
           ("SetEvidence(" + std::to_string(v) + ") on node " + std::string(node->GetId())).c_str());
+    // A record whose values the network rules out is left out, also where
+    // the class nodes depend on none of the values that rule it out (an
+    // update with targets answers those) and relevance reasoning, being
+    // off, did not refuse the value when it was set: a node with evidence
+    // as target makes the update weigh that evidence.
+    if (!work.IsTarget(m.node)) {
+      status = work.SetTarget(m.node, true);
+      if (status != 0)
+        return LogRecordError(work, record, status, (std::string("SetTarget on node ") + node->GetId()).c_str());
+    }
   }
   int status = work.UpdateBeliefs();
   if (status != 0) return LogRecordError(work, record, status, "UpdateBeliefs");

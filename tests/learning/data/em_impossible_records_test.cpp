@@ -293,6 +293,23 @@ TEST(EmImpossibleRecords, AgreesWithEnumerationNearZeroAndOne) {
     em.relevance = seed % 7 == 3;
     SCOPED_TRACE("seed " + std::to_string(seed) + (options.online ? ", online" : ", batch"));
     tarsk_test::EmOracleResult expected = tarsk_test::EnumerationEm(net, records, options);
+    // What the caller's network holds besides its tables counts for nothing:
+    // its algorithm, relevance switch, evidence of every kind and targets,
+    // drawn apart so that the networks and records stay those of the seed.
+    std::mt19937 beside(static_cast<unsigned>(seed) * 40503u + 1u);
+    if (beside() % 2 == 0) {
+      const unsigned kCodes[] = {0, 10, 11, 12, 3, 9};
+      net.SetDefaultBNAlgorithm(kCodes[beside() % 6]);
+      if (beside() % 2 == 0) net.SetRelevanceOn(false);
+      for (int h : handles) {
+        int n = net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+        int kind = static_cast<int>(beside() % 6);
+        if (kind == 0) net.GetNode(h)->GetValue()->SetEvidence(static_cast<int>(beside() % static_cast<unsigned>(n)));
+        if (kind == 1) net.GetNode(h)->GetValue()->SetVirtualEvidence(std::vector<double>(static_cast<size_t>(n), 0.5));
+        if (kind == 2) net.GetNode(h)->GetValue()->ControlValue(static_cast<int>(beside() % static_cast<unsigned>(n)));
+        if (kind == 3) net.SetTarget(h, true);
+      }
+    }
     if (expected.nearBound) continue;
     HandleRecords f(net, records);
     const std::string before = WriteXvrk(net);

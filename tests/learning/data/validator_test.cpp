@@ -144,6 +144,32 @@ TEST(Validator, RefusedRecordsAreLoggedAndSkipped) {
   EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 1), -1);
 }
 
+// A record the network rules out is left out even where the class node
+// depends on none of its values: A (0.5, 0.5) -> B (1, 0 | 0.5, 0.5), C
+// (0.3, 0.7) apart, the class. The record (A, B, C) = (0, 1, 0) is
+// impossible; with relevance reasoning on B = 1 is refused when set, with it
+// off the update must find it, though C alone would be answered. The other
+// record, (1, 1, 1), counts: C is predicted c1.
+TEST(Validator, ARecordTheNetworkRulesOutIsLeftOutWhateverTheRelevanceSwitch) {
+  for (bool relevance : {true, false}) {
+    SCOPED_TRACE(relevance ? "relevance on" : "relevance off");
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    int b = AddCpt(net, "B", 2, {a}, {1, 0, 0.5, 0.5});
+    int c = AddCpt(net, "C", 2, {}, {0.3, 0.7});
+    net.SetRelevanceOn(relevance);
+    VRK_dataset data = DataOfRows({"A", "B", "C"}, {{0, 1, 0}, {1, 1, 1}});
+    VRK_validator validator(net, data, MatchInOrder({a, b, c}));
+    ASSERT_EQ(validator.AddClassNode(c), 0);
+    ASSERT_EQ(validator.Test(nullptr), 0);
+    EXPECT_EQ(validator.GetSkippedRecordCount(), 1);
+    EXPECT_EQ(validator.GetPredictedOutcome(c, 0), -1);
+    Matrix matrix;
+    ASSERT_EQ(validator.GetConfusionMatrix(c, matrix), 0);
+    EXPECT_EQ(matrix, (Matrix{{0, 0}, {0, 1}}));
+  }
+}
+
 // A row with an exact 1 beside a tiny entry is no certainty: A (0.5, 0.5)
 // -> B with B | A = 0 = (1 - 1e-20, 1e-20), stored as (1.0, 1e-20), and
 // B | A = 1 = (0.5, 0.5); A -> C (0.9, 0.1 | 0.2, 0.8). Every record is
