@@ -9,12 +9,24 @@
 // BM_Update/<network>/code<c> times whole updates without targets, each from
 // values made invalid. BM_Check/<network> times the check of the pieces
 // alone (the relevant sub-networks built as loopy propagation builds them,
-// and VRK_checkPieceEvidence on each); its counters:
+// and VRK_checkPieceEvidence on each piece of more than one node); its
+// counters, taken outside the timing:
 //   pieces      pieces of more than one node
-//   by_search   pieces whose evidence a configuration of positive
-//               probability showed possible, or the propagation of the
-//               tables' zeros showed impossible
+//   by_search   pieces the search over the zeros of the tables settles
 //   by_tree     pieces left to the exact junction tree
+//
+// Measured (processor time, medians of five repetitions, pinned to one
+// core of a shared 8-core machine at a load of 15 to 20, two rounds; before:
+// every piece that the tables alone did not show possible was checked by
+// its junction tree):
+//   munin1    check 9.1-10.8 ms before, 0.17 ms after (settled by the
+//             search); loopy update 10.4-13.8 ms before, 0.85-0.91 ms after;
+//             exact update 8.1-13.7 ms
+//   diabetes  check 5.1-5.2 ms before, 3.3 ms after; loopy update 89-104 ms
+//             before, 67-82 ms after (the rest is the messages
+//             themselves); exact 10.0-12.4 ms
+//   pathfinder check 0.25-0.33 ms before, 0.19 ms after; alarm 0.003 ms
+//             both (its loopy updates vary too much between runs to compare)
 //
 // The networks are read from the folder named by TARSK_NETWORKS, by default
 // ../shared/networks beside the project; a network that cannot be read is
@@ -70,23 +82,25 @@ void BM_Check(benchmark::State& state, std::string name) {
     state.SkipWithError(("the network could not be read: " + name).c_str());
     return;
   }
-  int pieces = 0, bySearch = 0;
+  const int mode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence;
   for (auto _ : state) {
-    VRK_subnetList* list =
-        net->BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence);
-    pieces = bySearch = 0;
-    for (int i = 0; list != nullptr && i < list->GetSize(); i++) {
-      VRK_subnet* piece = (*list)[i];
-      if (piece->GetSize() < 2) continue;
-      pieces++;
-      if (VRK_checkPieceEvidence(piece, 0, nullptr) == VRK_pieceEvidence::kUnchecked) {
+    VRK_subnetList* list = net->BuildRelevantSubnets(mode);
+    for (int i = 0; list != nullptr && i < list->GetSize(); i++)
+      if ((*list)[i]->GetSize() > 1 && VRK_checkPieceEvidence((*list)[i], 0, nullptr) == VRK_pieceEvidence::kUnchecked) {
         state.SkipWithError("a piece could not be checked");
         break;
       }
-      if (VRK_searchPieceEvidence(piece) != VRK_pieceEvidence::kUnchecked) bySearch++;
-    }
     DeleteSubnetList(&list);
   }
+  // Which way the pieces were settled, outside the timing.
+  int pieces = 0, bySearch = 0;
+  VRK_subnetList* list = net->BuildRelevantSubnets(mode);
+  for (int i = 0; list != nullptr && i < list->GetSize(); i++) {
+    if ((*list)[i]->GetSize() < 2) continue;
+    pieces++;
+    if (VRK_searchPieceEvidence((*list)[i]) != VRK_pieceEvidence::kUnchecked) bySearch++;
+  }
+  DeleteSubnetList(&list);
   state.counters["pieces"] = pieces;
   state.counters["by_search"] = bySearch;
   state.counters["by_tree"] = pieces - bySearch;

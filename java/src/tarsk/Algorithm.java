@@ -207,8 +207,8 @@ public final class Algorithm {
      * has its evidence checked exactly first: by a search over the zeros of its tables (a
      * configuration with a positive entry in every table shows the evidence possible; values no
      * positive entry supports are struck out, and nothing left shows it impossible), which settles
-     * the reference networks' evidence at a small share of the update (munin1: 0.15 ms against 6.5
-     * ms for a junction tree), and where that search does not settle it within sixteen readings of
+     * the reference networks' evidence at a small share of the update (munin1: 0.2 ms against 5 to
+     * 10 ms for a junction tree, the whole update 0.9 ms), and where that search does not settle it within sixteen readings of
      * the tables, by a junction tree within the default clique-weight limit of 268435456 entries.
      * Impossible evidence fails with -5 "Loopy propagation met evidence of probability 0: ...";
      * a sub-network that neither can check fails with -42 "The evidence the wanted nodes depend on
