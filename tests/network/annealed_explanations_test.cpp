@@ -143,6 +143,30 @@ TEST(AnnealedExplanations, ImpossibleEvidenceIsRefused) {
   }
 }
 
+// On asia, where "either" is lung or tub: lung = yes with either = no
+// (relevance off, which lets the pair stand), or with either's likelihoods
+// (0, 1) (relevance on): impossible, and refused.
+TEST(AnnealedExplanations, ImpossibleEvidenceOnAsiaIsRefused) {
+  for (bool relevance : {false, true}) {
+    SCOPED_TRACE(relevance ? "likelihoods, relevance on" : "findings, relevance off");
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile((std::string(TARSK_TEST_DATA) + "/asia.xvrk").c_str()), 0);
+    net.SetRelevanceOn(relevance);
+    int lung = net.FindNode("lung"), either = net.FindNode("either"), xray = net.FindNode("xray");
+    ASSERT_EQ(Val(net, lung)->SetEvidence(0), 0);
+    if (relevance)
+      ASSERT_EQ(Val(net, either)->SetVirtualEvidence(std::vector<double>{0.0, 1.0}), 0);
+    else
+      ASSERT_EQ(Val(net, either)->SetEvidence(1), 0);
+    double pe = -1;
+    ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+    EXPECT_EQ(pe, 0.0);
+    EXPECT_EQ(Mpe(net, {xray}).status, -43);
+    EXPECT_EQ(Map(net, List({xray})).status, -43);
+    EXPECT_NE(LastMessage(net).find("The evidence is impossible"), std::string::npos) << LastMessage(net);
+  }
+}
+
 // A (0.5, 0.5) -> B (a copy of A, a truth table), A -> C (0.9, 0.1 | 0.2,
 // 0.8), A = a0 set: B is implied b0 (relevance on) or follows from A's
 // finding through its table (off). As a MAP node, B takes that outcome:
