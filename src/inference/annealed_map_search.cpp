@@ -20,6 +20,10 @@ const char* IdOf(VRK_network& network, int handle) {
   return id != nullptr ? id : "";
 }
 
+const char* const kImpossibleEvidence =
+    "The evidence is impossible: the findings and likelihoods set have probability 0 together, so no "
+    "configuration has a probability given them";
+
 double Entropy(const std::vector<double>& p) {
   double h = 0;
   for (double x : p)
@@ -56,8 +60,12 @@ int VRK_annealedMapSearch::CheckLists(VRK_network& network, const VRK_intArray& 
     if (network.GetNode(h)->GetDefinition()->GetNumberOfOutcomes() < 1)
       return logger->ErrorF(-2, "MAP node %s has no outcomes", IdOf(network, h));
     // A node searched and observed at once, or searched twice, would have
-    // its evidence overwritten by the search.
-    if (seen[static_cast<size_t>(h)] == 1)
+    // its evidence overwritten by the search. A finding or an intervention
+    // of the network's own is evidence too; an outcome that other evidence
+    // implies is not: the node is searched and takes that outcome.
+    const int flags = network.GetNode(h)->GetValue()->EvidenceFlags();
+    const bool ownFinding = (flags & VRK_nodeVal::kEvidence) != 0 && (flags & VRK_nodeVal::kPropagated) == 0;
+    if (seen[static_cast<size_t>(h)] == 1 || ownFinding)
       return logger->ErrorF(-2, "Node %s is both a MAP node and an evidence node",
                             IdOf(network, h));
     if (seen[static_cast<size_t>(h)] == 2)
@@ -82,6 +90,18 @@ int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle,
                                        IdOf(network, handle));
   beliefs.assign(table->GetItems().Items(), table->GetItems().Items() + n);
   return 0;
+}
+
+int VRK_annealedMapSearch::Release(VRK_network& network, int index, int handle) const {
+  VRK_nodeVal* value = network.GetNode(handle)->GetValue();
+  if (value->EvidenceFlags() & VRK_nodeVal::kEvidence) value->ClearEvidence();
+  const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(index)];
+  if (likelihoods.empty() || value->HasVirtualEvidence()) return 0;
+  int status = value->SetVirtualEvidence(likelihoods);
+  if (status != 0)
+    network.GetLogger()->ErrorF(status, "The annealed MAP search could not give node %s its likelihoods again",
+                                IdOf(network, handle));
+  return status;
 }
 
 int VRK_annealedMapSearch::Observe(VRK_network& network, int handle, int state) const {
@@ -113,18 +133,30 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   // choosing; automatic updates would only repeat work.
   network.SetAutoUpdate(false);
 
-  // The evidence and its probability.
-  network.ClearAllEvidence();
-  for (int i = 0; i < evidenceNodes.GetSize(); i++)
+  // The evidence: the network's own, of every kind, and the listed
+  // findings besides. A listed finding the node holds already stays as it
+  // is (an intervention stays one).
+  for (int i = 0; i < evidenceNodes.GetSize(); i++) {
+    const VRK_nodeVal* value = network.GetNode(evidenceNodes[i])->GetValue();
+    if ((value->EvidenceFlags() & VRK_nodeVal::kEvidence) && value->GetEvidence() == evidenceStates[i]) continue;
     if (int status = Observe(network, evidenceNodes[i], evidenceStates[i])) return status;
+  }
+  int count = mapNodes.GetSize();
+  likelihoods_.assign(static_cast<size_t>(count), std::vector<double>());
+  for (int i = 0; i < count; i++) {
+    const VRK_nodeVal* value = network.GetNode(mapNodes[i])->GetValue();
+    if (value->HasVirtualEvidence()) value->GetVirtualEvidence(likelihoods_[static_cast<size_t>(i)]);
+  }
   double evidenceProbability = -1;
   if (int status = network.ProbEvidence(&evidenceProbability, false))
     return network.GetLogger()->Error(status, "The probability of the evidence cannot be computed");
+  // Every answer is a probability given the evidence, which evidence of
+  // probability 0 leaves undefined.
+  if (evidenceProbability == 0) return network.GetLogger()->Error(-43, kImpossibleEvidence);
   best_ = 1;
 
   // Greedy start: the nodes by ascending entropy of their posteriors, each
   // fixed at its first most probable state given those fixed before.
-  int count = mapNodes.GetSize();
   std::vector<double> beliefs;
   std::vector<double> entropy(static_cast<size_t>(count), 0.0);
   if (count > 0) {
@@ -168,7 +200,7 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
       for (int i = 0; i < count; i++) {
         if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return -99;
         int handle = mapNodes[i];
-        network.GetNode(handle)->GetValue()->ClearEvidence();
+        if (int status = Release(network, i, handle)) return status;
         if (int status = Posterior(network, handle, beliefs)) return status;
         int n = static_cast<int>(beliefs.size());
         int s = config[i];
@@ -233,21 +265,29 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     }
   }
   if (int status = Climb(network, mapNodes, progress)) return status;
-  FinalScore(network, evidenceProbability);
+  FinalScore(network, mapNodes, evidenceProbability);
   score = best_;
   probEvidence = evidenceProbability;
   mapStates = bestConfig_;
   return 0;
 }
 
-void VRK_annealedMapSearch::FinalScore(VRK_network& network, double evidenceProbability) {
+void VRK_annealedMapSearch::FinalScore(VRK_network& network, const VRK_intArray& mapNodes,
+                                       double evidenceProbability) {
   // The network holds the evidence and the answer: the probability of both
   // over that of the evidence is the answer's own probability, computed as
   // the evidence's was. Where the evidence's probability is no normal
   // double the quotient would be rounding, and the product stays.
   if (!(evidenceProbability >= std::numeric_limits<double>::min())) return;
   double joint = -1;
-  if (network.ProbEvidence(&joint, false) == 0 && joint >= 0) best_ = std::min(joint / evidenceProbability, 1.0);
+  if (network.ProbEvidence(&joint, false) != 0 || joint < 0) return;
+  // A MAP node's finding took the place of its likelihoods, which weigh
+  // the answer's outcome all the same.
+  for (int i = 0; i < mapNodes.GetSize(); i++) {
+    const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(i)];
+    if (!likelihoods.empty()) joint *= likelihoods[static_cast<size_t>(bestConfig_[i])];
+  }
+  best_ = std::min(joint / evidenceProbability, 1.0);
 }
 
 int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNodes,
@@ -257,7 +297,8 @@ int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNo
   double P = passed_;
   // The network holds where the annealing ended; set one node at a time
   // over it, the best configuration could meet evidence that contradicts it.
-  for (int i = 0; i < count; i++) network.GetNode(mapNodes[i])->GetValue()->ClearEvidence();
+  for (int i = 0; i < count; i++)
+    if (int status = Release(network, i, mapNodes[i])) return status;
   for (int i = 0; i < count; i++)
     if (int status = Observe(network, mapNodes[i], config[i])) return status;
   std::vector<double> beliefs;
@@ -266,7 +307,7 @@ int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNo
     for (int i = 0; i < count; i++) {
       if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return -99;
       int handle = mapNodes[i];
-      network.GetNode(handle)->GetValue()->ClearEvidence();
+      if (int status = Release(network, i, handle)) return status;
       if (int status = Posterior(network, handle, beliefs)) return status;
       int s = config[i];
       int k = static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());

@@ -3,6 +3,14 @@
 // object serves one run and changes the network it is given freely (its
 // evidence, targets and automatic updating); callers hand it a private copy.
 //
+// The evidence is all the network holds (findings, interventions,
+// likelihoods and the outcomes they imply) and the findings listed besides.
+// A MAP node may hold likelihoods, or an outcome other evidence implies,
+// but no finding of its own. While the search sets a MAP node's outcome as
+// a finding, that finding takes the place of the node's likelihoods, which
+// come back when the node is free again: given its outcome they are a
+// constant factor, which the answer's probability takes in at the end.
+//
 // Every probability comes from the network's own belief update with one MAP
 // node as the only target: the search starts from a greedy configuration
 // (nodes taken by ascending entropy, each fixed at its most probable state),
@@ -36,10 +44,11 @@ class VRK_annealedMapSearch {
   // mapNodes), score its probability given the evidence and probEvidence the
   // probability of the evidence. Answers 0; -99 when the progress callback
   // cancels; -2 for lists that do not fit (a handle that names no node, an
-  // outcome out of range, a MAP node listed twice or also observed); the
-  // status of a failed evidence setting or belief update (impossible
-  // evidence gives -43); the status of the probability of the evidence when
-  // it cannot be computed. On failure the outputs are left as they were.
+  // outcome out of range, a MAP node listed twice, listed as evidence or
+  // holding a finding or an intervention); -43 when the evidence has
+  // probability 0; the status of a failed evidence setting or belief
+  // update; the status of the probability of the evidence when it cannot
+  // be computed. On failure the outputs are left as they were.
   int Run(VRK_network& network, const VRK_intArray& mapNodes, VRK_intArray& mapStates,
           const VRK_intArray& evidenceNodes, const VRK_intArray& evidenceStates, double& score,
           double& probEvidence, int seed, VRK_progress* progress);
@@ -55,6 +64,9 @@ class VRK_annealedMapSearch {
   // The node alone as target, its posterior into `beliefs`; the update's status.
   int Posterior(VRK_network& network, int handle, std::vector<double>& beliefs) const;
   int Observe(VRK_network& network, int handle, int state) const;
+  // Takes away the finding the search set on MAP node `index` and gives the
+  // node its likelihoods again.
+  int Release(VRK_network& network, int index, int handle) const;
   // The annealing passes the best configuration it met to this climb, yet
   // its proposals are random draws: the one state of a node that would
   // improve that configuration may never have been drawn. From there the
@@ -68,15 +80,15 @@ class VRK_annealedMapSearch {
   int Climb(VRK_network& network, const VRK_intArray& mapNodes, VRK_progress* progress);
   // best_ becomes the probability of the configuration the network holds
   // given the evidence: the probability of the evidence with the
-  // configuration over that without it, each computed as
-  // VRK_network::ProbEvidence does. The product of the ratios of beliefs
+  // configuration (and the MAP nodes' likelihoods at it) over that without
+  // it, each computed as VRK_network::ProbEvidence does. The product of the ratios of beliefs
   // that the moves multiplied is only as good as the update that gave them:
   // a sampler's ratios are off by its error, and one whose current state
   // had belief 0 made the product infinite, which the search holds to 1.
   // The product stays where the evidence's probability is below the
   // smallest normal double or the probability with the configuration cannot
   // be computed.
-  void FinalScore(VRK_network& network, double evidenceProbability);
+  void FinalScore(VRK_network& network, const VRK_intArray& mapNodes, double evidenceProbability);
 
   // A climb step must raise the probability by more than this share: a
   // smaller gain is within the rounding of the belief update, and a climb
@@ -88,6 +100,9 @@ class VRK_annealedMapSearch {
   // probable configuration the search has been in.
   double best_ = 1.0;
   VRK_intArray bestConfig_;
+  // The likelihoods each MAP node held when the search began (empty for
+  // none).
+  std::vector<std::vector<double>> likelihoods_;
   double passed_ = 1.0;
   VRK_intArray passedConfig_;
   double speed_ = 0.8;

@@ -11,6 +11,7 @@
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
+#include "foundation/positive_product.h"
 #include "inference/clustering.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
@@ -51,7 +52,7 @@ double OutsideFactor(VRK_network* network, VRK_node* node) {
     if (!fixed) continue;
     double q = ObservedEntry(network, parent);
     if (q < 0) return -1;
-    p *= q;
+    p = VRK_positiveProduct(p, q);
   }
   return p;
 }
@@ -83,14 +84,14 @@ double JointreeEvidenceProbability(VRK_network* network) {
         // few units in the last place above 1 on some networks without
         // evidence (1 + 2^-52 on child): a probability is held to 1.
         if (q > 1.0) q = 1.0;
-        p = q < 0 ? q : p * q;
+        p = q < 0 ? q : VRK_positiveProduct(p, q);
       }
       DeleteSubnetAt(&list, i);
     }
     for (int h = 0; h < outside.GetSize() && p >= 0; h++) {
       if (!outside[h]) continue;
       double q = OutsideFactor(network, network->GetNode(h));
-      p = q < 0 ? -1.0 : p * q;
+      p = q < 0 ? -1.0 : VRK_positiveProduct(p, q);
     }
   } catch (const std::exception&) {
     p = -1.0;

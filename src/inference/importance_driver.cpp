@@ -3,6 +3,8 @@
 // per relevant sub-network, each run with the code's operation. The first
 // sub-network that fails ends the update (which then puts back every value
 // as it was, update_rollback.h).
+#include <string>
+
 #include "inference/clustering.h"
 #include "inference/importance_sampler.h"
 #include "inference/piece_evidence.h"
@@ -17,9 +19,11 @@ namespace {
 typedef int (VRK_importanceSampler::*RunOperation)();
 
 // `failure`: the message of a refusal. With `checkPossible`, each
-// sub-network's evidence is first checked exactly where its junction tree
-// fits the default limit (a larger one is not checked: its evidence counts
-// as possible).
+// sub-network's evidence is first checked exactly, as the pieces the wanted
+// nodes depend on are: mostly by a search over the zeros of its tables,
+// else by its junction tree under the default limit. A sub-network that
+// neither can decide refuses the update (-42) as such a piece does: whether
+// its evidence is possible is not known, and messages need not show it.
 int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure, bool checkPossible = false) {
   network->InvalidateValues();
   network->ReseedRandGen();
@@ -36,8 +40,12 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure
   // passing messages alike, the lone observation as the larger piece.
   if (VRK_reportImpossibleObservations(network, *list, checkPossible ? VRK_kLoopyImpossible : failure)) return -5;
   for (int i = 0; i < list->GetSize(); i++) {
-    if (checkPossible && VRK_checkPieceEvidence((*list)[i], 0, nullptr) == VRK_pieceEvidence::kImpossible)
-      return network->GetLogger()->Error(-5, VRK_kLoopyImpossible);
+    if (checkPossible) {
+      std::string why;
+      VRK_pieceEvidence verdict = VRK_checkPieceEvidence((*list)[i], 0, &why);
+      if (verdict == VRK_pieceEvidence::kImpossible) return network->GetLogger()->Error(-5, VRK_kLoopyImpossible);
+      if (verdict == VRK_pieceEvidence::kUnchecked) return network->GetLogger()->Error(-42, why.c_str());
+    }
     VRK_subnetAdapter adapter((*list)[i], generator);
     int status;
     {

@@ -9,6 +9,7 @@
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "foundation/positive_product.h"
 #include "inference/jointree_adapter.h"
 #include "inference/stride_map.h"
 #include "inference/triangulator.h"
@@ -948,7 +949,7 @@ double VRK_jointree::CollectProbability(bool* zero) {
         int64_t exponent = std::max<int64_t>(std::min<int64_t>(scaleExponent_, 1 << 20), -(1 << 20));
         double sum = root_->potential.Sum();
         if (zero != nullptr) *zero = sum == 0;
-        answer = std::ldexp(sum, static_cast<int>(exponent));
+        answer = VRK_keepPositive(sum, std::ldexp(sum, static_cast<int>(exponent)));
       }
     }
   } catch (const std::bad_alloc&) {

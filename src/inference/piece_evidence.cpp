@@ -17,6 +17,7 @@
 #include "foundation/memory_budget.h"
 #include "inference/clustering.h"
 #include "inference/jointree.h"
+#include "inference/piece_possibility.h"
 #include "inference/subnet.h"
 #include "inference/subnet_jointree_adapter.h"
 #include "network/network.h"
@@ -83,6 +84,10 @@ int NamedNode(const VRK_subnet* piece) {
 
 VRK_pieceEvidence VRK_checkPieceEvidence(VRK_subnet* piece, int64_t limit, std::string* why) {
   if (SurelyPossible(piece)) return VRK_pieceEvidence::kPossible;
+  // The zeros of the tables decide; a search over them settles most pieces
+  // at a small share of what the piece's junction tree would cost.
+  VRK_pieceEvidence searched = VRK_searchPieceEvidence(piece);
+  if (searched != VRK_pieceEvidence::kUnchecked) return searched;
   // Tables that do not fit in memory, or whose size cannot be counted,
   // leave the evidence unchecked like a tree over the limit.
   try {

@@ -15,9 +15,11 @@ class VRK_subnetList;
 // What a check of a piece's evidence found.
 enum class VRK_pieceEvidence { kPossible, kImpossible, kUnchecked };
 
-// By the piece's tables alone when they leave no doubt, else by the
-// normalising constant of its junction tree under the weight limit (0: the
-// default of 268435456, -1: none). kUnchecked, with why (may be null), when
+// By the piece's tables alone when they leave no doubt, else by a search
+// over the zeros of its tables (VRK_searchPieceEvidence), else, when that
+// search runs out of its budget, by the normalising constant of its
+// junction tree under the weight limit (0: the default of 268435456, -1:
+// none). kUnchecked, with why (may be null), when
 // the tree does not fit the limit or memory cannot hold it: then it is not
 // known whether the evidence is possible.
 VRK_pieceEvidence VRK_checkPieceEvidence(VRK_subnet* piece, int64_t limit, std::string* why);

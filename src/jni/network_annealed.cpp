@@ -1,9 +1,5 @@
 // tarsk.Network: the annealed MAP search, the most probable joint outcome of a
 // set of nodes given the evidence set in the network.
-#include <utility>
-#include <vector>
-
-#include "definitions/node_val.h"
 #include "foundation/int_array.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -14,7 +10,6 @@
 #include "jni/natives/network.h"
 #include "network/algorithm_settings.h"
 #include "network/network.h"
-#include "network/node.h"
 
 namespace {
 
@@ -32,16 +27,6 @@ VRK_annealedMapTuning ReadAnnealedMapTuning(JNIEnv* env, jobject tuning) {
   t.iReheatSteps = GetJavaIntField(env, tuning, "iReheatSteps");
   t.iStopSteps = GetJavaIntField(env, tuning, "iStopSteps");
   return t;
-}
-
-// (handle, outcome) of every node with evidence, in handle order.
-std::vector<std::pair<int, int>> EvidenceList(const VRK_network& net) {
-  std::vector<std::pair<int, int>> evidence;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    const VRK_nodeVal* value = net.GetNode(h)->GetValue();
-    if (value->HasEvidence()) evidence.emplace_back(h, value->GetEvidence());
-  }
-  return evidence;
 }
 
 }  // namespace
@@ -67,12 +52,13 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_annealedMap___3ILtarsk_AnnealedMapT
                          "positive with Tmin < Tinit, numCycle and iReheatSteps positive and iStopSteps at least "
                          "iReheatSteps");
     }
-    std::vector<std::pair<int, int>> evidence = EvidenceList(*net);
+    // The search's copy of the network holds all its evidence: no finding
+    // need be listed besides.
     VRK_intArray mapNodes, states;
     CopyJavaInts(env, nodes, mapNodes);
     double score = 0, evidenceProbability = 0;
     RaiseIfFailed("AnnealedMAP",
-                  net->AnnealedMAP(evidence, mapNodes, states, &score, &evidenceProbability, seed, nullptr));
+                  net->AnnealedMAP({}, mapNodes, states, &score, &evidenceProbability, seed, nullptr));
     LocalRef<jintArray> outcomes(env, NewJavaIntArray(env, states));
     return NewJavaObject(env, "tarsk/AnnealedMapResults", "(DD[I)V", score, evidenceProbability, outcomes.get());
   });

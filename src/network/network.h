@@ -674,12 +674,15 @@ class VRK_network {
   // probabilities (which owns it); null without the list or for a node
   // without outcomes.
   VRK_matrix* JointProbabilityMatrix(const VRK_intArray& handles);
-  // The most probable explanation of every node without evidence, as
-  // (handle, outcome) pairs in handle order, found on a private copy.
+  // The most probable explanation of every node without evidence (a finding,
+  // an intervention or an implied outcome), as (handle, outcome) pairs in
+  // handle order, found on a private copy, given all the network's evidence.
   int AnnealedMPE(std::vector<std::pair<int, int>>& result, double* score, double* probEvidence,
                   int seed, VRK_progress* progress);
-  // The most probable outcomes of the MAP nodes given the (handle, outcome)
-  // evidence, found on a private copy; the outputs change only on success.
+  // The most probable outcomes of the MAP nodes given all the network's
+  // evidence (likelihoods and interventions included) and the (handle,
+  // outcome) findings listed besides, found on a private copy; -43 for
+  // evidence of probability 0; the outputs change only on success.
   int AnnealedMAP(const std::vector<std::pair<int, int>>& evidence, const VRK_intArray& mapNodes,
                   VRK_intArray& mapStates, double* score, double* probEvidence, int seed,
                   VRK_progress* progress);

@@ -1,5 +1,7 @@
 // The annealed explanations: the search of the inference subsystem run on a
 // private copy of the network, so that the network itself never changes.
+// The copy keeps the network's evidence of every kind: the answers are
+// given all of it, likelihoods and interventions included.
 #include <new>
 #include <stdexcept>
 
@@ -67,16 +69,11 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
 
 int VRK_network::AnnealedMPE(std::vector<std::pair<int, int>>& result, double* score,
                              double* probEvidence, int seed, VRK_progress* progress) {
-  std::vector<std::pair<int, int>> evidence;
+  // The copy holds the evidence itself: no finding need be listed.
   VRK_intArray mapNodes, mapStates;
-  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
-    const VRK_nodeVal* value = slots_[h]->GetValue();
-    if (value->HasEvidence())
-      evidence.push_back({h, value->GetEvidence()});
-    else
-      mapNodes.Add(h);
-  }
-  int status = AnnealedMAP(evidence, mapNodes, mapStates, score, probEvidence, seed, progress);
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
+    if (!slots_[h]->GetValue()->HasEvidence()) mapNodes.Add(h);
+  int status = AnnealedMAP({}, mapNodes, mapStates, score, probEvidence, seed, progress);
   if (status != 0) return status;
   result.clear();
   for (int i = 0; i < mapNodes.GetSize(); i++) result.push_back({mapNodes[i], mapStates[i]});

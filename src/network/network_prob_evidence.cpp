@@ -11,6 +11,7 @@
 #include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "foundation/positive_product.h"
 #include "network/clique_joint.h"
 #include "network/evidence_snapshot.h"
 #include "network/network.h"
@@ -153,7 +154,7 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       // factor is a probability and held to 1.
       if (factor > 1.0) factor = 1.0;
     }
-    p *= factor;
+    p = VRK_positiveProduct(p, factor);
     if (p == 0) break;
     if (implied) continue;
     int status;

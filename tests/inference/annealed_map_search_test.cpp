@@ -19,6 +19,7 @@
 #include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/assignment_space.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
@@ -86,50 +87,17 @@ BruteForce Enumerate(VRK_network& net, const std::vector<int>& mapNodes,
   return out;
 }
 
+// The configurations of the MAP nodes, first node fastest as Enumerate
+// lays them out.
+tarsk_test::AssignmentSpace SpaceOf(VRK_network& net, const std::vector<int>& mapNodes) {
+  std::vector<int> sizes;
+  for (int m : mapNodes) sizes.push_back(net.GetNode(m)->GetDefinition()->GetNumberOfOutcomes());
+  return tarsk_test::AssignmentSpace(sizes, false);
+}
+
 size_t AssignmentIndex(VRK_network& net, const std::vector<int>& mapNodes,
                        const VRK_intArray& states) {
-  size_t a = 0, stride = 1;
-  for (size_t i = 0; i < mapNodes.size(); i++) {
-    a += static_cast<size_t>(states[static_cast<int>(i)]) * stride;
-    stride *= static_cast<size_t>(net.GetNode(mapNodes[i])->GetDefinition()->GetNumberOfOutcomes());
-  }
-  return a;
-}
-
-// The assignments one MAP node's change away from assignment a.
-std::vector<size_t> Neighbours(VRK_network& net, const std::vector<int>& mapNodes, size_t a) {
-  std::vector<size_t> out;
-  size_t stride = 1;
-  for (int m : mapNodes) {
-    size_t n = static_cast<size_t>(net.GetNode(m)->GetDefinition()->GetNumberOfOutcomes());
-    size_t digit = (a / stride) % n;
-    for (size_t x = 0; x < n; x++)
-      if (x != digit) out.push_back(a + x * stride - digit * stride);
-    stride *= n;
-  }
-  return out;
-}
-
-// The largest joint among the assignments that single-node changes reach
-// from assignment a without passing one of joint 0: the search never moves
-// to an impossible assignment, so these are all it can visit from a.
-double BestReachable(VRK_network& net, const std::vector<int>& mapNodes,
-                     const std::vector<double>& joint, size_t a) {
-  std::vector<char> seen(joint.size(), 0);
-  std::vector<size_t> open{a};
-  seen[a] = 1;
-  double best = 0;
-  while (!open.empty()) {
-    size_t at = open.back();
-    open.pop_back();
-    best = std::max(best, joint[at]);
-    for (size_t next : Neighbours(net, mapNodes, at))
-      if (seen[next] == 0 && joint[next] > 0) {
-        seen[next] = 1;
-        open.push_back(next);
-      }
-  }
-  return best;
+  return SpaceOf(net, mapNodes).Index(std::vector<int>(states.Items(), states.Items() + states.GetSize()));
 }
 
 class Ticks : public VRK_progress {
@@ -253,10 +221,10 @@ TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
       size_t answer = AssignmentIndex(p.net, p.mapNodes, states);
       double found = truth.joint[answer];
       ASSERT_GT(found, 0);
-      for (size_t next : Neighbours(p.net, p.mapNodes, answer))
+      for (size_t next : SpaceOf(p.net, p.mapNodes).Neighbours(answer))
         EXPECT_LE(truth.joint[next], found * (1 + 1e-9)) << "assignment " << next;
       if (schedule.findsBestReachable &&
-          found < BestReachable(p.net, p.mapNodes, truth.joint, answer) * (1 - 1e-12))
+          found < SpaceOf(p.net, p.mapNodes).BestReachable(truth.joint, answer) * (1 - 1e-12))
         missed.push_back(seed);
       EXPECT_NEAR(score, found / truth.evidence, 1e-12);
     }
@@ -420,7 +388,10 @@ TEST(AnnealedMapSearch, SameSeedRepeatsTheRunExactly) {
 // Independent MAP nodes: the greedy start is the MAP, so no step improves
 // and the search stops after iStopSteps + 1 temperature steps of numCycle
 // sweeps; the climb then sweeps once and finds nothing to change. One tick
-// per node step, and a cancellation in the climb is a cancellation.
+// per node step, and a cancellation in the climb is a cancellation. The
+// network's own finding c = c0 counts: P(c0) = 0.8 * 0.5 + 0.2 * 0.1 = 0.42
+// and P(a0 | c0) = 0.4 / 0.42. Each search runs on a copy, as the search
+// leaves its answer set in the network it is given.
 TEST(AnnealedMapSearch, StopsAfterTheStepsWithoutImprovement) {
   VRK_network net;
   int a = AddCpt(net, "a", 2, {}, {0.8, 0.2});
@@ -440,21 +411,22 @@ TEST(AnnealedMapSearch, StopsAfterTheStepsWithoutImprovement) {
   double score = 0, pe = 0;
   Ticks progress;
   VRK_annealedMapSearch search;
-  ASSERT_EQ(search.Run(net, map, states, noNodes, noStates, score, pe, 5, &progress), 0);
+  VRK_network first(net);
+  ASSERT_EQ(search.Run(first, map, states, noNodes, noStates, score, pe, 5, &progress), 0);
   const int annealingSteps = (5 + 1) * 2 * 2;
   EXPECT_EQ(progress.count, annealingSteps + 2);
   EXPECT_EQ(states[0], 0);
   EXPECT_EQ(states[1], 2);
-  EXPECT_NEAR(score, 0.8 * 0.6, 1e-15);
-  // The search clears the evidence it was not given.
-  EXPECT_NEAR(pe, 1.0, 1e-15);
+  EXPECT_NEAR(score, 0.4 / 0.42 * 0.6, 1e-15);
+  EXPECT_NEAR(pe, 0.42, 1e-15);
 
   VRK_intArray untouched;
   untouched.SetSize(2);
   untouched.Fill(0);
   double keptScore = -5, keptPe = -5;
   Ticks cancelling(annealingSteps + 2);
-  EXPECT_EQ(search.Run(net, map, untouched, noNodes, noStates, keptScore, keptPe, 5, &cancelling),
+  VRK_network second(net);
+  EXPECT_EQ(search.Run(second, map, untouched, noNodes, noStates, keptScore, keptPe, 5, &cancelling),
             -99);
   EXPECT_EQ(untouched[0], 0);
   EXPECT_EQ(untouched[1], 0);
@@ -549,8 +521,12 @@ TEST(AnnealedMapSearch, AFailedUpdateFailsTheSearch) {
   }
 }
 
+// Evidence of probability 0 leaves every probability given it undefined:
+// the search refuses it, whether a finding the network's relevance
+// reasoning would refuse at once (off here) or a likelihood it keeps.
 TEST(AnnealedMapSearch, ImpossibleEvidenceFailsTheSearch) {
   VRK_network net;
+  net.SetRelevanceOn(false);
   int a = AddCpt(net, "a", 2, {}, {1.0, 0.0});
   int b = AddCpt(net, "b", 2, {a}, {0.5, 0.5, 0.5, 0.5});
   VRK_intArray map, states, nodes, outcomes;
@@ -560,8 +536,11 @@ TEST(AnnealedMapSearch, ImpossibleEvidenceFailsTheSearch) {
   outcomes.Add(1);
   double score = -5, pe = -5;
   VRK_annealedMapSearch search;
-  EXPECT_NE(search.Run(net, map, states, nodes, outcomes, score, pe, 1, nullptr), 0);
+  EXPECT_EQ(search.Run(net, map, states, nodes, outcomes, score, pe, 1, nullptr), -43);
+  EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find("The evidence is impossible"), std::string::npos)
+      << net.GetLogger()->GetLastErrorMessage();
   EXPECT_EQ(score, -5);
+  EXPECT_EQ(pe, -5);
 }
 
 // At temperature 1 or above every move is taken, but never to a state that
@@ -585,8 +564,9 @@ TEST(AnnealedMapSearch, NeverMovesToAnImpossibleState) {
   for (int seed : tarsk_test::Seeds(5)) {
     double score = 0, pe = 0;
     VRK_annealedMapSearch search;
-    ASSERT_EQ(search.Run(net, map, states, nodes, outcomes, score, pe, seed, nullptr), 0)
-        << seed << ": " << net.GetLogger()->GetLastErrorMessage();
+    VRK_network copy(net);
+    ASSERT_EQ(search.Run(copy, map, states, nodes, outcomes, score, pe, seed, nullptr), 0)
+        << seed << ": " << copy.GetLogger()->GetLastErrorMessage();
     EXPECT_EQ(states[0], 0) << seed;
     EXPECT_NEAR(score, 1.0, 1e-12) << seed;
     EXPECT_NEAR(pe, 0.1, 1e-12) << seed;

@@ -408,47 +408,111 @@ void ExpectUncheckedEvidence(VRK_network& net, int status, const std::string& li
   EXPECT_NE(message.find("more than the clique-weight limit of " + limit), std::string::npos) << message;
 }
 
-// The piece to check is held to the update's clique-weight limit: above it,
-// the update fails as when its own tree does not fit (-42 saying so, with
-// the fallback off; the fallback's single targets run without a limit and
-// tell); within it the evidence is told impossible or possible.
-TEST(TargetDependence, ThePieceToCheckKeepsTheUpdatesCliqueLimit) {
+// X (0.5, 0.5) -> Xc, a copy -> Y as above, and Xc -> T <- P0, where P0 is
+// the first of k pigeons P0 ... Pk-1 (roots, uniform over `holes` outcomes)
+// and each pair of pigeons has a child D observed at d0, whose rows rule d0
+// out where the two share an outcome ((0, 1)) and leave it likely where
+// they do not ((0.9, 0.1)). T's rows under Xc = s1 are (0, 0.5, 0.5), and T
+// = s2 is observed. The implied Xc cuts off the piece of T, the pigeons and
+// the D, whose evidence is possible exactly when k <= holes: the pigeonhole
+// problem, which a search over the zeros of the tables can only rule out by
+// trying nearly every way to place the pigeons. With more pigeons than
+// holes that search runs out of its budget and the check falls to the
+// junction tree, whose one clique holds every pigeon (holes^k entries).
+struct PigeonsBehindAnImpliedFinding {
+  PigeonsBehindAnImpliedFinding(int pigeons, int holes) {
+    x = AddCpt(net, "X", 2, {}, {0.5, 0.5});
+    copy = AddCpt(net, "Xc", 2, {x}, {1, 0, 0, 1});
+    y = AddCpt(net, "Y", 2, {copy}, {0.7, 0.3, 0.2, 0.8});
+    std::vector<int> p;
+    for (int i = 0; i < pigeons; i++)
+      p.push_back(AddCpt(net, ("P" + std::to_string(i)).c_str(), holes, {},
+                         std::vector<double>(static_cast<size_t>(holes), 1.0 / holes)));
+    std::vector<double> apart;
+    for (int a = 0; a < holes; a++)
+      for (int b = 0; b < holes; b++) apart.insert(apart.end(), {a == b ? 0.0 : 0.9, a == b ? 1.0 : 0.1});
+    std::vector<int> d;
+    for (int i = 0; i < pigeons; i++)
+      for (int j = i + 1; j < pigeons; j++)
+        d.push_back(AddCpt(net, ("D" + std::to_string(i) + "_" + std::to_string(j)).c_str(), 2,
+                           {p[static_cast<size_t>(i)], p[static_cast<size_t>(j)]}, apart));
+    std::vector<double> rowsOfT;
+    for (int h = 0; h < holes; h++) rowsOfT.insert(rowsOfT.end(), {0.8, 0.1, 0.1});
+    for (int h = 0; h < holes; h++) rowsOfT.insert(rowsOfT.end(), {0.0, 0.5, 0.5});
+    t = AddCpt(net, "T", 3, {copy, p[0]}, rowsOfT);
+    net.SetRelevanceOn(false);
+    EXPECT_EQ(net.GetNode(x)->GetValue()->SetEvidence(1), 0);
+    EXPECT_EQ(net.GetNode(t)->GetValue()->SetEvidence(2), 0);
+    for (int h : d) EXPECT_EQ(net.GetNode(h)->GetValue()->SetEvidence(0), 0);
+    EXPECT_EQ(net.SetTarget(copy, true), 0);
+    EXPECT_EQ(net.SetTarget(y, true), 0);
+  }
+  VRK_network net;
+  int x, copy, y, t;
+};
+
+// A piece to check whose evidence a search over the zeros of its tables
+// settles needs no tree, so no limit on trees holds it back: the grid's,
+// at a limit of 40 entries with the fallback off, is told impossible (T
+// contradicts) or possible (T agrees), and so are the pigeons when they fit
+// their holes.
+TEST(TargetDependence, APieceTheSearchSettlesNeedsNoTree) {
   for (int seen : {0, 2}) {
     SCOPED_TRACE(seen == 0 ? "T contradicts" : "T agrees");
-    GridBehindAnImpliedFinding small(4, seen);
-    small.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "40");
-    small.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
-    ExpectUncheckedEvidence(small.net, tarsk_test::UpdateWithAlgorithm(small.net, 0), "40");
-
-    for (const char* limit : {"40", "100000"}) {
-      SCOPED_TRACE(std::string("limit ") + limit + " with the fallback");
-      GridBehindAnImpliedFinding g(4, seen);
-      g.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", limit);
-      int status = tarsk_test::UpdateWithAlgorithm(g.net, 0);
-      if (seen == 0) {
-        tarsk_test::ExpectImpossibleEvidenceFailure(g.net, status, limit);
-      } else {
-        ASSERT_EQ(status, 0) << g.net.GetLogger()->GetLastErrorMessage();
-        EXPECT_EQ(tarsk_test::ValueOf(g.net, g.y), (std::vector<double>{0.2, 0.8}));
-      }
+    GridBehindAnImpliedFinding g(4, seen);
+    g.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "40");
+    g.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+    int status = tarsk_test::UpdateWithAlgorithm(g.net, 0);
+    if (seen == 0) {
+      tarsk_test::ExpectImpossibleEvidenceFailure(g.net, status, "grid");
+    } else {
+      ASSERT_EQ(status, 0) << g.net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(tarsk_test::ValueOf(g.net, g.y), (std::vector<double>{0.2, 0.8}));
     }
+  }
+  PigeonsBehindAnImpliedFinding fit(5, 5);
+  fit.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "40");
+  fit.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(fit.net, 0), 0) << fit.net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(tarsk_test::ValueOf(fit.net, fit.y), (std::vector<double>{0.2, 0.8}));
+}
+
+// A piece the search does not settle is held to the update's clique-weight
+// limit: above it, the update fails as when its own tree does not fit (-42
+// saying so, with the fallback off; the fallback's single targets run
+// without a limit and tell); within it the evidence is told impossible.
+// Seven pigeons in six holes: a tree of 6^7 = 279936 entries.
+TEST(TargetDependence, ThePieceToCheckKeepsTheUpdatesCliqueLimit) {
+  PigeonsBehindAnImpliedFinding small(7, 6);
+  small.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "40");
+  small.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+  ExpectUncheckedEvidence(small.net, tarsk_test::UpdateWithAlgorithm(small.net, 0), "40");
+
+  for (const char* limit : {"40", "1000000"}) {
+    SCOPED_TRACE(std::string("limit ") + limit + " with the fallback");
+    PigeonsBehindAnImpliedFinding g(7, 6);
+    g.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", limit);
+    tarsk_test::ExpectImpossibleEvidenceFailure(g.net, tarsk_test::UpdateWithAlgorithm(g.net, 0), limit);
   }
 }
 
-// A piece to check above the default limit of 2^28 entries (a grid of side
-// 8 of nodes with 10 outcomes, whose cliques hold 10^9 entries and more),
-// or one whose tree cannot be built at all (a binary grid of side 27: a
-// clique would hold more than 30 nodes), is no longer taken as possible:
-// the update refuses -42 where it cannot tell, by every algorithm that
-// checks under that limit. The grid's tree only needs to be triangulated to
-// be found too large; no table is made.
+// A piece to check that the search does not settle and whose tree is above
+// the default limit of 2^28 entries (13 pigeons in 6 holes: a clique of
+// 6^13 entries), or cannot be built at all (32 pigeons: a clique of more
+// than 30 nodes), is not taken as possible: the update refuses -42 where it
+// cannot tell, by every algorithm that checks under that limit, loopy
+// propagation among them, which checks the pieces it passes messages in
+// (the pigeons as a target's own piece) alike. The tree only needs to be
+// triangulated to be found too large; no table is made.
 TEST(TargetDependence, APieceToCheckAboveTheDefaultLimitRefusesTheUpdate) {
   for (bool buildable : {true, false})
-    for (unsigned code : {0u, 10u, 1u, 7u}) {
-      SCOPED_TRACE(std::string(buildable ? "wide grid" : "binary grid of side 27") + ", code " +
-                   std::to_string(code));
-      GridBehindAnImpliedFinding g(buildable ? 8 : 27, 2, buildable ? 10 : 2);
+    for (unsigned code : {0u, 10u, 1u, 7u, 9u}) {
+      SCOPED_TRACE(std::string(buildable ? "13 pigeons" : "32 pigeons") + ", code " + std::to_string(code));
+      PigeonsBehindAnImpliedFinding g(buildable ? 13 : 32, 6);
       if (code == 0) g.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+      // Loopy propagation meets the pigeons in a piece of its own: a
+      // target's.
+      if (code == 9) EXPECT_EQ(g.net.SetTarget(g.t, true), 0);
       int status = tarsk_test::UpdateWithAlgorithm(g.net, code);
       if (buildable) {
         ExpectUncheckedEvidence(g.net, status, "268435456");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,14 +95,43 @@ TEST(TinyEvidence, StarIsAnsweredRightOrRefusedByEveryAlgorithm) {
 }
 
 // The probability of the evidence is below the smallest double and reads
-// 0; the update still answers.
-TEST(TinyEvidence, ProbabilityOfEvidenceBelowADoubleReadsZero) {
+// as the smallest positive double, by either method: 0 says that the
+// evidence is impossible and nothing else, so that the annealed
+// explanations, which refuse evidence of probability 0, answer this. The
+// update answers too.
+TEST(TinyEvidence, ProbabilityOfEvidenceBelowADoubleReadsTheSmallestDouble) {
   Star star(true);
   double probability = -1;
   EXPECT_EQ(star.net.ProbEvidence(&probability, false), 0);
-  EXPECT_EQ(probability, 0.0);
+  EXPECT_EQ(probability, std::numeric_limits<double>::denorm_min());
   ASSERT_EQ(star.net.UpdateBeliefs(), 0);
   EXPECT_NEAR(ValueOf(star.net, star.r)[0], 9.0 / 13.0, 1e-9);
+  VRK_intArray map, states;
+  map.Add(star.r);
+  double score = -1, pe = -1;
+  ASSERT_EQ(star.net.AnnealedMAP({}, map, states, &score, &pe, 1, nullptr), 0)
+      << star.net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(states[0], 0);
+  EXPECT_NEAR(score, 9.0 / 13.0, 1e-9);
+  EXPECT_EQ(pe, std::numeric_limits<double>::denorm_min());
+}
+
+// The same by the chain rule and by the trees over several pieces, on a
+// smaller network: three findings of probability 1e-120 each, on children
+// of a root r, and a fourth on a node apart; P(e) = 1e-360 x 1e-120.
+TEST(TinyEvidence, AProductOfTinyFactorsStaysPositive) {
+  VRK_network net;
+  int r = AddCpt(net, "r", 2, {}, {0.5, 0.5});
+  std::vector<int> observed;
+  for (int i = 0; i < 3; i++)
+    observed.push_back(AddCpt(net, ("c" + std::to_string(i)).c_str(), 2, {r}, {1e-120, 1 - 1e-120, 1e-120, 1 - 1e-120}));
+  observed.push_back(AddCpt(net, "apart", 2, {}, {1e-120, 1 - 1e-120}));
+  for (int h : observed) ASSERT_EQ(net.GetNode(h)->GetValue()->SetEvidence(0), 0);
+  for (bool chainRule : {false, true}) {
+    double probability = -1;
+    EXPECT_EQ(net.ProbEvidence(&probability, chainRule), 0);
+    EXPECT_EQ(probability, std::numeric_limits<double>::denorm_min()) << chainRule;
+  }
 }
 
 }  // namespace

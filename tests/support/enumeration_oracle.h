@@ -20,6 +20,15 @@ namespace tarsk_test {
 int EnumeratePosteriors(VRK_network& network, std::vector<std::vector<double>>& posteriors,
                         double* probabilityOfEvidence);
 
+// P(configuration of the listed nodes, evidence) for every configuration of
+// them, in `joint` (the last node varying fastest), and the probability of
+// the evidence. Evidence as above; besides, a controlled value (an
+// intervention) is set from outside: its node is held at its outcome and its
+// table is no factor. 0; -2 for a handle that names no node; -51 and -42 as
+// above. Impossible evidence gives a joint of zeros.
+int EnumerateJoint(VRK_network& network, const std::vector<int>& handles, std::vector<double>& joint,
+                   double* probabilityOfEvidence);
+
 // Writes the posteriors into the values of the wanted nodes (the targets
 // when there are any, else every node) and marks them valid. On impossible
 // evidence logs -43 and marks nothing valid.

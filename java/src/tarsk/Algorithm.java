@@ -203,10 +203,17 @@ public final class Algorithm {
      * node's every outcome gets probability 0 under the evidence and the messages (impossible
      * evidence), {@link Network#updateBeliefs()} fails with -5 "Loopy propagation found no beliefs
      * for some of nodes: every outcome has probability 0 under the evidence and the messages
-     * passed." Messages around a loop need not show evidence of probability 0, so a sub-network
-     * whose tables alone do not show its evidence possible has it checked exactly first, by a
-     * junction tree where one fits the default clique-weight limit: impossible evidence fails with
-     * -5 "Loopy propagation met evidence of probability 0: ...".
+     * passed." Messages around a loop need not show evidence of probability 0, so each sub-network
+     * has its evidence checked exactly first: by a search over the zeros of its tables (a
+     * configuration with a positive entry in every table shows the evidence possible; values no
+     * positive entry supports are struck out, and nothing left shows it impossible), which settles
+     * the reference networks' evidence at a small share of the update (munin1: 0.2 ms against 5 to
+     * 10 ms for a junction tree, the whole update 0.9 ms), and where that search does not settle it within sixteen readings of
+     * the tables, by a junction tree within the default clique-weight limit of 268435456 entries.
+     * Impossible evidence fails with -5 "Loopy propagation met evidence of probability 0: ...";
+     * a sub-network that neither can check fails with -42 "The evidence the wanted nodes depend on
+     * could not be checked. ...", as a part of the network that the other algorithms cannot check
+     * does: whether its evidence is possible is not known.
      */
     public static final int LOOPY_PROPAGATION = 9;
     /** Exact: the second clustering engine. */

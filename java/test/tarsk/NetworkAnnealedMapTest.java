@@ -171,4 +171,45 @@ public class NetworkAnnealedMapTest extends NetworkFixture {
         assertEquals(0, net.getEvidence(0));
         assertFalse(net.isEvidence(1));
     }
+
+    /**
+     * Both searches answer given all the evidence. A (0.5, 0.5) -> B (0.9, 0.1 | 0.2, 0.8) with A's
+     * likelihoods (0.1, 0.9): P(e) = 0.5 and (a1, b1) has 0.45 x 0.8 / 0.5 = 0.72. With A's table
+     * (1, 0) the same likelihoods rule the evidence out: refused -43. A copy C of A (a truth table)
+     * is implied c0 by A = a0 and is answered so.
+     */
+    @Test
+    public void answersGivenLikelihoodsImpliedOutcomesAndRefusesImpossibleEvidence() {
+        try (Network n = new Network()) {
+            Nets.node(n, Nets.CPT, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));
+            Nets.node(n, Nets.CPT, "B", ids("b0", "b1"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
+            n.setVirtualEvidence("A", d(0.1, 0.9));
+            AnnealedMapResults map = n.annealedMap(new String[] {"A", "B"}, seeded(5));
+            assertArrayEquals(new int[] {1, 1}, map.outcomes);
+            assertEquals(0.72, map.firstScore, 1e-12);
+            assertEquals(0.5, map.secondScore, 1e-12);
+            MpeResults mpe = n.mostProbableExplanation();
+            assertArrayEquals(new int[] {1, 1}, mpe.outcomes);
+            assertEquals(0.72, mpe.probability, 1e-12);
+            assertEquals(0.5, mpe.evidenceProbability, 1e-12);
+
+            n.setNodeDefinition("A", d(1, 0));
+            n.setVirtualEvidence("A", d(0, 1));
+            String why = ". \nThe evidence is impossible: the findings and likelihoods set have probability 0 "
+                    + "together, so no configuration has a probability given them";
+            failsWithCode(-43, "TARSK error -43 in function AnnealedMAP" + why,
+                    () -> n.annealedMap(new String[] {"B"}, seeded(5)));
+            failsWithCode(-43, "TARSK error -43 in function AnnealedMPE" + why, n::mostProbableExplanation);
+
+            n.clearAllEvidence();
+            n.setNodeDefinition("A", d(0.5, 0.5));
+            Nets.node(n, Nets.TRUTH_TABLE, "C", ids("c0", "c1"), ids("A"), d(1, 0, 0, 1));
+            n.setEvidence("A", 0);
+            assertTrue(n.isPropagatedEvidence("C"));
+            AnnealedMapResults implied = n.annealedMap(new String[] {"C", "B"}, seeded(5));
+            assertArrayEquals(new int[] {0, 0}, implied.outcomes);
+            assertEquals(0.9, implied.firstScore, 1e-12);
+            assertEquals(0.5, implied.secondScore, 1e-12);
+        }
+    }
 }
