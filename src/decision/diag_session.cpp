@@ -164,15 +164,30 @@ int VRK_diagNetwork::CheckNetworkUnchanged(std::string& why) const {
     else if (node->GetDefinition()->GetNumberOfOutcomes() != held.outcomes)
       change = "has changed its outcomes";
     if (change == nullptr) continue;
-    why = "The diagnosis session no longer matches its network: node '" + held.id + "', one of its faults or " +
-          "tests, " + change + " since the session collected them; restart the session";
+    why = Mismatch(held.id, change);
+    return -2;
+  }
+  // A fault is an outcome index: once its node's outcomes are reordered (or
+  // the outcome is replaced), the index names another outcome.
+  for (size_t i = 0; i < faults_.size(); i++) {
+    if (faultSerials_[i] == 0) continue;
+    const VRK_node* node = network_->GetNode(faults_[i].node);
+    const VRK_discDef* def = node != nullptr ? dynamic_cast<const VRK_discDef*>(node->GetDefinition()) : nullptr;
+    if (def != nullptr && def->GetOutcomeSerial(faults_[i].outcome) == faultSerials_[i]) continue;
+    why = Mismatch(node != nullptr && node->GetId() != nullptr ? node->GetId() : "", "has changed its outcomes");
     return -2;
   }
   return 0;
 }
 
+std::string VRK_diagNetwork::Mismatch(const std::string& id, const char* change) {
+  return "The diagnosis session no longer matches its network: node '" + id + "', one of its faults or tests, " +
+         change + " since the session collected them; restart the session";
+}
+
 void VRK_diagNetwork::CollectFaults() {
   faults_.clear();
+  faultSerials_.clear();
   for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
     VRK_node* node = network_->GetNode(h);
     if (node->GetDiagType() != VRK_node::kDiagTarget) continue;
@@ -181,13 +196,17 @@ void VRK_diagNetwork::CollectFaults() {
       static_cast<VRK_equation*>(node->GetDefinition())->GetNominalBounds(lower, upper);
       if (IsFinite(lower)) faults_.push_back({h, -1});
       if (IsFinite(upper)) faults_.push_back({h, 1});
+      faultSerials_.resize(faults_.size(), 0);
       continue;
     }
     const VRK_discDef* def = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
     if (def == nullptr) continue;
     int n = def->GetNumberOfOutcomes();
     for (int i = 0; i < n; i++)
-      if (def->IsFaultOutcome(i)) faults_.push_back({h, i});
+      if (def->IsFaultOutcome(i)) {
+        faults_.push_back({h, i});
+        faultSerials_.push_back(def->GetOutcomeSerial(i));
+      }
   }
 }
 
@@ -527,10 +546,12 @@ int VRK_diagNetwork::UpdateFaultBeliefsAndTests() {
 
 // The pursued faults stay pursued where they are still faults of the same
 // nodes, under their new indices: the fault list is collected anew, and an
-// index kept as it was could name another fault (or none).
+// index kept as it was could name another fault (or none). A fault outcome
+// is followed to wherever a reordering of its node's outcomes moved it.
 int VRK_diagNetwork::Restart() {
   struct Pursued {
     VRK_diagFault fault;
+    unsigned long long serial;
     unsigned long long identity;
   };
   std::vector<Pursued> pursued;
@@ -538,7 +559,8 @@ int VRK_diagNetwork::Restart() {
     if (!IsValidFaultIndex(pursued_[i])) continue;
     const VRK_diagFault& fault = GetFault(pursued_[i]);
     for (const HeldNode& held : held_)
-      if (held.handle == fault.node) pursued.push_back({fault, held.identity});
+      if (held.handle == fault.node)
+        pursued.push_back({fault, faultSerials_[static_cast<size_t>(pursued_[i])], held.identity});
   }
   unperformed_.Flush();
   ClearResultRows();
@@ -549,8 +571,12 @@ int VRK_diagNetwork::Restart() {
   RememberHeldNodes();
   pursued_.Flush();
   for (const Pursued& p : pursued) {
-    int index = FindFault(p.fault.node, p.fault.outcome);
-    if (index >= 0 && network_->GetNode(p.fault.node)->GetIdentity() == p.identity) pursued_.Add(index);
+    const VRK_node* node = network_->GetNode(p.fault.node);
+    if (node == nullptr || node->GetIdentity() != p.identity) continue;
+    for (size_t j = 0; j < faults_.size(); j++) {
+      bool same = p.serial != 0 ? faultSerials_[j] == p.serial : faults_[j].outcome == p.fault.outcome;
+      if (faults_[j].node == p.fault.node && same) pursued_.Add(static_cast<int>(j));
+    }
   }
   return 0;
 }

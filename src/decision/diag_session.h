@@ -137,7 +137,8 @@ class VRK_diagNetwork {
   // Clears all evidence of the network, collects the faults and the tests
   // again and sets the default observations; the faults pursued stay
   // pursued, under their new indices, where they are still faults of the
-  // same nodes. Always 0.
+  // same nodes (a fault outcome followed to its new place when the node's
+  // outcomes were reordered). Always 0.
   int Restart();
   const std::vector<VRK_diagTestResult>& GetTestResults() const { return testResults_; }
   const std::vector<VRK_diagTestResult>& GetPerformedResults() const { return performedResults_; }
@@ -163,7 +164,8 @@ class VRK_diagNetwork {
 
   // Whether the nodes the session holds as faults and as unperformed tests
   // are still those it collected (none deleted, read anew or put in another's
-  // place, no fault outcome gone): 0, or -2 with why naming the first that is
+  // place, no outcome added or removed, no fault outcome moved by a
+  // reordering or replaced): 0, or -2 with why naming the first that is
   // not. A session whose network changed so must be restarted; otherwise a
   // fault index would silently name another node or outcome.
   int CheckNetworkUnchanged(std::string& why) const;
@@ -178,6 +180,7 @@ class VRK_diagNetwork {
     int outcomes;
   };
   void RememberHeldNodes();
+  static std::string Mismatch(const std::string& id, const char* change);
   void CollectFaults();
   void InstantiateDefaultObservations();
   void CollectUnperformedObservations();
@@ -224,6 +227,9 @@ class VRK_diagNetwork {
   std::vector<VRK_diagTestResult> testResults_;
   std::vector<VRK_diagTestResult> performedResults_;
   std::vector<VRK_diagFault> faults_;
+  // Per fault, the serial of its outcome (VRK_discDef::GetOutcomeSerial), 0
+  // for an equation node's fault.
+  std::vector<unsigned long long> faultSerials_;
   std::vector<HeldNode> held_;
   VRK_intArray pursued_;
   std::vector<double> resultValues_;

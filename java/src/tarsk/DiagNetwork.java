@@ -11,8 +11,9 @@ package tarsk;
  * arcs, equations, algorithm settings and properties changed after the session was made count at the
  * next {@link #update()}, and both come from the same tables. The session collects its faults and tests
  * when it starts and when it restarts: once a node it holds as a fault or a test is deleted, put in
- * another's place, read anew or given other outcomes, every call but {@link #restart()} is refused
- * with a message naming that node, until the session is restarted.
+ * another's place, read anew or given other outcomes (outcomes added or removed, or a fault node's
+ * outcomes put in another order, so that a fault's index would name another outcome), every call
+ * but {@link #restart()} is refused with a message naming that node, until the session is restarted.
  *
  * <p><b>Impossible observations.</b> The faults' probabilities are given the observations made, so
  * every call that computes from the evidence ({@link #findMostLikelyFault()}, {@link #update()})
@@ -289,7 +290,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int getFaultIndex(String node, String outcome);
     /**
-     * Starts the session again: all evidence of the network is cleared (observations, evidence set on the network directly, likelihoods and interventions alike), the faults and the observations are collected again and the observations' default outcomes set. The faults pursued stay pursued, under their new indices in the list of faults, where they are still faults of the same nodes (the others are dropped): restart does not pursue the most likely fault, as a new session does, and keeps the measures and the d-separation switch. It also lifts the refusal of every other call that follows a change of a node the session holds as a fault or a test.
+     * Starts the session again: all evidence of the network is cleared (observations, evidence set on the network directly, likelihoods and interventions alike), the faults and the observations are collected again and the observations' default outcomes set. The faults pursued stay pursued, under their new indices in the list of faults, where they are still faults of the same nodes (the others are dropped; a fault outcome is followed to its new place when its node's outcomes were put in another order, {@link Network#setOutcomes(int, String[], int[])}): restart does not pursue the most likely fault, as a new session does, and keeps the measures and the d-separation switch. It also lifts the refusal of every other call that follows a change of a node the session holds as a fault or a test.
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native void restart();

@@ -502,4 +502,32 @@ public class DiagNetworkTest extends NetworkFixture {
         diag.restart();
         assertEquals(1, diag.getFaultCount());
     }
+
+    /**
+     * The outcomes of a pursued fault's node put in another order (F's "faulty", the fault, becomes
+     * "broken", second): its index would name "ok", so every call but restart is refused, naming F,
+     * and restart pursues the same fault at its new place.
+     */
+    @Test
+    public void aSessionWhoseFaultOutcomesMovedMustBeRestartedAndFollowsThem() {
+        diag.setPursuedFault(diag.getFaultIndex("F", "faulty"));
+        net.setOutcomes("F", ids("ok", "broken"), new int[] {1, 0});
+        String stale = "The diagnosis session no longer matches its network: node 'F', one of its faults or tests, "
+            + "has changed its outcomes since the session collected them; restart the session";
+        Refusals.all(
+            Refusals.refused(stale, () -> diag.update()),
+            Refusals.refused(stale, () -> diag.getPursuedFault()),
+            Refusals.refused(stale, () -> diag.getFault(0)));
+        diag.restart();
+        int broken = diag.getFaultIndex("F", "broken");
+        assertEquals(broken, diag.getPursuedFault());
+        DiagResults results = diag.update();
+        for (FaultInfo f : results.faults) {
+            if (f.index == broken) {
+                assertTrue(f.isPursued);
+                assertEquals(0.1, f.probability, EPS);
+            }
+        }
+        assertEquals(F_IF_POS - 0.1, results.observations[0].measure3, EPS);
+    }
 }
