@@ -378,7 +378,11 @@ int VRK_diagNetwork::InstantiateObservation(int node, int outcome) {
   if (n == nullptr) return -2;
   if (int status = CheckObservationNode(n)) return status;
   if (n->GetType() == VRK_nodeDef::kEquation) return -51;
-  if (n->GetValue()->HasPropagatedEvidence()) return -4;
+  // The outcome other evidence implies already tells nothing new; any other
+  // outcome contradicts that evidence, which the network refuses (-26) and
+  // says why, as it does for the same finding set on it.
+  const VRK_nodeVal* value = n->GetValue();
+  if (value->HasPropagatedEvidence() && value->GetEvidence() == outcome) return -4;
   int status = n->GetValue()->SetEvidence(outcome);
   if (status != 0) return status;
   unperformed_.DeleteByContent(node);

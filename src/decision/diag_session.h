@@ -108,7 +108,10 @@ class VRK_diagNetwork {
   bool MandatoriesInstantiated() const;
   // Evidence on an observation (diagnosis type 1); -51, logged with the
   // node's role, for a node of another type, and -51 for an outcome given
-  // to an equation node or a number to another.
+  // to an equation node or a number to another; -4 for the outcome other
+  // evidence implies already; else the status of the node's SetEvidence
+  // (-26, logged, for an outcome that contradicts what other evidence
+  // implies).
   int InstantiateObservation(int node, int outcome);
   int InstantiateObservation(int node, double value);
   // Puts a ranked observation back on the unperformed list (once: a node

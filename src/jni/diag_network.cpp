@@ -415,6 +415,8 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
     if (status == -4)
       ThrowEngineError("InstantiateObservation", status,
                        "The outcome of node '" + NodeIdText(n) + "' is implied by the evidence of other nodes already");
+    // -26 (another outcome than the one other evidence implies) carries the
+    // network's own reason, as setEvidence does.
     RaiseIfFailed("InstantiateObservation", status);
   });
 }

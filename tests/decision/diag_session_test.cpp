@@ -121,12 +121,35 @@ TEST(DiagSession, ObservationsMoveBetweenPerformedAndUnperformed) {
   ASSERT_EQ(n.net.GetNode(n.y)->GetValue()->SetEvidence(0), 0);
   ASSERT_EQ(session.ReleaseObservation(n.y), 0);
   EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.y, n.x}));
-  // Propagated evidence cannot be replaced by an observation.
-  int flags = n.net.GetNode(n.x)->GetValue()->GetFlags();
-  n.net.GetNode(n.x)->GetValue()->SetFlags(flags | VRK_nodeVal::kPropagated);
-  EXPECT_EQ(session.InstantiateObservation(n.x, 0), -4);
-  n.net.GetNode(n.x)->GetValue()->SetFlags(flags);
   EXPECT_EQ(session.InstantiateObservation(n.x, 5), n.net.GetNode(n.x)->GetValue()->SetEvidence(5));
+}
+
+// F -> O1, a copy of F, and F -> O2 with O2 = 0 certain when F = 0. O1 = 0
+// implies F = 0 and so O2 = 0. Observing O2 = 0 tells nothing new (-4);
+// O2 = 1 contradicts what O1 implies: -26 with the network's own reason, as
+// setting it on the network gives. Neither changes anything.
+TEST(DiagSession, AnObservationOtherEvidenceRulesOutIsRefusedAsTheNetworkRefusesIt) {
+  VRK_network net;
+  int f = AddCpt(net, "F", 2, {}, {0.3, 0.7});
+  int o1 = AddCpt(net, "O1", 2, {f}, {1, 0, 0, 1});
+  int o2 = AddCpt(net, "O2", 2, {f}, {1, 0, 0.4, 0.6});
+  MakeFaultNode(net, f, {0});
+  MakeTest(net, o1);
+  MakeTest(net, o2);
+  VRK_diagNetwork session(&net);
+  ASSERT_EQ(session.InstantiateObservation(o1, 0), 0);
+  ASSERT_TRUE(net.GetNode(o2)->GetValue()->HasPropagatedEvidence());
+  const std::string before = tarsk_test::DescribeSessionState(session);
+  net.GetLogger()->Flush();
+  EXPECT_EQ(session.InstantiateObservation(o2, 1), -26);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Outcome 'State1' of node 'O2' contradicts the evidence of other nodes, which implies its outcome "
+               "'State0'");
+  EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+  EXPECT_EQ(session.InstantiateObservation(o2, 0), -4);
+  EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+  // The network refuses the same finding alike.
+  EXPECT_EQ(net.GetNode(o2)->GetValue()->SetEvidence(1), -26);
 }
 
 // Only observations are instantiated: a fault node's evidence would settle

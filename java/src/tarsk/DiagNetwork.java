@@ -342,8 +342,8 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
-     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the outcome given is the one other evidence implies already (propagated evidence; "The outcome of node 'O' is implied by the evidence of other nodes already")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as for {@link Network#setEvidence(int, int)}: another outcome of the node itself ("Outcome 'b' of node 'O' contradicts the evidence of other nodes, which implies its outcome 'a'"), or through deterministic nodes another node's; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(int node, int outcome);
     /**
@@ -355,8 +355,8 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
-     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the outcome given is the one other evidence implies already (propagated evidence; "The outcome of node 'O' is implied by the evidence of other nodes already")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as for {@link Network#setEvidence(int, int)}: another outcome of the node itself ("Outcome 'b' of node 'O' contradicts the evidence of other nodes, which implies its outcome 'a'"), or through deterministic nodes another node's; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(int node, String outcome);
     /**
@@ -368,8 +368,8 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
-     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the outcome given is the one other evidence implies already (propagated evidence; "The outcome of node 'O' is implied by the evidence of other nodes already")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as for {@link Network#setEvidence(int, int)}: another outcome of the node itself ("Outcome 'b' of node 'O' contradicts the evidence of other nodes, which implies its outcome 'a'"), or through deterministic nodes another node's; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(String node, int outcome);
     /**
@@ -381,8 +381,8 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
-     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the outcome given is the one other evidence implies already (propagated evidence; "The outcome of node 'O' is implied by the evidence of other nodes already")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as for {@link Network#setEvidence(int, int)}: another outcome of the node itself ("Outcome 'b' of node 'O' contradicts the evidence of other nodes, which implies its outcome 'a'"), or through deterministic nodes another node's; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(String node, String outcome);
     /**

@@ -376,6 +376,39 @@ public class DiagNetworkTest extends NetworkFixture {
         diag = new DiagNetwork(net);
     }
 
+    /**
+     * F -&gt; O1, a copy of F, and F -&gt; O2 with O2 = a certain when F = a: O1 = a implies O2 = a. The
+     * outcome b of O2 contradicts that: -26 with the network's reason, as setEvidence gives; a
+     * tells nothing new: -4.
+     */
+    @Test
+    public void anObservationOtherEvidenceRulesOutIsRefusedAsTheNetworkRefusesIt() {
+        diag.close();
+        try (Network n = new Network()) {
+            cpt(n, "F", ids("a", "b"), ids(), d(0.3, 0.7));
+            cpt(n, "O1", ids("a", "b"), ids("F"), d(1, 0, 0, 1));
+            cpt(n, "O2", ids("a", "b"), ids("F"), d(1, 0, 0.4, 0.6));
+            n.setNodeDiagType("F", 0);
+            n.setFaultOutcome("F", "a", true);
+            for (String t : ids("O1", "O2")) {
+                n.setNodeDiagType(t, 1);
+                n.setRanked(t, true);
+            }
+            try (DiagNetwork session = new DiagNetwork(n)) {
+                session.instantiateObservation("O1", "a");
+                String why = "Outcome 'b' of node 'O2' contradicts the evidence of other nodes, which implies its "
+                    + "outcome 'a'";
+                failsWithCode(-26, "TARSK error -26 in function InstantiateObservation. \n" + why,
+                    () -> session.instantiateObservation("O2", "b"));
+                failsWithCode(-26, "TARSK error -26 in function SetEvidence. \n" + why, () -> n.setEvidence("O2", "b"));
+                failsWithCode(-4, "TARSK error -4 in function InstantiateObservation. \nThe outcome of node 'O2' is "
+                    + "implied by the evidence of other nodes already", () -> session.instantiateObservation("O2", "a"));
+                assertArrayEquals(new int[] {n.getNode("O2")}, session.getUnperformedObservations());
+            }
+        }
+        diag = new DiagNetwork(net);
+    }
+
     /** An equation node has no outcomes to observe through the session: -51, whatever the outcome. */
     @Test
     public void anEquationNodeIsRefusedAnOutcome() {
