@@ -446,12 +446,21 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
   VRK_logCapture capture;
   beliefStatus_ = ComputeFaultBeliefs();
   beliefFailure_.clear();
+  NoteRefusal(beliefStatus_);
   if (beliefStatus_ == 0) return 0;
   kept.PutBackAll();
+  beliefFailure_ = impossibleObservations_;
   for (const std::string& message : capture.Messages())
     beliefFailure_ += (beliefFailure_.empty() ? "" : "\n") + message;
   if (beliefFailure_.empty()) beliefFailure_ = VRK_logger::DefaultText(beliefStatus_);
   return beliefStatus_;
+}
+
+// Only on the way out of a refusal: the trials cost an update per
+// observation made.
+void VRK_diagNetwork::NoteRefusal(int status) {
+  impossibleObservations_.clear();
+  if (status == -43) impossibleObservations_ = ExplainImpossibleObservations();
 }
 
 int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {
@@ -466,6 +475,7 @@ int VRK_diagNetwork::Update(unsigned code) {
   std::vector<double> values = resultValues_;
   VRK_userProperties properties = network_->GetUserProperties();
   int status = Rank(code);
+  NoteRefusal(status);
   if (status == 0) return 0;
   testResults_.swap(tests);
   performedResults_.swap(performed);

@@ -87,8 +87,15 @@ class VRK_diagNetwork {
   int GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, double low, double high) {
     return GetFaultsByProbability(out, false, low, high);
   }
+  // Why the observations made are impossible, when the last refusal of a
+  // fault-belief update or a ranking was -43 and an observation is to blame
+  // (diag_impossible_observations.cpp): one line per observation that the
+  // others leave probability 0, naming it, its outcome and the rows of its
+  // table that rule it out, and saying to release it; empty otherwise.
+  const std::string& GetImpossibleObservationsText() const { return impossibleObservations_; }
+
   // The status of the last fault-belief update (0 before the first), with
-  // the messages it logged when it failed. Every fault probability depends
+  // the messages it logged when it failed (after the text above). Every fault probability depends
   // on it: the bindings refuse to hand out results while it is not 0.
   int GetFaultBeliefStatus(std::string& why) const {
     why = beliefFailure_;
@@ -201,6 +208,12 @@ class VRK_diagNetwork {
 
   // Whether the network holds an equation node now.
   bool HasEquationNodes() const;
+  // The text of GetImpossibleObservationsText, worked out on a private copy
+  // of the network; the trials log nothing.
+  std::string ExplainImpossibleObservations() const;
+  // Notes the reason of a refusal of the status: the impossible
+  // observations for -43, none for any other.
+  void NoteRefusal(int status);
   // Takes the network as it is now for a fault-belief update (or, with
   // forRanking, a ranking): a network with equation nodes gets its nested
   // network and session built afresh when it changed since they were built;
@@ -241,6 +254,7 @@ class VRK_diagNetwork {
   bool savedAutoUpdate_ = false;
   int beliefStatus_ = 0;
   std::string beliefFailure_;
+  std::string impossibleObservations_;
   VRK_network* nestedNetwork_ = nullptr;
   VRK_diagNetwork* nestedSession_ = nullptr;
   // The network as it was when the nested network was built from it.

@@ -409,6 +409,32 @@ public class DiagNetworkTest extends NetworkFixture {
         diag = new DiagNetwork(net);
     }
 
+    /**
+     * An observation that a table edit rules out: the refusal names the observation, the rows of its
+     * table that give its outcome probability 0 and says to release it, before the update's own reason
+     * (which names the fault, where the contradiction surfaced); released, the session answers again.
+     */
+    @Test
+    public void aRefusalNamesTheObservationATableEditRulesOut() {
+        diag.setPursuedFault(diag.getFaultIndex("F", "faulty"));
+        diag.instantiateObservation("T", "neg");
+        net.setNodeDefinition("T", d(1, 0, 1, 0));
+        String why = "Observation 'T' = 'neg' is impossible given the other evidence: rows 0 (F = 'faulty') and 1 "
+            + "(F = 'ok') of its probability table, every row the other evidence leaves possible, give it "
+            + "probability 0; release it (releaseObservation) or change the table";
+        TARSKException e = assertThrows(TARSKException.class, () -> diag.update());
+        assertEquals(-43, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().startsWith("TARSK error -43 in function UpdateTestStrengths. \n"
+            + why + "\n"));
+        e = assertThrows(TARSKException.class, () -> diag.findMostLikelyFault());
+        assertEquals(-43, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().contains("could not be computed at the session's last update: "
+            + why + "\n"));
+        diag.releaseObservation("T");
+        diag.update();
+        assertEquals(0.1, diag.getFault(diag.getFaultIndex("F", "faulty")).probability, EPS);
+    }
+
     /** An equation node has no outcomes to observe through the session: -51, whatever the outcome. */
     @Test
     public void anEquationNodeIsRefusedAnOutcome() {
