@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "decision/test_ranker.h"
@@ -446,9 +447,12 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
   VRK_logCapture capture;
   beliefStatus_ = ComputeFaultBeliefs();
   beliefFailure_.clear();
-  NoteRefusal(beliefStatus_);
-  if (beliefStatus_ == 0) return 0;
+  if (beliefStatus_ == 0) {
+    NoteRefusal(0);
+    return 0;
+  }
   kept.PutBackAll();
+  NoteRefusal(beliefStatus_);
   beliefFailure_ = impossibleObservations_;
   for (const std::string& message : capture.Messages())
     beliefFailure_ += (beliefFailure_.empty() ? "" : "\n") + message;
@@ -456,11 +460,17 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
   return beliefStatus_;
 }
 
-// Only on the way out of a refusal: the trials cost an update per
-// observation made.
+// Only on the way out of a refusal: the trials cost a copy of the network
+// and an update per observation made. A trial that cannot be made (memory
+// runs out for the copy) leaves the refusal with the update's own reason.
 void VRK_diagNetwork::NoteRefusal(int status) {
   impossibleObservations_.clear();
-  if (status == -43) impossibleObservations_ = ExplainImpossibleObservations();
+  if (status != -43) return;
+  try {
+    impossibleObservations_ = ExplainImpossibleObservations();
+  } catch (const std::exception&) {
+    impossibleObservations_.clear();
+  }
 }
 
 int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {
@@ -475,12 +485,15 @@ int VRK_diagNetwork::Update(unsigned code) {
   std::vector<double> values = resultValues_;
   VRK_userProperties properties = network_->GetUserProperties();
   int status = Rank(code);
-  NoteRefusal(status);
-  if (status == 0) return 0;
+  if (status == 0) {
+    NoteRefusal(0);
+    return 0;
+  }
   testResults_.swap(tests);
   performedResults_.swap(performed);
   resultValues_.swap(values);
   network_->GetUserProperties() = properties;
+  NoteRefusal(status);
   return status;
 }
 
