@@ -17,12 +17,14 @@ import org.junit.Test;
  * Exists), found by reflection, called with each of a few arguments of its parameter types on the
  * README's first network, with and without a dynamic part, answered or refused: the network is as it
  * was after each call. Its written text, its slice count and largest temporal order (a plain network
- * has none: 0 and 0), and every node's evidence, validity and value compare equal.
+ * has none: 0 and 0), and every node's evidence, validity and value compare equal. The getters of a
+ * diagnosis session over it likewise.
  */
 public class GettersChangeNothingTest {
-    /** The arguments tried for each parameter type, one set per call. */
+    /** The arguments tried for each parameter type (every getter takes only these), one set per call. */
     private static final int[] INTS = {0, 1, 2, -1};
     private static final String[] TEXTS = {"Rain", "WetGrass", "yes", "State0"};
+    private static final double[] NUMBERS = {0.0, 1.0, -1.0, 0.5};
 
     /** The README's first network, updated with WetGrass = State0. */
     private static Network firstNetwork() {
@@ -55,8 +57,9 @@ public class GettersChangeNothingTest {
 
     private static boolean isGetter(Method m) {
         String name = m.getName();
+        boolean finds = name.startsWith("find") && m.getDeclaringClass() == Network.class;
         return Modifier.isPublic(m.getModifiers()) && !Modifier.isStatic(m.getModifiers())
-            && (name.startsWith("get") || name.startsWith("is") || name.startsWith("has") || name.startsWith("find")
+            && (name.startsWith("get") || name.startsWith("is") || name.startsWith("has") || finds
                 || name.endsWith("Exists"));
     }
 
@@ -71,8 +74,10 @@ public class GettersChangeNothingTest {
                     args[i] = INTS[k % INTS.length];
                 } else if (types[i] == String.class) {
                     args[i] = TEXTS[k % TEXTS.length];
+                } else if (types[i] == double.class) {
+                    args[i] = NUMBERS[k % NUMBERS.length];
                 } else {
-                    return null;  // a getter of other arguments is not tried here
+                    throw new AssertionError(m + ": a getter of a parameter type the test has no arguments for");
                 }
             }
             lists.add(args);
@@ -81,25 +86,27 @@ public class GettersChangeNothingTest {
     }
 
     private static int callEvery(Network net) throws IllegalAccessException {
+        return callEvery(net, net, () -> "");
+    }
+
+    /** Calls every getter of the target's class; the network and what `more` describes stay as they were. */
+    private static int callEvery(Object target, Network net, java.util.function.Supplier<String> more)
+            throws IllegalAccessException {
         int calls = 0;
-        for (Method m : Network.class.getMethods()) {
-            if (!isGetter(m) || m.getDeclaringClass() != Network.class) {
+        for (Method m : target.getClass().getMethods()) {
+            if (!isGetter(m) || m.getDeclaringClass() != target.getClass()) {
                 continue;
             }
-            List<Object[]> lists = argumentLists(m);
-            if (lists == null) {
-                continue;
-            }
-            for (Object[] args : lists) {
-                String before = state(net);
+            for (Object[] args : argumentLists(m)) {
+                String before = state(net) + more.get();
                 try {
-                    m.invoke(net, args);
+                    m.invoke(target, args);
                 } catch (InvocationTargetException e) {
                     if (!(e.getCause() instanceof TARSKException)) {
                         throw new AssertionError(m + " " + Arrays.toString(args) + " threw", e.getCause());
                     }
                 }
-                String after = state(net);
+                String after = state(net) + more.get();
                 if (!before.equals(after)) {
                     fail(m.getName() + Arrays.toString(args) + " changed the network:\n" + before + "\n---\n" + after);
                 }
@@ -118,6 +125,28 @@ public class GettersChangeNothingTest {
             assertTrue(calls > 500);
             assertEquals(0, net.getSliceCount());
             assertEquals(0, net.getMaxTemporalOrder());
+        }
+    }
+
+    /**
+     * The getters of a diagnosis session (Rain's "yes" a fault, WetGrass a test) leave the network and
+     * the session as they were: the faults pursued, the tests not yet performed. Finding the most
+     * likely fault updates the faults' probabilities first, as documented: it is no getter here.
+     */
+    @Test
+    public void everyGetterOfADiagnosisSessionLeavesItAndItsNetworkAsTheyWere() throws IllegalAccessException {
+        try (Network net = firstNetwork()) {
+            net.clearAllEvidence();
+            net.setNodeDiagType("Rain", 0);
+            net.setFaultOutcome("Rain", "yes", true);
+            net.setNodeDiagType("WetGrass", 1);
+            net.setRanked("WetGrass", true);
+            try (DiagNetwork session = new DiagNetwork(net)) {
+                session.update();
+                int calls = callEvery(session, net, () -> Arrays.toString(session.getPursuedFaults())
+                    + Arrays.toString(session.getUnperformedObservations()));
+                assertTrue(calls > 50);
+            }
         }
     }
 
