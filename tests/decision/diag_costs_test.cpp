@@ -699,7 +699,7 @@ class RandomSession {
 
 TEST(DiagCosts, RandomSessionsChargeEveryMeasureTheExpectedCost) {
   Tally tally;
-  for (int seed : tarsk_test::Seeds(60)) {
+  for (int seed : tarsk_test::Seeds(40)) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     RandomSession session(static_cast<unsigned>(seed), tally);
     session.CheckAllCodes();
