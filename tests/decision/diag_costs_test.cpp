@@ -125,9 +125,9 @@ TEST(DiagCosts, EveryMeasureChargesTheExpectedCostGivenTheEvidence) {
          SetCosts(n.net, n.o, {0.1, 1.0, 1.0, 0.4});
        },
        0.25},
-      // C2 below F2: P(C1, C2) = (0.5 * 0.4 (0.4, 0.6) ... ) per C1; C2 | F2 =
-      // (0.7, 0.3 | 0.1, 0.9), so P(C2 = 0) = 0.4 * 0.7 + 0.6 * 0.1 = 0.34;
-      // C1 apart: 0.25 * (0.34 * 0.1 + 0.66 * 1.0) + 0.75 * (0.34 * 1.0 + 0.66 * 0.4).
+      // C1 (0.25, 0.75) apart and C2 below F2, C2 | F2 = (0.7, 0.3 | 0.1, 0.9):
+      // P(C2 = 0) = 0.4 * 0.7 + 0.6 * 0.1 = 0.34, and the two are independent,
+      // so 0.25 * (0.34 * 0.1 + 0.66 * 1.0) + 0.75 * (0.34 * 1.0 + 0.66 * 0.4).
       {"two independent cost parents",
        [](TwoFaultsOneTest& n) {
          int c1 = AddCpt(n.net, "C1", 2, {}, {0.25, 0.75});
