@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "decision/test_ranker.h"
@@ -164,15 +165,30 @@ int VRK_diagNetwork::CheckNetworkUnchanged(std::string& why) const {
     else if (node->GetDefinition()->GetNumberOfOutcomes() != held.outcomes)
       change = "has changed its outcomes";
     if (change == nullptr) continue;
-    why = "The diagnosis session no longer matches its network: node '" + held.id + "', one of its faults or " +
-          "tests, " + change + " since the session collected them; restart the session";
+    why = Mismatch(held.id, change);
+    return -2;
+  }
+  // A fault is an outcome index: once its node's outcomes are reordered (or
+  // the outcome is replaced), the index names another outcome.
+  for (size_t i = 0; i < faults_.size(); i++) {
+    if (faultSerials_[i] == 0) continue;
+    const VRK_node* node = network_->GetNode(faults_[i].node);
+    const VRK_discDef* def = node != nullptr ? dynamic_cast<const VRK_discDef*>(node->GetDefinition()) : nullptr;
+    if (def != nullptr && def->GetOutcomeSerial(faults_[i].outcome) == faultSerials_[i]) continue;
+    why = Mismatch(node != nullptr && node->GetId() != nullptr ? node->GetId() : "", "has changed its outcomes");
     return -2;
   }
   return 0;
 }
 
+std::string VRK_diagNetwork::Mismatch(const std::string& id, const char* change) {
+  return "The diagnosis session no longer matches its network: node '" + id + "', one of its faults or tests, " +
+         change + " since the session collected them; restart the session";
+}
+
 void VRK_diagNetwork::CollectFaults() {
   faults_.clear();
+  faultSerials_.clear();
   for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
     VRK_node* node = network_->GetNode(h);
     if (node->GetDiagType() != VRK_node::kDiagTarget) continue;
@@ -181,13 +197,17 @@ void VRK_diagNetwork::CollectFaults() {
       static_cast<VRK_equation*>(node->GetDefinition())->GetNominalBounds(lower, upper);
       if (IsFinite(lower)) faults_.push_back({h, -1});
       if (IsFinite(upper)) faults_.push_back({h, 1});
+      faultSerials_.resize(faults_.size(), 0);
       continue;
     }
     const VRK_discDef* def = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
     if (def == nullptr) continue;
     int n = def->GetNumberOfOutcomes();
     for (int i = 0; i < n; i++)
-      if (def->IsFaultOutcome(i)) faults_.push_back({h, i});
+      if (def->IsFaultOutcome(i)) {
+        faults_.push_back({h, i});
+        faultSerials_.push_back(def->GetOutcomeSerial(i));
+      }
   }
 }
 
@@ -359,7 +379,11 @@ int VRK_diagNetwork::InstantiateObservation(int node, int outcome) {
   if (n == nullptr) return -2;
   if (int status = CheckObservationNode(n)) return status;
   if (n->GetType() == VRK_nodeDef::kEquation) return -51;
-  if (n->GetValue()->HasPropagatedEvidence()) return -4;
+  // The outcome other evidence implies already tells nothing new; any other
+  // outcome contradicts that evidence, which the network refuses (-26) and
+  // says why, as it does for the same finding set on it.
+  const VRK_nodeVal* value = n->GetValue();
+  if (value->HasPropagatedEvidence() && value->GetEvidence() == outcome) return -4;
   int status = n->GetValue()->SetEvidence(outcome);
   if (status != 0) return status;
   unperformed_.DeleteByContent(node);
@@ -423,12 +447,30 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
   VRK_logCapture capture;
   beliefStatus_ = ComputeFaultBeliefs();
   beliefFailure_.clear();
-  if (beliefStatus_ == 0) return 0;
+  if (beliefStatus_ == 0) {
+    NoteRefusal(0);
+    return 0;
+  }
   kept.PutBackAll();
+  NoteRefusal(beliefStatus_);
+  beliefFailure_ = impossibleObservations_;
   for (const std::string& message : capture.Messages())
     beliefFailure_ += (beliefFailure_.empty() ? "" : "\n") + message;
   if (beliefFailure_.empty()) beliefFailure_ = VRK_logger::DefaultText(beliefStatus_);
   return beliefStatus_;
+}
+
+// Only on the way out of a refusal: the trials cost a copy of the network
+// and an update per observation made. A trial that cannot be made (memory
+// runs out for the copy) leaves the refusal with the update's own reason.
+void VRK_diagNetwork::NoteRefusal(int status) {
+  impossibleObservations_.clear();
+  if (status != -43) return;
+  try {
+    impossibleObservations_ = ExplainImpossibleObservations();
+  } catch (const std::exception&) {
+    impossibleObservations_.clear();
+  }
 }
 
 int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {
@@ -443,11 +485,15 @@ int VRK_diagNetwork::Update(unsigned code) {
   std::vector<double> values = resultValues_;
   VRK_userProperties properties = network_->GetUserProperties();
   int status = Rank(code);
-  if (status == 0) return 0;
+  if (status == 0) {
+    NoteRefusal(0);
+    return 0;
+  }
   testResults_.swap(tests);
   performedResults_.swap(performed);
   resultValues_.swap(values);
   network_->GetUserProperties() = properties;
+  NoteRefusal(status);
   return status;
 }
 
@@ -527,10 +573,12 @@ int VRK_diagNetwork::UpdateFaultBeliefsAndTests() {
 
 // The pursued faults stay pursued where they are still faults of the same
 // nodes, under their new indices: the fault list is collected anew, and an
-// index kept as it was could name another fault (or none).
+// index kept as it was could name another fault (or none). A fault outcome
+// is followed to wherever a reordering of its node's outcomes moved it.
 int VRK_diagNetwork::Restart() {
   struct Pursued {
     VRK_diagFault fault;
+    unsigned long long serial;
     unsigned long long identity;
   };
   std::vector<Pursued> pursued;
@@ -538,7 +586,8 @@ int VRK_diagNetwork::Restart() {
     if (!IsValidFaultIndex(pursued_[i])) continue;
     const VRK_diagFault& fault = GetFault(pursued_[i]);
     for (const HeldNode& held : held_)
-      if (held.handle == fault.node) pursued.push_back({fault, held.identity});
+      if (held.handle == fault.node)
+        pursued.push_back({fault, faultSerials_[static_cast<size_t>(pursued_[i])], held.identity});
   }
   unperformed_.Flush();
   ClearResultRows();
@@ -549,8 +598,12 @@ int VRK_diagNetwork::Restart() {
   RememberHeldNodes();
   pursued_.Flush();
   for (const Pursued& p : pursued) {
-    int index = FindFault(p.fault.node, p.fault.outcome);
-    if (index >= 0 && network_->GetNode(p.fault.node)->GetIdentity() == p.identity) pursued_.Add(index);
+    const VRK_node* node = network_->GetNode(p.fault.node);
+    if (node == nullptr || node->GetIdentity() != p.identity) continue;
+    for (size_t j = 0; j < faults_.size(); j++) {
+      bool same = p.serial != 0 ? faultSerials_[j] == p.serial : faults_[j].outcome == p.fault.outcome;
+      if (faults_[j].node == p.fault.node && same) pursued_.Add(static_cast<int>(j));
+    }
   }
   return 0;
 }

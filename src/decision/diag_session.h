@@ -87,8 +87,15 @@ class VRK_diagNetwork {
   int GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, double low, double high) {
     return GetFaultsByProbability(out, false, low, high);
   }
+  // Why the observations made are impossible, when the last refusal of a
+  // fault-belief update or a ranking was -43 and an observation is to blame
+  // (diag_impossible_observations.cpp): one line per observation that the
+  // others leave probability 0, naming it, its outcome and the rows of its
+  // table that rule it out, and saying to release it; empty otherwise.
+  const std::string& GetImpossibleObservationsText() const { return impossibleObservations_; }
+
   // The status of the last fault-belief update (0 before the first), with
-  // the messages it logged when it failed. Every fault probability depends
+  // the messages it logged when it failed (after the text above). Every fault probability depends
   // on it: the bindings refuse to hand out results while it is not 0.
   int GetFaultBeliefStatus(std::string& why) const {
     why = beliefFailure_;
@@ -108,7 +115,10 @@ class VRK_diagNetwork {
   bool MandatoriesInstantiated() const;
   // Evidence on an observation (diagnosis type 1); -51, logged with the
   // node's role, for a node of another type, and -51 for an outcome given
-  // to an equation node or a number to another.
+  // to an equation node or a number to another; -4 for the outcome other
+  // evidence implies already; else the status of the node's SetEvidence
+  // (-26, logged, for an outcome that contradicts what other evidence
+  // implies).
   int InstantiateObservation(int node, int outcome);
   int InstantiateObservation(int node, double value);
   // Puts a ranked observation back on the unperformed list (once: a node
@@ -137,7 +147,8 @@ class VRK_diagNetwork {
   // Clears all evidence of the network, collects the faults and the tests
   // again and sets the default observations; the faults pursued stay
   // pursued, under their new indices, where they are still faults of the
-  // same nodes. Always 0.
+  // same nodes (a fault outcome followed to its new place when the node's
+  // outcomes were reordered). Always 0.
   int Restart();
   const std::vector<VRK_diagTestResult>& GetTestResults() const { return testResults_; }
   const std::vector<VRK_diagTestResult>& GetPerformedResults() const { return performedResults_; }
@@ -163,7 +174,8 @@ class VRK_diagNetwork {
 
   // Whether the nodes the session holds as faults and as unperformed tests
   // are still those it collected (none deleted, read anew or put in another's
-  // place, no fault outcome gone): 0, or -2 with why naming the first that is
+  // place, no outcome added or removed, no fault outcome moved by a
+  // reordering or replaced): 0, or -2 with why naming the first that is
   // not. A session whose network changed so must be restarted; otherwise a
   // fault index would silently name another node or outcome.
   int CheckNetworkUnchanged(std::string& why) const;
@@ -178,6 +190,7 @@ class VRK_diagNetwork {
     int outcomes;
   };
   void RememberHeldNodes();
+  static std::string Mismatch(const std::string& id, const char* change);
   void CollectFaults();
   void InstantiateDefaultObservations();
   void CollectUnperformedObservations();
@@ -195,6 +208,12 @@ class VRK_diagNetwork {
 
   // Whether the network holds an equation node now.
   bool HasEquationNodes() const;
+  // The text of GetImpossibleObservationsText, worked out on a private copy
+  // of the network; the trials log nothing.
+  std::string ExplainImpossibleObservations() const;
+  // Notes the reason of a refusal of the status: the impossible
+  // observations for -43, none for any other.
+  void NoteRefusal(int status);
   // Takes the network as it is now for a fault-belief update (or, with
   // forRanking, a ranking): a network with equation nodes gets its nested
   // network and session built afresh when it changed since they were built;
@@ -224,6 +243,9 @@ class VRK_diagNetwork {
   std::vector<VRK_diagTestResult> testResults_;
   std::vector<VRK_diagTestResult> performedResults_;
   std::vector<VRK_diagFault> faults_;
+  // Per fault, the serial of its outcome (VRK_discDef::GetOutcomeSerial), 0
+  // for an equation node's fault.
+  std::vector<unsigned long long> faultSerials_;
   std::vector<HeldNode> held_;
   VRK_intArray pursued_;
   std::vector<double> resultValues_;
@@ -232,6 +254,7 @@ class VRK_diagNetwork {
   bool savedAutoUpdate_ = false;
   int beliefStatus_ = 0;
   std::string beliefFailure_;
+  std::string impossibleObservations_;
   VRK_network* nestedNetwork_ = nullptr;
   VRK_diagNetwork* nestedSession_ = nullptr;
   // The network as it was when the nested network was built from it.

@@ -14,15 +14,20 @@ using namespace VRK_diagMeasures;
 
 // Tests that d-separation skips are marked before the first copy's update:
 // they are not rated, so what their outcomes depend on is not asked for.
+// Test groups play no part here: each test is charged its own cost, from the
+// network's cost tables (the first copy's, which no ranking changes).
 int VRK_diagRanker::PrepareMultiFault() {
   PrepareCopies();
   const VRK_intArray& pursued = adapter_->GetPursuedFaults();
   std::vector<int> faultNodes;
   for (int i = 0; i < pursued.GetSize(); i++) faultNodes.push_back(adapter_->GetFault(pursued[i]).node);
   if (adapter_->GetDSep()) MarkTestsNotBelow(faultNodes);
+  if (int status = UpdateFirstCopy(faultNodes, VRK_intArray())) return status;
+  ComputeOpenParentJoints(VRK_intArray());
+  ChargeTestCosts(first_);
   for (int node : faultNodes)
     if (second_.IsTarget(node) == 0) second_.SetTarget(node, true);
-  return UpdateFirstCopy(faultNodes, VRK_intArray());
+  return 0;
 }
 
 std::vector<double> VRK_diagRanker::PursuedProbabilities(VRK_network& copy) {
@@ -69,7 +74,7 @@ int VRK_diagRanker::RankByMarginalMeasure(unsigned code) {
   StoreExpectedChanges(M0, [&](int test, int i) {
     SetEvidence(second_, test, i);
     double m = second_.UpdateBeliefs() == 0 ? MarginalMeasure(code, second_) : M0;
-    ClearEvidence(second_, test);
+    PutBackEvidence(test);
     return m;
   });
   StorePerformedChanges(M0, [&](int c) {

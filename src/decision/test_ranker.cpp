@@ -64,6 +64,27 @@ void VRK_diagRanker::ClearEvidence(VRK_network& copy, int node) {
   if (n != nullptr) n->GetValue()->ClearEvidence();
 }
 
+// A hypothetical outcome replaces whatever the node held in the second copy,
+// likelihoods too: those must weigh the next test's outcomes as they weigh
+// the first copy's.
+void VRK_diagRanker::PutBackEvidence(int node) {
+  VRK_node* n = second_.GetNode(node);
+  const VRK_node* source = adapter_->GetNetwork()->GetNode(node);
+  if (n == nullptr || source == nullptr) return;
+  VRK_nodeVal* value = n->GetValue();
+  if (value->HasEvidence()) value->ClearEvidence();
+  if (value->HasVirtualEvidence()) value->ClearVirtualEvidence();
+  const VRK_nodeVal* held = source->GetValue();
+  std::vector<double> likelihoods;
+  if (held->IsControlled()) {
+    VRK_enterControlledValues(*adapter_->GetNetwork(), second_);
+  } else if (held->HasEvidence()) {
+    if (held->GetEvidence() >= 0) value->SetEvidence(held->GetEvidence());
+  } else if (held->HasVirtualEvidence() && held->GetVirtualEvidence(likelihoods) == 0) {
+    value->SetVirtualEvidence(likelihoods);
+  }
+}
+
 const double* VRK_diagRanker::Beliefs(VRK_network& copy, int node) {
   VRK_node* n = copy.GetNode(node);
   const VRK_matrix* table = n != nullptr ? n->GetValue()->GetMatrix() : nullptr;
@@ -114,22 +135,6 @@ void VRK_diagRanker::PrepareCopies() {
   second_.ClearAllTargets();
 }
 
-void VRK_diagRanker::DropUnavailableTests() {
-  VRK_intArray pattern;
-  for (int i = 0; i < tests_.GetSize(); i++) {
-    VRK_node* test = second_.GetNode(tests_[i]);
-    if (tests_[i] < 0 || test == nullptr) continue;
-    const VRK_intArray& parents = test->GetCostParents();
-    pattern.Flush();
-    for (int p = 0; p < parents.GetSize(); p++) {
-      const VRK_nodeVal* value = second_.GetNode(parents[p])->GetValue();
-      pattern.Add(value->HasEvidence() ? value->GetEvidence() : -1);
-    }
-    pattern.Add(0);
-    if (test->GetCost().AllItemsEqual(pattern, VRK_NOT_AVAILABLE) == 1) tests_[i] = VRK_diagTestResult::kSkipNoCost;
-  }
-}
-
 void VRK_diagRanker::MarkTestsNotBelow(const std::vector<int>& faultNodes) {
   std::vector<char> below(static_cast<size_t>(adapter_->GetNetwork()->GetSlotCount()), 0);
   VRK_intArray descendants;
@@ -150,103 +155,6 @@ int VRK_diagRanker::UpdateFirstCopy(const std::vector<int>& faultNodes, const VR
   TargetCostParents(extra);
   TargetObservationsMade(*adapter_->GetNetwork(), first_);
   return first_.UpdateBeliefs();
-}
-
-void VRK_diagRanker::TargetCostParents(const VRK_intArray& extra) {
-  auto targetParents = [this](int node) {
-    VRK_node* n = first_.GetNode(node);
-    if (n == nullptr) return;
-    const VRK_intArray& parents = n->GetCostParents();
-    for (int p = 0; p < parents.GetSize(); p++)
-      if (first_.IsTarget(parents[p]) == 0) first_.SetTarget(parents[p], true);
-  };
-  for (int i = 0; i < tests_.GetSize(); i++)
-    if (tests_[i] >= 0) targetParents(tests_[i]);
-  for (int i = 0; i < extra.GetSize(); i++) targetParents(extra[i]);
-}
-
-// The cost at the cost parents' evidence in the copy. A cost parent without
-// evidence has no single coordinate: the cost is then the expectation over
-// the posterior of such parents in the first copy (taken as independent when
-// there are several), leaving out entries that are not available. Without
-// valid posteriors the parent's outcomes weigh equally.
-double VRK_diagRanker::GetTestCost(int node, VRK_network& copy) {
-  VRK_node* n = copy.GetNode(node);
-  if (n == nullptr) return 0.0;
-  const VRK_matrix& cost = n->GetCost();
-  const VRK_intArray& parents = n->GetCostParents();
-  int np = parents.GetSize();
-  VRK_intArray coords;
-  coords.SetSize(np + 1);
-  std::vector<int> free;
-  for (int p = 0; p < np; p++) {
-    const VRK_nodeVal* value = copy.GetNode(parents[p])->GetValue();
-    coords[p] = value->HasEvidence() ? value->GetEvidence() : -1;
-    if (coords[p] < 0 || coords[p] >= cost.GetSizeOfDimension(p)) {
-      coords[p] = 0;
-      free.push_back(p);
-    }
-  }
-  coords[np] = 0;
-  if (free.empty()) return cost.GetItemAt(coords);
-  std::vector<const double*> weights;
-  for (int p : free) {
-    VRK_node* parent = first_.GetNode(parents[p]);
-    weights.push_back(parent != nullptr && parent->GetValue()->IsValid() ? Beliefs(first_, parents[p]) : nullptr);
-  }
-  double sum = 0, mass = 0;
-  while (true) {
-    double w = 1.0;
-    for (size_t f = 0; f < free.size(); f++) {
-      int size = cost.GetSizeOfDimension(free[f]);
-      w *= weights[f] != nullptr ? weights[f][coords[free[f]]] : 1.0 / size;
-    }
-    double item = cost.GetItemAt(coords);
-    if (item != VRK_NOT_AVAILABLE && w > 0) {
-      sum += w * item;
-      mass += w;
-    }
-    size_t f = free.size();
-    while (f > 0) {
-      int d = free[f - 1];
-      if (++coords[d] < cost.GetSizeOfDimension(d)) break;
-      coords[d] = 0;
-      f--;
-    }
-    if (f == 0) break;
-  }
-  return mass > 0 ? sum / mass : VRK_NOT_AVAILABLE;
-}
-
-void VRK_diagRanker::ApplyTestGroupCosts() {
-  VRK_intArray groups, members, descendants;
-  adapter_->GetTestGroups(groups, members);
-  VRK_network* session = adapter_->GetNetwork();
-  for (int i = 0; i < members.GetSize(); i++) {
-    VRK_node* member = second_.GetNode(members[i]);
-    if (member != nullptr) member->SetCost(session->GetNode(members[i])->GetCost());
-  }
-  for (int g = 0; g < groups.GetSize(); g++) {
-    if (second_.GetNode(groups[g]) == nullptr) continue;
-    SetEvidence(second_, groups[g], 1);
-    second_.GetCostDescendants(groups[g], descendants);
-    bool started = false;
-    for (int i = 0; i < descendants.GetSize(); i++) {
-      const VRK_node* d = second_.GetNode(descendants[i]);
-      if (d->GetDiagType() == VRK_node::kDiagObservation && d->GetValue()->HasEvidence()) started = true;
-    }
-    if (started) continue;
-    double c = GetTestCost(groups[g], second_);
-    if (c == VRK_NOT_AVAILABLE) continue;
-    const VRK_intArray& children = second_.GetNode(groups[g])->GetCostChildren();
-    for (int i = 0; i < children.GetSize(); i++) {
-      VRK_node* child = second_.GetNode(children[i]);
-      VRK_matrix table = child->GetCost();
-      for (int k = 0; k < table.GetSize(); k++)
-        if (table[k] != VRK_NOT_AVAILABLE) table[k] += c;
-      child->SetCost(table);
-    }
-  }
 }
 
 bool VRK_diagRanker::IsPerformedTest(int node) {
@@ -311,9 +219,7 @@ void VRK_diagRanker::StorePerformedResult(int node, double a, double b) {
 }
 
 void VRK_diagRanker::StoreMeasuredTest(int node, double a, double b) {
-  VRK_node* n = first_.GetNode(node);
-  double cost = n != nullptr && n->GetCost().GetSize() > 0 ? n->GetCost()[0] : 0.0;
-  StoreTestResult(node, -1, -1, -1, false, std::fabs(a - b), cost);
+  StoreTestResult(node, -1, -1, -1, false, std::fabs(a - b), ChargedCost(node));
 }
 
 // ---- Single-fault rankings --------------------------------------------------------------
@@ -334,25 +240,22 @@ void VRK_diagRanker::StoreRatedTests(
     // their priors. Tried, it could reach an update that does not notice the
     // contradiction (a test whose outcome other evidence implies, copied as
     // evidence, then replaced) and answer posteriors of nothing.
-    const VRK_nodeVal* testValue = second_.GetNode(test)->GetValue();
-    int held = testValue->HasEvidence() ? testValue->GetEvidence() : -1;
     for (int i = 0; i < n; i++) {
       std::vector<double> R;
       if (q[static_cast<size_t>(i)] > 0) {
         SetEvidence(second_, test, i);
         R = posteriors(second_.UpdateBeliefs() == 0);
-        ClearEvidence(second_, test);
+        PutBackEvidence(test);
       } else {
         R = posteriors(false);
       }
       measures.push_back(measure(R));
       all.insert(all.end(), R.begin(), R.end());
     }
-    if (held >= 0) SetEvidence(second_, test, held);
     adapter_->AppendResultValues(all.data(), static_cast<int>(all.size()));
     adapter_->AppendResultValues(measures.data(), n);
     StoreTestResult(test, C + n, C, C + n + static_cast<int>(all.size()), strengthGiven, strength(q, all, measures),
-                    GetTestCost(test, second_));
+                    ChargedCost(test));
   });
 }
 
@@ -444,7 +347,9 @@ int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& 
   std::vector<double> P(prior, prior + faultOutcomes);
   double H0 = RestrictedEntropy(P.data(), K);
 
+  ComputeOpenParentJoints(groups);
   ApplyTestGroupCosts();
+  ChargeTestCosts(second_);
   second_.SetTarget(faultNode, true);
 
   const int nK = static_cast<int>(K.size());

@@ -17,6 +17,10 @@
 // as targets), the ranking refuses with the update's status and stores
 // nothing: no test is rated from probabilities that do not exist.
 //
+// Every measure charges a test the same cost: its expected cost given the
+// session's evidence (test_costs.cpp), plus, in single-fault rankings, the
+// cost of its test groups not yet started.
+//
 // Result values of a rated test t with n outcomes and K pursued fault
 // outcomes, from the count C before it: [C, C+n) P(t = i); then n*K
 // posteriors, outcome-major; then the n per-outcome measures.
@@ -24,6 +28,7 @@
 #define TARSK_DECISION_TEST_RANKER_H
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "decision/copy_freshness.h"
@@ -91,11 +96,29 @@ class VRK_diagRanker {
   int UpdateFirstCopy(const std::vector<int>& faultNodes, const VRK_intArray& extra);
   void DropUnavailableTests();
   void MarkTestsNotBelow(const std::vector<int>& faultNodes);
-  // Makes the cost parents of the rated tests (and of the group nodes)
-  // targets of the first copy, whose posteriors weigh costs whose cost
-  // parents have no evidence.
+  // Observation costs (test_costs.cpp). Makes the cost parents of the rated
+  // tests (and of the extra nodes) targets of the first copy.
   void TargetCostParents(const VRK_intArray& extra);
-  double GetTestCost(int node, VRK_network& copy);
+  // The cost parents of the node without evidence in the second copy.
+  std::vector<int> OpenCostParents(int node);
+  // For every rated test and extra node, the joint posterior of its cost
+  // parents without evidence, given the session's evidence; after the first
+  // copy's update, while the second copy holds the session's evidence only.
+  void ComputeOpenParentJoints(const VRK_intArray& extra);
+  struct OpenJoint {
+    std::vector<int> sizes;
+    std::vector<double> p;  // last parent fastest
+  };
+  bool ChainRuleJoint(const std::vector<int>& open, OpenJoint& joint, std::vector<int>& config, double weight);
+  // The node's expected cost from the cost table: cost parents with evidence
+  // in `evidence` fix their coordinate, the others weigh theirs by their
+  // joint posterior; entries not available are left out. VRK_NOT_AVAILABLE
+  // when every entry with weight is.
+  double GetTestCost(int node, VRK_network& evidence, const VRK_matrix& cost);
+  // Every rated test's cost from the cost tables of `tables`, with the cost
+  // parents' evidence of the second copy; ChargedCost hands it out.
+  void ChargeTestCosts(VRK_network& tables);
+  double ChargedCost(int node) const;
   void ApplyTestGroupCosts();
   bool IsPerformedTest(int node);
   void StoreTestResult(int node, int posteriorsAt, int probabilitiesAt, int outcomeMeasuresAt,
@@ -108,6 +131,9 @@ class VRK_diagRanker {
   // takes no evidence.
   static void SetEvidence(VRK_network& copy, int node, int outcome);
   static void ClearEvidence(VRK_network& copy, int node);
+  // Gives the node in the second copy back the evidence the session holds
+  // on it (a finding or implied outcome, likelihoods, an intervention).
+  void PutBackEvidence(int node);
   // The node's value table in the copy (null when none).
   static const double* Beliefs(VRK_network& copy, int node);
   int OutcomeCount(int node) const;
@@ -153,6 +179,9 @@ class VRK_diagRanker {
   VRK_network second_;
   VRK_copyFreshness taken_;
   VRK_intArray tests_;
+  std::map<int, std::vector<int>> openParents_;
+  std::map<std::vector<int>, OpenJoint> openJoints_;
+  std::map<int, double> costs_;
 };
 
 #endif

@@ -88,6 +88,9 @@ class VRK_discDef : public VRK_nodeDef {
   int GetDefaultOutcome() const;
   int SetDefaultOutcome(int index);
   bool IsFaultOutcome(int index) const;
+  // The serial of the outcome's record (VRK_outcomeInfo::serial), which
+  // follows the outcome wherever edits move it; 0 when it has no record.
+  unsigned long long GetOutcomeSerial(int index) const;
   int SetFaultOutcome(int index, bool fault);
   const char* GetOutcomeDescription(int index) const;
   const char* GetOutcomeLabel(int index) const;

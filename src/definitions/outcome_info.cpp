@@ -1,6 +1,7 @@
 // Per-outcome information of discrete definitions: default outcome, fault
 // flags, descriptions, labels, fix texts and documentation. The record set is
 // created by the first setter that stores something.
+#include <atomic>
 #include <cstring>
 
 #include "definitions/disc_def.h"
@@ -17,6 +18,13 @@ std::string& TextOf(VRK_outcomeInfo& info, int which) {
 }
 
 }  // namespace
+
+// Networks may be used from several threads at once (one thread per network):
+// the source of serials is atomic. No result depends on its value.
+unsigned long long VRK_outcomeInfo::NewSerial() {
+  static std::atomic<unsigned long long> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 VRK_outcomeInfoSet& VRK_discDef::EnsureOutcomeInfo() {
   if (outcomeInfos_ == nullptr) outcomeInfos_ = new VRK_outcomeInfoSet(GetNumberOfOutcomes());
@@ -41,6 +49,11 @@ int VRK_discDef::SetDefaultOutcome(int index) {
 bool VRK_discDef::IsFaultOutcome(int index) const {
   if (outcomeInfos_ == nullptr || index < 0 || index >= GetNumberOfOutcomes()) return false;
   return outcomeInfos_->records[index].fault;
+}
+
+unsigned long long VRK_discDef::GetOutcomeSerial(int index) const {
+  if (outcomeInfos_ == nullptr || index < 0 || index >= GetNumberOfOutcomes()) return 0;
+  return outcomeInfos_->records[static_cast<size_t>(index)].serial;
 }
 
 int VRK_discDef::SetFaultOutcome(int index, bool fault) {

@@ -12,11 +12,19 @@
 
 class VRK_outcomeInfo {
  public:
+  // Tells this outcome from every other one made in the process: a record
+  // keeps it through every reordering of the outcomes (and in copies of the
+  // network), a record made for a new outcome takes a new one. A diagnosis
+  // session knows by it whether an index still names the fault it collected.
+  unsigned long long serial = NewSerial();
   bool fault = false;
   std::string description;
   std::string label;
   std::string fix;
   VRK_documentation documentation;
+
+ private:
+  static unsigned long long NewSerial();
 };
 
 class VRK_outcomeInfoSet {

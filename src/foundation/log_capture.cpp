@@ -13,6 +13,7 @@ namespace {
 VRK_THREAD_SLOT std::vector<std::string>* t_kept = nullptr;
 VRK_THREAD_SLOT std::size_t t_noted = 0;  // kept and dropped alike
 VRK_THREAD_SLOT const VRK_logCapture* t_innermost = nullptr;
+// Entries passed on to a redirect (noted already) or logged while muted.
 VRK_THREAD_SLOT int t_forwarding = 0;
 
 std::size_t KeptCount() { return t_kept != nullptr ? t_kept->size() : 0; }
@@ -55,6 +56,10 @@ void VRK_logCapture::Note(const char* text) noexcept {
 VRK_logCapture::Forwarding::Forwarding() noexcept { t_forwarding++; }
 
 VRK_logCapture::Forwarding::~Forwarding() { t_forwarding--; }
+
+VRK_logCapture::Muted::Muted() noexcept { t_forwarding++; }
+
+VRK_logCapture::Muted::~Muted() { t_forwarding--; }
 
 std::vector<std::string> VRK_logCapture::Messages() const {
   if (firstKept_ >= KeptCount()) return {};

@@ -46,6 +46,17 @@ class VRK_logCapture {
     Forwarding& operator=(const Forwarding&) = delete;
   };
 
+  // While one lives, nothing logged on this thread reaches the captures: a
+  // caller that works out why an operation failed, by trying what may fail
+  // again on a private copy, adds nothing to the reasons already logged.
+  class Muted {
+   public:
+    Muted() noexcept;
+    ~Muted();
+    Muted(const Muted&) = delete;
+    Muted& operator=(const Muted&) = delete;
+  };
+
   // The texts logged since this capture was opened, in order, at most
   // kMaxEntries of them over all open captures.
   std::vector<std::string> Messages() const;

@@ -357,10 +357,13 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_restart(JNIEnv* env, jobject self)
 // Results built on fault beliefs that could not be computed would be stale
 // numbers: a failed fault-belief update fails the call as a failed ranking
 // does, with the messages they logged (the guard collects them).
+// Impossible observations are named first: the update's own message names
+// the node where the contradiction surfaced, often a fault.
 JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_update(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    RaiseIfFailed("UpdateTestStrengths", session->UpdateFaultBeliefsAndTests());
+    int status = session->UpdateFaultBeliefsAndTests();
+    RaiseIfFailed("UpdateTestStrengths", status, session->GetImpossibleObservationsText());
     return BuildResults(env, session);
   });
 }
@@ -415,6 +418,8 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
     if (status == -4)
       ThrowEngineError("InstantiateObservation", status,
                        "The outcome of node '" + NodeIdText(n) + "' is implied by the evidence of other nodes already");
+    // -26 (another outcome than the one other evidence implies) carries the
+    // network's own reason, as setEvidence does.
     RaiseIfFailed("InstantiateObservation", status);
   });
 }

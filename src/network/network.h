@@ -630,6 +630,10 @@ class VRK_network {
   void AfterNotedArcRemoval(int child);
 
   // ---- Owned parts and what they are told -------------------------------
+  // The dynamic-network part, created when there is none. Only what gives
+  // the network a temporal structure may call it: a question, or a change
+  // that is refused, leaves a network without a part without one
+  // (OnDynamicPart).
   VRK_dbnImpl* GetDbnImpl();
   VRK_dbnImpl* GetDynamicPart() { return GetDbnImpl(); }
   // The dynamic-network part, null when none was created.
@@ -732,6 +736,12 @@ class VRK_network {
   int GetUnrolledParents(int handle, std::vector<std::pair<int, int>>& parents);
   int IsDynamic() const;
   int SetTemporalType(int handle, int type);
+  // Runs the call on the dynamic-network part. A network without one answers
+  // as one whose part is new: the call runs on a part made for it, which the
+  // network takes only when `keep` and the call answered 0, so that a
+  // question, or a change the part refuses, leaves the network without a
+  // part (its slice count 0, its largest temporal order 0) and unchanged.
+  int OnDynamicPart(const std::function<int(VRK_dbnImpl&)>& call, bool keep);
   // User-defined functions: the texts of the installed ones; a container
   // parsed from texts that every node accepts (null with the failing index,
   // error position and message otherwise); installing such a container.

@@ -1,8 +1,11 @@
 // What the network passes on to the parts it owns: the dynamic-network part
-// (created on first use by the forwarders that need one) and the container
+// (created by the first change that gives the network a temporal structure;
+// a question or a refused change leaves a network without one as it was)
+// and the container
 // of user-defined functions; and the operations that give many definitions
 // new parameters at once.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,22 +79,32 @@ int VRK_network::GetMaxTemporalOrder() const {
   return dbn_ != nullptr ? dbn_->GetMaxTemporalOrder() : 0;
 }
 
+int VRK_network::OnDynamicPart(const std::function<int(VRK_dbnImpl&)>& call, bool keep) {
+  if (dbn_ != nullptr) return call(*dbn_);
+  std::unique_ptr<VRK_dbnImpl> fresh(new VRK_dbnImpl(this));
+  int status = call(*fresh);
+  if (keep && status == 0) dbn_ = fresh.release();
+  return status;
+}
+
 int VRK_network::GetMaxNodeTemporalOrder(int handle) {
-  return GetDbnImpl()->GetMaxNodeTemporalOrder(handle);
+  return OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.GetMaxNodeTemporalOrder(handle); }, false);
 }
 
 int VRK_network::TemporalArcExists(int parent, int child, int order) {
-  return GetDbnImpl()->TemporalArcExists(parent, child, order);
+  return OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.TemporalArcExists(parent, child, order); }, false);
 }
 
+// Without a dynamic part no node is in the plate, so both are refused there
+// (with the part's reason).
 int VRK_network::AddTemporalArc(int parent, int child, int order) {
-  int status = GetDbnImpl()->AddTemporalArc(parent, child, order);
+  int status = OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.AddTemporalArc(parent, child, order); }, true);
   if (status == 0) RelevanceOnTemporalChange(child);
   return status;
 }
 
 int VRK_network::RemoveTemporalArc(int parent, int child, int order) {
-  int status = GetDbnImpl()->RemoveTemporalArc(parent, child, order);
+  int status = OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.RemoveTemporalArc(parent, child, order); }, true);
   if (status != 0) return status;
   // The two ends may no longer be connected.
   RelevanceOnTemporalChange(parent);
@@ -100,24 +113,24 @@ int VRK_network::RemoveTemporalArc(int parent, int child, int order) {
 }
 
 int VRK_network::GetTemporalOrders(int handle, VRK_intArray& orders) {
-  return GetDbnImpl()->GetTemporalOrders(handle, orders);
+  return OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.GetTemporalOrders(handle, orders); }, false);
 }
 
 int VRK_network::GetTemporalParents(int handle, int order, VRK_intArray& parents) {
-  return GetDbnImpl()->GetTemporalParents(handle, order, parents);
+  return OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.GetTemporalParents(handle, order, parents); }, false);
 }
 
 int VRK_network::GetTemporalParentPosition(int parent, int child, int order) {
-  return GetDbnImpl()->GetTemporalParentPosition(parent, child, order);
+  return OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.GetTemporalParentPosition(parent, child, order); }, false);
 }
 
 int VRK_network::GetTemporalChildren(int handle, std::vector<std::pair<int, int>>& children) {
-  return GetDbnImpl()->GetTemporalChildren(handle, children);
+  return OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.GetTemporalChildren(handle, children); }, false);
 }
 
 int VRK_network::GetUnrolledParents(int handle, int order,
                                     std::vector<std::pair<int, int>>& parents) {
-  return GetDbnImpl()->GetUnrolledParents(handle, order, parents);
+  return OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.GetUnrolledParents(handle, order, parents); }, false);
 }
 
 int VRK_network::GetUnrolledParents(int handle, std::vector<std::pair<int, int>>& parents) {
@@ -139,7 +152,7 @@ int VRK_network::SetTemporalType(int handle, int type) {
   // through them is reached from their other ends.
   std::vector<int> ends;
   VisitTemporalNeighbours(handle, [&](int end) { ends.push_back(end); });
-  int status = GetDbnImpl()->SetNodeTemporalType(handle, type);
+  int status = OnDynamicPart([&](VRK_dbnImpl& dbn) { return dbn.SetNodeTemporalType(handle, type); }, true);
   if (status != 0) return status;
   VRK_updateScope scope(this, true);
   // The walks owed are done while the network is as it was: a network no

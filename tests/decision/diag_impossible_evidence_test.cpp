@@ -140,6 +140,87 @@ TEST(DiagImpossibleEvidence, ObservationsThatContradictEachOtherAreRefusedBehind
   EXPECT_EQ(session.FindMostLikelyFault(), 0);
 }
 
+// The refusals name the observation the others rule out (each, where
+// several are), its outcome and the rows of its table that give that
+// outcome probability 0, and say to release it, before the update's own
+// message (which names the node where the contradiction surfaced, a fault
+// here); the text goes with every refusal until a call succeeds.
+TEST(DiagImpossibleEvidence, TheRefusalNamesTheObservationRuledOutAndTheRowsThatRuleItOut) {
+  struct Case {
+    const char* what;
+    std::function<void(tarsk_test::OneFaultOneTest&, VRK_diagNetwork&)> act;
+    std::string text;
+  };
+  const std::string release = "; release it (releaseObservation) or change the table";
+  const std::vector<Case> cases = {
+      {"a table edit rules the observation out in every row",
+       [](tarsk_test::OneFaultOneTest& n, VRK_diagNetwork& session) {
+         ASSERT_EQ(session.InstantiateObservation(n.test, 1), 0);
+         ASSERT_EQ(n.net.GetNode(n.test)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 1, 0}), 0);
+       },
+       "Observation 'T' = 'State1' is impossible given the other evidence: rows 0 (F = 'State0') and 1 (F = "
+       "'State1') of its probability table, every row the other evidence leaves possible, give it probability 0" +
+           release},
+      {"in the one row the other evidence leaves",
+       [](tarsk_test::OneFaultOneTest& n, VRK_diagNetwork& session) {
+         ASSERT_EQ(n.net.GetNode(n.fault)->GetValue()->SetEvidence(1), 0);
+         ASSERT_EQ(session.InstantiateObservation(n.test, 1), 0);
+         ASSERT_EQ(n.net.GetNode(n.test)->GetDefinition()->SetDefinition(std::vector<double>{0.9, 0.1, 1, 0}), 0);
+       },
+       "Observation 'T' = 'State1' is impossible given the other evidence: row 1 (F = 'State1') of its probability "
+       "table, the only row the other evidence leaves possible, gives it probability 0" +
+           release},
+      {"an observation without parents",
+       [](tarsk_test::OneFaultOneTest& n, VRK_diagNetwork& session) {
+         int o = AddCpt(n.net, "O", 2, {}, {0.5, 0.5});
+         MakeTest(n.net, o);
+         ASSERT_EQ(session.InstantiateObservation(o, 1), 0);
+         ASSERT_EQ(n.net.GetNode(o)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0);
+       },
+       "Observation 'O' = 'State1' is impossible given the other evidence: its probability table gives it "
+       "probability 0" +
+           release},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tarsk_test::OneFaultOneTest n;
+    VRK_diagNetwork session(&n.net);
+    c.act(n, session);
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ExpectRefusedLeavingAll(session, -43, [&] { return session.UpdateFaultBeliefs(); }, "fault beliefs");
+    EXPECT_EQ(session.GetImpossibleObservationsText(), c.text);
+    std::string why;
+    ASSERT_EQ(session.GetFaultBeliefStatus(why), -43);
+    EXPECT_EQ(why.substr(0, c.text.size() + 1), c.text + "\n") << why;
+    ExpectRefusedLeavingAll(session, -43, [&] { return session.UpdateTestStrengths(); }, "ranking");
+    EXPECT_EQ(session.GetImpossibleObservationsText(), c.text);
+    ExpectRefusedLeavingAll(session, -43, [&] { return session.UpdateFaultBeliefsAndTests(); }, "both");
+    EXPECT_EQ(session.GetImpossibleObservationsText(), c.text);
+  }
+}
+
+// Two observations that contradict each other: each is named. O4 = 1 is
+// ruled out through O8, below it; O8 = 2 by its row under O4 = 1.
+TEST(DiagImpossibleEvidence, EachObservationTheOthersRuleOutIsNamed) {
+  TwoFaultsTwoTests n;
+  VRK_diagNetwork session(&n.net);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(session.InstantiateObservation(n.o8, 2), 0);
+  ASSERT_EQ(session.InstantiateObservation(n.o4, 1), 0);
+  ASSERT_EQ(session.UpdateFaultBeliefs(), -43);
+  EXPECT_EQ(session.GetImpossibleObservationsText(),
+            "Observation 'O4' = 'State1' is impossible given the other evidence (through the observations below or "
+            "beside it); release it (releaseObservation), or another observation it contradicts\n"
+            "Observation 'O8' = 'State2' is impossible given the other evidence: row 1 (O4 = 'State1') of its "
+            "probability table, the only row the other evidence leaves possible, gives it probability 0; release it "
+            "(releaseObservation) or change the table");
+  // Released, nothing is left to name.
+  ASSERT_EQ(session.ReleaseObservation(n.o8), 0);
+  ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+  EXPECT_EQ(session.GetImpossibleObservationsText(), "");
+}
+
 // O8 = 2 and O4 = 1 observed while O8's row under O4 = 1 is (0.13, 0.77,
 // 0.1); a session that ranked then finds the evidence impossible once the
 // row is (0.13, 0.87, 0): the refusals keep the fault beliefs, rows and

@@ -271,6 +271,37 @@ TEST(MultiFaultRanking, TheMeasureOfARowIsTheValueBeforeTheCost) {
   }
 }
 
+// The hypothetical outcomes of a test replace its likelihoods in the working
+// copy for a moment; they must weigh the faults again for the tests rated
+// after it. Z tells nothing of any fault: rated after TA, which carries
+// likelihoods, its measure is 0 under every measure.
+TEST(MultiFaultRanking, ATestsLikelihoodsStillWeighTheTestsRatedAfterIt) {
+  for (unsigned code : {0x800u, 0x101u, 0x102u, 0x103u, 0x104u, 0x105u, 0x41u, 0x81u, 0x0au, 0x0cu}) {
+    SCOPED_TRACE(code);
+    TwoFaults n;
+    int z = AddCpt(n.net, "Z", 2, {}, {0.5, 0.5});
+    MakeTest(n.net, z);
+    ASSERT_EQ(n.net.GetNode(n.ta)->GetValue()->SetVirtualEvidence(std::vector<double>{0.2, 0.9}), 0);
+    VRK_diagNetwork session(&n.net);
+    if (code == 0x800) {
+      ASSERT_EQ(session.SetPursuedFault(session.FindFault(n.a, 0)), 0);
+      ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+      ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    } else {
+      VRK_intArray pursued;
+      pursued.Add(session.FindFault(n.a, 0));
+      pursued.Add(session.FindFault(n.b, 0));
+      ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+      ASSERT_EQ(session.SetMultiFaultAlgorithm(code), 0);
+      ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    }
+    const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].node, z);
+    EXPECT_NEAR(rows[3].measure, 0.0, 1e-12);
+  }
+}
+
 // Code 0x0a is also the value that asks for the stored code. A session over a
 // network with an equation node hands the ranking to its session over the
 // discretized copy, which must rank with the codes of the session the user

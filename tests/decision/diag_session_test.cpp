@@ -10,6 +10,7 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/string_array.h"
 #include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_networks.h"
@@ -120,12 +121,35 @@ TEST(DiagSession, ObservationsMoveBetweenPerformedAndUnperformed) {
   ASSERT_EQ(n.net.GetNode(n.y)->GetValue()->SetEvidence(0), 0);
   ASSERT_EQ(session.ReleaseObservation(n.y), 0);
   EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.y, n.x}));
-  // Propagated evidence cannot be replaced by an observation.
-  int flags = n.net.GetNode(n.x)->GetValue()->GetFlags();
-  n.net.GetNode(n.x)->GetValue()->SetFlags(flags | VRK_nodeVal::kPropagated);
-  EXPECT_EQ(session.InstantiateObservation(n.x, 0), -4);
-  n.net.GetNode(n.x)->GetValue()->SetFlags(flags);
   EXPECT_EQ(session.InstantiateObservation(n.x, 5), n.net.GetNode(n.x)->GetValue()->SetEvidence(5));
+}
+
+// F -> O1, a copy of F, and F -> O2 with O2 = 0 certain when F = 0. O1 = 0
+// implies F = 0 and so O2 = 0. Observing O2 = 0 tells nothing new (-4);
+// O2 = 1 contradicts what O1 implies: -26 with the network's own reason, as
+// setting it on the network gives. Neither changes anything.
+TEST(DiagSession, AnObservationOtherEvidenceRulesOutIsRefusedAsTheNetworkRefusesIt) {
+  VRK_network net;
+  int f = AddCpt(net, "F", 2, {}, {0.3, 0.7});
+  int o1 = AddCpt(net, "O1", 2, {f}, {1, 0, 0, 1});
+  int o2 = AddCpt(net, "O2", 2, {f}, {1, 0, 0.4, 0.6});
+  MakeFaultNode(net, f, {0});
+  MakeTest(net, o1);
+  MakeTest(net, o2);
+  VRK_diagNetwork session(&net);
+  ASSERT_EQ(session.InstantiateObservation(o1, 0), 0);
+  ASSERT_TRUE(net.GetNode(o2)->GetValue()->HasPropagatedEvidence());
+  const std::string before = tarsk_test::DescribeSessionState(session);
+  net.GetLogger()->Flush();
+  EXPECT_EQ(session.InstantiateObservation(o2, 1), -26);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Outcome 'State1' of node 'O2' contradicts the evidence of other nodes, which implies its outcome "
+               "'State0'");
+  EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+  EXPECT_EQ(session.InstantiateObservation(o2, 0), -4);
+  EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+  // The network refuses the same finding alike.
+  EXPECT_EQ(net.GetNode(o2)->GetValue()->SetEvidence(1), -26);
 }
 
 // Only observations are instantiated: a fault node's evidence would settle
@@ -425,6 +449,22 @@ TEST(DiagSession, NodesDeletedOrChangedDuringASession) {
   }
 }
 
+void ReorderOutcomes(VRK_network& net, int node, const std::vector<int>& permutation) {
+  VRK_intArray p;
+  for (int i : permutation) p.Add(i);
+  ASSERT_EQ(net.GetNode(node)->GetDefinition()->ChangeOrderOfOutcomes(p), 0);
+}
+
+// The new outcome list and, for each, the old outcome it continues (-1 for a
+// new one), as setOutcomes gives them.
+void SetOutcomes(VRK_network& net, int node, const std::vector<const char*>& ids, const std::vector<int>& map) {
+  VRK_stringArray list;
+  VRK_intArray from;
+  for (const char* id : ids) list.Add(id);
+  for (int k : map) from.Add(k);
+  ASSERT_EQ(net.GetNode(node)->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(list, from), 0);
+}
+
 // What the session holds as faults and tests is checked against the network
 // before the Java calls use it: a node deleted, replaced or with other
 // outcomes makes the session stale, naming the node, until it restarts.
@@ -447,6 +487,23 @@ TEST(DiagSession, ChangesOfHeldNodesAreNamedUntilRestart) {
       {"a fault node's outcome added",
        [](TwoFaultNodes& n) { n.net.GetNode(n.a)->GetDefinition()->AddOutcome("worse"); },
        "node 'A', one of its faults or tests, has changed its outcomes"},
+      // Its fault indices would name other outcomes.
+      {"a fault node's outcomes reordered",
+       [](TwoFaultNodes& n) { ReorderOutcomes(n.net, n.b, {1, 0}); },
+       "node 'B', one of its faults or tests, has changed its outcomes"},
+      {"a fault node's two fault outcomes swapped",
+       [](TwoFaultNodes& n) { ReorderOutcomes(n.net, n.a, {2, 1, 0}); },
+       "node 'A', one of its faults or tests, has changed its outcomes"},
+      {"a fault node's outcomes replaced by a list that moves them",
+       [](TwoFaultNodes& n) { SetOutcomes(n.net, n.b, {"ok", "broken"}, {1, 0}); },
+       "node 'B', one of its faults or tests, has changed its outcomes"},
+      {"a fault outcome replaced by a new one",
+       [](TwoFaultNodes& n) { SetOutcomes(n.net, n.b, {"new", "kept"}, {-1, 1}); },
+       "node 'B', one of its faults or tests, has changed its outcomes"},
+      // Names and tests' outcome orders leave every index meaning what it did.
+      {"a fault node's outcomes renamed", [](TwoFaultNodes& n) { SetOutcomes(n.net, n.b, {"bad", "good"}, {0, 1}); },
+       ""},
+      {"a test's outcomes reordered", [](TwoFaultNodes& n) { ReorderOutcomes(n.net, n.x, {1, 0}); }, ""},
   };
   for (const Case& k : cases) {
     TwoFaultNodes n;
@@ -465,6 +522,64 @@ TEST(DiagSession, ChangesOfHeldNodesAreNamedUntilRestart) {
     EXPECT_EQ(session.Restart(), 0);
     EXPECT_EQ(session.CheckNetworkUnchanged(why), 0) << k.edit;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// F (State0 0.3, a fault; State1 0.7) and a test below it. Reordered while
+// the session pursues F = State0, the outcomes become ok (the old State1)
+// and broken (the old State0, still the fault): the session is refused
+// until it restarts, which pursues the same fault, now F = broken, whose
+// probability is still 0.3. Through both ways the outcome list is replaced:
+// at once, and edit by edit (where likelihoods on F follow the outcomes).
+TEST(DiagSession, RestartFollowsAPursuedFaultToItsNewPlace) {
+  for (bool likelihoods : {false, true}) {
+    SCOPED_TRACE(likelihoods ? "edit by edit" : "at once");
+    VRK_network net;
+    int f = AddCpt(net, "F", 2, {}, {0.3, 0.7});
+    int t = AddCpt(net, "T", 2, {f}, {0.9, 0.1, 0.2, 0.8});
+    MakeFaultNode(net, f, {0});
+    MakeTest(net, t);
+    VRK_diagNetwork session(&net);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    if (likelihoods) {
+      ASSERT_EQ(net.GetNode(f)->GetValue()->SetVirtualEvidence(std::vector<double>{0.5, 0.5}), 0);
+    }
+    SetOutcomes(net, f, {"ok", "broken"}, {1, 0});
+    ASSERT_EQ(tarsk_test::OutcomeIdsOf(net, f), (std::vector<std::string>{"ok", "broken"}));
+    std::string why;
+    EXPECT_EQ(session.CheckNetworkUnchanged(why), -2);
+    EXPECT_NE(why.find("node 'F'"), std::string::npos) << why;
+    ASSERT_EQ(session.Restart(), 0);
+    EXPECT_EQ(session.CheckNetworkUnchanged(why), 0);
+    ASSERT_EQ(session.GetNumberOfFaults(), 1);
+    EXPECT_TRUE((session.GetFault(0) == VRK_diagFault{f, 1}));
+    EXPECT_EQ(List(session.GetPursuedFaults()), (std::vector<int>{0}));
+    ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+    double p = -1;
+    ASSERT_EQ(session.GetFaultProbability(0, p), 0);
+    EXPECT_NEAR(p, 0.3, 1e-12);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    // 0x800: the largest change of P(F = broken), 0.3 * 0.9 / 0.41 - 0.3.
+    ASSERT_EQ(session.GetTestResults().size(), 1u);
+    EXPECT_NEAR(session.GetTestResults()[0].measure, 0.27 / 0.41 - 0.3, 1e-12);
+  }
+}
+
+// Two fault outcomes of one node pursued, then swapped: each is followed.
+TEST(DiagSession, RestartFollowsEveryPursuedFaultOfAReorderedNode) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  VRK_intArray pursued;
+  pursued.Add(session.FindFault(n.a, 2));
+  pursued.Add(session.FindFault(n.b, 0));
+  ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+  ReorderOutcomes(n.net, n.a, {1, 2, 0});  // old 2 at 1, old 0 at 2
+  ASSERT_EQ(session.Restart(), 0);
+  ASSERT_EQ(session.GetNumberOfFaults(), 3);
+  EXPECT_EQ(List(session.GetPursuedFaults()), (std::vector<int>{session.FindFault(n.a, 1), session.FindFault(n.b, 0)}));
 }
 
 }  // namespace

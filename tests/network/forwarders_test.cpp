@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -19,20 +21,99 @@ namespace {
 using tarsk_test::AddCpt;
 using tarsk_test::TableOf;
 
-TEST(DynamicForwarders, QueriesWithoutADynamicPartCreateNone) {
+// Every question of the temporal structure, and every temporal change that
+// is refused, on a network without a dynamic part: it answers as a network
+// with a new, empty part does (the same code, the same outputs, the same
+// message logged), and still has no part, its slice count 0 and its largest
+// temporal order 0.
+TEST(DynamicForwarders, QueriesAndRefusalsWithoutADynamicPartCreateNone) {
+  struct Call {
+    const char* what;
+    std::function<std::string(VRK_network&, int a, int b)> run;  // the answer and outputs, as text
+  };
+  auto pairs = [](const std::vector<std::pair<int, int>>& list) {
+    std::string text;
+    for (const auto& p : list) text += " " + std::to_string(p.first) + "/" + std::to_string(p.second);
+    return text;
+  };
+  const std::vector<Call> calls = {
+      {"TemporalArcExists", [](VRK_network& net, int a, int b) { return std::to_string(net.TemporalArcExists(a, b, 1)); }},
+      {"GetMaxNodeTemporalOrder", [](VRK_network& net, int a, int) { return std::to_string(net.GetMaxNodeTemporalOrder(a)); }},
+      {"GetTemporalOrders",
+       [](VRK_network& net, int a, int) {
+         VRK_intArray orders;
+         return std::to_string(net.GetTemporalOrders(a, orders)) + " " + std::to_string(orders.GetSize());
+       }},
+      {"GetTemporalParents",
+       [](VRK_network& net, int a, int) {
+         VRK_intArray parents;
+         return std::to_string(net.GetTemporalParents(a, 1, parents)) + " " + std::to_string(parents.GetSize());
+       }},
+      {"GetTemporalParentPosition",
+       [](VRK_network& net, int a, int b) { return std::to_string(net.GetTemporalParentPosition(a, b, 1)); }},
+      {"GetTemporalChildren",
+       [&](VRK_network& net, int a, int) {
+         std::vector<std::pair<int, int>> children;
+         return std::to_string(net.GetTemporalChildren(a, children)) + pairs(children);
+       }},
+      {"GetUnrolledParents",
+       [&](VRK_network& net, int, int b) {
+         std::vector<std::pair<int, int>> parents;
+         return std::to_string(net.GetUnrolledParents(b, parents)) + pairs(parents);
+       }},
+      {"AddTemporalArc refused", [](VRK_network& net, int a, int b) { return std::to_string(net.AddTemporalArc(a, b, 1)); }},
+      {"RemoveTemporalArc refused",
+       [](VRK_network& net, int a, int b) { return std::to_string(net.RemoveTemporalArc(a, b, 1)); }},
+      {"SetTemporalType of no type", [](VRK_network& net, int a, int) { return std::to_string(net.SetTemporalType(a, 4)); }},
+      {"SetTemporalType forbidden by an arc",
+       [](VRK_network& net, int a, int) { return std::to_string(net.SetTemporalType(a, 3)); }},
+      {"SetTemporalType of a node that is none",
+       [](VRK_network& net, int, int) { return std::to_string(net.SetTemporalType(77, 3)); }},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.what);
+    std::string answers[2], logged[2];
+    for (int withPart = 0; withPart < 2; withPart++) {
+      VRK_network net;
+      int a = AddCpt(net, "A", 2);
+      int b = AddCpt(net, "B", 2, {a});
+      if (withPart) net.GetDbnImpl();
+      net.GetLogger()->Flush();
+      answers[withPart] = call.run(net, a, b);
+      for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++)
+        logged[withPart] += std::string(net.GetLogger()->GetErrorMessage(i)) + "\n";
+      if (withPart) continue;
+      EXPECT_EQ(net.FindDbnImpl(), nullptr);
+      EXPECT_EQ(net.GetNumberOfSlices(), 0);
+      EXPECT_EQ(net.GetMaxTemporalOrder(), 0);
+      EXPECT_EQ(net.IsDynamic(), 0);
+    }
+    EXPECT_EQ(answers[0], answers[1]);
+    EXPECT_EQ(logged[0], logged[1]);
+  }
   VRK_network net;
   AddCpt(net, "A", 2);
-  EXPECT_EQ(net.GetNumberOfSlices(), 0);
-  EXPECT_EQ(net.GetMaxTemporalOrder(), 0);
-  EXPECT_EQ(net.IsDynamic(), 0);
   VRK_network target;
   std::vector<int> map;
   EXPECT_EQ(net.UnrollNetwork(target, map), -2);
   EXPECT_EQ(net.FindDbnImpl(), nullptr);
-  // The forwarders that need the part make it, queries included.
-  EXPECT_EQ(net.TemporalArcExists(0, 0, 1), 0);
-  EXPECT_NE(net.FindDbnImpl(), nullptr);
+}
+
+// The first change that gives the network a temporal structure makes its
+// part: a node put in the plate, a slice count.
+TEST(DynamicForwarders, TheFirstTemporalChangeMakesThePart) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2);
+  ASSERT_EQ(net.SetTemporalType(a, 3), 0);
+  ASSERT_NE(net.FindDbnImpl(), nullptr);
   EXPECT_EQ(net.GetNumberOfSlices(), 10);
+  EXPECT_EQ(net.GetMaxTemporalOrder(), -1);
+  EXPECT_EQ(net.AddTemporalArc(a, a, 1), 0);
+  EXPECT_EQ(net.GetMaxTemporalOrder(), 1);
+  VRK_network other;
+  ASSERT_EQ(other.SetNumberOfSlices(3), 0);
+  ASSERT_NE(other.FindDbnImpl(), nullptr);
+  EXPECT_EQ(other.GetNumberOfSlices(), 3);
 }
 
 TEST(DynamicForwarders, SliceCountInvalidatesValues) {

@@ -3537,7 +3537,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getNodeTemporalType(String node);
     /**
-     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). Set the types of a dynamic network's nodes before its arcs: {@link #addArc(int, int)} refuses an arc between types it cannot join, and a node's arcs forbid some types (below), so that with the arcs in place the types must be set from the children up (a child made a plate node before its parent).
+     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). Set the types of a dynamic network's nodes before its arcs: {@link #addArc(int, int)} refuses an arc between types it cannot join, and a node's arcs forbid some types (below), so that with the arcs in place the types must be set from the children up (a child made a plate node before its parent). The first type other than contemporal given on a network without a dynamic part gives it one, of 10 slices ({@link #getSliceCount()}); a refusal leaves the network as it was.
      *
      * @param node the node's handle
      * @param type the temporal type
@@ -3548,7 +3548,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalType(int node, int type);
     /**
-     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). Set the types of a dynamic network's nodes before its arcs: {@link #addArc(int, int)} refuses an arc between types it cannot join, and a node's arcs forbid some types (below), so that with the arcs in place the types must be set from the children up (a child made a plate node before its parent).
+     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). Set the types of a dynamic network's nodes before its arcs: {@link #addArc(int, int)} refuses an arc between types it cannot join, and a node's arcs forbid some types (below), so that with the arcs in place the types must be set from the children up (a child made a plate node before its parent). The first type other than contemporal given on a network without a dynamic part gives it one, of 10 slices ({@link #getSliceCount()}); a refusal leaves the network as it was.
      *
      * @param node the node's identifier
      * @param type the temporal type
@@ -3559,7 +3559,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalType(String node, int type);
     /**
-     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order.
+     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order. A refusal leaves the network as it was (a network without a dynamic part, whose nodes are all outside the plate, keeps none).
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
@@ -3572,7 +3572,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addTemporalArc(int parent, int child, int order);
     /**
-     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order.
+     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order. A refusal leaves the network as it was (a network without a dynamic part, whose nodes are all outside the plate, keeps none).
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
@@ -3585,7 +3585,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addTemporalArc(String parent, String child, int order);
     /**
-     * Deletes a temporal arc. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Deletes a temporal arc. A refusal leaves the network as it was: a network without a dynamic part has no temporal arc, so the call is refused there and the network still has no dynamic part ({@link #getSliceCount()} 0).
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
@@ -3597,7 +3597,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteTemporalArc(int parent, int child, int order);
     /**
-     * Deletes a temporal arc. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Deletes a temporal arc. A refusal leaves the network as it was: a network without a dynamic part has no temporal arc, so the call is refused there and the network still has no dynamic part ({@link #getSliceCount()} 0).
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
@@ -3609,7 +3609,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteTemporalArc(String parent, String child, int order);
     /**
-     * Tells whether a temporal arc exists. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Tells whether a temporal arc exists. Like every getter it leaves the network as it was: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
@@ -3621,7 +3621,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean temporalArcExists(int parent, int child, int order);
     /**
-     * Tells whether a temporal arc exists. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Tells whether a temporal arc exists. Like every getter it leaves the network as it was: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
@@ -3640,7 +3640,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getMaxTemporalOrder();
     /**
-     * Gets the largest order of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Gets the largest order of the temporal arcs into a node. Like every getter it leaves the network as it was: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's handle
      * @return the order, 0 for a plate node without temporal arcs into it, -2 for a node that is not a plate node
@@ -3649,7 +3649,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getMaxNodeTemporalOrder(int node);
     /**
-     * Gets the largest order of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Gets the largest order of the temporal arcs into a node. Like every getter it leaves the network as it was: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's identifier
      * @return the order, 0 for a plate node without temporal arcs into it, -2 for a node that is not a plate node
@@ -3658,7 +3658,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getMaxNodeTemporalOrder(String node);
     /**
-     * Lists the orders of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists the orders of the temporal arcs into a node. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's handle
      * @return the orders, ascending
@@ -3668,7 +3668,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getTemporalOrders(int node);
     /**
-     * Lists the orders of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists the orders of the temporal arcs into a node. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's identifier
      * @return the orders, ascending
@@ -3678,7 +3678,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getTemporalOrders(String node);
     /**
-     * Lists the nodes a node reaches over temporal arcs. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists the nodes a node reaches over temporal arcs. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's handle
      * @return the children with the arcs' orders
@@ -3688,7 +3688,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getTemporalChildren(int node);
     /**
-     * Lists the nodes a node reaches over temporal arcs. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists the nodes a node reaches over temporal arcs. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's identifier
      * @return the children with the arcs' orders
@@ -3698,7 +3698,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getTemporalChildren(String node);
     /**
-     * Lists a node's parents over temporal arcs of one order. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists a node's parents over temporal arcs of one order. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0, {@link #getMaxTemporalOrder()} 0).
      *
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -3709,7 +3709,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getTemporalParents(int node, int order);
     /**
-     * Lists a node's parents over temporal arcs of one order. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists a node's parents over temporal arcs of one order. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0, {@link #getMaxTemporalOrder()} 0).
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -3720,7 +3720,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getTemporalParents(String node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's handle
      * @param order the largest temporal order included (without it, every order)
@@ -3731,7 +3731,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's identifier
      * @param order the largest temporal order included (without it, every order)
@@ -3742,7 +3742,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(String node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's handle
      * @return the parents with their orders
@@ -3752,7 +3752,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
      *
      * @param node the node's identifier
      * @return the parents with their orders

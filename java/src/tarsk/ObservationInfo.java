@@ -30,7 +30,15 @@ public class ObservationInfo {
      * marker 2<sup>-1020</sup> in all three measures.
      */
     public final double measure1;
-    /** The cost of performing the test. */
+    /**
+     * The cost of performing the test, the same under every measure: the entry of its cost table
+     * ({@link Network#setNodeCost(int, double[])}) at the outcomes its cost parents are observed at
+     * (or that other evidence implies) and, over the cost parents without evidence, the expected cost
+     * under their joint posterior given the evidence, entries not available left out. A test none of
+     * whose entries with a chance under the evidence is available is not rated (the not-available
+     * marker in all three measures). A ranking for one pursued fault adds the cost of each test group
+     * of the test that none of its tests has started.
+     */
     public final double measure2;
     /**
      * The value of the test, which orders the tests, largest first: the size of the strength less

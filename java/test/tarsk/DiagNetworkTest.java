@@ -376,6 +376,65 @@ public class DiagNetworkTest extends NetworkFixture {
         diag = new DiagNetwork(net);
     }
 
+    /**
+     * F -&gt; O1, a copy of F, and F -&gt; O2 with O2 = a certain when F = a: O1 = a implies O2 = a. The
+     * outcome b of O2 contradicts that: -26 with the network's reason, as setEvidence gives; a
+     * tells nothing new: -4.
+     */
+    @Test
+    public void anObservationOtherEvidenceRulesOutIsRefusedAsTheNetworkRefusesIt() {
+        diag.close();
+        try (Network n = new Network()) {
+            cpt(n, "F", ids("a", "b"), ids(), d(0.3, 0.7));
+            cpt(n, "O1", ids("a", "b"), ids("F"), d(1, 0, 0, 1));
+            cpt(n, "O2", ids("a", "b"), ids("F"), d(1, 0, 0.4, 0.6));
+            n.setNodeDiagType("F", 0);
+            n.setFaultOutcome("F", "a", true);
+            for (String t : ids("O1", "O2")) {
+                n.setNodeDiagType(t, 1);
+                n.setRanked(t, true);
+            }
+            try (DiagNetwork session = new DiagNetwork(n)) {
+                session.instantiateObservation("O1", "a");
+                String why = "Outcome 'b' of node 'O2' contradicts the evidence of other nodes, which implies its "
+                    + "outcome 'a'";
+                failsWithCode(-26, "TARSK error -26 in function InstantiateObservation. \n" + why,
+                    () -> session.instantiateObservation("O2", "b"));
+                failsWithCode(-26, "TARSK error -26 in function SetEvidence. \n" + why, () -> n.setEvidence("O2", "b"));
+                failsWithCode(-4, "TARSK error -4 in function InstantiateObservation. \nThe outcome of node 'O2' is "
+                    + "implied by the evidence of other nodes already", () -> session.instantiateObservation("O2", "a"));
+                assertArrayEquals(new int[] {n.getNode("O2")}, session.getUnperformedObservations());
+            }
+        }
+        diag = new DiagNetwork(net);
+    }
+
+    /**
+     * An observation that a table edit rules out: the refusal names the observation, the rows of its
+     * table that give its outcome probability 0 and says to release it, before the update's own reason
+     * (which names the fault, where the contradiction surfaced); released, the session answers again.
+     */
+    @Test
+    public void aRefusalNamesTheObservationATableEditRulesOut() {
+        diag.setPursuedFault(diag.getFaultIndex("F", "faulty"));
+        diag.instantiateObservation("T", "neg");
+        net.setNodeDefinition("T", d(1, 0, 1, 0));
+        String why = "Observation 'T' = 'neg' is impossible given the other evidence: rows 0 (F = 'faulty') and 1 "
+            + "(F = 'ok') of its probability table, every row the other evidence leaves possible, give it "
+            + "probability 0; release it (releaseObservation) or change the table";
+        TARSKException e = assertThrows(TARSKException.class, () -> diag.update());
+        assertEquals(-43, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().startsWith("TARSK error -43 in function UpdateTestStrengths. \n"
+            + why + "\n"));
+        e = assertThrows(TARSKException.class, () -> diag.findMostLikelyFault());
+        assertEquals(-43, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().contains("could not be computed at the session's last update: "
+            + why + "\n"));
+        diag.releaseObservation("T");
+        diag.update();
+        assertEquals(0.1, diag.getFault(diag.getFaultIndex("F", "faulty")).probability, EPS);
+    }
+
     /** An equation node has no outcomes to observe through the session: -51, whatever the outcome. */
     @Test
     public void anEquationNodeIsRefusedAnOutcome() {
@@ -501,5 +560,33 @@ public class DiagNetworkTest extends NetworkFixture {
             "was deleted or replaced (or the network read anew)", "has changed its outcomes"), () -> diag.getFaultCount()));
         diag.restart();
         assertEquals(1, diag.getFaultCount());
+    }
+
+    /**
+     * The outcomes of a pursued fault's node put in another order (F's "faulty", the fault, becomes
+     * "broken", second): its index would name "ok", so every call but restart is refused, naming F,
+     * and restart pursues the same fault at its new place.
+     */
+    @Test
+    public void aSessionWhoseFaultOutcomesMovedMustBeRestartedAndFollowsThem() {
+        diag.setPursuedFault(diag.getFaultIndex("F", "faulty"));
+        net.setOutcomes("F", ids("ok", "broken"), new int[] {1, 0});
+        String stale = "The diagnosis session no longer matches its network: node 'F', one of its faults or tests, "
+            + "has changed its outcomes since the session collected them; restart the session";
+        Refusals.all(
+            Refusals.refused(stale, () -> diag.update()),
+            Refusals.refused(stale, () -> diag.getPursuedFault()),
+            Refusals.refused(stale, () -> diag.getFault(0)));
+        diag.restart();
+        int broken = diag.getFaultIndex("F", "broken");
+        assertEquals(broken, diag.getPursuedFault());
+        DiagResults results = diag.update();
+        for (FaultInfo f : results.faults) {
+            if (f.index == broken) {
+                assertTrue(f.isPursued);
+                assertEquals(0.1, f.probability, EPS);
+            }
+        }
+        assertEquals(F_IF_POS - 0.1, results.observations[0].measure3, EPS);
     }
 }

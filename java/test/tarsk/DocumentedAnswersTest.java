@@ -137,9 +137,9 @@ public class DocumentedAnswersTest {
             failsWithCode(-2, "TARSK error -2 in function GetTemporalOrders. \nNode 'X' is a contemporal node: only plate "
                     + "nodes have temporal orders", () -> net.getTemporalOrders(x));
             assertFalse(net.temporalArcExists(x, x, 1));
-            // Asking gave the network a dynamic part, with its default slice count.
-            assertEquals(10, net.getSliceCount());
-            assertEquals(-1, net.getMaxTemporalOrder());
+            // Asking (and being refused) leaves the network without a dynamic part.
+            assertEquals(0, net.getSliceCount());
+            assertEquals(0, net.getMaxTemporalOrder());
             net.setSliceCount(4);
             assertEquals(-1, net.getMaxTemporalOrder());
             net.setNodeTemporalType(x, 3);

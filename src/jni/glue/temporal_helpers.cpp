@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "dynamic/dbn_impl.h"
 #include "foundation/int_array.h"
 #include "jni/glue/arg_checks.h"
 #include "jni/glue/java_objects.h"
@@ -18,7 +17,7 @@ int CheckTemporalChild(JNIEnv* env, VRK_network* net, int child, int order, jstr
   int parent = net->FindNode(parentText.c_str());
   if (parent < 0) ThrowInvalidNodeId(parentText.c_str());
   VRK_intArray parents;
-  net->GetDbnImpl()->GetTemporalParents(child, order, parents);
+  net->GetTemporalParents(child, order, parents);
   int position = parents.FindPosition(parent);
   if (position < 0)
     throw std::invalid_argument("Node '" + NodeIdText(node) + "' is not a temporal child of node '" + parentText +

@@ -1,0 +1,724 @@
+// The cost a ranking charges a test, under every measure: the expectation of
+// its cost table over its cost parents without evidence, under their joint
+// posterior given the evidence (entries not available left out), worked out
+// by hand in a table of cases; and random sessions whose costs have cost
+// parents, every measure of every row against its formula over posteriors
+// summed from the joint distribution by brute force.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "decision/diag_session.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "foundation/user_properties.h"
+#include "network/node.h"
+#include "support/diag_networks.h"
+#include "support/joint_table.h"
+#include "support/network_builder.h"
+#include "support/random_network.h"
+#include "support/seed_count.h"
+
+namespace diag_costs_test {
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::MakeFaultNode;
+using tarsk_test::MakeTest;
+using tarsk_test::SetCosts;
+
+const unsigned kSingleCodes[] = {0x200, 0x400, 0x800};
+const unsigned kMultiCodes[] = {0x101, 0x102, 0x103, 0x104, 0x105, 0x41, 0x81,
+                                0x0a,  0x12,  0x22,  0x0c,  0x14,  0x24};
+
+// Ranks with the code: one pursued fault for a single-fault code, the faults
+// given for a multi-fault one.
+void Rank(VRK_diagNetwork& session, unsigned code, const VRK_intArray& pursued) {
+  if (code >= 0x200) {
+    ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+    ASSERT_EQ(session.SetPursuedFault(pursued[0]), 0);
+  } else {
+    ASSERT_EQ(session.SetMultiFaultAlgorithm(code), 0);
+    ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+  }
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+}
+
+// The value of a row from its measure and cost, with the weight of costs 1.
+void ExpectValueOfMeasureAndCost(const VRK_diagTestResult& row) {
+  EXPECT_NEAR(row.value, std::fabs(row.measure) - row.cost, 1e-12);
+}
+
+// F1 (0.3, 0.7) and F2 (0.4, 0.6), faults at outcome 0, and the test O below
+// both; the case adds O's cost parents.
+struct TwoFaultsOneTest {
+  TwoFaultsOneTest() {
+    f1 = AddCpt(net, "F1", 2, {}, {0.3, 0.7});
+    f2 = AddCpt(net, "F2", 2, {}, {0.4, 0.6});
+    o = AddCpt(net, "O", 2, {f1, f2}, {0.9, 0.1, 0.6, 0.4, 0.5, 0.5, 0.1, 0.9});
+    MakeFaultNode(net, f1, {0});
+    MakeFaultNode(net, f2, {0});
+    MakeTest(net, o);
+  }
+  VRK_network net;
+  int f1, f2, o;
+};
+
+// The cost charged by every measure, worked out by hand.
+TEST(DiagCosts, EveryMeasureChargesTheExpectedCostGivenTheEvidence) {
+  struct Case {
+    const char* what;
+    void (*build)(TwoFaultsOneTest& n);
+    double cost;
+  } cases[] = {
+      // 0.5 * 0.05 + 0.5 * 0.5.
+      {"one cost parent, P(C) = (0.5, 0.5)",
+       [](TwoFaultsOneTest& n) {
+         int c = AddCpt(n.net, "C", 2, {}, {0.5, 0.5});
+         ASSERT_EQ(n.net.AddCostArc(c, n.o), 0);
+         SetCosts(n.net, n.o, {0.05, 0.5});
+       },
+       0.275},
+      {"the cost parent observed",
+       [](TwoFaultsOneTest& n) {
+         int c = AddCpt(n.net, "C", 2, {}, {0.5, 0.5});
+         ASSERT_EQ(n.net.AddCostArc(c, n.o), 0);
+         SetCosts(n.net, n.o, {0.05, 0.5});
+         ASSERT_EQ(n.net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+       },
+       0.5},
+      // P(C = 0) = 0.3 * 0.9 + 0.7 * 0.2 = 0.41: 0.41 * 0.05 + 0.59 * 0.5.
+      {"a cost parent below a fault",
+       [](TwoFaultsOneTest& n) {
+         int c = AddCpt(n.net, "C", 2, {n.f1}, {0.9, 0.1, 0.2, 0.8});
+         ASSERT_EQ(n.net.AddCostArc(c, n.o), 0);
+         SetCosts(n.net, n.o, {0.05, 0.5});
+       },
+       0.41 * 0.05 + 0.59 * 0.5},
+      // A likelihood (0.2, 0.8) on C: P(C | it) = (0.2, 0.8).
+      {"a cost parent with likelihoods",
+       [](TwoFaultsOneTest& n) {
+         int c = AddCpt(n.net, "C", 2, {}, {0.5, 0.5});
+         ASSERT_EQ(n.net.AddCostArc(c, n.o), 0);
+         SetCosts(n.net, n.o, {0.05, 0.5});
+         ASSERT_EQ(n.net.GetNode(c)->GetValue()->SetVirtualEvidence(std::vector<double>{0.2, 0.8}), 0);
+       },
+       0.2 * 0.05 + 0.8 * 0.5},
+      // C2 copies C1: the configurations (0, 0) and (1, 1) have 0.5 each,
+      // 0.5 * 0.1 + 0.5 * 0.4 (taken as independent they would give 0.625).
+      {"two cost parents that depend on each other",
+       [](TwoFaultsOneTest& n) {
+         int c1 = AddCpt(n.net, "C1", 2, {}, {0.5, 0.5});
+         int c2 = AddCpt(n.net, "C2", 2, {c1}, {1, 0, 0, 1});
+         ASSERT_EQ(n.net.AddCostArc(c1, n.o), 0);
+         ASSERT_EQ(n.net.AddCostArc(c2, n.o), 0);
+         SetCosts(n.net, n.o, {0.1, 1.0, 1.0, 0.4});
+       },
+       0.25},
+      // C1 (0.25, 0.75) apart and C2 below F2, C2 | F2 = (0.7, 0.3 | 0.1, 0.9):
+      // P(C2 = 0) = 0.4 * 0.7 + 0.6 * 0.1 = 0.34, and the two are independent,
+      // so 0.25 * (0.34 * 0.1 + 0.66 * 1.0) + 0.75 * (0.34 * 1.0 + 0.66 * 0.4).
+      {"two independent cost parents",
+       [](TwoFaultsOneTest& n) {
+         int c1 = AddCpt(n.net, "C1", 2, {}, {0.25, 0.75});
+         int c2 = AddCpt(n.net, "C2", 2, {n.f2}, {0.7, 0.3, 0.1, 0.9});
+         ASSERT_EQ(n.net.AddCostArc(c1, n.o), 0);
+         ASSERT_EQ(n.net.AddCostArc(c2, n.o), 0);
+         SetCosts(n.net, n.o, {0.1, 1.0, 1.0, 0.4});
+       },
+       0.25 * (0.34 * 0.1 + 0.66 * 1.0) + 0.75 * (0.34 * 1.0 + 0.66 * 0.4)},
+      // One cost parent observed, the other open: the row of the observed one.
+      {"one of two cost parents observed",
+       [](TwoFaultsOneTest& n) {
+         int c1 = AddCpt(n.net, "C1", 2, {}, {0.5, 0.5});
+         int c2 = AddCpt(n.net, "C2", 3, {}, {0.2, 0.3, 0.5});
+         ASSERT_EQ(n.net.AddCostArc(c1, n.o), 0);
+         ASSERT_EQ(n.net.AddCostArc(c2, n.o), 0);
+         SetCosts(n.net, n.o, {0.1, 0.2, 0.3, 1.0, 2.0, 3.0});
+         ASSERT_EQ(n.net.GetNode(c1)->GetValue()->SetEvidence(1), 0);
+       },
+       0.2 * 1.0 + 0.3 * 2.0 + 0.5 * 3.0},
+      // An entry that is not available is left out: the cost is the
+      // expectation over the others, 0.5 here.
+      {"an entry not available",
+       [](TwoFaultsOneTest& n) {
+         int c = AddCpt(n.net, "C", 2, {}, {0.5, 0.5});
+         ASSERT_EQ(n.net.AddCostArc(c, n.o), 0);
+         SetCosts(n.net, n.o, {VRK_NOT_AVAILABLE, 0.5});
+       },
+       0.5},
+      // A cost parent whose outcome the evidence implies: C copies A, A = 1.
+      {"a cost parent implied by evidence",
+       [](TwoFaultsOneTest& n) {
+         int a = AddCpt(n.net, "A", 2, {}, {0.5, 0.5});
+         int c = AddCpt(n.net, "C", 2, {a}, {1, 0, 0, 1});
+         ASSERT_EQ(n.net.AddCostArc(c, n.o), 0);
+         SetCosts(n.net, n.o, {0.05, 0.5});
+         ASSERT_EQ(n.net.GetNode(a)->GetValue()->SetEvidence(1), 0);
+         ASSERT_TRUE(n.net.GetNode(c)->GetValue()->HasPropagatedEvidence());
+       },
+       0.5},
+      {"no cost parent", [](TwoFaultsOneTest& n) { SetCosts(n.net, n.o, {0.3}); }, 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (unsigned code : {0x200u, 0x400u, 0x800u, 0x101u, 0x102u, 0x103u, 0x104u, 0x105u, 0x41u, 0x81u, 0x0au, 0x12u,
+                          0x22u, 0x0cu, 0x14u, 0x24u}) {
+      SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+      TwoFaultsOneTest n;
+      c.build(n);
+      if (testing::Test::HasFatalFailure()) return;
+      VRK_diagNetwork session(&n.net);
+      VRK_intArray pursued;
+      pursued.Add(session.FindFault(n.f1, 0));
+      pursued.Add(session.FindFault(n.f2, 0));
+      Rank(session, code, pursued);
+      if (testing::Test::HasFatalFailure()) return;
+      ASSERT_EQ(session.GetTestResults().size(), 1u);
+      const VRK_diagTestResult& row = session.GetTestResults()[0];
+      EXPECT_EQ(row.node, n.o);
+      EXPECT_NEAR(row.cost, c.cost, 1e-12);
+      ExpectValueOfMeasureAndCost(row);
+    }
+  }
+}
+
+// C is 0 whatever A: its outcome 1, the only one whose cost is available,
+// cannot happen, so the test has no cost now and is not rated, as where the
+// entry of an observed cost parent is not available.
+TEST(DiagCosts, ATestWhoseAvailableCostsTheEvidenceRulesOutIsNotRated) {
+  for (unsigned code : {0x200u, 0x400u, 0x800u, 0x101u, 0x102u, 0x103u, 0x104u, 0x105u, 0x41u, 0x81u, 0x0au, 0x12u,
+                        0x22u, 0x0cu, 0x14u, 0x24u}) {
+    SCOPED_TRACE(code);
+    TwoFaultsOneTest n;
+    int a = AddCpt(n.net, "A", 2, {}, {0.5, 0.5});
+    int c = AddCpt(n.net, "C", 2, {a}, {1, 0, 1, 0});
+    ASSERT_EQ(n.net.AddCostArc(c, n.o), 0);
+    SetCosts(n.net, n.o, {VRK_NOT_AVAILABLE, 0.5});
+    VRK_diagNetwork session(&n.net);
+    VRK_intArray pursued;
+    pursued.Add(session.FindFault(n.f1, 0));
+    pursued.Add(session.FindFault(n.f2, 0));
+    Rank(session, code, pursued);
+    ASSERT_EQ(session.GetTestResults().size(), 1u);
+    const VRK_diagTestResult& row = session.GetTestResults()[0];
+    EXPECT_EQ(row.node, VRK_diagTestResult::kSkipNoCost);
+    EXPECT_EQ(row.cost, VRK_NOT_AVAILABLE);
+    EXPECT_EQ(row.value, VRK_NOT_AVAILABLE);
+  }
+}
+
+// A single-fault ranking adds a test group's cost to its members in its
+// working copy; a multi-fault ranking, which weighs no test groups, charges
+// each test its own cost, also right after one.
+TEST(DiagCosts, AMultiFaultRankingChargesTheTestsOwnCostAfterASingleFaultOne) {
+  TwoFaultsOneTest n;
+  int g = AddCpt(n.net, "G", 2, {}, {0.5, 0.5});
+  n.net.GetNode(g)->Header().GetUserProperties().AddProperty("DIAG_TESTGROUPCOST", "true");
+  ASSERT_EQ(n.net.AddCostArc(g, n.o), 0);
+  SetCosts(n.net, g, {3});
+  SetCosts(n.net, n.o, {0.2, 0.4});  // at G = 0 and G = 1
+  VRK_diagNetwork session(&n.net);
+  VRK_intArray pursued;
+  pursued.Add(session.FindFault(n.f1, 0));
+  pursued.Add(session.FindFault(n.f2, 0));
+  for (int round = 0; round < 2; round++) {
+    Rank(session, 0x800, pursued);
+    // The group's node fixed at outcome 1 while the group is not started,
+    // and the group's cost added.
+    EXPECT_NEAR(session.GetTestResults()[0].cost, 3.4, 1e-12);
+    for (unsigned code : kMultiCodes) {
+      SCOPED_TRACE(code);
+      Rank(session, code, pursued);
+      EXPECT_NEAR(session.GetTestResults()[0].cost, 0.3, 1e-12);
+    }
+  }
+}
+
+// ---- Random sessions against brute force ------------------------------------------------
+
+typedef std::vector<std::pair<int, int>> Findings;
+
+double Log2(double x) { return std::log2(x); }
+
+// The entropy of the probabilities of the kept entries with the rest of the
+// mass as one more, in bits; below 1e-11 bits (rounding of a certain
+// outcome) it is 0, as the rankings count it.
+double EntropyWithRest(const std::vector<double>& kept) {
+  double h = 0, sum = 0;
+  for (double p : kept) {
+    if (p > 0 && p < 1) h -= p * Log2(p);
+    sum += p;
+  }
+  double rest = 1 - sum;
+  if (rest > 0 && rest < 1) h -= rest * Log2(rest);
+  return h;
+}
+
+double SingleEntropy(double p) {
+  double h = EntropyWithRest({p});
+  return h < 1e-11 ? 0.0 : h;
+}
+
+// Every probability the checks need, summed from the joint distribution of
+// all nodes, weighed by the network's findings and likelihoods.
+class Brute {
+ public:
+  explicit Brute(VRK_network& net) : net_(net) {
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      handles_.push_back(h);
+      sizes_.push_back(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes());
+    }
+    prior_ = tarsk_test::JointOf(net, handles_);
+    strides_.assign(handles_.size(), 1);
+    for (size_t j = handles_.size() - 1; j > 0; j--) strides_[j - 1] = strides_[j] * static_cast<size_t>(sizes_[j]);
+  }
+
+  int Coordinate(size_t index, int node) const {
+    size_t j = Position(node);
+    return static_cast<int>((index / strides_[j]) % static_cast<size_t>(sizes_[j]));
+  }
+
+  // The joint weighed by the evidence on the network and the findings given.
+  std::vector<double> Weights(const Findings& extra) const {
+    std::vector<double> w = prior_;
+    std::vector<double> likelihoods;
+    for (int h : handles_) {
+      const VRK_nodeVal* value = net_.GetNode(h)->GetValue();
+      if (value->HasRealEvidence()) Restrict(w, h, value->GetEvidence());
+      if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0)
+        for (size_t i = 0; i < w.size(); i++) w[i] *= likelihoods[static_cast<size_t>(Coordinate(i, h))];
+    }
+    for (const auto& f : extra) Restrict(w, f.first, f.second);
+    return w;
+  }
+
+  // The joint distribution of the nodes (last fastest) under the weights;
+  // empty when they hold no mass.
+  std::vector<double> JointOver(const std::vector<double>& w, const std::vector<int>& nodes) const {
+    size_t size = 1;
+    for (int node : nodes) size *= static_cast<size_t>(sizes_[Position(node)]);
+    std::vector<double> out(size, 0.0);
+    double total = 0;
+    for (size_t i = 0; i < w.size(); i++) {
+      if (w[i] == 0) continue;
+      size_t at = 0;
+      for (int node : nodes) at = at * static_cast<size_t>(sizes_[Position(node)]) + static_cast<size_t>(Coordinate(i, node));
+      out[at] += w[i];
+      total += w[i];
+    }
+    if (total == 0) return {};
+    for (double& x : out) x /= total;
+    return out;
+  }
+
+  std::vector<double> Marginal(const std::vector<double>& w, int node) const { return JointOver(w, {node}); }
+
+ private:
+  size_t Position(int node) const {
+    return static_cast<size_t>(std::find(handles_.begin(), handles_.end(), node) - handles_.begin());
+  }
+  void Restrict(std::vector<double>& w, int node, int outcome) const {
+    for (size_t i = 0; i < w.size(); i++)
+      if (Coordinate(i, node) != outcome) w[i] = 0;
+  }
+
+  VRK_network& net_;
+  std::vector<int> handles_;
+  std::vector<int> sizes_;
+  std::vector<size_t> strides_;
+  std::vector<double> prior_;
+};
+
+struct Tally {
+  int rows = 0, openParents = 0, severalOpen = 0, fixedParents = 0, notAvailable = 0, notAvailableNow = 0;
+};
+
+// The charged cost of a test by brute force: its cost table over the
+// cost parents, those with evidence (found or implied) fixed, the others
+// weighed by their joint posterior; entries not available left out.
+// `available` says whether some entry with weight is available; `dropped`
+// whether every entry that matches the fixed parents is not available.
+double ExpectedCost(VRK_network& net, const Brute& brute, const std::vector<double>& w, int test, bool& available,
+                    bool& dropped, Tally& tally) {
+  const VRK_node* node = net.GetNode(test);
+  const VRK_intArray& parents = node->GetCostParents();
+  const VRK_matrix& table = node->GetCost();
+  std::vector<int> open, fixed(static_cast<size_t>(parents.GetSize()), -1), sizes;
+  for (int p = 0; p < parents.GetSize(); p++) {
+    const VRK_nodeVal* value = net.GetNode(parents[p])->GetValue();
+    if (value->HasEvidence()) {
+      fixed[static_cast<size_t>(p)] = value->GetEvidence();
+      tally.fixedParents++;
+    } else {
+      open.push_back(parents[p]);
+    }
+    sizes.push_back(net.GetNode(parents[p])->GetDefinition()->GetNumberOfOutcomes());
+  }
+  tally.openParents += static_cast<int>(open.size());
+  if (open.size() > 1) tally.severalOpen++;
+  const std::vector<double> joint = open.empty() ? std::vector<double>{1.0} : brute.JointOver(w, open);
+  double sum = 0, mass = 0;
+  dropped = true;
+  size_t rows = table.GetSize() > 0 ? static_cast<size_t>(table.GetSize()) : 0;
+  for (size_t index = 0; index < rows; index++) {
+    // The parents' coordinates of the entry, the first parent slowest.
+    std::vector<int> config(static_cast<size_t>(parents.GetSize()));
+    for (size_t p = config.size(), rest = index; p > 0; p--) {
+      config[p - 1] = static_cast<int>(rest % static_cast<size_t>(sizes[p - 1]));
+      rest /= static_cast<size_t>(sizes[p - 1]);
+    }
+    bool matches = true;
+    size_t at = 0;
+    for (size_t p = 0; p < config.size(); p++) {
+      if (fixed[p] >= 0) {
+        matches = matches && fixed[p] == config[p];
+      } else {
+        at = at * static_cast<size_t>(sizes[p]) + static_cast<size_t>(config[p]);
+      }
+    }
+    if (!matches) continue;
+    double item = table.GetItems()[static_cast<int>(index)];
+    if (item == VRK_NOT_AVAILABLE) continue;
+    dropped = false;
+    double weight = joint[at];
+    if (weight > 0) {
+      sum += weight * item;
+      mass += weight;
+    }
+  }
+  available = mass > 0;
+  return available ? sum / mass : VRK_NOT_AVAILABLE;
+}
+
+// The distances of the 0x100 family, from their formulas.
+double DistanceByFormula(unsigned code, const std::vector<double>& u, const std::vector<double>& v) {
+  const size_t n = u.size();
+  double nu = 0, nv = 0, dot = 0, absolute = 0;
+  for (size_t j = 0; j < n; j++) {
+    nu += u[j] * u[j];
+    nv += v[j] * v[j];
+    dot += u[j] * v[j];
+    absolute += std::fabs(u[j] - v[j]);
+  }
+  nu = std::sqrt(nu);
+  nv = std::sqrt(nv);
+  double scaled = 0;
+  if (nu > 0 && nv > 0) {
+    for (size_t j = 0; j < n; j++) scaled += (u[j] / nu - v[j] / nv) * (u[j] / nu - v[j] / nv);
+    scaled = std::sqrt(0.5 * scaled);
+  }
+  double mean = absolute / static_cast<double>(n);
+  switch (code) {
+    case 0x101: {
+      double best = 0;
+      for (size_t j = 0; j < n; j++)
+        if (std::fabs(v[j] - u[j]) > std::fabs(best)) best = v[j] - u[j];
+      return best;
+    }
+    case 0x102:
+      return scaled;
+    case 0x103:
+      return nu > 0 && nv > 0 ? 1 - dot / (nu * nv) : 0.0;
+    case 0x104:
+      return mean;
+    default:
+      return (mean + scaled) / 2;
+  }
+}
+
+// The certainty measures 0x41 and 0x81.
+double CertaintyByFormula(unsigned code, const std::vector<double>& x) {
+  const double N = static_cast<double>(x.size());
+  double sum = 0;
+  if (code == 0x41) {
+    for (double p : x) sum += (p - 0.5) * (p - 0.5);
+    return 4 / N * sum - 1;
+  }
+  const double g = 1 - 1 / N;
+  for (double p : x) sum += p <= g ? (p - g) * (p - g) : ((p - g) * (N - 1)) * ((p - g) * (N - 1));
+  return sum / (g * g * N) - 1;
+}
+
+// One random session: faults and tests among the nodes, costs with cost
+// parents, evidence from a forward sample (possible) and likelihoods.
+class RandomSession {
+ public:
+  RandomSession(unsigned seed, Tally& tally) : rng_(seed), tally_(tally) {
+    tarsk_test::RandomNetworkShape shape =
+        tarsk_test::MakeShape(5 + Draw(4), 2 + Draw(2), 3, 0.15, 0.0);
+    handles_ = tarsk_test::MakeRandomNetwork(net_, rng_, shape);
+    std::vector<int> order = handles_;
+    std::shuffle(order.begin(), order.end(), rng_);
+    // Two or three fault nodes, two to four tests; the rest stay auxiliary.
+    int faults = 2 + Draw(2), tests = std::min(2 + Draw(3), static_cast<int>(order.size()) - faults);
+    for (int i = 0; i < faults; i++) {
+      int h = order[static_cast<size_t>(i)];
+      int n = net_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+      VRK_node* node = net_.GetNode(h);
+      node->SetDiagType(VRK_node::kDiagTarget);
+      auto* def = dynamic_cast<VRK_discDef*>(node->GetDefinition());
+      def->SetFaultOutcome(Draw(n), true);
+      if (n > 2 && Draw(2) == 0) def->SetFaultOutcome(Draw(n), true);
+    }
+    for (int i = faults; i < faults + tests; i++) {
+      int t = order[static_cast<size_t>(i)];
+      MakeTest(net_, t);
+      tests_.push_back(t);
+    }
+    // Cost parents among all nodes; a cost arc that would close a cycle of
+    // cost arcs is refused and left out.
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int t : tests_) {
+      int want = Draw(3);
+      for (int k = 0; k < want; k++) {
+        int p = handles_[static_cast<size_t>(Draw(static_cast<int>(handles_.size())))];
+        if (p != t) net_.AddCostArc(p, t);
+      }
+      std::vector<double> costs(static_cast<size_t>(net_.GetNode(t)->GetCost().GetSize()));
+      for (double& c : costs) c = unit(rng_) < 0.1 ? VRK_NOT_AVAILABLE : 0.01 + unit(rng_);
+      SetCosts(net_, t, costs);
+    }
+    const char* weights[] = {"0", "0.5", "1", "2"};
+    int weight = Draw(4);
+    alpha_ = std::stod(weights[weight]);
+    net_.GetUserProperties().AddProperty("DIAG_alphaValue", weights[weight]);
+    std::vector<int> sample = tarsk_test::ForwardSample(net_, handles_, rng_);
+    tarsk_test::ObserveSample(net_, handles_, sample, 0.3, rng_);
+    tarsk_test::AddVirtualEvidence(net_, handles_, 0.15, rng_);
+  }
+
+  int Draw(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  // Ranks with every code of the kind the pursued faults call for and checks
+  // every row against brute force.
+  void CheckAllCodes() {
+    VRK_diagNetwork session(&net_);
+    int faults = session.GetNumberOfFaults();
+    ASSERT_GT(faults, 0);
+    Brute brute(net_);
+    const std::vector<double> w0 = brute.Weights({});
+    ASSERT_FALSE(brute.Marginal(w0, handles_[0]).empty()) << "the evidence drawn is impossible";
+    // One fault for the single-fault codes, faults of two or more nodes for
+    // the multi-fault ones.
+    VRK_intArray single;
+    single.Add(Draw(faults));
+    VRK_intArray several;
+    std::vector<int> order(static_cast<size_t>(faults));
+    for (int i = 0; i < faults; i++) order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), rng_);
+    std::vector<int> nodes;
+    for (int i : order) {
+      int node = session.GetFault(i).node;
+      if (several.GetSize() < 2 || Draw(2) == 0) several.Add(i);
+      if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) nodes.push_back(node);
+    }
+    bool multi = false;
+    for (int i = 1; i < several.GetSize(); i++)
+      multi = multi || session.GetFault(several[i]).node != session.GetFault(several[0]).node;
+    for (unsigned code : kSingleCodes) Check(session, brute, w0, code, single);
+    if (multi)
+      for (unsigned code : kMultiCodes) Check(session, brute, w0, code, several);
+  }
+
+ private:
+  std::vector<double> Probabilities(const Brute& brute, const std::vector<double>& w,
+                                    const std::vector<VRK_diagFault>& pursued) {
+    std::vector<double> x;
+    for (const VRK_diagFault& f : pursued) x.push_back(brute.Marginal(w, f.node)[static_cast<size_t>(f.outcome)]);
+    return x;
+  }
+
+  // The entropy of the fault nodes' configurations that the mode keeps, the
+  // rest as one more; from their joint posterior, or the product of their
+  // marginals.
+  double ModeEntropy(const Brute& brute, const std::vector<double>& w, const std::vector<VRK_diagFault>& pursued,
+                     int mode, bool joint) {
+    std::vector<int> nodes;
+    std::vector<std::vector<int>> outcomes;
+    for (const VRK_diagFault& f : pursued) {
+      size_t at = static_cast<size_t>(std::find(nodes.begin(), nodes.end(), f.node) - nodes.begin());
+      if (at == nodes.size()) {
+        nodes.push_back(f.node);
+        outcomes.emplace_back();
+      }
+      outcomes[at].push_back(f.outcome);
+    }
+    std::vector<double> table = brute.JointOver(w, nodes);
+    std::vector<int> sizes;
+    for (int node : nodes) sizes.push_back(net_.GetNode(node)->GetDefinition()->GetNumberOfOutcomes());
+    std::vector<std::vector<double>> marginals;
+    for (int node : nodes) marginals.push_back(brute.Marginal(w, node));
+    std::vector<double> kept;
+    for (size_t index = 0; index < table.size(); index++) {
+      std::vector<int> config(nodes.size());
+      for (size_t j = nodes.size(), rest = index; j > 0; j--) {
+        config[j - 1] = static_cast<int>(rest % static_cast<size_t>(sizes[j - 1]));
+        rest /= static_cast<size_t>(sizes[j - 1]);
+      }
+      int at = 0;
+      double product = 1;
+      for (size_t j = 0; j < nodes.size(); j++) {
+        at += std::find(outcomes[j].begin(), outcomes[j].end(), config[j]) != outcomes[j].end() ? 1 : 0;
+        product *= marginals[j][static_cast<size_t>(config[j])];
+      }
+      int m = static_cast<int>(nodes.size());
+      bool keep = mode == 0 ? at >= 1 : mode == 1 ? at == 1 : at == m;
+      if (keep) kept.push_back(joint ? table[index] : product);
+    }
+    return EntropyWithRest(kept);
+  }
+
+  void Check(VRK_diagNetwork& session, const Brute& brute, const std::vector<double>& w0, unsigned code,
+             const VRK_intArray& pursuedIndices) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    Rank(session, code, pursuedIndices);
+    if (testing::Test::HasFatalFailure()) return;
+    std::vector<VRK_diagFault> pursued;
+    for (int i = 0; i < (code >= 0x200 ? 1 : pursuedIndices.GetSize()); i++)
+      pursued.push_back(session.GetFault(pursuedIndices[i]));
+    const VRK_intArray& unperformed = session.GetUnperformedObservations();
+    const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(unperformed.GetSize()));
+    const std::vector<double> u = Probabilities(brute, w0, pursued);
+    const int mode = (code & 0x10) ? 1 : (code & 0x20) ? 2 : 0;
+    for (int r = 0; r < unperformed.GetSize(); r++) {
+      const int t = unperformed[r];
+      const VRK_diagTestResult& row = rows[static_cast<size_t>(r)];
+      SCOPED_TRACE(testing::Message() << "test " << t);
+      bool available = false, dropped = false;
+      double cost = ExpectedCost(net_, brute, w0, t, available, dropped, tally_);
+      // No cost available now (also where the entries available are those
+      // of cost parents' outcomes the evidence rules out): not rated.
+      if (dropped || !available) {
+        EXPECT_EQ(row.node, VRK_diagTestResult::kSkipNoCost);
+        EXPECT_EQ(row.cost, VRK_NOT_AVAILABLE);
+        EXPECT_EQ(row.value, VRK_NOT_AVAILABLE);
+        (dropped ? tally_.notAvailable : tally_.notAvailableNow)++;
+        continue;
+      }
+      ASSERT_EQ(row.node, t);
+      tally_.rows++;
+      EXPECT_NEAR(row.cost, cost, 1e-9);
+      // The test's outcomes: not tried when impossible (the faults keep
+      // their priors then).
+      const std::vector<double> q = brute.Marginal(w0, t);
+      std::vector<std::vector<double>> after;
+      for (size_t i = 0; i < q.size(); i++)
+        after.push_back(q[i] > 0 ? brute.Weights({{t, static_cast<int>(i)}}) : w0);
+      double measure = 0;
+      bool signedMeasure = false, tie = false;
+      auto largest = [&](const std::vector<double>& changes) {
+        double best = 0;
+        for (double d : changes)
+          if (std::fabs(d) > std::fabs(best)) best = d;
+        for (double d : changes)
+          if (d * best < 0 && std::fabs(std::fabs(d) - std::fabs(best)) < 1e-9) tie = true;
+        return best;
+      };
+      if (code >= 0x200) {
+        const VRK_diagFault& f = pursued[0];
+        const double p0 = u[0];
+        const double h0 = SingleEntropy(p0);
+        double expected = 0;
+        std::vector<double> changes;
+        for (size_t i = 0; i < q.size(); i++) {
+          double p = Probabilities(brute, after[i], {f})[0];
+          changes.push_back(p - p0);
+          expected += q[i] * SingleEntropy(p);
+        }
+        if (code == 0x800) {
+          measure = largest(changes);
+          signedMeasure = true;
+          EXPECT_EQ(row.strength, -1.0);
+        } else if (code == 0x400) {
+          measure = std::fabs(expected - h0);
+          EXPECT_NEAR(row.strength, measure, 1e-9);
+        } else {
+          // Relative to a prior entropy near 0 the change is rounding
+          // magnified: checked where the prior entropy is well above it.
+          if (h0 > 0 && h0 < 1e-6) continue;
+          measure = h0 == 0 ? 0.0 : std::fabs(h0 - expected) / h0;
+          EXPECT_NEAR(row.strength, measure, 1e-9);
+        }
+      } else {
+        EXPECT_EQ(row.strength, -1.0);
+        if (code & 0x100) {
+          // For 0x101 every pursued fault's change, outcome after outcome:
+          // the first of the largest size is the measure, and changes of that
+          // size and the other sign leave the sign to rounding.
+          std::vector<double> deltas;
+          for (size_t i = 0; i < q.size(); i++) {
+            const std::vector<double> v = Probabilities(brute, after[i], pursued);
+            if (code != 0x101) {
+              deltas.push_back(DistanceByFormula(code, u, v));
+              continue;
+            }
+            for (size_t j = 0; j < v.size(); j++) deltas.push_back(v[j] - u[j]);
+          }
+          measure = largest(deltas);
+          signedMeasure = true;
+        } else {
+          auto of = [&](const std::vector<double>& w) {
+            if (code & 0x1) return CertaintyByFormula(code, Probabilities(brute, w, pursued));
+            return ModeEntropy(brute, w, pursued, mode, (code & 0x4) != 0);
+          };
+          double expected = 0;
+          for (size_t i = 0; i < q.size(); i++)
+            if (q[i] > 0) expected += q[i] * of(after[i]);
+          measure = std::fabs(of(w0) - expected);
+        }
+      }
+      if (signedMeasure && !tie) {
+        EXPECT_NEAR(row.measure, measure, 1e-9);
+      } else {
+        EXPECT_NEAR(std::fabs(row.measure), std::fabs(measure), 1e-9);
+      }
+      const double value = cost > 0 ? std::fabs(measure) - alpha_ * cost : std::fabs(measure);
+      EXPECT_NEAR(row.value, value, 1e-9);
+    }
+  }
+
+  std::mt19937 rng_;
+  Tally& tally_;
+  VRK_network net_;
+  std::vector<int> handles_;
+  std::vector<int> tests_;
+  double alpha_ = 1;
+};
+
+TEST(DiagCosts, RandomSessionsChargeEveryMeasureTheExpectedCost) {
+  Tally tally;
+  for (int seed : tarsk_test::Seeds(40)) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    RandomSession session(static_cast<unsigned>(seed), tally);
+    session.CheckAllCodes();
+    if (testing::Test::HasFailure()) break;
+  }
+  // The draws reach open, several open and fixed cost parents and costs not
+  // available.
+  EXPECT_GT(tally.rows, 0);
+  EXPECT_GT(tally.openParents, 0);
+  EXPECT_GT(tally.severalOpen, 0);
+  EXPECT_GT(tally.fixedParents, 0);
+  EXPECT_GT(tally.notAvailable, 0);
+  RecordProperty("rows", tally.rows);
+  std::printf("diag costs: %d rows checked, %d open cost parents, %d tests with several open, %d fixed, %d not "
+              "available, %d not available given the evidence\n",
+              tally.rows, tally.openParents, tally.severalOpen, tally.fixedParents, tally.notAvailable,
+              tally.notAvailableNow);
+}
+
+}  // namespace
+
+}  // namespace diag_costs_test
