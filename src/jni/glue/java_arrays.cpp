@@ -1,15 +1,18 @@
 #include "jni/glue/java_arrays.h"
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "foundation/string_array.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
+#include "jni/glue/utf16.h"
 
 namespace {
 
@@ -90,10 +93,94 @@ jobjectArray NewJavaDoubleMatrix(JNIEnv* env, const std::vector<std::vector<doub
   return matrix;
 }
 
-jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
-  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", CheckedCount(count));
-  for (int i = 0; i < count; i++) SetJavaArrayElement(env, array, i, Utf8ToJavaString(env, items[i]));
+namespace {
+
+// The characters of UTF-8 text: the bytes that start one.
+int64_t CharacterCount(const char* text, size_t length) {
+  int64_t count = 0;
+  for (size_t i = 0; i < length; i++) count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
+namespace {
+
+// Below this many texts, one JNI call per text costs less than the detour
+// through Java.
+constexpr jsize kTextsMadeInJava = 8;
+
+jobjectArray FewTextsToJavaArray(JNIEnv* env, const char* const* items, jsize n) {
+  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", n);
+  for (jsize i = 0; i < n; i++) SetJavaArrayElement(env, array, i, Utf8ToJavaString(env, items[i]));
   return array;
+}
+
+}  // namespace
+
+jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
+  const jsize n = CheckedCount(count);
+  if (n < kTextsMadeInJava) {
+    try {
+      return FewTextsToJavaArray(env, items, n);
+    } catch (const JavaExceptionPending&) {
+      int64_t characters = 0;
+      for (jsize i = 0; i < n; i++)
+        if (items[i] != nullptr) characters += CharacterCount(items[i], std::strlen(items[i]));
+      NoteJavaHeapTexts(n, characters);
+      throw;
+    }
+  }
+  // The texts go over in one piece, each text's end after it (-1 for a null
+  // text), and Java makes the strings (tarsk.Wrapper.textsFromUtf8): a JNI call per
+  // text costs several times what Java takes to make it. Each text ends at
+  // its first zero byte, as a C string does, and must be UTF-8 the strict
+  // conversion takes.
+  std::vector<jint> ends(static_cast<size_t>(n));
+  int64_t total = 0, characters = 0;
+  for (jsize i = 0; i < n; i++) {
+    const char* text = items[i];
+    if (text == nullptr) {
+      ends[static_cast<size_t>(i)] = -1;
+      continue;
+    }
+    const size_t length = std::strlen(text);
+    if (IsPlainAscii(text, length)) {
+      characters += static_cast<int64_t>(length);
+    } else {
+      // Throws the strict conversion's error for what it refuses.
+      if (!IsValidUtf8(text, length)) Utf8ToUtf16(text, length);
+      characters += CharacterCount(text, length);
+    }
+    total += static_cast<int64_t>(length);
+    if (total > INT32_MAX) throw std::length_error("Texts too long for a Java array");
+    ends[static_cast<size_t>(i)] = static_cast<jint>(total);
+  }
+  std::vector<jbyte> bytes(static_cast<size_t>(total));
+  for (jsize i = 0, start = 0; i < n; i++) {
+    const jint end = ends[static_cast<size_t>(i)];
+    if (end < 0) continue;
+    if (end > start) std::memcpy(bytes.data() + start, items[i], static_cast<size_t>(end - start));
+    start = end;
+  }
+  // What the Java heap is asked for, should it refuse: the texts.
+  auto refused = [&] {
+    NoteJavaHeapTexts(n, characters);
+    return JavaExceptionPending();
+  };
+  LocalRef<jbyteArray> javaBytes(env, env->NewByteArray(static_cast<jsize>(total)));
+  if (javaBytes.get() == nullptr) throw refused();
+  if (total > 0) env->SetByteArrayRegion(javaBytes.get(), 0, static_cast<jsize>(total), bytes.data());
+  LocalRef<jintArray> javaEnds(env, env->NewIntArray(n));
+  if (javaEnds.get() == nullptr) throw refused();
+  if (n > 0) env->SetIntArrayRegion(javaEnds.get(), 0, n, ends.data());
+  LocalRef<jclass> cls(env, WrapperClass(env));
+  jmethodID split =
+      cls.get() != nullptr ? env->GetStaticMethodID(cls.get(), "textsFromUtf8", "([B[I)[Ljava/lang/String;") : nullptr;
+  if (split == nullptr) throw JavaExceptionPending();
+  jobject texts = env->CallStaticObjectMethod(cls.get(), split, javaBytes.get(), javaEnds.get());
+  if (texts == nullptr || env->ExceptionCheck()) throw refused();
+  return static_cast<jobjectArray>(texts);
 }
 
 jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items) {
@@ -101,10 +188,9 @@ jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items) {
 }
 
 jobjectArray StringsToJavaArray(JNIEnv* env, const std::vector<std::string>& items) {
-  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", CheckedCount(items.size()));
-  for (size_t i = 0; i < items.size(); i++)
-    SetJavaArrayElement(env, array, static_cast<int>(i), Utf8ToJavaString(env, items[i]));
-  return array;
+  std::vector<const char*> texts(items.size());
+  for (size_t i = 0; i < items.size(); i++) texts[i] = items[i].c_str();
+  return CStringsToJavaArray(env, texts.data(), CheckedCount(items.size()));
 }
 
 std::vector<std::string> JavaStringArrayToVector(JNIEnv* env, jobjectArray array, const char* parameter) {
