@@ -95,6 +95,10 @@ jobjectArray NewJavaDoubleMatrix(JNIEnv* env, const std::vector<std::vector<doub
 
 namespace {
 
+// Below this many texts, one JNI call per text costs less than the detour
+// through Java.
+constexpr jsize kTextsMadeInJava = 8;
+
 // The characters of UTF-8 text: the bytes that start one.
 int64_t CharacterCount(const char* text, size_t length) {
   int64_t count = 0;
@@ -102,13 +106,13 @@ int64_t CharacterCount(const char* text, size_t length) {
   return count;
 }
 
-}  // namespace
-
-namespace {
-
-// Below this many texts, one JNI call per text costs less than the detour
-// through Java.
-constexpr jsize kTextsMadeInJava = 8;
+// The texts and their characters, for the note of a refused request.
+void NoteTexts(const char* const* items, jsize n) {
+  int64_t characters = 0;
+  for (jsize i = 0; i < n; i++)
+    if (items[i] != nullptr) characters += CharacterCount(items[i], std::strlen(items[i]));
+  NoteJavaHeapTexts(n, characters);
+}
 
 jobjectArray FewTextsToJavaArray(JNIEnv* env, const char* const* items, jsize n) {
   jobjectArray array = NewJavaObjectArray(env, "java/lang/String", n);
@@ -116,28 +120,14 @@ jobjectArray FewTextsToJavaArray(JNIEnv* env, const char* const* items, jsize n)
   return array;
 }
 
-}  // namespace
-
-jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
-  const jsize n = CheckedCount(count);
-  if (n < kTextsMadeInJava) {
-    try {
-      return FewTextsToJavaArray(env, items, n);
-    } catch (const JavaExceptionPending&) {
-      int64_t characters = 0;
-      for (jsize i = 0; i < n; i++)
-        if (items[i] != nullptr) characters += CharacterCount(items[i], std::strlen(items[i]));
-      NoteJavaHeapTexts(n, characters);
-      throw;
-    }
-  }
-  // The texts go over in one piece, each text's end after it (-1 for a null
-  // text), and Java makes the strings (tarsk.Wrapper.textsFromUtf8): a JNI call per
-  // text costs several times what Java takes to make it. Each text ends at
-  // its first zero byte, as a C string does, and must be UTF-8 the strict
-  // conversion takes.
+// The texts go over in one piece, each text's end after it (-1 for a null
+// text), and Java makes the strings (tarsk.Wrapper.textsFromUtf8): a JNI
+// call per text costs several times what Java takes to make it. Each text
+// ends at its first zero byte, as a C string does, and must be UTF-8 the
+// strict conversion takes (its error is thrown for one that is not).
+jobjectArray TextsMadeInJava(JNIEnv* env, const char* const* items, jsize n) {
   std::vector<jint> ends(static_cast<size_t>(n));
-  int64_t total = 0, characters = 0;
+  int64_t total = 0;
   for (jsize i = 0; i < n; i++) {
     const char* text = items[i];
     if (text == nullptr) {
@@ -145,13 +135,7 @@ jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int coun
       continue;
     }
     const size_t length = std::strlen(text);
-    if (IsPlainAscii(text, length)) {
-      characters += static_cast<int64_t>(length);
-    } else {
-      // Throws the strict conversion's error for what it refuses.
-      if (!IsValidUtf8(text, length)) Utf8ToUtf16(text, length);
-      characters += CharacterCount(text, length);
-    }
+    if (!IsPlainAscii(text, length) && !IsValidUtf8(text, length)) Utf8ToUtf16(text, length);
     total += static_cast<int64_t>(length);
     if (total > INT32_MAX) throw std::length_error("Texts too long for a Java array");
     ends[static_cast<size_t>(i)] = static_cast<jint>(total);
@@ -163,24 +147,32 @@ jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int coun
     if (end > start) std::memcpy(bytes.data() + start, items[i], static_cast<size_t>(end - start));
     start = end;
   }
-  // What the Java heap is asked for, should it refuse: the texts.
-  auto refused = [&] {
-    NoteJavaHeapTexts(n, characters);
-    return JavaExceptionPending();
-  };
   LocalRef<jbyteArray> javaBytes(env, env->NewByteArray(static_cast<jsize>(total)));
-  if (javaBytes.get() == nullptr) throw refused();
+  if (javaBytes.get() == nullptr) throw JavaExceptionPending();
   if (total > 0) env->SetByteArrayRegion(javaBytes.get(), 0, static_cast<jsize>(total), bytes.data());
   LocalRef<jintArray> javaEnds(env, env->NewIntArray(n));
-  if (javaEnds.get() == nullptr) throw refused();
+  if (javaEnds.get() == nullptr) throw JavaExceptionPending();
   if (n > 0) env->SetIntArrayRegion(javaEnds.get(), 0, n, ends.data());
   LocalRef<jclass> cls(env, WrapperClass(env));
-  jmethodID split =
+  jmethodID make =
       cls.get() != nullptr ? env->GetStaticMethodID(cls.get(), "textsFromUtf8", "([B[I)[Ljava/lang/String;") : nullptr;
-  if (split == nullptr) throw JavaExceptionPending();
-  jobject texts = env->CallStaticObjectMethod(cls.get(), split, javaBytes.get(), javaEnds.get());
-  if (texts == nullptr || env->ExceptionCheck()) throw refused();
+  if (make == nullptr) throw JavaExceptionPending();
+  jobject texts = env->CallStaticObjectMethod(cls.get(), make, javaBytes.get(), javaEnds.get());
+  if (texts == nullptr || env->ExceptionCheck()) throw JavaExceptionPending();
   return static_cast<jobjectArray>(texts);
+}
+
+}  // namespace
+
+jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
+  const jsize n = CheckedCount(count);
+  try {
+    return n < kTextsMadeInJava ? FewTextsToJavaArray(env, items, n) : TextsMadeInJava(env, items, n);
+  } catch (const JavaExceptionPending&) {
+    // What the Java heap was asked for, should it have refused: the texts.
+    NoteTexts(items, n);
+    throw;
+  }
 }
 
 jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items) {
