@@ -3,7 +3,9 @@
 // strings itself: for each size named, a fresh network gets a node of that
 // many outcomes (setOutcomes), then the list is read several times, in turn
 // with Java making the strings, and the median, fastest and slowest reads
-// of each are printed. Not a test: a timing aid for the
+// of each are printed, with the processor time of the calling thread (the
+// binding's own work and the strings' making, without the collector's
+// threads, and little changed by the load of the machine). Not a test: a timing aid for the
 // String[] results of the binding.
 //
 // Build the release tree (it makes build/release/libtarsk.so and
@@ -16,6 +18,8 @@
 // Most of a long list's cost is the collector's (a million strings take
 // some 50 MB of the heap): a fixed heap (-Xms2g -Xmx2g) keeps the runs
 // comparable, a small one (-Xmx256m) shows what a tight heap costs.
+import java.lang.management.ManagementFactory;
+import java.lang.management.ThreadMXBean;
 import java.nio.charset.StandardCharsets;
 import java.util.Arrays;
 import tarsk.Network;
@@ -23,6 +27,7 @@ import tarsk.NodeType;
 
 public class OutcomeIdsTiming {
     private static final int READS = 7;
+    private static final ThreadMXBean THREADS = ManagementFactory.getThreadMXBean();
 
     public static void main(String[] args) {
         for (String arg : args) {
@@ -44,11 +49,13 @@ public class OutcomeIdsTiming {
                 long t0 = System.nanoTime();
                 net.setOutcomes(node, ids, map);
                 double set = (System.nanoTime() - t0) / 1e9;
-                double[] library = new double[READS], java = new double[READS];
+                double[] library = new double[READS], java = new double[READS], cpu = new double[READS];
                 for (int r = 0; r < READS; r++) {
+                    long c0 = THREADS.getCurrentThreadCpuTime();
                     t0 = System.nanoTime();
                     String[] got = net.getOutcomeIds(node);
                     library[r] = (System.nanoTime() - t0) / 1e9;
+                    cpu[r] = (THREADS.getCurrentThreadCpuTime() - c0) / 1e9;
                     if (got.length != n || !got[n - 1].equals(ids[n - 1])) {
                         throw new IllegalStateException("wrong identifiers");
                     }
@@ -63,9 +70,11 @@ public class OutcomeIdsTiming {
                 }
                 Arrays.sort(library);
                 Arrays.sort(java);
-                System.out.printf("%,d outcomes: setOutcomes %.3f s; getOutcomeIds %.3f s (median), %.3f to %.3f s; "
-                    + "Java alone %.3f s (median), %.3f to %.3f s%n", n, set, library[READS / 2], library[0],
-                    library[READS - 1], java[READS / 2], java[0], java[READS - 1]);
+                Arrays.sort(cpu);
+                System.out.printf("%,d outcomes: setOutcomes %.3f s; getOutcomeIds %.3f s (median), %.3f to %.3f s, "
+                    + "the calling thread's processor time %.3f s (median); Java alone %.3f s (median), %.3f to %.3f s%n",
+                    n, set, library[READS / 2], library[0], library[READS - 1], cpu[READS / 2], java[READS / 2], java[0],
+                    java[READS - 1]);
             }
         }
     }
