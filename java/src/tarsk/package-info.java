@@ -50,10 +50,11 @@
  * outcome, and a row whose outcome is deleted names the first one left.
  *
  * <p>Evidence is of every kind: an outcome observed ({@link tarsk.Network#setEvidence(int, int)}), a
- * number observed for a node whose outcomes are intervals or point values, likelihoods (virtual
- * evidence, {@link tarsk.Network#setVirtualEvidence(int, double[])}), an intervention that sets a node
- * and tells its parents nothing ({@link tarsk.Network#setControlledValue(int, int)}), and the evidence
- * that deterministic relations imply ({@link tarsk.Network#isPropagatedEvidence(int)}). Relevance
+ * number observed ({@link tarsk.Network#setContEvidence(int, double)}, at an equation node or a discrete
+ * node with intervals), likelihoods (virtual evidence,
+ * {@link tarsk.Network#setVirtualEvidence(int, double[])}), an intervention that sets a node and tells
+ * its parents nothing ({@link tarsk.Network#setControlledValue(int, int)}), and the evidence that
+ * deterministic relations imply ({@link tarsk.Network#isPropagatedEvidence(int)}). Relevance
  * reasoning works out which values a change leaves stale and which outcomes the evidence rules out or
  * implies; only table entries that are exactly 0 rule an outcome out or imply one.
  *
