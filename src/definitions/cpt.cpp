@@ -70,15 +70,15 @@ int VRK_cpt::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permuta
   return table_.ReorderDimensionEntries(FindParent(parent), permutation);
 }
 
-int VRK_cpt::RemapParentOutcomes(int parent, const VRK_intArray& from) {
+int VRK_cpt::RemappedParentTable(int parent, const VRK_intArray& from, VRK_matrix& table) const {
   int d = FindParent(parent);
   if (d < 0) return d;
-  int status = table_.RemapDimensionEntries(d, from, 0.0);
+  int status = table_.RemappedDimensionEntries(d, from, 0.0, table);
   if (status != 0) return status;
   // The rows of new parent outcomes start uniform, as AddParentOutcome
   // leaves them.
   for (int k = 0; k < from.GetSize(); k++)
-    if (from[k] < 0) return table_.Normalize();
+    if (from[k] < 0) return table.Normalize();
   return 0;
 }
 
@@ -96,8 +96,8 @@ int VRK_cpt::RemoveOutcomeFromTable(int position) {
   return VRK_removeTableEntry(table_, table_.GetNumberOfDimensions() - 1, position);
 }
 
-int VRK_cpt::RemapOutcomesInTable(const VRK_intArray& from) {
-  return table_.RemapDimensionEntries(table_.GetNumberOfDimensions() - 1, from, 0.0);
+int VRK_cpt::RemappedOutcomeTable(const VRK_intArray& from, VRK_matrix& table) const {
+  return table_.RemappedDimensionEntries(table_.GetNumberOfDimensions() - 1, from, 0.0, table);
 }
 
 int VRK_cpt::ReorderOutcomesInTable(const VRK_intArray& permutation) {

@@ -36,9 +36,10 @@ class VRK_cpt : public VRK_discDef {
   // New outcomes get columns of 0 (InsertOutcomeInTable); rows of a new
   // parent outcome are uniform (AddParentOutcome normalizes the table).
   bool RemapsOutcomesInTableAtOnce() const override { return true; }
-  int RemapOutcomesInTable(const VRK_intArray& from) override;
+  int RemappedOutcomeTable(const VRK_intArray& from, VRK_matrix& table) const override;
   bool RemapsParentOutcomesAtOnce() const override { return true; }
-  int RemapParentOutcomes(int parent, const VRK_intArray& from) override;
+  int RemappedParentTable(int parent, const VRK_intArray& from, VRK_matrix& table) const override;
+  void TakeRemappedTable(VRK_matrix& table) override { table_.Swap(table); }
 
   // Deterministic rows: one outcome index (or identifier) per row.
   int SetResultingStates(const VRK_intArray& states);

@@ -24,7 +24,7 @@ class VRK_decision : public VRK_discDef {
   int RemoveParentOutcome(int, int) override { return 0; }
   int ChangeOrderOfParentOutcomes(int, const VRK_intArray&) override { return 0; }
   bool RemapsParentOutcomesAtOnce() const override { return true; }
-  int RemapParentOutcomes(int, const VRK_intArray&) override { return 0; }
+  int RemappedParentTable(int, const VRK_intArray&, VRK_matrix&) const override { return 0; }
   // Removes the node's incoming arcs, then lends the outcomes.
   void FillConversionData(VRK_conversionData& data) override;
   const VRK_matrix* GetDefinitionMatrix() const override { return nullptr; }

@@ -60,11 +60,12 @@ class VRK_discDef : public VRK_nodeDef {
   // may follow too. A definition whose table changes with the order answers
   // false, and a reordering then counts as a table change.
   virtual bool ReorderingRelabelsOnly() const { return true; }
-  // The own outcomes replaced in one step (see RemapParentOutcomes): the
-  // table ends as the hooks above, called one edit at a time, would leave
-  // it. Definitions that follow only one edit at a time answer false, -51.
+  // The own outcomes replaced in one step (see RemappedParentTable): the
+  // table, computed into `table` and then taken (TakeRemappedTable), ends as
+  // the hooks above, called one edit at a time, would leave it. Definitions
+  // that follow only one edit at a time answer false, -51.
   virtual bool RemapsOutcomesInTableAtOnce() const { return false; }
-  virtual int RemapOutcomesInTable(const VRK_intArray& from) { return -51; }
+  virtual int RemappedOutcomeTable(const VRK_intArray& from, VRK_matrix& table) const { return -51; }
   // Rebuilds the table for a new outcome count.
   virtual int ResetOutcomesInTable() = 0;
 

@@ -382,7 +382,12 @@ bool VRK_discVal::FollowsRemapAtOnce(const VRK_intArray& from) const {
   return false;
 }
 
-void VRK_discVal::OnOutcomesRemapped(const VRK_intArray& from) {
+void VRK_discVal::RemappedTable(const VRK_intArray& from, VRK_matrix& table) const {
+  const int dims = table_.GetNumberOfDimensions();
+  if ((EvidenceFlags() & kEvidence) == 0 && dims > 0) table_.RemappedDimensionEntries(dims - 1, from, 0.0, table);
+}
+
+void VRK_discVal::OnOutcomesRemapped(const VRK_intArray& from, VRK_matrix& table) {
   NoteChange(true);
   if (EvidenceFlags() & kEvidence) {
     for (int k = 0; k < from.GetSize(); k++)
@@ -396,7 +401,10 @@ void VRK_discVal::OnOutcomesRemapped(const VRK_intArray& from) {
     return;
   }
   int dims = table_.GetNumberOfDimensions();
-  if (dims > 0 && table_.RemapDimensionEntries(dims - 1, from, 0.0) != 0) {
+  if (dims == 0) return;
+  if (table.GetNumberOfDimensions() == dims) {
+    table_.Swap(table);
+  } else {
     ResetValueTable(table_);
     MarkInvalid();
   }

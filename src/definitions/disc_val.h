@@ -51,15 +51,19 @@ class VRK_discVal : public VRK_nodeVal {
   void OnOutcomeInserted(int position);
   void OnOutcomeRemoved(int position);
   void OnOutcomesReordered(const VRK_intArray& permutation);
-  // The outcome list replaced in one step (VRK_nodeDef::RemapParentOutcomes
+  // The outcome list replaced in one step (VRK_nodeDef::RemappedParentTable
   // says how): the table's new outcome k holds what outcome from[k] held, 0
   // for a new one, and a finding follows its outcome. Only for a value
   // that FollowsRemapAtOnce: without likelihoods, intervention, implied
   // outcome or a finding given as a number, and with a finding on an
   // outcome kept (one removed would be cleared, with the reasoning that
-  // brings, at its place among the edits one by one).
+  // brings, at its place among the edits one by one). The table is computed
+  // first (RemappedTable, changing nothing; empty for a finding, whose table
+  // is made anew), then put in place with the outcomes (OnOutcomesRemapped,
+  // once the definition holds the new list).
   bool FollowsRemapAtOnce(const VRK_intArray& from) const;
-  void OnOutcomesRemapped(const VRK_intArray& from);
+  void RemappedTable(const VRK_intArray& from, VRK_matrix& table) const;
+  void OnOutcomesRemapped(const VRK_intArray& from, VRK_matrix& table);
 
  protected:
   // Records the outcome (found from the number when fromValue) in the

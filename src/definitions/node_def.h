@@ -73,12 +73,16 @@ class VRK_nodeDef {
   }
   // The parent's outcome list replaced in one step: its new outcome k
   // continues its old outcome from[k], or is new where from[k] is negative.
-  // The table ends as the parent's edits one by one (the new outcomes
-  // added, the others removed, the rest reordered) would leave it.
-  // Definitions that follow those edits only one by one answer false to
-  // the question, and -51.
+  // The table is computed into `table` first, changing nothing, as the
+  // parent's edits one by one (the new outcomes added, the others removed,
+  // the rest reordered) would leave it; TakeRemappedTable then puts it in
+  // place, so that a failure anywhere leaves every table as it was. A
+  // definition without a table over its parents computes nothing (an empty
+  // table) and takes nothing. Definitions that follow those edits only one
+  // by one answer false to the question, and -51.
   virtual bool RemapsParentOutcomesAtOnce() const { return false; }
-  virtual int RemapParentOutcomes(int parent, const VRK_intArray& from) { return -51; }
+  virtual int RemappedParentTable(int parent, const VRK_intArray& from, VRK_matrix& table) const { return -51; }
+  virtual void TakeRemappedTable(VRK_matrix& table) {}
   virtual int ChangeOrderOfParents(const VRK_intArray& permutation) { return -51; }
   virtual void ParentIdChanged(int parent, const char* oldId, const char* newId) {}
   virtual int IsParentRelevant(int position, bool& relevant, double epsilon);

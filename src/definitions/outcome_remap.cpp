@@ -15,6 +15,11 @@
 // network's temporal definitions, noisy or equation children, intervals,
 // likelihoods, an intervention or an implied outcome on the node, or a
 // finding on an outcome that goes), the edits go one by one.
+//
+// In one step, every new table (the node's, its children's, its value's) is
+// computed before anything changes, so that a table that cannot be had
+// refuses the call with the network as it was; only then does the network
+// hear of the edits and the new tables take the old ones' places.
 #include <vector>
 
 #include "definitions/disc_def.h"
@@ -78,32 +83,52 @@ int VRK_discDef::RemapOutcomesAtOnce(const VRK_stringArray& ids, const VRK_intAr
   const bool points = HasPointValues();
   bool reordersOnly = from.GetSize() == GetNumberOfOutcomes();
   for (int k = 0; k < from.GetSize() && reordersOnly; k++) reordersOnly = from[k] >= 0;
-  NotifyOutcomeEditsOneByOne(from);
-  if (int status = RemapOutcomesInTable(from)) return status;
+  // Everything the new list changes is computed first, with the network,
+  // the node and its children untouched: a table that cannot be had (one
+  // too large for any table, or memory refused) fails the call, and leaves
+  // everything as it was, before anything is told of the change.
+  VRK_matrix table;
+  if (int status = RemappedOutcomeTable(from, table)) return status;
+  const VRK_intArray& children = GetChildren();
+  std::vector<VRK_matrix> childTables(static_cast<size_t>(children.GetSize()));
+  for (int i = 0; i < children.GetSize(); i++) {
+    VRK_matrix& childTable = childTables[static_cast<size_t>(i)];
+    if (int status = GetDefinitionOf(children[i])->RemappedParentTable(handle, from, childTable)) return status;
+  }
   // The identifiers as RenameOutcomes gives them after the edits.
-  outcomeIds_.Flush();
-  for (int k = 0; k < ids.GetSize(); k++) outcomeIds_.AddUniqueId(ids.Subscript(k), -1);
+  VRK_idArray newIds;
+  if (outcomeIds_.IsEmptyAllowed()) newIds.FillEmpty(0);
+  for (int k = 0; k < ids.GetSize(); k++) newIds.AddUniqueId(ids.Subscript(k), -1);
+  std::vector<VRK_outcomeInfo> records;
+  int newDefault = -1;
   if (outcomeInfos_ != nullptr) {
-    std::vector<VRK_outcomeInfo> records(static_cast<size_t>(from.GetSize()));
-    int oldDefault = outcomeInfos_->defaultOutcome;
-    outcomeInfos_->defaultOutcome = -1;
+    records.resize(static_cast<size_t>(from.GetSize()));
     for (int k = 0; k < from.GetSize(); k++) {
       if (from[k] < 0) continue;
       records[static_cast<size_t>(k)] = outcomeInfos_->records[static_cast<size_t>(from[k])];
-      if (from[k] == oldDefault) outcomeInfos_->defaultOutcome = k;
+      if (from[k] == outcomeInfos_->defaultOutcome) newDefault = k;
     }
-    outcomeInfos_->records.swap(records);
   }
+  VRK_doubleArray values;
   if (points) {
-    VRK_doubleArray values;
     values.SetSize(from.GetSize());
     for (int k = 0; k < from.GetSize(); k++) values[k] = from[k] >= 0 ? (*discretization_)[from[k]] : 0.0;
-    *discretization_ = values;
   }
-  const VRK_intArray& children = GetChildren();
+  VRK_discVal* value = DiscreteValueOf(net, handle);
+  VRK_matrix valueTable;
+  if (value != nullptr) value->RemappedTable(from, valueTable);
+  // Then everything is put in place.
+  NotifyOutcomeEditsOneByOne(from);
+  TakeRemappedTable(table);
+  outcomeIds_.Swap(newIds);
+  if (outcomeInfos_ != nullptr) {
+    outcomeInfos_->records.swap(records);
+    outcomeInfos_->defaultOutcome = newDefault;
+  }
+  if (points) discretization_->Swap(values);
   for (int i = 0; i < children.GetSize(); i++)
-    if (int status = GetDefinitionOf(children[i])->RemapParentOutcomes(handle, from)) return status;
-  if (VRK_discVal* value = DiscreteValueOf(net, handle)) value->OnOutcomesRemapped(from);
+    GetDefinitionOf(children[i])->TakeRemappedTable(childTables[static_cast<size_t>(i)]);
+  if (value != nullptr) value->OnOutcomesRemapped(from, valueTable);
   // A reordering alone relabels the outcomes: the values follow them, and
   // nothing is stale.
   if (!reordersOnly) net->RelevanceOnDefinitionChange(handle, VRK_network::kOnOutcomesChanged);

@@ -105,18 +105,18 @@ int VRK_truthTable::AddParentOutcome(int parent, int position) {
   return 0;
 }
 
-int VRK_truthTable::RemapParentOutcomes(int parent, const VRK_intArray& from) {
+int VRK_truthTable::RemappedParentTable(int parent, const VRK_intArray& from, VRK_matrix& table) const {
   int d = FindParent(parent);
   if (d < 0) return d;
-  int status = Table().RemapDimensionEntries(d, from, 0.0);
+  int status = Table().RemappedDimensionEntries(d, from, 0.0, table);
   if (status != 0) return status;
   // Each new parent outcome's block of rows, in each configuration of the
   // parents before it, names the first outcome.
-  const int dims = Table().GetNumberOfDimensions();
-  const int n = Table().GetSizeOfDimension(dims - 1);
-  const long long inner = Table().GetStrides()[d], size = from.GetSize();
-  const long long outer = Table().GetSize() / (size * inner);
-  double* items = Table().GetItems().Items();
+  const int dims = table.GetNumberOfDimensions();
+  const int n = table.GetSizeOfDimension(dims - 1);
+  const long long inner = table.GetStrides()[d], size = from.GetSize();
+  const long long outer = table.GetSize() / (size * inner);
+  double* items = table.GetItems().Items();
   for (long long o = 0; o < outer; o++)
     for (long long k = 0; k < size; k++) {
       if (from[static_cast<int>(k)] >= 0) continue;
@@ -125,7 +125,7 @@ int VRK_truthTable::RemapParentOutcomes(int parent, const VRK_intArray& from) {
   return 0;
 }
 
-int VRK_truthTable::RemapOutcomesInTable(const VRK_intArray& from) {
+int VRK_truthTable::RemappedOutcomeTable(const VRK_intArray& from, VRK_matrix& table) const {
   const int dims = Table().GetNumberOfDimensions();
   const int old = Table().GetSizeOfDimension(dims - 1), n = from.GetSize();
   // The outcome that comes first once the removals are done: the first kept
@@ -152,9 +152,9 @@ int VRK_truthTable::RemapOutcomesInTable(const VRK_intArray& from) {
     }
     if (removedNamed && !keptNamed) orphans.push_back(row);
   }
-  int status = VRK_cpt::RemapOutcomesInTable(from);
+  int status = VRK_cpt::RemappedOutcomeTable(from, table);
   if (status != 0) return status;
-  double* remapped = Table().GetItems().Items();
+  double* remapped = table.GetItems().Items();
   for (int row : orphans) remapped[static_cast<long long>(row) * n + first] = 1.0;
   return 0;
 }

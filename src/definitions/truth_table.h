@@ -32,8 +32,8 @@ class VRK_truthTable : public VRK_cpt {
   // outcome that comes first once the removals are done (the first kept
   // outcome, or the first new one when none is kept), wherever the
   // reordering puts it.
-  int RemapParentOutcomes(int parent, const VRK_intArray& from) override;
-  int RemapOutcomesInTable(const VRK_intArray& from) override;
+  int RemappedParentTable(int parent, const VRK_intArray& from, VRK_matrix& table) const override;
+  int RemappedOutcomeTable(const VRK_intArray& from, VRK_matrix& table) const override;
   // A new outcome list or count keeps each row's outcome by its place; a
   // row whose outcome is gone names the first outcome, as a removal leaves
   // it, so that changing the count and removing the last outcomes agree.

@@ -6,6 +6,7 @@
 #define TARSK_FOUNDATION_ID_ARRAY_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/string_array.h"
@@ -26,6 +27,11 @@ class VRK_idArray : public VRK_stringArray {
   // the array yet).
   bool IsValidUniqueId(const char* text, int ownIndex) const;
   bool IsEmptyAllowed() const { return emptyAllowed_; }
+  // Exchanges the entries and the empty-allowed flag (nothing is copied).
+  void Swap(VRK_idArray& other) noexcept {
+    VRK_stringArray::Swap(other);
+    std::swap(emptyAllowed_, other.emptyAllowed_);
+  }
 
   // Allows empty entries; n < 0 blanks every entry (size kept), n >= 0
   // replaces the contents by n empty entries.

@@ -122,6 +122,9 @@ class VRK_matrix {
   // what entry from[k] held, or `fill` where from[k] is negative. -2 for a
   // bad dimension, an empty list or an entry beyond the dimension.
   int RemapDimensionEntries(int d, const VRK_intArray& from, double fill);
+  // The same into out, this table untouched (out is left as it was on -2
+  // and when the new table cannot be had).
+  int RemappedDimensionEntries(int d, const VRK_intArray& from, double fill, VRK_matrix& out) const;
 
   // ---- Slicing and marginalization --------------------------------------
   int Slice(int d, int position, VRK_matrix& out) const;

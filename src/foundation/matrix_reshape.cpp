@@ -170,6 +170,13 @@ int VRK_matrix::PermuteDimensions(const VRK_intArray& perm) {
 }
 
 int VRK_matrix::RemapDimensionEntries(int d, const VRK_intArray& from, double fill) {
+  VRK_matrix remapped;
+  int status = RemappedDimensionEntries(d, from, fill, remapped);
+  if (status == 0) Swap(remapped);
+  return status;
+}
+
+int VRK_matrix::RemappedDimensionEntries(int d, const VRK_intArray& from, double fill, VRK_matrix& out) const {
   if (d < 0 || d >= dims_.GetSize() || from.GetSize() < 1) return -2;
   const int size = dims_[d];
   for (int k = 0; k < from.GetSize(); k++)
@@ -193,7 +200,7 @@ int VRK_matrix::RemapDimensionEntries(int d, const VRK_intArray& from, double fi
         FillDoubles(dst, fill, inner);
     }
   }
-  Install(newDims, newStrides, newItems);
+  out.Install(newDims, newStrides, newItems);
   return 0;
 }
 

@@ -123,6 +123,11 @@ VRK_stringArray& VRK_stringArray::operator=(const VRK_stringArray& other) {
 
 VRK_stringArray::~VRK_stringArray() { FreeAll(); }
 
+void VRK_stringArray::Swap(VRK_stringArray& other) noexcept {
+  items_.swap(other.items_);
+  index_.swap(other.index_);
+}
+
 void VRK_stringArray::FreeAll() {
   DropIndex();
   for (char* s : items_) delete[] s;

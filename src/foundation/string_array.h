@@ -54,6 +54,8 @@ class VRK_stringArray {
   // FindPosition then DeleteByIndex; -2 when text is absent.
   int Delete(const char* text);
   void Flush();
+  // Exchanges the entries with another array's (nothing is copied).
+  void Swap(VRK_stringArray& other) noexcept;
   // New entry i is the old entry perm[i]; -2 when perm is not a permutation
   // of 0..size-1.
   int Permute(const VRK_intArray& perm);

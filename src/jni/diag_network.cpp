@@ -182,12 +182,12 @@ jobject BuildResults(JNIEnv* env, const VRK_diagNetwork* session) {
   int pursuedCount = ranked->GetPursuedFaults().GetSize();
   JavaConstructor observationCtor = FindJavaConstructor(env, "tarsk/ObservationInfo", "(IDDD[D[D[D)V");
   LocalRef<jobjectArray> observationArray(
-      env, NewJavaObjectArray(env, observationCtor.cls, static_cast<int>(observations.size())));
+      env, NewJavaObjectArray(env, observationCtor, static_cast<int>(observations.size())));
   for (size_t i = 0; i < observations.size(); i++)
     SetJavaArrayElement(env, observationArray.get(), static_cast<int>(i),
                         NewObservationInfo(env, observationCtor, session, observations[i], pursuedCount));
   JavaConstructor faultCtor = FindJavaConstructor(env, "tarsk/FaultInfo", "(IIIDZ)V");
-  LocalRef<jobjectArray> faultArray(env, NewJavaObjectArray(env, faultCtor.cls, static_cast<int>(faults.size())));
+  LocalRef<jobjectArray> faultArray(env, NewJavaObjectArray(env, faultCtor, static_cast<int>(faults.size())));
   for (size_t i = 0; i < faults.size(); i++) {
     const FaultRecord& f = faults[i];
     SetJavaArrayElement(env, faultArray.get(), static_cast<int>(i),

@@ -228,7 +228,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* 
     // cannot hold them leaves the data set as it was.
     const std::vector<VRK_dataMatch>& matches = plan.matches;
     JavaConstructor ctor = FindJavaConstructor(env, "tarsk/learning/DataMatch", "(III)V");
-    jobjectArray out = NewJavaObjectArray(env, ctor.cls, static_cast<int>(matches.size()));
+    jobjectArray out = NewJavaObjectArray(env, ctor, static_cast<int>(matches.size()));
     for (size_t i = 0; i < matches.size(); i++)
       SetJavaArrayElement(env, out, static_cast<int>(i),
                           NewJavaObject(env, ctor, matches[i].column, matches[i].node, matches[i].slice));

@@ -161,7 +161,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getNodeEquationDiscretization_
     JavaConstructor ctor = FindJavaConstructor(env, kIntervalClass, "(Ljava/lang/String;D)V");
     LocalRef<jclass> cls(env, ctor.cls);
     int n = static_cast<int>(intervals.size());
-    LocalRef<jobjectArray> array(env, NewJavaObjectArray(env, ctor.cls, n));
+    LocalRef<jobjectArray> array(env, NewJavaObjectArray(env, ctor, n));
     for (int i = 0; i < n; i++) {
       const VRK_discInterval& interval = intervals[static_cast<size_t>(i)];
       LocalRef<jstring> label(env, Utf8ToJavaString(env, interval.label));

@@ -19,15 +19,19 @@ VRK_screenInfo& NodeScreen(JNIEnv* env, jobject self, jint node) {
   return CheckNodeHandle(GetNetworkPeer(env, self), node)->Header().GetScreenInfo();
 }
 
-void SetColor(JNIEnv* env, jobject self, jint node, jobject color, ScreenField field) {
-  Guard(env, [&] {
-    VRK_screenInfo& screen = NodeScreen(env, self, node);
-    screen.*field = ReadJavaColor(env, color);
-  });
+void SetColor(JNIEnv* env, jobject self, jint node, jobject color, ScreenField field,
+              const char* native = __builtin_FUNCTION()) {
+  Guard(
+      env,
+      [&] {
+        VRK_screenInfo& screen = NodeScreen(env, self, node);
+        screen.*field = ReadJavaColor(env, color);
+      },
+      native);
 }
 
-jobject GetColor(JNIEnv* env, jobject self, jint node, ScreenField field) {
-  return Guard(env, [&] { return NewJavaColor(env, NodeScreen(env, self, node).*field); });
+jobject GetColor(JNIEnv* env, jobject self, jint node, ScreenField field, const char* native = __builtin_FUNCTION()) {
+  return Guard(env, [&] { return NewJavaColor(env, NodeScreen(env, self, node).*field); }, native);
 }
 
 }  // namespace

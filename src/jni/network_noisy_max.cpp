@@ -96,11 +96,14 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getNoisyParentStrengths__Ljava_la
 // peer is read: a closed network refuses these calls like every other.
 namespace {
 
-jboolean AlwaysTrue(JNIEnv* env, jobject self) {
-  return Guard(env, [&]() -> jboolean {
-    GetNetworkPeer(env, self);
-    return JNI_TRUE;
-  });
+jboolean AlwaysTrue(JNIEnv* env, jobject self, const char* native = __builtin_FUNCTION()) {
+  return Guard(
+      env,
+      [&]() -> jboolean {
+        GetNetworkPeer(env, self);
+        return JNI_TRUE;
+      },
+      native);
 }
 
 }  // namespace

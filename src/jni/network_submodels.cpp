@@ -30,12 +30,15 @@ VRK_header& SubmodelHeader(JNIEnv* env, jobject self, jint submodel) {
 using HeaderSetter = int (VRK_header::*)(const char*);
 
 void SetHeaderText(JNIEnv* env, jobject self, jint submodel, jstring text, const char* parameter, HeaderSetter setter,
-                   const char* op) {
-  Guard(env, [&] {
-    VRK_header& header = SubmodelHeader(env, self, submodel);
-    std::string utf8 = JavaStringToUtf8(env, text, parameter);
-    RaiseIfFailed(op, (header.*setter)(utf8.c_str()));
-  });
+                   const char* op, const char* native = __builtin_FUNCTION()) {
+  Guard(
+      env,
+      [&] {
+        VRK_header& header = SubmodelHeader(env, self, submodel);
+        std::string utf8 = JavaStringToUtf8(env, text, parameter);
+        RaiseIfFailed(op, (header.*setter)(utf8.c_str()));
+      },
+      native);
 }
 
 // twin(env, self, first handle, second handle) with both given as identifiers.
@@ -43,13 +46,17 @@ void SetHeaderText(JNIEnv* env, jobject self, jint submodel, jstring text, const
 // message names the second.
 template <class ResolveFirst, class ResolveSecond>
 void WithTwoIds(JNIEnv* env, jobject self, jstring first, jstring second, ResolveFirst resolveFirst,
-                ResolveSecond resolveSecond, void (*twin)(JNIEnv*, jobject, jint, jint)) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int b = resolveSecond(env, net, second);
-    int a = resolveFirst(env, net, first);
-    twin(env, self, a, b);
-  });
+                ResolveSecond resolveSecond, void (*twin)(JNIEnv*, jobject, jint, jint),
+                const char* native = __builtin_FUNCTION()) {
+  Guard(
+      env,
+      [&] {
+        VRK_network* net = GetNetworkPeer(env, self);
+        int b = resolveSecond(env, net, second);
+        int a = resolveFirst(env, net, first);
+        twin(env, self, a, b);
+      },
+      native);
 }
 
 }  // namespace

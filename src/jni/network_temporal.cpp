@@ -43,14 +43,18 @@ std::string TemporalQueryRefusal(const VRK_network* net, int node, int order, co
   return std::string();
 }
 
-jobjectArray UnrolledParents(JNIEnv* env, jobject self, jint node, jint order) {
-  return Guard(env, [&] {
+jobjectArray UnrolledParents(JNIEnv* env, jobject self, jint node, jint order,
+                             const char* native = __builtin_FUNCTION()) {
+  return Guard(
+      env,
+      [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     Pairs parents;
     int status = net->GetUnrolledParents(node, order, parents);
     RaiseIfFailed("GetUnrolledParents", status, TemporalQueryRefusal(net, node, order, "temporal parents"));
     return NewTemporalInfoArray(env, net, parents);
-  });
+      },
+      native);
 }
 
 }  // namespace

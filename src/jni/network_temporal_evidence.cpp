@@ -92,17 +92,23 @@ int SliceEvidenceKind(const VRK_node* node, int slice) {
 }
 
 // A yes-or-no question about the evidence of one slice.
-jboolean SliceTest(JNIEnv* env, jobject self, jint node, jint slice, bool (VRK_nodeVal::*test)(int) const) {
-  return Guard(env, [&] { return static_cast<jboolean>((SliceValue(env, self, node, slice)->*test)(slice)); });
+jboolean SliceTest(JNIEnv* env, jobject self, jint node, jint slice, bool (VRK_nodeVal::*test)(int) const,
+                   const char* native = __builtin_FUNCTION()) {
+  return Guard(
+      env, [&] { return static_cast<jboolean>((SliceValue(env, self, node, slice)->*test)(slice)); }, native);
 }
 
 // Node identifier, slice, outcome identifier: the outcome identifier is
 // looked up among that node's outcomes.
-void SetEvidenceByOutcomeId(JNIEnv* env, jobject self, jint node, jint slice, jstring outcome) {
-  Guard(env, [&] {
-    int index = OutcomeIdToIndex(env, GetNetworkPeer(env, self), node, outcome);
-    Java_tarsk_Network_setTemporalEvidence__III(env, self, node, slice, index);
-  });
+void SetEvidenceByOutcomeId(JNIEnv* env, jobject self, jint node, jint slice, jstring outcome,
+                            const char* native = __builtin_FUNCTION()) {
+  Guard(
+      env,
+      [&] {
+        int index = OutcomeIdToIndex(env, GetNetworkPeer(env, self), node, outcome);
+        Java_tarsk_Network_setTemporalEvidence__III(env, self, node, slice, index);
+      },
+      native);
 }
 
 }  // namespace

@@ -87,27 +87,33 @@ void SetNode(JNIEnv* env, jobject self, jint node, NodeSetter setter, const char
 // network's nodes.
 typedef const VRK_intArray& (VRK_valueOfInfo::*NodeList)() const;
 
-jintArray Handles(JNIEnv* env, jobject self, NodeList list) {
-  return Guard(env, [&] { return NewJavaIntArray(env, (Request(env, self)->*list)()); });
+jintArray Handles(JNIEnv* env, jobject self, NodeList list, const char* native = __builtin_FUNCTION()) {
+  return Guard(env, [&] { return NewJavaIntArray(env, (Request(env, self)->*list)()); }, native);
 }
 
-jobjectArray Ids(JNIEnv* env, jobject self, NodeList list) {
-  return Guard(env, [&] {
-    const VRK_valueOfInfo* request = Request(env, self);
-    return NodeHandlesToJavaIds(env, request->GetNetwork(), (request->*list)());
-  });
+jobjectArray Ids(JNIEnv* env, jobject self, NodeList list, const char* native = __builtin_FUNCTION()) {
+  return Guard(
+      env,
+      [&] {
+        const VRK_valueOfInfo* request = Request(env, self);
+        return NodeHandlesToJavaIds(env, request->GetNetwork(), (request->*list)());
+      },
+      native);
 }
 
 // The identifier of the node a request's getter names; null when it names
 // none (never set, or deleted since).
 typedef int (VRK_valueOfInfo::*NodeGetter)() const;
 
-jstring NodeIdOrNull(JNIEnv* env, jobject self, NodeGetter getter) {
-  return Guard(env, [&]() -> jstring {
-    const VRK_valueOfInfo* request = Request(env, self);
-    const VRK_node* node = request->GetNetwork()->GetNode((request->*getter)());
-    return node != nullptr ? Utf8ToJavaString(env, node->GetId()) : nullptr;
-  });
+jstring NodeIdOrNull(JNIEnv* env, jobject self, NodeGetter getter, const char* native = __builtin_FUNCTION()) {
+  return Guard(
+      env,
+      [&]() -> jstring {
+        const VRK_valueOfInfo* request = Request(env, self);
+        const VRK_node* node = request->GetNetwork()->GetNode((request->*getter)());
+        return node != nullptr ? Utf8ToJavaString(env, node->GetId()) : nullptr;
+      },
+      native);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,50 @@ TEST(OutcomeRemap, TruthTableRowsOfRemovedOutcomes) {
     }
     EXPECT_EQ(tarsk_test::TableOf(net, y), rows);
   }
+}
+
+// A change one of whose new tables cannot be had is refused before
+// anything changes. P's child C has another parent Q of 65,536 outcomes:
+// 32,768 outcomes of P would give C a table of 2^32 entries, more than any
+// table holds. The refusal leaves P (identifiers, table, outcome
+// information, point values, value), its children's tables, the cost table
+// of its cost child and the saved cases as they were, where before the
+// network had heard of the edits and P's table had taken the new outcomes
+// while its identifiers had not. A list C's table can take goes through.
+TEST(OutcomeRemap, ATableThatCannotBeHadChangesNothing) {
+  VRK_network net;
+  int p = tarsk_test::AddCpt(net, "P", 2, {}, {0.3, 0.7});
+  int q = tarsk_test::AddCpt(net, "Q", 65536);
+  int c = tarsk_test::AddCpt(net, "C", 2, {p, q});
+  int t = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "T", 2, {p}, {0, 1, 1, 0});
+  int y = tarsk_test::AddCpt(net, "Y", 3);
+  ASSERT_EQ(net.AddCostArc(p, y), 0);
+  VRK_matrix& costs = net.GetNode(y)->GetCostInfo()->costTable;
+  for (int k = 0; k < costs.GetSize(); k++) costs[k] = 1 + k;
+  VRK_discDef* def = Disc(net, p);
+  ASSERT_EQ(def->SetDefaultOutcome(1), 0);
+  ASSERT_EQ(def->SetOutcomeDescription(0, "low"), 0);
+  ASSERT_EQ(def->SetPointValues(std::vector<double>{1.5, 2.5}), 0);
+  net.GetCaseLibrary()->AddCase("seen")->SetEvidence(p, 1);
+  ASSERT_EQ(net.GetNode(p)->GetValue()->SetEvidence(1), 0);  // on an outcome kept; implies T = 0
+  std::vector<std::string> ids;
+  std::vector<int> map;
+  for (int k = 0; k < 32768; k++) {
+    ids.push_back("s" + std::to_string(k));
+    map.push_back(k < 2 ? 1 - k : -1);
+  }
+  const std::string before = Followers(net, p);
+  const std::vector<double> cTable = tarsk_test::TableOf(net, c), tTable = tarsk_test::TableOf(net, t);
+  ASSERT_TRUE(def->CanRemapOutcomesAtOnce(Ints(map)));
+  EXPECT_THROW(def->ChangeOrderOfOutcomesWithAddAndRemove(Strings(ids), Ints(map)), std::overflow_error);
+  EXPECT_EQ(Followers(net, p), before);
+  EXPECT_EQ(tarsk_test::TableOf(net, c), cTable);
+  EXPECT_EQ(tarsk_test::TableOf(net, t), tTable);
+  ids.resize(4);
+  map.resize(4);
+  ASSERT_EQ(def->ChangeOrderOfOutcomesWithAddAndRemove(Strings(ids), Ints(map)), 0);
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, p), ids);
+  EXPECT_EQ(tarsk_test::TableOf(net, c).size(), 4u * 65536u * 2u);
 }
 
 }  // namespace outcome_remap_test

@@ -7,6 +7,11 @@ package tarsk;
  * fault, with code 0 and a message that says what is wrong. The form of the messages and the codes
  * are stated in the <a href="package-summary.html#failures">documentation of the package</a>. It is
  * unchecked; the object that threw it stays usable.
+ *
+ * <p>Where the Java heap is so full that not even the exception fits, the library throws one of a
+ * few exceptions it made when it loaded: it has no stack trace, and its message and code are those
+ * of the latest failure it was thrown for (keep the message, not the exception, to tell failures
+ * apart).
  * <pre>{@code
  * try (Network net = new Network()) {
  *     int a = net.addNode(NodeType.CPT, "A");
@@ -23,8 +28,21 @@ package tarsk;
 public class TARSKException extends RuntimeException {
     private static final long serialVersionUID = 1L;
 
-    /** The engine's error code, 0 for failures that are not an engine operation's. */
-    private final int errorCode;
+    /**
+     * The engine's error code, 0 for failures that are not an engine operation's. Not final: the
+     * library writes it into a spare exception (below) each time it throws one.
+     */
+    private int errorCode;
+
+    /**
+     * The message of a spare exception, null for every other: the library makes a few spares when
+     * it loads, and throws one where the Java heap is too full to hold even a new exception,
+     * writing the message into this text (and its length below) without the heap.
+     */
+    private final char[] spareText;
+
+    /** How many characters of {@link #spareText} the message takes. */
+    private int spareLength;
 
     /**
      * Makes an exception without an engine code.
@@ -45,6 +63,28 @@ public class TARSKException extends RuntimeException {
     public TARSKException(String message, int errorCode) {
         super(message);
         this.errorCode = errorCode;
+        this.spareText = null;
+    }
+
+    /**
+     * Makes a spare exception (the library calls this when it loads): no stack trace, a message
+     * read from the text.
+     */
+    TARSKException(char[] spareText) {
+        super(null, null, false, false);
+        this.errorCode = -42;
+        this.spareText = spareText;
+    }
+
+    /**
+     * The message: "TARSK error &lt;code&gt; in function &lt;operation&gt;" and the reasons, or the
+     * refused argument's one line.
+     *
+     * @return the message
+     */
+    @Override
+    public String getMessage() {
+        return spareText != null ? new String(spareText, 0, spareLength) : super.getMessage();
     }
 
     /**

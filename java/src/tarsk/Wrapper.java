@@ -1,6 +1,7 @@
 package tarsk;
 
 import java.lang.ref.Cleaner;
+import java.nio.charset.StandardCharsets;
 import java.util.function.LongConsumer;
 
 /**
@@ -160,6 +161,29 @@ public abstract class Wrapper implements AutoCloseable {
         if (r != null) {
             r.clean();
         }
+    }
+
+    /**
+     * Makes the strings of a String[] result of the library in one call: the library hands over the
+     * UTF-8 of every text in one piece, where a call into the virtual machine per text would cost
+     * several times what making the text here costs (a node of a million outcomes lists them in a
+     * fraction of a second).
+     *
+     * @param bytes the UTF-8 of every text, one after the other
+     * @param ends where each text ends in the bytes, or -1 for a null text
+     * @return one string (or null) per end
+     */
+    static String[] textsFromUtf8(byte[] bytes, int[] ends) {
+        String[] texts = new String[ends.length];
+        int start = 0;
+        for (int i = 0; i < ends.length; i++) {
+            int end = ends[i];
+            if (end >= 0) {
+                texts[i] = new String(bytes, start, end - start, StandardCharsets.UTF_8);
+                start = end;
+            }
+        }
+        return texts;
     }
 
     /**

@@ -19,6 +19,130 @@
  * {@code survey.txt} (see the {@link tarsk.learning learning package}); run an example there, or give
  * the file's path.
  *
+ * <p>Contents: <a href="#nodes">nodes, definitions and evidence</a>, <a href="#identifiers">identifiers</a>,
+ * <a href="#updating">belief updating</a>, <a href="#changes">evidence and changes at scale</a>,
+ * <a href="#influence-diagrams">influence diagrams</a>, <a href="#dynamic-networks">dynamic networks</a>,
+ * <a href="#equations">equations</a>, <a href="#diagnosis">diagnosis</a>, <a href="#files">files</a>,
+ * <a href="#threads">objects and threads</a>, <a href="#warnings">warnings</a> and
+ * <a href="#failures">failures</a>; learning from data is the
+ * {@link tarsk.learning learning package}'s.
+ *
+ * <h2 id="nodes">Nodes, definitions and evidence</h2>
+ *
+ * <p>Nodes are addressed by handle (an int, stable for the node's life) or by identifier; every method
+ * that takes a node has both forms. A node's kind is one of the codes of {@link tarsk.NodeType}:
+ * <ul>
+ * <li>18, a chance node with a conditional probability table (CPT);</li>
+ * <li>20, a deterministic node, whose truth table names one outcome per configuration of the parents;</li>
+ * <li>146 noisy-MAX, 274 noisy-adder, 82 DeMorgan and 50 CAST: canonical and qualitative nodes, whose
+ * tables are computed from a few parameters per parent;</li>
+ * <li>17, a decision; 8, a utility; 520, a multi-attribute utility, a combination of utility nodes;</li>
+ * <li>4, an equation (continuous) node, see <a href="#equations">Equations</a>.</li>
+ * </ul>
+ *
+ * <p>A definition table ({@link tarsk.Network#setNodeDefinition(int, double[])},
+ * {@link tarsk.Network#getNodeDefinition(int)}, {@link tarsk.Network#getNodeValue(int)}) is a flat array:
+ * one block per configuration of the parents, parents in the order of
+ * {@link tarsk.Network#getParents(int)}, the last parent varying fastest, and the node's own outcomes
+ * fastest of all. A node's outcomes can be added, inserted, removed, renamed and replaced at once
+ * ({@link tarsk.Network#setOutcomes(int, String[], int[])}); the tables of the node and of its children
+ * follow, and each row of a truth table stays one outcome: a new parent outcome's rows name the first
+ * outcome, and a row whose outcome is deleted names the first one left.
+ *
+ * <p>Evidence is of every kind: an outcome observed ({@link tarsk.Network#setEvidence(int, int)}), a
+ * number observed ({@link tarsk.Network#setContEvidence(int, double)}, at an equation node or a discrete
+ * node with intervals), likelihoods (virtual evidence,
+ * {@link tarsk.Network#setVirtualEvidence(int, double[])}), an intervention that sets a node and tells
+ * its parents nothing ({@link tarsk.Network#setControlledValue(int, int)}), and the evidence that
+ * deterministic relations imply ({@link tarsk.Network#isPropagatedEvidence(int)}). Relevance
+ * reasoning works out which values a change leaves stale and which outcomes the evidence rules out or
+ * implies; only table entries that are exactly 0 rule an outcome out or imply one.
+ *
+ * <p>Besides its nodes a network holds submodels (with their text boxes), saved cases of evidence,
+ * observation costs, user properties and documentation links, and the layout of its nodes, which it can
+ * also make itself. It can be copied, a node marginalized out and an arc reversed, and it answers the
+ * probability of the evidence ({@link tarsk.Network#probEvidence()}).
+ *
+ * <h2 id="identifiers">Identifiers</h2>
+ *
+ * <p>Nodes, submodels, the network, outcomes and user properties are named by identifiers: a text that
+ * begins with a letter and goes on with letters, digits and '_'. A letter is an ASCII letter (A to Z, a to
+ * z) or a character beyond ASCII that Unicode lets continue a word in an identifier (its property
+ * XID_Continue): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;"), their combining
+ * marks, the digits of other scripts and joining punctuation such as "&#x203F;" and "&middot;". A character that
+ * Unicode had not assigned by version 14 counts as a letter too, so that the identifiers of a later
+ * version still read. No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
+ * U+3000), invisible and formatting characters (U+200B, U+200D, U+FEFF, the soft hyphen U+00AD, the
+ * direction controls U+202A to U+202E and U+2066 to U+2069, variation selectors), non-characters (U+FFFE,
+ * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and punctuation. Every method that
+ * sets an identifier refuses one that holds any of these, naming it ("Identifier 'a&nbsp;b' is invalid - it
+ * should start with a letter and contain only letters, digits and underscores; U+00A0, a space or
+ * separator, is no letter"), so that every writer can write every identifier: the XML formats (xvrk,
+ * qvrk, bif) keep it as it is, and the text formats, which take only ASCII letters, digits and '_' in
+ * identifiers, refuse a network with others and name them ({@link tarsk.Network#writeFile(String)}).
+ * Identifiers are compared byte for byte in UTF-8: "&eacute;" written as one character and as "e" followed by a
+ * combining accent are two identifiers.
+ *
+ * <h2 id="updating">Belief updating</h2>
+ *
+ * <p>{@link tarsk.Network#updateBeliefs()} computes the posteriors of a Bayesian network with the
+ * algorithm {@link tarsk.Network#setBayesianAlgorithm(int)} chose, one of the codes of
+ * {@link tarsk.Algorithm}: 0 junction-tree clustering (exact, the default), 1 logic sampling, 2
+ * polytree message passing (exact on singly connected networks), 3 and 5 likelihood weighting, 4
+ * self-importance sampling, 6 backward sampling, 7 adaptive importance sampling, 8 EPIS sampling, 9
+ * loopy belief propagation, 10 the second clustering engine (exact), 11 and 12 relevance decomposition
+ * (exact). The network also answers the most probable explanation of the evidence
+ * ({@link tarsk.Network#mostProbableExplanation()}) and an annealed MAP configuration of chosen nodes
+ * ({@link tarsk.Network#annealedMap(int[], AnnealedMapTuning)}). An update that fails leaves every
+ * value as it was, and one with targets makes valid the targets' values only.
+ *
+ * <h3 id="memory">Exact updating and memory</h3>
+ *
+ * <p>Exact updating keeps little in memory: the junction tree stores only its smaller cliques; a clique
+ * of 2^17 entries or more is rebuilt block by block wherever it is needed, with the same results to the
+ * last bit, so munin1 (219 million table entries) updates in about 0.4 GB. The memory check before a
+ * tree is built counts what the update keeps (stored cliques, separators, messages, merged potentials),
+ * within a few percent of the measured peak. Relevance decomposition (codes 11, 12 and the fallback of
+ * code 0 above the clique-weight limit) answers every sub-network whose tree fits at once and splits
+ * only the others, so a 100,000-node chain or a network just above the limit is answered in seconds.
+ * The table blocks a network's updates need are kept for its next update, and spare ones are given back
+ * when memory runs short.
+ *
+ * <h2 id="changes">Evidence and changes at scale</h2>
+ *
+ * <p>Findings set, changed or cleared one by one (hard, by number, virtual, of equation nodes,
+ * controlled, per slice), new and removed arcs, deleted nodes, tables, outcomes and node types cost
+ * time in proportion to what they change: relevance reasoning notes them and walks the graph once for
+ * all of them when a validity is next read or set, an update starts, or the graph is about to change in
+ * a way the walk depends on, with the same stale values as a walk after each change. Measured: 24,000
+ * findings on a network of 28,000 nodes take about 10 ms, and removing an arc into each of 4,000
+ * observed leaves, or deleting them, about 20 ms.
+ *
+ * <p>Findings are noted also where deterministic propagation derives evidence, and in influence
+ * diagrams: 12,000 findings, some refused as contradictions, on 28,000 nodes whose leaves are the AND of
+ * two variables take under 0.1 s, in an influence diagram too, and 60,002 findings on a relational
+ * network of 70,000 nodes whose tables hold many zero entries about 2 s. There the walks owed are done
+ * at once when a finding makes a node with propagated evidence or a decision an ancestor of evidence,
+ * when a decision's own evidence changes, and for likelihoods in influence diagrams; other changes of
+ * networks that hold propagated evidence, removed arcs in influence diagrams and a removed arc where
+ * deterministic propagation would act on the evidence are walked at once.
+ *
+ * <p>In a dynamic network, whose temporal arcs and later slices the walk does not follow, each change
+ * makes stale every value connected to it (and a plate node's value, which holds all its slices, and
+ * through the temporal arcs of a deleted node), and a change of a temporal table every value; the walks
+ * owed are done at once before a temporal type changes or a node that is not contemporal goes, as
+ * either may leave the network without later slices.
+ *
+ * <p>A finding cleared takes away and derives again only the implied findings that rested on it: 2,000
+ * findings of one drawn configuration of 10,000 nodes, four in five deterministic, are cleared one by
+ * one in 0.1 to 0.3 s, and 1,000 findings on munin in about 15 ms; at 20,000 nodes 0.6 to 1.2 s, most of
+ * it the walks of the last clears, which are done at once while implied findings are held and reach
+ * most of the network once few findings are left. What propagation implies does not depend on the order
+ * of a node's parents or of the findings. An implied outcome separates nothing, so a table, arc or
+ * outcome change that leaves an entry of exactly 0 where implied findings are held (one that may rule an
+ * implied outcome out, and so make the evidence beyond it impossible) makes every value stale: the next
+ * update recomputes them all.
+ *
  * <h2 id="influence-diagrams">Influence diagrams</h2>
  *
  * <p>A network with decision or utility nodes is an influence diagram: {@link tarsk.Network#updateBeliefs()}
@@ -66,11 +190,28 @@
  * A change of an indexing node's outcomes, or its deletion, makes the values it indexes invalid and drops it
  * from their indexing parents, whatever the relevance setting.
  *
+ * <p>The best-policy algorithm ({@link tarsk.Algorithm#ID_BEST_POLICY}) answers one recommended choice for
+ * the first decision without evidence: the later decisions are fixed one by one, from the last, to their
+ * most probable choice given the evidence and the best utility, whatever is observed before them, and
+ * evidence below the decision weighs each choice by its chance given that choice. It does no backward
+ * induction, so it can differ from Cooper's first choice, for instance where a test pays only through the
+ * later decision that uses its outcome. {@link tarsk.ValueOfInfo} computes the value of information of
+ * observations before a decision, seen from any action up to it. Both solvers take the decisions in the
+ * order above, which only the arcs and the identifiers set (decisions no path orders, and the
+ * observations first made before the same decision, by identifier), so that the same diagram built or
+ * read any way is indexed alike.
+ *
  * <h2 id="dynamic-networks">Dynamic networks</h2>
  *
  * <p>A dynamic network's nodes get their temporal types ({@link tarsk.Network#setNodeTemporalType(int, int)})
  * before their arcs: an arc is refused between types it cannot join (a plate node's children are plate or
- * terminal nodes, a terminal node's children terminal nodes), and so is a type that a node's arcs forbid.
+ * terminal nodes, a terminal node's children terminal nodes), and so is a type that a node's arcs forbid:
+ * a node cannot become a plate node while a child of it is outside the plate, nor a terminal node while a
+ * child is no terminal node, so with the arcs in place the types must be set from the children up. The
+ * temporal plate holds contemporal, anchor, terminal and plate nodes; temporal arcs may be of any order,
+ * with a table per order ({@link tarsk.Network#setNodeTemporalDefinition(int, int, double[])}), and equation
+ * nodes take temporal equations; evidence is entered per slice
+ * ({@link tarsk.Network#setTemporalEvidence(int, int, int)}).
  *
  * <p>A dynamic network is updated through its unrolled form: the value of a plate node in slice t
  * (one block per slice, see {@link tarsk.Network#getNodeValue(int)}) is its smoothed belief, given the
@@ -78,25 +219,153 @@
  * only, is the value in slice t after an update with no evidence entered in the slices after t; a
  * prediction for slice t + k is the value in that slice after the same update.
  *
- * <h2 id="identifiers">Identifiers</h2>
+ * <p>{@link tarsk.Network#unroll()} gives the unrolled network itself. A dynamic influence diagram whose
+ * plate values would be indexed by the slice copies of its decisions and observations is refused by the
+ * dynamic update, and the value of information refuses dynamic networks, each with a message; the network
+ * {@code unroll} returns is solved with every indexed value, its decisions taken in the order of time:
+ * those before the plate (anchor and contemporal) first, the plate decisions slice by slice, the terminal
+ * ones after the last slice (arcs from every decision of one step into every one of the next say so).
+ * Where its evidence needs the discretized update, every equation node of a dynamic network that is not
+ * a constant needs intervals of its own, or the update is refused naming those that have none.
  *
- * <p>Nodes, submodels, the network, outcomes and user properties are named by identifiers: a text that
- * begins with a letter and goes on with letters, digits and '_'. A letter is an ASCII letter (A to Z, a to
- * z) or a character beyond ASCII that Unicode lets continue a word in an identifier (its property
- * XID_Continue): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;"), their combining
- * marks, the digits of other scripts and joining punctuation such as "&#x203F;" and "&middot;". A character that
- * Unicode had not assigned by version 14 counts as a letter too, so that the identifiers of a later
- * version still read. No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
- * U+3000), invisible and formatting characters (U+200B, U+200D, U+FEFF, the soft hyphen U+00AD, the
- * direction controls U+202A to U+202E and U+2066 to U+2069, variation selectors), non-characters (U+FFFE,
- * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and punctuation. Every method that
- * sets an identifier refuses one that holds any of these, naming it ("Identifier 'a&nbsp;b' is invalid - it
- * should start with a letter and contain only letters, digits and underscores; U+00A0, a space or
- * separator, is no letter"), so that every writer can write every identifier: the XML formats (xvrk,
- * qvrk, bif) keep it as it is, and the text formats, which take only ASCII letters, digits and '_' in
- * identifiers, refuse a network with others and name them ({@link tarsk.Network#writeFile(String)}).
- * Identifiers are compared byte for byte in UTF-8: "&eacute;" written as one character and as "e" followed by a
- * combining accent are two identifiers.
+ * <h2 id="equations">Equations</h2>
+ *
+ * <p>Equation nodes ({@link tarsk.Network#setNodeEquation(int, String)}) are continuous nodes defined by
+ * an expression of their parents in the engine's own language: arithmetic, comparisons, conditionals, 64
+ * built-in functions (random distributions among them) and user-defined functions. A network with equation
+ * nodes is updated by sampling them, or through their discretization into intervals of their bounds
+ * ({@link tarsk.Network#setNodeEquationDiscretization(int, DiscretizationInterval[])}), through which
+ * diagnosis sessions also work on them. Equation nodes cannot be used in influence diagrams.
+ *
+ * <h2 id="diagnosis">Diagnosis</h2>
+ *
+ * <p>A diagnosis session ({@link tarsk.DiagNetwork}) over a network whose nodes are marked as faults and
+ * observations pursues one fault or several, enters observations, gives the faults' probabilities and ranks
+ * the tests not yet performed: for one pursued fault by the measures 0x200, 0x400 and 0x800, with
+ * observation costs and test-group costs, and for several by the distance, certainty and entropy
+ * families; also over networks with equation nodes, through a discretized copy. How costs are weighed: a
+ * test's value is the size of its strength (how much it is expected to move the pursued faults) less the
+ * network's user property {@code DIAG_alphaValue} (default 1, added to the network the first time a cost
+ * is weighed) times its cost, and tests come by value, largest first, so a cost never raises a test; 0
+ * ranks by strength alone, a larger weight favours cheap tests (the class comment of
+ * {@link tarsk.DiagNetwork} shows how to set it), and a negative, infinite or NaN weight is refused with
+ * code -4 at the ranking (a text that is not wholly a number reads as 0). A session reads the network as
+ * it is at each call: fault probabilities and rankings come from the same tables and costs, also after
+ * they changed since the session was made (its private copies of the network are taken again only when
+ * the network changed, so a session that observes and ranks in turn pays for no copy). Observations that
+ * are impossible together are refused with -43 by every call that computes from them, also where an
+ * observed node stands between them and the faults, and a refused call leaves the network's values and
+ * the last results as they were.
+ *
+ * <h2 id="files">Files</h2>
+ *
+ * <p>{@link tarsk.Network#readFile(String)} and {@link tarsk.Network#writeFile(String)} take the format from
+ * the file's extension: the native XML format ({@code .xvrk}, {@code .qvrk}, with the layout element and the
+ * dynamic section; also from and to strings, {@link tarsk.Network#readString(String)},
+ * {@link tarsk.Network#writeString()}), the native text format ({@code .vrk}), and the formats of other
+ * modelling tools: Netica ({@code .dne}), Hugin ({@code .net}), MSBN ({@code .dsc}), Ergo ({@code .erg}) and
+ * XMLBIF ({@code .bif}), and KI knowledge bases ({@code .dxp}, read only). The comments of those methods
+ * say in full what each format keeps, drops and changes.
+ *
+ * <h3 id="native-formats">The native formats</h3>
+ *
+ * <ul>
+ * <li>The native text format has no statements for temporal nodes and refuses to write them, and none for
+ * saved cases, the algorithm settings besides the sample count (the algorithm choices and the relevance
+ * switch among them) and the nodes' bar charts, which it drops.</li>
+ * <li>Every writer writes each number with the digits it takes to read back the same double (NaN and
+ * infinite values as "nan", "inf", "-inf" in the native formats) and streams its tables into the file.
+ * A write that memory cannot hold fails with -42 naming the node, the old file kept; a file that cannot
+ * be made (a folder or a name too long for its folder among them) is -103, and a write that fails after
+ * the file was made, on a full disk, -101, for network, data-set and knowledge files alike, each with the
+ * system's reason.</li>
+ * <li>The XML formats give every text back byte for byte, tabs and line breaks included (an empty network
+ * description comes back empty from the native format, as none from XMLBIF), and refuse a text holding a
+ * character no XML document can hold (a control character but tab, carriage return and line feed, U+FFFE,
+ * U+FFFF), naming its node (no identifier holds one: its setter refuses it). A string is read as the
+ * characters it holds, whatever encoding its XML declaration names.</li>
+ * <li>A file of any format whose reading reports an error (a warning is none) fails with the first
+ * error's code.</li>
+ * <li>Submodels cost time in proportion to their number in both native formats: 100,000 of them, each
+ * holding a node, are read or written in a few seconds.</li>
+ * <li>Both native formats name one outcome per row of a truth table and refuse, naming the node and the
+ * row, a row that is not one outcome (which the generic table setter and other tools' files may leave),
+ * where the other tools' formats write its numbers.</li>
+ * </ul>
+ *
+ * <h3 id="other-formats">Other tools' formats</h3>
+ *
+ * <ul>
+ * <li>Files with what the engine cannot express (Hugin class files, continuous and function nodes, Netica
+ * time-delay links) are refused with the line and the construct named, and so are damaged files whose
+ * reading would lose a node, its outcomes, an arc or a table (also a statement of a Hugin node that is
+ * not "name = value", and a Netica count of states beyond 1,000), files whose parents give a node a table
+ * of more numbers than the file can hold (refused before any table is built), and files that hold no
+ * network (the caller's network stays as it was).</li>
+ * <li>What a reader fills in where the file leaves it out (a node's states in Netica and Hugin files, its
+ * table there and in native text files, an Ergo file's names, labels and centres) and a state name given
+ * twice (renamed, e.g. x2) are said in a warning naming the node and the line.</li>
+ * <li>Every reader keeps a negative table entry as the file gives it, and the update names it. Variables
+ * of a single outcome get a second one, "impossible", of probability 0. The inputs of a Netica network
+ * fragment ({@code param} blocks) become chance nodes of a uniform table.</li>
+ * <li>The table rows of early Netica files, which leave out the last state's number, are completed where
+ * the lists show each row so, with a warning (a table that may have lost a row, or whose lists hold its
+ * numbers in other rows, is refused). A table's lists must hold whole rows, in any nesting: a Netica table
+ * is read row by row, an MSBN row that runs past its configuration's row or gives a number twice is
+ * refused, an Ergo table that does not begin a line is refused.</li>
+ * <li>A position that cannot be read (a Netica centre of three numbers, an XMLBIF position of NaN) is
+ * passed over with a warning. A Netica node's state titles are its states' labels, not kept (with a
+ * warning) where they do not match the states. The words of the Netica format are read in any case.</li>
+ * <li>A statement of a word a reader does not know is passed over with one warning per word and block,
+ * which counts it, in the native text format too. A whole-number field (a count, a parent's number, a
+ * position) takes digits alone and refuses an exponent ("1e1") or a number beyond the int range with its
+ * line.</li>
+ * <li>A row of a Hugin table that sums to 1 within 5e-6 (0.333333 three times) keeps its numbers; other
+ * rows are weights, scaled to sum 1, and written so; a row with a negative number keeps it, and the update
+ * names the entry. An Ergo file, whose entries are known by their place, is refused at its first entry
+ * that cannot be read, and at noisy values outside 0 to 1 or cumulative ones that decrease. Lines may end
+ * with a line feed, a carriage return or both.</li>
+ * <li>A written file reads back to the same network. Canonical and qualitative nodes are written as the
+ * tables they compute where a format has no such node (truth tables in Hugin, MSBN, Ergo and XMLBIF files;
+ * noisy-MAX, noisy-adder, DeMorgan and CAST nodes in Netica, Hugin, MSBN and Ergo files). A native file
+ * read and written again is the same file byte for byte (none and the empty description kept apart; other
+ * tools' formats read an empty description back as none), and so is a Netica, Hugin or XMLBIF file
+ * written, read and written again (networks whose nodes all stand at one place are written laid out, as
+ * these readers lay out such files).</li>
+ * <li>No format keeps the current evidence or the values of the last update. A part of the model that a
+ * format cannot hold (temporal nodes, equation and multi-attribute utility nodes, canonical and
+ * qualitative nodes in XMLBIF, decisions and utilities in Ergo, diagnosis roles, observation costs, tables
+ * holding NaN or an infinite value) is refused naming the node (the file stays as it was), and only what
+ * leaves the model alone is dropped where a format has no place for it: in every such format the layout
+ * but node positions, with the nodes' bar charts and border widths, documentation links, the network's
+ * user properties, targets, saved cases, the settings of the algorithms, default outcomes, outcome labels
+ * and outcome descriptions; in all but the Netica format node descriptions and the interval bounds and
+ * point values of discrete nodes; node user properties in MSBN, Ergo and XMLBIF files; the network's
+ * identifier and description in Hugin, MSBN and Ergo files, its name in Hugin and Ergo files, and the node
+ * names in Ergo files. A Netica file read shows every node's bar chart.</li>
+ * </ul>
+ *
+ * <h2 id="threads">Objects and threads</h2>
+ *
+ * <p>{@link tarsk.Network} and the other classes holding engine objects are {@code AutoCloseable}:
+ * {@code close()} frees the engine's memory at once; an object never closed is freed after it becomes
+ * unreachable. One object serves one thread at a time: calls from several threads on one network wait for
+ * each other. A call that works on other objects too ({@code EM.learn} on its data set and network, a
+ * validator on its network and data set, {@code calcConfidenceIntervals} on its instance counts) holds all
+ * of them for its length, in a fixed order, so that another thread can neither close nor change them under
+ * it and two such calls never wait for each other forever. Networks of their own on different threads run
+ * in parallel. {@link tarsk.Wrapper} says more.
+ *
+ * <h2 id="warnings">Warnings</h2>
+ *
+ * <p>Warnings throw nothing. What a call only warns about (a data-set column that matches no node, a
+ * misspelt {@code HypoxiaIn02} say, which {@code DataSet.matchNetwork} leaves out while learning takes its
+ * node as never observed; records a validation could not evaluate; what a reader filled in) is a line of
+ * code 0 in the network's log, and the network keeps its log to itself. To see the warnings, redirect the
+ * log before the call: {@code net.redirectLog(2)} prints each line ("0: Warning: 1 of the 20 columns ...")
+ * on standard error, {@code net.redirectLog("tarsk.log")} appends them to a file. The matches
+ * {@code matchNetwork} returns tell which nodes got a column: a node whose handle is the {@code node} of no
+ * returned {@code DataMatch} has none.
  *
  * <h2 id="failures">Failures</h2>
  *
@@ -138,7 +407,7 @@
  * <tr><td>-26</td><td>(none)</td><td>evidence contradicts evidence already set: another outcome of the node is implied by it, or through deterministic nodes the new evidence implies an outcome that other evidence rules out</td></tr>
  * <tr><td>-30</td><td>ILLEGAL IDENTIFIER</td><td>an identifier names nothing it should: a validator's node that is no class node or has no column, a learner's class variable that is not in the data set</td></tr>
  * <tr><td>-32</td><td>DUPLICATED IDENTIFIER</td><td>an identifier or item is taken already: the new identifier of a renamed node ({@link tarsk.Network#setNodeId(int, String)}; a new node's is -2), a data-set variable, a class node, a cost arc, a label of a discretization interval</td></tr>
- * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, a table would have more entries than one table can hold (more than 2147483647: a node of many parents whose table is computed, such as a noisy-MAX node of 64 parents, named with the entries its table would have), or a junction tree cannot be built; the message says what (the entries and bytes needed and the largest clique, what the call asked for when memory was refused, or why the triangulation failed) and how much memory was left (where the process has an address-space limit that leaves less, how much room it left under that limit: "... it asked for 40 bytes more, which the system refused with 31.7 MB of address space left under the process's limit"), also when memory ran out while the message itself was made, which then names the Java method and what it asked for as any other; memory that runs out outside the engine's operations names the Java method as the operation, and so does a result or argument copy the Java heap cannot hold (a native method never throws the virtual machine's OutOfMemoryError: "Out of memory in Network.writeString: the Java heap cannot hold what the call makes (Java heap space): it asked for 21.0 MB, and 7.2 MB of the Java heap's 8.4 MB is free"); the probability of evidence answers it for every failure</td></tr>
+ * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, a table would have more entries than one table can hold (more than 2147483647: a node of many parents whose table is computed, such as a noisy-MAX node of 64 parents, named with the entries its table would have), or a junction tree cannot be built; the message says what (the entries and bytes needed and the largest clique, what the call asked for when memory was refused, or why the triangulation failed) and how much memory was left (where the process has an address-space limit that leaves less, how much room it left under that limit: "... it asked for 40 bytes more, which the system refused with 31.7 MB of address space left under the process's limit"), also when memory ran out while the message itself was made, which then names the Java method and what it asked for as any other; memory that runs out outside the engine's operations names the Java method as the operation, and so does a result or argument copy the Java heap cannot hold, saying what the call asked for (so many bytes, so many texts of so many characters, an array of so many objects) and what the heap has free (a native method never throws the virtual machine's OutOfMemoryError: "Out of memory in Network.writeString: the Java heap cannot hold what the call makes (Java heap space): it asked for 21.0 MB, and 7.2 MB of the Java heap's 8.4 MB is free"; where the heap is too full to hold even the exception, one the library made when it loaded carries the message, see {@link tarsk.TARSKException}); the probability of evidence answers it for every failure</td></tr>
  * <tr><td>-43</td><td>(none)</td><td>the evidence is impossible: every configuration that agrees with it has probability 0</td></tr>
  * <tr><td>-51</td><td>WRONG NODE TYPE</td><td>the node's type does not allow the operation: outcomes of a utility node, evidence on a node outside the temporal plate, an arc between types that cannot be joined, a file format without a place for the node</td></tr>
  * <tr><td>-52</td><td>(none)</td><td>a data-set column of the other kind: a class node matched to a continuous column</td></tr>

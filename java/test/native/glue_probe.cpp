@@ -26,6 +26,7 @@
 #include "jni/glue/guard.h"
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_properties.h"
 #include "jni/glue/java_text.h"
@@ -57,6 +58,7 @@ std::string Bytes(JNIEnv* env, jbyteArray bytes) {
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_tarsk_GlueProbe_init(JNIEnv* env, jclass, jclass wrapperClass) {
+  PrepareForFullJavaHeap(env);
   return InitPeerField(env, wrapperClass) ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -202,6 +204,24 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_nullableStrings(JNIEnv* env,
     std::vector<const char*> items;
     for (int i = 0; i < count; i++) items.push_back(i % 2 ? nullptr : "x\xC3\xA9");
     return CStringsToJavaArray(env, items.data(), count);
+  });
+}
+
+// The engine texts given as raw bytes (a null row is a null text), as a String[].
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_textsOf(JNIEnv* env, jobject, jobjectArray rows) {
+  return Guard(env, [&] {
+    jsize n = JavaArrayLength(env, rows);
+    std::vector<std::string> texts(static_cast<size_t>(n));
+    std::vector<const char*> items(static_cast<size_t>(n), nullptr);
+    for (jsize i = 0; i < n; i++) {
+      jbyteArray row = static_cast<jbyteArray>(env->GetObjectArrayElement(rows, i));
+      CheckJavaException(env);
+      if (row == nullptr) continue;
+      texts[static_cast<size_t>(i)] = Bytes(env, row);
+      env->DeleteLocalRef(row);
+      items[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)].c_str();
+    }
+    return CStringsToJavaArray(env, items.data(), n);
   });
 }
 

@@ -196,6 +196,58 @@ public class EngineErrorTest {
         assertEquals("getOutcomeCount ok", lines[4]);
     }
 
+    /**
+     * With the Java heap so full that not even an exception fits, a call that makes a result fails
+     * as every other failure does: a TARSKException -42 naming the Java method, what the call asked
+     * for and what the heap has free, never an OutOfMemoryError, also when the call is the method's
+     * first; a refusal keeps its code and message. The network answers again once the heap has room.
+     */
+    @Test
+    public void aFullJavaHeapGivesRefusalsNamingTheMethodAndWhatItAskedFor() throws Exception {
+        ChildJvm.Result child = ChildJvm.run(java.util.Arrays.asList("-Xmx32m"), FullHeapCalls.class);
+        assertEquals(child.output, 0, child.status);
+        java.util.Map<String, String[]> lines = new java.util.HashMap<>();
+        for (String line : child.output.split("\n")) {
+            String[] fields = line.split("\t");
+            lines.put(fields[0], fields);
+        }
+        // 1,000 outcomes "s0" to "s999" (3,890 characters); 51 nodes "A", "N0" to "N49" (141);
+        // 1,000 doubles.
+        String[][] results = {
+            {"getOutcomeIds", "getOutcomeIds", "1000 texts of 3890 characters in all"},
+            {"getOutcomeIdsById", "getOutcomeIds", "1000 texts of 3890 characters in all"},
+            {"getNodeDefinition", "getNodeDefinition", "8.0 kB"},
+            {"getNodeValue", "getNodeValue", "8.0 kB"},
+            {"getAllNodeIds", "getAllNodeIds", "51 texts of 141 characters in all"},
+            {"writeMinString", "writeMinString", null},
+            {"writeString", "writeString", null},
+        };
+        int spares = 0;
+        for (String[] r : results) {
+            String[] line = lines.get(r[0]);
+            assertTrue(child.output, line != null && line.length == 4);
+            assertEquals(child.output, "-42", line[1]);
+            spares += line[2].equals("spare") ? 1 : 0;
+            String head = "TARSK error -42 in function " + r[1] + "\\. \\\\nOut of memory in Network\\." + r[1]
+                + ": the Java heap cannot hold what the call makes \\(Java heap space\\): it asked for ";
+            String asked = r[2] != null ? java.util.regex.Pattern.quote(r[2]) : "[0-9.]+ (bytes|kB)";
+            assertTrue(line[3], line[3].matches(head + asked + ", and [0-9.]+ (bytes|kB|MB) of the Java heap's [0-9.]+ "
+                    + "MB is free"));
+        }
+        // Not even the exception fitted: one the library keeps for a full heap carried it.
+        assertTrue(child.output, spares > 0);
+        for (String refusal : new String[] {"deleteOutcome", "setNodeName"}) {
+            String[] free = lines.get(refusal + "Free");
+            String[] full = lines.get(refusal);
+            assertTrue(child.output, free != null && full != null && free.length == 4 && full.length == 4);
+            assertEquals(free[1], full[1]);
+            assertEquals(free[3], full[3]);
+        }
+        assertEquals("-2", lines.get("deleteOutcome")[1]);
+        assertEquals("0", lines.get("setNodeName")[1]);
+        assertEquals("true", lines.get("after")[1]);
+    }
+
     @Test
     public void argumentChecksGiveTheirExactMessages() {
         Object[][] cases = {

@@ -84,6 +84,9 @@ final class GlueProbe extends Wrapper {
 
     native String[] nullableStrings(int count);
 
+    /** The texts given as UTF-8 bytes (a null row is a null text), as the library makes a String[]. */
+    native String[] textsOf(byte[][] texts);
+
     native UserProperty[] properties(UserProperty[] in);
 
     native UserProperty[] propertiesAfter(UserProperty[] initial, UserProperty[] replacement);

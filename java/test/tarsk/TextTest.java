@@ -4,6 +4,7 @@ import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertThrows;
 
+import java.nio.charset.StandardCharsets;
 import org.junit.After;
 import org.junit.Test;
 
@@ -92,6 +93,37 @@ public class TextTest {
         assertArrayEquals(new String[] {"x\u00e9", null, "x\u00e9"}, probe.nullableStrings(3));
         TARSKException e = assertThrows(TARSKException.class, () -> probe.strings(new String[] {"a", null}));
         assertEquals("Unexpected null Java string: element 1 of a parameter of GlueProbe.strings", e.getMessage());
+    }
+
+    /**
+     * A list of texts comes back whole whatever its length (a few go one JNI call each, more in
+     * one piece made into strings by Java): every kind of character, empty and null texts, a text
+     * cut at its first zero byte as the engine's texts are; bytes that are no UTF-8 are refused in
+     * the same words either way.
+     */
+    @Test
+    public void textListsOfEveryLengthComeBackWhole() {
+        String[] kinds = {"one", "", "\u00e9t\u00e9", null, "\u20ac \u4e2d", "\uD83D\uDE00x", "tab\there"};
+        for (int n : new int[] {0, 1, 3, 7, 8, 9, 100, 5000}) {
+            byte[][] rows = new byte[n][];
+            String[] expected = new String[n];
+            for (int i = 0; i < n; i++) {
+                String text = kinds[i % kinds.length];
+                expected[i] = text != null && i >= kinds.length ? text + i : text;
+                rows[i] = expected[i] != null ? expected[i].getBytes(StandardCharsets.UTF_8) : null;
+            }
+            assertArrayEquals("" + n, expected, probe.textsOf(rows));
+            byte[][] withZero = {"ab".getBytes(StandardCharsets.UTF_8), {'c', 0, 'd'}};
+            byte[][] bad = {{'a'}, {(byte) 0xC3}};
+            if (n > 0) {
+                rows[n - 1] = withZero[1];
+                expected[n - 1] = "c";
+                assertArrayEquals("" + n, expected, probe.textsOf(rows));
+                rows[n - 1] = bad[1];
+                TARSKException e = assertThrows(TARSKException.class, () -> probe.textsOf(rows));
+                assertEquals(assertThrows(TARSKException.class, () -> probe.textsOf(bad)).getMessage(), e.getMessage());
+            }
+        }
     }
 
     @Test

@@ -17,14 +17,17 @@ void CheckArcEnds(const VRK_network* net, int parent, int child) {
   CheckNodeHandle(net, child);
 }
 
-void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
-  Guard(env, [&] {
+void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer, const char* native) {
+  Guard(
+      env,
+      [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     // Java never reads the kept log back; emptied so that it cannot grow without bound.
     net->GetLogger()->Flush();
     CheckArcEnds(net, parent, child);
     RaiseIfFailed("AddArc", net->AddArc(parent, child, layer));
-  });
+      },
+      native);
 }
 
 namespace {
@@ -43,23 +46,30 @@ std::string NoArcReason(const VRK_network* net, int parent, int child, int layer
 
 }  // namespace
 
-void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
-  Guard(env, [&] {
+void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer, const char* native) {
+  Guard(
+      env,
+      [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckArcEnds(net, parent, child);
     int status = net->RemoveArc(parent, child, layer);
     if (status == -2) ThrowEngineError("RemoveArc", status, NoArcReason(net, parent, child, layer));
     RaiseIfFailed("RemoveArc", status);
-  });
+      },
+      native);
 }
 
-jintArray LinkHandles(JNIEnv* env, jobject self, jint node, LinkList links) {
-  return Guard(env, [&] { return NewJavaIntArray(env, (CheckNodeHandle(GetNetworkPeer(env, self), node)->*links)()); });
+jintArray LinkHandles(JNIEnv* env, jobject self, jint node, LinkList links, const char* native) {
+  return Guard(
+      env, [&] { return NewJavaIntArray(env, (CheckNodeHandle(GetNetworkPeer(env, self), node)->*links)()); }, native);
 }
 
-jobjectArray LinkIds(JNIEnv* env, jobject self, jint node, LinkList links) {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    return NodeHandlesToJavaIds(env, net, (CheckNodeHandle(net, node)->*links)());
-  });
+jobjectArray LinkIds(JNIEnv* env, jobject self, jint node, LinkList links, const char* native) {
+  return Guard(
+      env,
+      [&] {
+        VRK_network* net = GetNetworkPeer(env, self);
+        return NodeHandlesToJavaIds(env, net, (CheckNodeHandle(net, node)->*links)());
+      },
+      native);
 }

@@ -20,9 +20,11 @@ void CheckArcEnds(const VRK_network* net, int parent, int child);
 
 // Checks both handles and adds the arc; a refusal raises "AddArc" with the
 // messages the engine logged during the call.
-void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer);
+void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer,
+                  const char* native = __builtin_FUNCTION());
 // Checks both handles and removes the arc; a refusal raises "RemoveArc".
-void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer);
+void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer,
+                     const char* native = __builtin_FUNCTION());
 
 // twin(env, self, parent handle, child handle, rest...), for ordinary, cost
 // and temporal arcs. The child is resolved first, so that with two unknown
@@ -40,7 +42,7 @@ auto WithArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, Twin t
 // A node's list of linked nodes (parents, children, cost parents, ...), as
 // handles or identifiers.
 using LinkList = const VRK_intArray& (VRK_node::*)() const;
-jintArray LinkHandles(JNIEnv* env, jobject self, jint node, LinkList links);
-jobjectArray LinkIds(JNIEnv* env, jobject self, jint node, LinkList links);
+jintArray LinkHandles(JNIEnv* env, jobject self, jint node, LinkList links, const char* native = __builtin_FUNCTION());
+jobjectArray LinkIds(JNIEnv* env, jobject self, jint node, LinkList links, const char* native = __builtin_FUNCTION());
 
 #endif

@@ -2,12 +2,19 @@
 // inside Guard, which turns any C++ exception into a pending Java exception
 // (tarsk.TARSKException, or the Java exception a JNI call already left) and
 // then returns the default result: 0, false, 0.0, null, or nothing. Guard
-// also opens the call's log capture, so that an engine error raised in the
+// records which native method runs (the exported function that called it,
+// native_call.h), so that every refusal can name the Java method without a
+// walk of the thread's stack, and opens the call's log capture, so that an engine error raised in the
 // body carries the messages the engine logged during the call, and leaves the
 // monitors the body entered (monitor_scope.h) on every way out. A Java heap
 // that cannot hold what the body makes (a JNI allocation left an
 // OutOfMemoryError pending) becomes the same -42 TARSKException as the
-// engine's own memory failures, named after the Java method.
+// engine's own memory failures, named after the Java method, also when the
+// heap is too full to hold even that exception (java_heap_full.h).
+//
+// A helper that opens the Guard for the natives calling it takes the name the
+// same way and hands it on: `const char* native = __builtin_FUNCTION()` as its
+// last parameter, and Guard(env, body, native).
 //
 //   JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeCount(JNIEnv* env, jobject self) {
 //     return Guard(env, [&] { return GetNetworkPeer(env, self)->GetNodeCount(); });
@@ -35,10 +42,13 @@
 #include "foundation/log_capture.h"
 #include "jni/glue/java_exception.h"
 #include "jni/glue/monitor_scope.h"
+#include "jni/glue/native_call.h"
 
 template <class Body>
-auto Guard(JNIEnv* env, Body&& body) noexcept -> decltype(body()) {
+auto Guard(JNIEnv* env, Body&& body, const char* native = __builtin_FUNCTION()) noexcept -> decltype(body()) {
   using Result = decltype(body());
+  NativeCallScope call(native);
+  ForgetJavaHeapRequest();
   MonitorScope monitors(env);
   VRK_logCapture messages;
   try {

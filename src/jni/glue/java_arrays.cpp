@@ -1,15 +1,18 @@
 #include "jni/glue/java_arrays.h"
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "foundation/string_array.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
+#include "jni/glue/utf16.h"
 
 namespace {
 
@@ -90,10 +93,86 @@ jobjectArray NewJavaDoubleMatrix(JNIEnv* env, const std::vector<std::vector<doub
   return matrix;
 }
 
-jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
-  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", CheckedCount(count));
-  for (int i = 0; i < count; i++) SetJavaArrayElement(env, array, i, Utf8ToJavaString(env, items[i]));
+namespace {
+
+// Below this many texts, one JNI call per text costs less than the detour
+// through Java.
+constexpr jsize kTextsMadeInJava = 8;
+
+// The characters of UTF-8 text: the bytes that start one.
+int64_t CharacterCount(const char* text, size_t length) {
+  int64_t count = 0;
+  for (size_t i = 0; i < length; i++) count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  return count;
+}
+
+// The texts and their characters, for the note of a refused request.
+void NoteTexts(const char* const* items, jsize n) {
+  int64_t characters = 0;
+  for (jsize i = 0; i < n; i++)
+    if (items[i] != nullptr) characters += CharacterCount(items[i], std::strlen(items[i]));
+  NoteJavaHeapTexts(n, characters);
+}
+
+jobjectArray FewTextsToJavaArray(JNIEnv* env, const char* const* items, jsize n) {
+  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", n);
+  for (jsize i = 0; i < n; i++) SetJavaArrayElement(env, array, i, Utf8ToJavaString(env, items[i]));
   return array;
+}
+
+// The texts go over in one piece, each text's end after it (-1 for a null
+// text), and Java makes the strings (tarsk.Wrapper.textsFromUtf8): a JNI
+// call per text costs several times what Java takes to make it. Each text
+// ends at its first zero byte, as a C string does, and must be UTF-8 the
+// strict conversion takes (its error is thrown for one that is not).
+jobjectArray TextsMadeInJava(JNIEnv* env, const char* const* items, jsize n) {
+  std::vector<jint> ends(static_cast<size_t>(n));
+  int64_t total = 0;
+  for (jsize i = 0; i < n; i++) {
+    const char* text = items[i];
+    if (text == nullptr) {
+      ends[static_cast<size_t>(i)] = -1;
+      continue;
+    }
+    const size_t length = std::strlen(text);
+    if (!IsPlainAscii(text, length) && !IsValidUtf8(text, length)) Utf8ToUtf16(text, length);
+    total += static_cast<int64_t>(length);
+    if (total > INT32_MAX) throw std::length_error("Texts too long for a Java array");
+    ends[static_cast<size_t>(i)] = static_cast<jint>(total);
+  }
+  std::vector<jbyte> bytes(static_cast<size_t>(total));
+  for (jsize i = 0, start = 0; i < n; i++) {
+    const jint end = ends[static_cast<size_t>(i)];
+    if (end < 0) continue;
+    if (end > start) std::memcpy(bytes.data() + start, items[i], static_cast<size_t>(end - start));
+    start = end;
+  }
+  LocalRef<jbyteArray> javaBytes(env, env->NewByteArray(static_cast<jsize>(total)));
+  if (javaBytes.get() == nullptr) throw JavaExceptionPending();
+  if (total > 0) env->SetByteArrayRegion(javaBytes.get(), 0, static_cast<jsize>(total), bytes.data());
+  LocalRef<jintArray> javaEnds(env, env->NewIntArray(n));
+  if (javaEnds.get() == nullptr) throw JavaExceptionPending();
+  if (n > 0) env->SetIntArrayRegion(javaEnds.get(), 0, n, ends.data());
+  LocalRef<jclass> cls(env, WrapperClass(env));
+  jmethodID make =
+      cls.get() != nullptr ? env->GetStaticMethodID(cls.get(), "textsFromUtf8", "([B[I)[Ljava/lang/String;") : nullptr;
+  if (make == nullptr) throw JavaExceptionPending();
+  jobject texts = env->CallStaticObjectMethod(cls.get(), make, javaBytes.get(), javaEnds.get());
+  if (texts == nullptr || env->ExceptionCheck()) throw JavaExceptionPending();
+  return static_cast<jobjectArray>(texts);
+}
+
+}  // namespace
+
+jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
+  const jsize n = CheckedCount(count);
+  try {
+    return n < kTextsMadeInJava ? FewTextsToJavaArray(env, items, n) : TextsMadeInJava(env, items, n);
+  } catch (const JavaExceptionPending&) {
+    // What the Java heap was asked for, should it have refused: the texts.
+    NoteTexts(items, n);
+    throw;
+  }
 }
 
 jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items) {
@@ -101,10 +180,9 @@ jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items) {
 }
 
 jobjectArray StringsToJavaArray(JNIEnv* env, const std::vector<std::string>& items) {
-  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", CheckedCount(items.size()));
-  for (size_t i = 0; i < items.size(); i++)
-    SetJavaArrayElement(env, array, static_cast<int>(i), Utf8ToJavaString(env, items[i]));
-  return array;
+  std::vector<const char*> texts(items.size());
+  for (size_t i = 0; i < items.size(); i++) texts[i] = items[i].c_str();
+  return CStringsToJavaArray(env, texts.data(), CheckedCount(items.size()));
 }
 
 std::vector<std::string> JavaStringArrayToVector(JNIEnv* env, jobjectArray array, const char* parameter) {

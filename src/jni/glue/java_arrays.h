@@ -32,7 +32,9 @@ jobjectArray NewJavaIntMatrix(JNIEnv* env, const std::vector<std::vector<int>>& 
 jobjectArray NewJavaDoubleMatrix(JNIEnv* env, const std::vector<std::vector<double>>& rows);
 
 // String[] of engine texts (a null entry gives a null element); conversion as
-// Utf8ToJavaString.
+// Utf8ToJavaString. From a few texts on, the texts cross in one piece and
+// Java makes the strings (tarsk.Wrapper.textsFromUtf8), so a list of a million costs
+// one JNI call, not a million.
 jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count);
 jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items);
 jobjectArray StringsToJavaArray(JNIEnv* env, const std::vector<std::string>& items);

@@ -1,5 +1,6 @@
 #include "jni/glue/java_exception.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -10,13 +11,75 @@
 #include "foundation/refused_request.h"
 #include "foundation/thread_slot.h"
 #include "jni/glue/engine_error.h"
+#include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
 #include "jni/glue/utf16.h"
 
 namespace {
 
-const char kExceptionClass[] = "tarsk/TARSKException";
+// The running Java method without the heap: "Network.writeString" into
+// where and "writeString" into method; false (both untouched) when it
+// cannot be read.
+bool RunningMethodInto(JNIEnv* env, char* where, size_t whereSize, char* method, size_t methodSize) {
+  char running[kNativeNameBytes], name[kNativeNameBytes];
+  if (!RunningNativeMethodInto(env, running, sizeof running, name, sizeof name)) return false;
+  // "tarsk.Network" and "writeString" become "Network.writeString".
+  const char* dot = std::strrchr(running, '.');
+  const char* shortClass = dot != nullptr ? dot + 1 : running;
+  if (std::strlen(shortClass) + 1 + std::strlen(name) + 1 > whereSize || std::strlen(name) + 1 > methodSize)
+    return false;
+  std::snprintf(where, whereSize, "%s.%s", shortClass, name);
+  std::snprintf(method, methodSize, "%s", name);
+  return true;
+}
+
+bool IsOutOfMemoryError(JNIEnv* env, jthrowable throwable) {
+  jclass oom = OutOfMemoryErrorClass(env);
+  bool is = oom != nullptr && env->IsInstanceOf(throwable, oom);
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (oom != nullptr) env->DeleteLocalRef(oom);
+  return is;
+}
+
+// After a failure to make an exception (the heap could not hold it or its
+// message, or its class could not be found): a spare with the code and
+// message, or else the failure's own Java exception.
+void ThrowSpareInstead(JNIEnv* env, int code, const char* message) {
+  jthrowable failure = env->ExceptionOccurred();
+  if (failure != nullptr) env->ExceptionClear();
+  if (!ThrowSpareTarskException(env, code, message) && failure != nullptr) env->Throw(failure);
+  if (failure != nullptr) env->DeleteLocalRef(failure);
+}
+
+// Throws a new tarsk.TARSKException (String, int); a spare one where the heap
+// cannot hold it. Never throws.
+void ThrowTarskException(JNIEnv* env, const char* message, int code) noexcept {
+  if (env->ExceptionCheck()) return;
+  jclass cls = TarskExceptionClass(env);
+  jmethodID ctor = cls != nullptr ? env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V") : nullptr;
+  jobject exception = nullptr;
+  if (ctor != nullptr && !env->ExceptionCheck()) {
+    // Logger messages may quote raw bytes of a file: convert leniently so
+    // that the exception always carries the message.
+    jstring text = nullptr;
+    try {
+      text = Utf8ToJavaStringLenient(env, message, std::strlen(message));
+    } catch (...) {
+      text = nullptr;
+    }
+    if (text != nullptr && !env->ExceptionCheck()) exception = env->NewObject(cls, ctor, text, static_cast<jint>(code));
+    if (text != nullptr) env->DeleteLocalRef(text);
+  }
+  if (cls != nullptr) env->DeleteLocalRef(cls);
+  if (exception != nullptr && !env->ExceptionCheck()) {
+    env->Throw(static_cast<jthrowable>(exception));
+    env->DeleteLocalRef(exception);
+    return;
+  }
+  if (exception != nullptr) env->DeleteLocalRef(exception);
+  ThrowSpareInstead(env, code, message);
+}
 
 }  // namespace
 
@@ -25,31 +88,13 @@ void ThrowOutOfMemoryWithoutHeap(JNIEnv* env, int64_t asked) noexcept {
   // The same text as a refusal made with the heap gives (TranslateCurrentException),
   // made on the stack: the operation is the Java method running, and the
   // text says what the call asked for and what was left.
-  char running[kNativeNameBytes], method[kNativeNameBytes];
-  const char* where = "a native method";
-  const char* operation = "native method";
-  if (RunningNativeMethodInto(env, running, sizeof running, method, sizeof method)) {
-    // "tarsk.Network" and "writeString" become "Network.writeString".
-    const char* dot = std::strrchr(running, '.');
-    const size_t shortClass = std::strlen(dot != nullptr ? dot + 1 : running);
-    std::memmove(running, dot != nullptr ? dot + 1 : running, shortClass + 1);
-    if (shortClass + 1 + std::strlen(method) + 1 <= sizeof running) {
-      std::strcat(running, ".");
-      std::strcat(running, method);
-      where = running;
-      operation = method;
-    }
-  }
+  char where[2 * kNativeNameBytes] = "a native method", operation[kNativeNameBytes] = "native method";
+  RunningMethodInto(env, where, sizeof where, operation, sizeof operation);
   char tail[320];
   VRK_askedAndLeftInto(asked, tail, sizeof tail);
-  char text[640];
+  char text[1024];
   std::snprintf(text, sizeof text, "TARSK error -42 in function %s. \nOut of memory in %s%s", operation, where, tail);
-  jclass cls = env->FindClass(kExceptionClass);
-  if (cls == nullptr) return;
-  jmethodID ctor = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V");
-  jstring message = ctor != nullptr ? env->NewStringUTF(text) : nullptr;
-  jobject exception = message != nullptr ? env->NewObject(cls, ctor, message, static_cast<jint>(-42)) : nullptr;
-  if (exception != nullptr) env->Throw(static_cast<jthrowable>(exception));
+  ThrowTarskException(env, text, -42);
 }
 
 namespace {
@@ -71,27 +116,31 @@ std::string RunningOperation(JNIEnv* env) {
 
 }  // namespace
 
-void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) {
-  jclass cls = env->FindClass(kExceptionClass);
-  if (!cls) return;
-  jmethodID ctor = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V");
-  if (!ctor) return;
-  // Logger messages may quote raw bytes of a file: convert leniently so that
-  // the exception always carries the message.
-  const char* what = e.what();
-  jstring message = Utf8ToJavaStringLenient(env, what, std::strlen(what));
-  jobject exception = env->NewObject(cls, ctor, message, static_cast<jint>(e.code));
-  if (!exception) return;
-  env->Throw(static_cast<jthrowable>(exception));
+void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) noexcept {
+  ThrowTarskException(env, e.what(), e.code);
 }
 
 void ThrowJavaMessage(JNIEnv* env, const char* message) {
   if (!message) message = "";
+  if (env->ExceptionCheck()) return;
   // ThrowNew expects modified UTF-8; raw bytes are converted first.
   std::string text = ToModifiedUtf8(message, std::strlen(message));
-  jclass cls = env->FindClass(kExceptionClass);
-  if (!cls) return;
-  env->ThrowNew(cls, text.c_str());
+  jclass cls = TarskExceptionClass(env);
+  if (cls != nullptr) {
+    env->ThrowNew(cls, text.c_str());
+    env->DeleteLocalRef(cls);
+    // Where the heap cannot hold the exception, ThrowNew leaves the
+    // OutOfMemoryError in its place (and answers success all the same).
+    jthrowable thrown = env->ExceptionOccurred();
+    if (thrown == nullptr) return;
+    env->ExceptionClear();
+    const bool outOfMemory = IsOutOfMemoryError(env, thrown);
+    env->Throw(thrown);
+    env->DeleteLocalRef(thrown);
+    if (!outOfMemory) return;
+  }
+  // A spare one, of code 0 as ThrowNew's.
+  ThrowSpareInstead(env, 0, message);
 }
 
 void ThrowJavaError(JNIEnv* env, const std::exception& e) {
@@ -103,37 +152,90 @@ void ThrowJavaError(JNIEnv* env, const std::exception& e) {
 
 namespace {
 
-// The message of a Throwable, empty when it has none or cannot be read.
-// Leaves no Java exception pending.
-std::string ThrowableMessage(JNIEnv* env, jthrowable throwable) {
-  std::string text;
-  jclass cls = env->FindClass("java/lang/Throwable");
-  jmethodID getMessage = cls != nullptr ? env->GetMethodID(cls, "getMessage", "()Ljava/lang/String;") : nullptr;
-  jstring message =
-      getMessage != nullptr ? static_cast<jstring>(env->CallObjectMethod(throwable, getMessage)) : nullptr;
-  if (message != nullptr && !env->ExceptionCheck()) {
-    const char* chars = env->GetStringUTFChars(message, nullptr);
-    if (chars != nullptr) {
-      text = chars;
-      env->ReleaseStringUTFChars(message, chars);
-    }
-  }
-  if (env->ExceptionCheck()) env->ExceptionClear();
-  if (message != nullptr) env->DeleteLocalRef(message);
-  if (cls != nullptr) env->DeleteLocalRef(cls);
-  return text;
+// What a refused JNI allocation of this thread's native call asked the Java
+// heap for (a plain slot, thread_slot.h): none, bytes, texts or objects.
+enum RequestKind : int32_t { kNoRequest = 0, kBytes, kTexts, kObjects };
+struct JavaHeapRequest {
+  int32_t kind;
+  int32_t count;          // texts or objects; -1 for one object
+  int64_t size;           // bytes, or the texts' characters in all
+  const char* className;  // JNI name of the objects' class
+};
+VRK_THREAD_SLOT JavaHeapRequest t_javaHeapRequest = {kNoRequest, 0, 0, nullptr};
+
+JavaHeapRequest TakeJavaHeapRequest() {
+  JavaHeapRequest request = t_javaHeapRequest;
+  t_javaHeapRequest = JavaHeapRequest{kNoRequest, 0, 0, nullptr};
+  return request;
 }
 
-// The bytes a JNI allocation of this thread's native call asked the Java heap
-// for when it was refused; -1 when none was (a plain slot, thread_slot.h).
-VRK_THREAD_SLOT int64_t t_javaHeapAsked = -1;
+// "it asked for ..." into text; false when nothing is known.
+bool RequestTextInto(const JavaHeapRequest& request, char* text, size_t size) {
+  switch (request.kind) {
+    case kBytes: {
+      char bytes[64];
+      if (!VRK_byteTextInto(request.size, bytes, sizeof bytes)) return false;
+      std::snprintf(text, size, request.size == 0 ? "it asked for an empty array" : "it asked for %s", bytes);
+      return true;
+    }
+    case kTexts:
+      if (request.count == 0)
+        std::snprintf(text, size, "it asked for an empty list of texts");
+      else if (request.count == 1)
+        std::snprintf(text, size, "it asked for a text of %" PRId64 " character%s", request.size,
+                      request.size == 1 ? "" : "s");
+      else
+        std::snprintf(text, size, "it asked for %" PRId32 " texts of %" PRId64 " character%s in all", request.count,
+                      request.size, request.size == 1 ? "" : "s");
+      return true;
+    case kObjects: {
+      // The JNI class name with dots: "tarsk.UserProperty".
+      char cls[128];
+      std::snprintf(cls, sizeof cls, "%s", request.className != nullptr ? request.className : "java/lang/Object");
+      for (char* p = cls; *p != '\0'; p++)
+        if (*p == '/') *p = '.';
+      if (request.count < 0)
+        std::snprintf(text, size, "it asked for a %s object", cls);
+      else
+        std::snprintf(text, size, "it asked for an array of %" PRId32 " %s object%s", request.count, cls,
+                      request.count == 1 ? "" : "s");
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The message of a Throwable into text, without the heap; empty when it has
+// none or cannot be read. Leaves no Java exception pending.
+void ThrowableMessageInto(JNIEnv* env, jthrowable throwable, char* text, size_t size) {
+  text[0] = '\0';
+  jclass cls = env->GetObjectClass(throwable);
+  jmethodID getMessage = cls != nullptr ? env->GetMethodID(cls, "getMessage", "()Ljava/lang/String;") : nullptr;
+  jstring message = getMessage != nullptr && !env->ExceptionCheck()
+                        ? static_cast<jstring>(env->CallObjectMethod(throwable, getMessage))
+                        : nullptr;
+  if (message != nullptr && !env->ExceptionCheck()) {
+    jsize bytes = env->GetStringUTFLength(message);
+    if (!env->ExceptionCheck() && bytes >= 0 && static_cast<size_t>(bytes) < size) {
+      env->GetStringUTFRegion(message, 0, env->GetStringLength(message), text);
+      text[bytes] = '\0';
+    }
+  }
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    text[0] = '\0';
+  }
+  if (message != nullptr) env->DeleteLocalRef(message);
+  if (cls != nullptr) env->DeleteLocalRef(cls);
+}
 
 // The Java heap's free bytes (what it can still grow to, besides what is
 // free in it) and its maximum; false when the virtual machine does not say.
-// Leaves no Java exception pending.
+// Needs no heap; leaves no Java exception pending.
 bool JavaHeapRoom(JNIEnv* env, int64_t* free, int64_t* max) {
   bool known = false;
-  jclass cls = env->FindClass("java/lang/Runtime");
+  jclass cls = RuntimeClass(env);
   jobject runtime = nullptr;
   // Every call is followed by its check, as the virtual machine requires.
   auto fine = [env] { return !env->ExceptionCheck(); };
@@ -163,38 +265,54 @@ bool JavaHeapRoom(JNIEnv* env, int64_t* free, int64_t* max) {
   return known;
 }
 
+
 }  // namespace
 
-void NoteJavaHeapRequest(int64_t bytes) noexcept { t_javaHeapAsked = bytes; }
+void ForgetJavaHeapRequest() noexcept { TakeJavaHeapRequest(); }
+
+void NoteJavaHeapRequest(int64_t bytes) noexcept { t_javaHeapRequest = JavaHeapRequest{kBytes, 0, bytes, nullptr}; }
+
+void NoteJavaHeapTexts(int32_t count, int64_t characters) noexcept {
+  t_javaHeapRequest = JavaHeapRequest{kTexts, count, characters, nullptr};
+}
+
+void NoteJavaHeapObjects(const char* className, int32_t count) noexcept {
+  t_javaHeapRequest = JavaHeapRequest{kObjects, count, 0, className};
+}
 
 void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
   if (!env->ExceptionCheck()) return;
   jthrowable pending = env->ExceptionOccurred();
   env->ExceptionClear();
-  jclass oom = env->FindClass("java/lang/OutOfMemoryError");
-  bool outOfMemory = oom != nullptr && env->IsInstanceOf(pending, oom);
-  if (env->ExceptionCheck()) env->ExceptionClear();
-  if (oom != nullptr) env->DeleteLocalRef(oom);
-  const int64_t asked = t_javaHeapAsked;
-  t_javaHeapAsked = -1;
-  if (outOfMemory) {
+  const JavaHeapRequest request = TakeJavaHeapRequest();
+  if (IsOutOfMemoryError(env, pending)) {
+    // Everything on the stack: the heap may hold nothing more.
+    char where[2 * kNativeNameBytes] = "the native method", method[kNativeNameBytes] = "native method";
+    RunningMethodInto(env, where, sizeof where, method, sizeof method);
+    char detail[160], asked[320], room[200] = "", free[64], max[64];
+    ThrowableMessageInto(env, pending, detail, sizeof detail);
+    const bool hasAsked = RequestTextInto(request, asked, sizeof asked);
+    int64_t freeBytes = 0, maxBytes = 0;
+    // What it asked for, when a result array or text of the binding was
+    // refused, and what the heap has room for.
+    if (JavaHeapRoom(env, &freeBytes, &maxBytes) && VRK_byteTextInto(freeBytes, free, sizeof free) &&
+        VRK_byteTextInto(maxBytes, max, sizeof max))
+      std::snprintf(room, sizeof room, "%s of the Java heap's %s is free", free, max);
+    char text[1024];
+    std::snprintf(text, sizeof text, "Out of memory in %s: the Java heap cannot hold what the call makes%s%s%s%s%s%s",
+                  where, detail[0] != '\0' ? " (" : "", detail, detail[0] != '\0' ? ")" : "",
+                  hasAsked ? ": " : "", hasAsked ? asked : "",
+                  room[0] == '\0' ? "" : hasAsked ? ", and " : ": ");
+    std::strncat(text, room, sizeof text - std::strlen(text) - 1);
     try {
-      std::string detail = ThrowableMessage(env, pending);
-      std::string method, where = RunningNativeMethod(env, nullptr, &method);
-      std::string text = "Out of memory in " + (where.empty() ? std::string("the native method") : where) +
-                         ": the Java heap cannot hold what the call makes";
-      if (!detail.empty()) text += " (" + detail + ")";
-      // What it asked for, when a result array or text of the binding was
-      // refused, and what the heap has room for.
-      int64_t free = 0, max = 0;
-      const bool room = JavaHeapRoom(env, &free, &max);
-      if (asked >= 0) text += ": it asked for " + VRK_byteText(asked);
-      if (room)
-        text += std::string(asked >= 0 ? ", and " : ": ") + VRK_byteText(free) + " of the Java heap's " +
-                VRK_byteText(max) + " is free";
-      ThrowJavaEngineError(env, tarsk_exception(method.empty() ? "native method" : method.c_str(), -42, text));
+      // With the messages the engine logged during the call, as every refusal.
+      ThrowJavaEngineError(env, tarsk_exception(method, -42, text));
     } catch (...) {
-      // The message could not be built: the Java exception stays as it was.
+      // The message could not be built in the native heap either: the head
+      // and the text alone, on a spare.
+      char whole[1200];
+      std::snprintf(whole, sizeof whole, "TARSK error -42 in function %s. \n%s", method, text);
+      ThrowSpareTarskException(env, -42, whole);
     }
   }
   // Whatever could not be replaced is given back as it came (a failed

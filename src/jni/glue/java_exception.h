@@ -24,24 +24,37 @@ inline void CheckJavaException(JNIEnv* env) {
 }
 
 // A tarsk.TARSKException made with its (String, int) constructor from the
-// exception's message and engine code, then thrown.
-void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e);
+// exception's message and engine code, then thrown. Where the Java heap
+// cannot hold it, a spare one carries the same code and message
+// (java_heap_full.h). Never throws.
+void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) noexcept;
 // A tarsk.TARSKException made by ThrowNew from the exception's message.
 void ThrowJavaError(JNIEnv* env, const std::exception& e);
 // ThrowNew of tarsk.TARSKException with any bytes as message: bytes that are
-// not valid UTF-8 become U+FFFD, so Java always gets a readable message.
+// not valid UTF-8 become U+FFFD, so Java always gets a readable message;
+// where the Java heap cannot hold it, a spare with code 0.
 void ThrowJavaMessage(JNIEnv* env, const char* message);
 
-// Notes, for the message of the OutOfMemoryError a JNI allocation left, the
-// bytes it asked the Java heap for (a result array or text of the binding).
+// Notes what a JNI allocation the Java heap refused asked for, for the
+// message of the -42 that replaces its OutOfMemoryError: so many bytes (an
+// array of numbers, a text of the binding), so many texts of so many
+// characters in all (a String[]), an array of so many objects of a class, or
+// one object of a class (count -1). The class is a JNI class name of static
+// storage ("tarsk/UserProperty").
 void NoteJavaHeapRequest(int64_t bytes) noexcept;
+void NoteJavaHeapTexts(int32_t count, int64_t characters) noexcept;
+void NoteJavaHeapObjects(const char* className, int32_t count) noexcept;
+// Forgets what an earlier call noted (Guard, as a call starts).
+void ForgetJavaHeapRequest() noexcept;
 
 // When the pending Java exception is an OutOfMemoryError (a JNI call could
-// not allocate in the Java heap), replaces it by a tarsk.TARSKException -42
-// naming the running Java method, with what the call asked for (when a
-// request was noted) and what the Java heap has free; any other pending
-// exception stays. When even that exception cannot be made, the
-// OutOfMemoryError stays. Never throws.
+// not allocate in the Java heap), clears it and throws a
+// tarsk.TARSKException -42 naming the running Java method, with what the
+// call asked for (when a request was noted) and what the Java heap has free;
+// any other pending exception stays. The message is made without the heap,
+// and where the heap cannot hold even the exception a spare one is thrown
+// (java_heap_full.h). Only when there is no spare does the OutOfMemoryError
+// stay. Never throws.
 void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
 
 // The last resort when even the message of a refusal could not be built
@@ -51,8 +64,8 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
 // writeString. \nOut of memory in Network.writeString"), with what the call
 // asked for (asked, -1 when not known) and the memory or address space left
 // when they can be read without the heap (memory_budget.h). Only the Java
-// side allocates; when even that fails, Java's own OutOfMemoryError stands.
-// Nothing when an exception is pending already.
+// side allocates; when even that fails, a spare exception carries the
+// message (java_heap_full.h). Nothing when an exception is pending already.
 void ThrowOutOfMemoryWithoutHeap(JNIEnv* env, int64_t asked = -1) noexcept;
 
 // Inside a catch block: turns the exception being handled into a pending Java

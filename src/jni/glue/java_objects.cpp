@@ -17,9 +17,22 @@ jclass FindJavaClass(JNIEnv* env, const char* className) {
 
 // What NewObjectV answered; throws when it made nothing or left an exception
 // pending. Callers end their argument list before this may throw.
-jobject CheckedNewObject(JNIEnv* env, jobject object) {
-  if (!object || env->ExceptionCheck()) throw JavaExceptionPending();
+jobject CheckedNewObject(JNIEnv* env, jobject object, const char* className) {
+  if (!object || env->ExceptionCheck()) {
+    NoteJavaHeapObjects(className, -1);
+    throw JavaExceptionPending();
+  }
   return object;
+}
+
+jobjectArray NewObjectArrayOf(JNIEnv* env, jclass cls, const char* className, int n) {
+  if (n < 0) throw std::invalid_argument("Negative Java array length");
+  jobjectArray array = env->NewObjectArray(n, cls, nullptr);
+  if (!array) {
+    NoteJavaHeapObjects(className, n);
+    throw JavaExceptionPending();
+  }
+  return array;
 }
 
 jfieldID ObjectFieldId(JNIEnv* env, jobject object, const char* name, const char* signature) {
@@ -34,7 +47,7 @@ JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const ch
   jclass cls = FindJavaClass(env, className);
   jmethodID ctor = env->GetMethodID(cls, "<init>", signature);
   if (!ctor) throw JavaExceptionPending();
-  return JavaConstructor{cls, ctor};
+  return JavaConstructor{cls, ctor, className};
 }
 
 jobject NewJavaObject(JNIEnv* env, JavaConstructor constructor, ...) {
@@ -42,7 +55,7 @@ jobject NewJavaObject(JNIEnv* env, JavaConstructor constructor, ...) {
   va_start(args, constructor);
   jobject object = env->NewObjectV(constructor.cls, constructor.ctor, args);
   va_end(args);
-  return CheckedNewObject(env, object);
+  return CheckedNewObject(env, object, constructor.className);
 }
 
 jobject NewJavaObject(JNIEnv* env, const char* className, const char* signature, ...) {
@@ -52,19 +65,16 @@ jobject NewJavaObject(JNIEnv* env, const char* className, const char* signature,
   va_start(args, signature);
   jobject object = env->NewObjectV(constructor.cls, constructor.ctor, args);
   va_end(args);
-  return CheckedNewObject(env, object);
+  return CheckedNewObject(env, object, className);
 }
 
-jobjectArray NewJavaObjectArray(JNIEnv* env, jclass cls, int n) {
-  if (n < 0) throw std::invalid_argument("Negative Java array length");
-  jobjectArray array = env->NewObjectArray(n, cls, nullptr);
-  if (!array) throw JavaExceptionPending();
-  return array;
+jobjectArray NewJavaObjectArray(JNIEnv* env, const JavaConstructor& elements, int n) {
+  return NewObjectArrayOf(env, elements.cls, elements.className, n);
 }
 
 jobjectArray NewJavaObjectArray(JNIEnv* env, const char* className, int n) {
   LocalRef<jclass> cls(env, FindJavaClass(env, className));
-  return NewJavaObjectArray(env, cls.get(), n);
+  return NewObjectArrayOf(env, cls.get(), className, n);
 }
 
 void SetJavaArrayElement(JNIEnv* env, jobjectArray array, int index, jobject element) {

@@ -43,6 +43,7 @@ class LocalRef {
 struct JavaConstructor {
   jclass cls;
   jmethodID ctor;
+  const char* className;  // as given to FindJavaConstructor
 };
 JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature);
 
@@ -52,8 +53,9 @@ jobject NewJavaObject(JNIEnv* env, JavaConstructor constructor, ...);
 jobject NewJavaObject(JNIEnv* env, const char* className, const char* signature, ...);
 
 // NewObjectArray(n, class, null), and storing an element (whose local
-// reference is then deleted).
-jobjectArray NewJavaObjectArray(JNIEnv* env, jclass cls, int n);
+// reference is then deleted). A refused allocation notes what it asked for
+// (java_exception.h), as NewJavaObject does.
+jobjectArray NewJavaObjectArray(JNIEnv* env, const JavaConstructor& elements, int n);
 jobjectArray NewJavaObjectArray(JNIEnv* env, const char* className, int n);
 void SetJavaArrayElement(JNIEnv* env, jobjectArray array, int index, jobject element);
 

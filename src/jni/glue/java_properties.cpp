@@ -47,7 +47,7 @@ template <class GetPair>
 jobjectArray NewPairArray(JNIEnv* env, const char* className, int count, GetPair&& getPair) {
   JavaConstructor ctor = FindJavaConstructor(env, className, "(Ljava/lang/String;Ljava/lang/String;)V");
   LocalRef<jclass> cls(env, ctor.cls);
-  jobjectArray array = NewJavaObjectArray(env, ctor.cls, count);
+  jobjectArray array = NewJavaObjectArray(env, ctor, count);
   for (int i = 0; i < count; i++) {
     const char* first = nullptr;
     const char* second = nullptr;

@@ -32,7 +32,10 @@ class StringChars {
 jstring NewJavaString(JNIEnv* env, const VRK_utf16Text& units) {
   if (units.size() > static_cast<size_t>(INT32_MAX)) throw std::length_error("Text too long for a Java string");
   jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
-  if (!s) throw JavaExceptionPending();
+  if (!s) {
+    NoteJavaHeapRequest(static_cast<int64_t>(units.size()) * static_cast<int64_t>(sizeof(jchar)));
+    throw JavaExceptionPending();
+  }
   return s;
 }
 

@@ -18,27 +18,32 @@ class VRK_bkKnowledge;
 class VRK_dataset;
 
 template <class Peer, class T>
-T GetOption(JNIEnv* env, jobject self, T Peer::*member) {
-  return Guard(env, [&] { return GetNativePeer<Peer>(env, self)->*member; });
+T GetOption(JNIEnv* env, jobject self, T Peer::*member, const char* native = __builtin_FUNCTION()) {
+  return Guard(env, [&] { return GetNativePeer<Peer>(env, self)->*member; }, native);
 }
 
 template <class Peer, class T, class V>
-void SetOption(JNIEnv* env, jobject self, T Peer::*member, V value) {
-  Guard(env, [&] { GetNativePeer<Peer>(env, self)->*member = static_cast<T>(value); });
+void SetOption(JNIEnv* env, jobject self, T Peer::*member, V value, const char* native = __builtin_FUNCTION()) {
+  Guard(env, [&] { GetNativePeer<Peer>(env, self)->*member = static_cast<T>(value); }, native);
 }
 
 template <class Peer>
-jstring GetTextOption(JNIEnv* env, jobject self, std::string Peer::*member) {
-  return Guard(env, [&] { return Utf8ToJavaString(env, GetNativePeer<Peer>(env, self)->*member); });
+jstring GetTextOption(JNIEnv* env, jobject self, std::string Peer::*member, const char* native = __builtin_FUNCTION()) {
+  return Guard(
+      env, [&] { return Utf8ToJavaString(env, GetNativePeer<Peer>(env, self)->*member); }, native);
 }
 
 // The text is converted first, so a failed conversion changes nothing.
 template <class Peer>
-void SetTextOption(JNIEnv* env, jobject self, std::string Peer::*member, jstring text) {
-  Guard(env, [&] {
-    std::string converted = JavaStringToUtf8(env, text);
-    GetNativePeer<Peer>(env, self)->*member = converted;
-  });
+void SetTextOption(JNIEnv* env, jobject self, std::string Peer::*member, jstring text,
+                   const char* native = __builtin_FUNCTION()) {
+  Guard(
+      env,
+      [&] {
+        std::string converted = JavaStringToUtf8(env, text);
+        GetNativePeer<Peer>(env, self)->*member = converted;
+      },
+      native);
 }
 
 // A new tarsk.learning.BkKnowledge holding a copy of the knowledge.

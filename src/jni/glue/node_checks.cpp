@@ -116,9 +116,7 @@ jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids) {
 }
 
 jobjectArray NodeHandlesToJavaIds(JNIEnv* env, const VRK_network* net, const VRK_intArray& handles) {
-  int n = handles.GetSize();
-  LocalRef<jobjectArray> ids(env, NewJavaObjectArray(env, "java/lang/String", n));
-  for (int i = 0; i < n; i++)
-    SetJavaArrayElement(env, ids.get(), i, Utf8ToJavaString(env, CheckNodeHandle(net, handles[i])->GetId()));
-  return ids.release();
+  std::vector<const char*> ids(static_cast<size_t>(handles.GetSize()));
+  for (int i = 0; i < handles.GetSize(); i++) ids[static_cast<size_t>(i)] = CheckNodeHandle(net, handles[i])->GetId();
+  return CStringsToJavaArray(env, ids.data(), handles.GetSize());
 }

@@ -7,6 +7,7 @@
 
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/native_call.h"
 #include "jni/natives/parameters.h"
 
 namespace {
@@ -109,6 +110,9 @@ const char* KindText(NullKind kind) {
 
 bool RunningNativeMethodInto(JNIEnv* env, char* qualifiedClass, size_t classSize, char* method,
                              size_t methodSize) noexcept {
+  // The call Guard recorded names it without the heap; a walk of the stack
+  // is left for calls made outside a Guard that knows its native.
+  if (RecordedNativeMethodInto(qualifiedClass, classSize, method, methodSize)) return true;
   if (env->ExceptionCheck()) return false;
   bool found = ReadNativeFrame(env, qualifiedClass, classSize, method, methodSize);
   // A failed walk must not leave its exception behind: the caller reports

@@ -85,13 +85,4 @@ VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
   return reinterpret_cast<VRK_network*>(peer);
 }
 
-jobject NewJavaNetwork(JNIEnv* env) {
-  jclass cls = env->FindClass("tarsk/Network");
-  if (!cls) throw JavaExceptionPending();
-  jmethodID ctor = env->GetMethodID(cls, "<init>", "()V");
-  if (!ctor) throw JavaExceptionPending();
-  jobject network = env->NewObject(cls, ctor);
-  env->DeleteLocalRef(cls);
-  if (!network || env->ExceptionCheck()) throw JavaExceptionPending();
-  return network;
-}
+jobject NewJavaNetwork(JNIEnv* env) { return NewJavaObject(env, "tarsk/Network", "()V"); }

@@ -28,7 +28,7 @@ int CheckTemporalChild(JNIEnv* env, VRK_network* net, int child, int order, jstr
 jobjectArray NewTemporalInfoArray(JNIEnv* env, const VRK_network* net, const std::vector<std::pair<int, int>>& items) {
   JavaConstructor ctor = FindJavaConstructor(env, "tarsk/TemporalInfo", "(ILjava/lang/String;I)V");
   LocalRef<jclass> cls(env, ctor.cls);
-  LocalRef<jobjectArray> array(env, NewJavaObjectArray(env, ctor.cls, static_cast<int>(items.size())));
+  LocalRef<jobjectArray> array(env, NewJavaObjectArray(env, ctor, static_cast<int>(items.size())));
   for (size_t i = 0; i < items.size(); i++) {
     const VRK_node* node = CheckNodeHandle(net, items[i].first);
     LocalRef<jstring> id(env, Utf8ToJavaString(env, node->GetId()));

@@ -26,6 +26,8 @@ bool IsPlainAscii(const char* bytes, size_t count) {
   return true;
 }
 
+bool IsValidUtf8(const char* bytes, size_t count) { return utf8::find_invalid(bytes, bytes + count) == bytes + count; }
+
 VRK_utf16Text Utf8ToUtf16Lenient(const char* bytes, size_t count) {
   VRK_utf16Text out;
   out.reserve(count);

@@ -21,6 +21,11 @@ VRK_utf16Text Utf8ToUtf16(const char* bytes, size_t count);
 // the modified UTF-8 of JNI, so it can go to NewStringUTF unchanged.
 bool IsPlainAscii(const char* bytes, size_t count);
 
+// True when the bytes are UTF-8 the strict conversion takes (no malformed,
+// overlong or cut-off sequence, no encoded surrogate, nothing above
+// 0x10FFFF).
+bool IsValidUtf8(const char* bytes, size_t count);
+
 // Never fails: every byte that does not start a valid UTF-8 sequence becomes
 // U+FFFD, the valid parts are kept. For texts of unknown origin (messages that
 // quote raw file bytes).

@@ -22,11 +22,34 @@
  * 0 to 3, separated by commas (Q2 and Q3 most often repeat Q1's answer, Q4 most often Q3's). Run an
  * example in that folder, or give the files' paths.
  *
+ * <p>Contents: <a href="#data-sets">data sets</a>, <a href="#identifiers">the identifiers of learned
+ * nodes</a>, <a href="#em">learning tables</a>, <a href="#structure">learning structure</a>,
+ * <a href="#time-limits">time limits</a>, <a href="#validation">validation</a>,
+ * <a href="#warnings">warnings</a> and <a href="#failures">failures</a>.
+ *
+ * <h2 id="data-sets">Data sets</h2>
+ *
+ * <p>A {@link tarsk.learning.DataSet} holds int (state-index) and float columns, with record subsets. It
+ * reads and writes delimited text files: UTF-8, or Latin-1 converted on reading; lines ended by line
+ * feeds, carriage returns or both; any number of columns; a cell equal to its column's missing code is
+ * missing for every learner; a float cell is written with the digits that read back as the same float.
+ * Columns can be discretized.
+ *
+ * <p>A data set is matched to a network ({@link tarsk.learning.DataSet#matchNetwork(tarsk.Network)}). A
+ * matching holds node handles: the learners, the validator and the instance counts refuse one made for
+ * another network wherever it shows, a column matched to a node other than the one bearing its identifier,
+ * and state names that are not its node's outcomes. A column whose text is no identifier goes to the node
+ * named after it, as the learners name their nodes (below), and one that cannot be told apart from
+ * another column is refused naming the candidates; the columns matching no node are named in a warning,
+ * which the log shows only when redirected (see <a href="#warnings">Warnings</a>).
+ *
  * <p>A column of text read by {@link tarsk.learning.DataSet#readFile} becomes a discrete variable
  * whose states are its texts in alphabetical order, not in the order they first appear (low, high,
  * medium become high, low, medium), and every learner makes its nodes' outcomes in that order: a
  * learned node of a yes/no column has the outcomes no, yes. Index outcomes by identifier, or code
  * the column as numbers 0, 1, ... in the order wanted.
+ *
+ * <h2 id="identifiers">The identifiers of learned nodes</h2>
  *
  * <p>Every learner gives the node of a column the same identifier: the column's identifier when it is
  * one, else its text repaired (an x before a first byte that cannot begin an identifier, _ for
@@ -38,21 +61,34 @@
  * identifier when just one node may stand for it), so a learned network matches the data it came
  * from, whatever the order of its columns.
  *
- * <p>Warnings. What a learning call only warns about (a column that matches no node, a misspelt one
- * say, which learning then leaves out while it takes the node as never observed; integer codes taken
- * to the outcomes named after them; records a validation could not evaluate) throws nothing: it is a
- * line of code 0 in the network's log, which a program sees only by redirecting the log before the
- * call, with {@link tarsk.Network#redirectLog(int)} ({@code net.redirectLog(2)} prints it on standard
- * error) or {@link tarsk.Network#redirectLog(String)} (appended to a file).
+ * <h2 id="em">Learning tables</h2>
  *
- * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
- * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. Their
- * messages name a record of a data set by its index, counted from 0 as
- * {@link tarsk.learning.DataSet#getInt(int, int)} takes it ("EM: value 2 in record 5 of column
- * 'X' ..." is the record {@code getInt(x, 5)} reads), and a line of a data file by its number,
- * counted from 1 as editors count lines ("Line 7: expected 4 columns of data but found 3").
+ * <p>The tables of a network whose structure is known are estimated from complete data, or learned by
+ * {@link tarsk.learning.EM} from data with missing values: with fixed nodes, randomised or uniform
+ * starts, an equivalent sample size, noisy-MAX nodes through their decomposition (a fixed one kept whole
+ * and a learned one given back in its parents' own strength orders), online EM and least-squares fits of
+ * linear equation nodes. EM also learns over dynamic networks: each record is unrolled into the slices
+ * its columns reach, and one table is learned per temporal order. EM learns only from records possible
+ * under the tables it learns with and refuses one that is impossible (-43, naming it; the network keeps
+ * its tables), and every row it learns is a distribution. EM starts from random tables by default and,
+ * like the Bayesian search, repeats only with a seed: the default seed 0 takes the clock, so give one
+ * ({@link tarsk.learning.EM#setSeed(int)}, {@link tarsk.learning.BayesianSearch#setRandSeed(int)}) for
+ * runs that can be repeated.
  *
- * <p>Time limits. The learners report no progress and cannot be cancelled. The time limits of
+ * <h2 id="structure">Learning structure</h2>
+ *
+ * <p>{@link tarsk.learning.BayesianSearch} (with random restarts) and
+ * {@link tarsk.learning.GreedyThickThinning} score structures with BDeu and a structure prior; greedy thick
+ * thinning alternates its adding and deleting phases until neither raises the score, its restarts drawn
+ * with a fixed seed. {@link tarsk.learning.PC} learns a {@link tarsk.learning.Pattern} with G-squared and
+ * Fisher's z tests (also for time-lagged continuous series), which is then oriented into a network;
+ * {@link tarsk.learning.NaiveBayes} and {@link tarsk.learning.TAN} (tree-augmented naive Bayes) learn
+ * classifiers. {@link tarsk.learning.BkKnowledge} holds background knowledge (tiers, forced and forbidden
+ * arcs), read from and written to its XML file, which the learners that take it honour.
+ *
+ * <h2 id="time-limits">Time limits</h2>
+ *
+ * <p>The learners report no progress and cannot be cancelled. The time limits of
  * {@link tarsk.learning.BayesianSearch}, {@link tarsk.learning.PC} and {@link tarsk.learning.TAN}
  * ({@code setMaxSearchTime}, whole seconds of the wall clock) are looked at only between steps, so a
  * call lasts until the first look after the limit, and a step is not cut short:
@@ -71,5 +107,33 @@
  * Bayesian search with one restart and one parent allowed 0.4-0.5 s on 250 columns, 1.5-2 s on 500
  * and 7-8 s on 1,000; PC 0.06-0.1 s on 250 columns and 0.5-0.6 s on 500; TAN 0.16-0.25 s on 250
  * columns, and 9-10 s on 500 before it refused.
+ *
+ * <h2 id="validation">Validation</h2>
+ *
+ * <p>{@link tarsk.learning.Validator} measures how well a network predicts a data set: by test, k-fold
+ * and leave-one-out validation, with confusion matrices, accuracy, ROC curves with their area, and
+ * calibration curves by bins with the Hosmer-Lemeshow statistic and by moving average; the results also
+ * come as a data set. {@link tarsk.InstanceCounts} gives the counts of records behind each conditional
+ * distribution, from which
+ * {@link tarsk.Network#calcConfidenceIntervals(int[], tarsk.InstanceCounts, double, int, int)} draws the
+ * confidence intervals of posteriors.
+ *
+ * <h2 id="warnings">Warnings</h2>
+ *
+ * <p>What a learning call only warns about (a column that matches no node, a misspelt one
+ * say, which learning then leaves out while it takes the node as never observed; integer codes taken
+ * to the outcomes named after them; records a validation could not evaluate) throws nothing: it is a
+ * line of code 0 in the network's log, which a program sees only by redirecting the log before the
+ * call, with {@link tarsk.Network#redirectLog(int)} ({@code net.redirectLog(2)} prints it on standard
+ * error) or {@link tarsk.Network#redirectLog(String)} (appended to a file).
+ *
+ * <h2 id="failures">Failures</h2>
+ *
+ * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
+ * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. Their
+ * messages name a record of a data set by its index, counted from 0 as
+ * {@link tarsk.learning.DataSet#getInt(int, int)} takes it ("EM: value 2 in record 5 of column
+ * 'X' ..." is the record {@code getInt(x, 5)} reads), and a line of a data file by its number,
+ * counted from 1 as editors count lines ("Line 7: expected 4 columns of data but found 3").
  */
 package tarsk.learning;

@@ -1,0 +1,111 @@
+package tarsk;
+
+import java.util.Arrays;
+
+/**
+ * A child program of {@link EngineErrorTest}, run with a small heap: fills the Java heap until not
+ * even a few bytes fit, makes one call, empties the heap again and prints what the call threw, for
+ * calls that make results (each called first while the heap is full) and for refusals. One line per
+ * call: its name, the error code, "spare" for an exception without a stack trace (one of those the
+ * library keeps for a full heap) or "made", and the message with its line feeds as "\n"; then
+ * "after" and whether the network still answers.
+ */
+public final class FullHeapCalls {
+    private FullHeapCalls() {
+    }
+
+    /** A call that may throw. */
+    private interface Call {
+        Object run();
+    }
+
+    /** Everything the heap held, dropped at once. */
+    private static final Object[] HOG = new Object[8192];
+
+    /** Fills the heap: blocks of 1 MB, then ever smaller ones, down to 16 bytes. */
+    private static void fill() {
+        int n = 0;
+        for (int size = 1 << 20; size >= 16 && n < HOG.length;) {
+            try {
+                HOG[n] = new byte[size];
+                n++;
+            } catch (OutOfMemoryError e) {
+                size /= 2;
+            }
+        }
+    }
+
+    /** What the call threw (null when it returned), with the heap full. */
+    private static Throwable underFullHeap(Call call) {
+        Throwable thrown = null;
+        fill();
+        try {
+            call.run();
+        } catch (Throwable t) {
+            thrown = t;
+        }
+        // A plain loop: a method met for the first time here might need the heap to be linked.
+        for (int i = 0; i < HOG.length; i++) {
+            HOG[i] = null;
+        }
+        return thrown;
+    }
+
+    private static void report(String name, Throwable thrown) {
+        if (thrown instanceof TARSKException) {
+            TARSKException e = (TARSKException) thrown;
+            System.out.println(name + "\t" + e.getErrorCode() + "\t" + (e.getStackTrace().length == 0 ? "spare" : "made")
+                + "\t" + e.getMessage().replace("\n", "\\n"));
+        } else {
+            System.out.println(name + "\t" + thrown);
+        }
+    }
+
+    public static void main(String[] args) {
+        try (Network net = new Network()) {
+            int a = net.addNode(NodeType.CPT, "A");
+            String[] ids = new String[1000];
+            int[] map = new int[ids.length];
+            double[] table = new double[ids.length];
+            for (int i = 0; i < ids.length; i++) {
+                ids[i] = "s" + i;
+                map[i] = i < 2 ? i : -1;
+                table[i] = 1.0 / ids.length;
+            }
+            net.setOutcomes(a, ids, map);
+            net.setNodeDefinition(a, table);
+            for (int i = 0; i < 50; i++) {
+                net.addNode(NodeType.CPT, "N" + i);
+            }
+            net.updateBeliefs();
+            String[] names = {"getOutcomeIds", "getOutcomeIdsById", "getNodeDefinition", "getNodeValue",
+                "getAllNodeIds", "writeMinString", "writeString"};
+            Call[] calls = {() -> net.getOutcomeIds(a), () -> net.getOutcomeIds("A"), () -> net.getNodeDefinition(a),
+                () -> net.getNodeValue(a), () -> net.getAllNodeIds(), () -> net.writeMinString(),
+                () -> net.writeString()};
+            for (int i = 0; i < calls.length; i++) {
+                report(names[i], underFullHeap(calls[i]));
+            }
+            // Refusals, with the heap free and full: an engine refusal and a refused argument.
+            String[] refusals = {"deleteOutcome", "setNodeName"};
+            Call[] refused = {() -> {
+                net.deleteOutcome(1, 0);
+                return null;
+            }, () -> {
+                net.setNodeName(1, null);
+                return null;
+            }};
+            for (int i = 0; i < refused.length; i++) {
+                Throwable free = null;
+                try {
+                    refused[i].run();
+                } catch (Throwable t) {
+                    free = t;
+                }
+                report(refusals[i] + "Free", free);
+                report(refusals[i], underFullHeap(refused[i]));
+            }
+            System.out.println("after\t" + Arrays.equals(ids, net.getOutcomeIds(a)));
+        }
+    }
+}
