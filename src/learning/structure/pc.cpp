@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "foundation/progress.h"
 #include "learning/data/dataset.h"
@@ -133,8 +134,23 @@ void PcPropagate(VRK_pattern& p, VRK_progress* progress) {
   }
 }
 
+std::string VRK_pc::CheckSettings() const {
+  for (const auto& setting : {std::make_pair(&kMaxAdjacencyRange, double(maxAdjacency)),
+                              std::make_pair(&kMaxSearchTimeRange, double(maxSearchTime)),
+                              std::make_pair(&kSignificanceRange, significance)}) {
+    std::string refusal = setting.first->Refusal(setting.second);
+    if (!refusal.empty()) return refusal;
+  }
+  return std::string();
+}
+
 int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& pattern, VRK_progress* progress,
                   std::string* errorText) {
+  std::string setting = options.CheckSettings();
+  if (!setting.empty()) {
+    if (errorText != nullptr) *errorText = "PC: " + setting;
+    return -4;
+  }
   std::string refusal = CheckData(data);
   if (!refusal.empty()) {
     if (errorText != nullptr) *errorText = refusal;

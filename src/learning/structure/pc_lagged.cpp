@@ -48,6 +48,7 @@ int VRK_pc::SearchAdjacencies(const VRK_pc& options, VRK_countCache& cache, VRK_
 
 int VRK_pc::LearnLagged(const VRK_pc& options, const VRK_dataset& data, int T, std::vector<std::vector<int>>& lags,
                         VRK_pattern& pattern, VRK_dataset* output, VRK_progress* progress) {
+  if (!options.CheckSettings().empty()) return -4;
   // An empty data set has no first record to correlate from.
   if (T < 0 || data.GetNumberOfRecords() == 0) return -1;
   int cols = data.GetNumberOfVariables();

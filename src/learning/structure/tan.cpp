@@ -167,6 +167,8 @@ int VRK_tan::Learn(const VRK_dataset& input, VRK_network& net, VRK_progress* pro
 
 int VRK_tan::LearnWithin(const VRK_dataset& input, VRK_network& net, VRK_progress* progress, double* scoreOut,
                          const VRK_timeLimit& limit) const {
+  std::string setting = kMaxSearchTimeRange.Refusal(maxSearchTime);
+  if (!setting.empty()) return net.GetLogger()->Error(-4, (kPrefix + setting).c_str());
   int classColumn = -1;
   int status = CheckData(net, input, classColumn);
   if (status != 0) return status;

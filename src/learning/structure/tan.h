@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "learning/data/setting_ranges.h"
+
 class VRK_dataset;
 class VRK_network;
 class VRK_progress;
@@ -51,6 +53,11 @@ struct VRK_tan {
   int maxSearchTime = 0;
   int randSeed = 0;
   int64_t memoryLimit = 2048;
+
+  // What the time limit may be; the seed takes any value (0 seeds from the
+  // clock).
+  static constexpr VRK_settingRange kMaxSearchTimeRange =
+      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
 
   // The caller's data set is not changed: the learner works on a copy.
   // The time limit is looked at after each step (the nodes made, the pairs
