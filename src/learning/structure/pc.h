@@ -16,6 +16,7 @@
 
 #include "learning/data/setting_ranges.h"
 #include "learning/structure/bk_knowledge.h"
+#include "learning/structure/sep_sets.h"
 
 class VRK_countCache;
 class VRK_countTree;
@@ -32,7 +33,7 @@ double VRK_chiSquareTail(double df, double x);
 double VRK_fisherZPValue(double r, int records, int conditioningSize);
 
 struct VRK_pc {
-  using SepSets = std::vector<std::vector<std::vector<int>>>;
+  using SepSets = VRK_sepSets;
   using Flags = std::vector<std::vector<char>>;
 
   int64_t memoryLimit = 2048;
@@ -75,8 +76,10 @@ struct VRK_pc {
   static bool MarkConnectingNodes(const VRK_pattern& pattern, int v, int t, int u, std::vector<char>& visited,
                                   std::vector<char>& onPath);
   // The G-squared test of x and y given S (ascending); p = -1 when the table
-  // has too few records per cell.
-  static double TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector<int>& S, double& cmi);
+  // has too few records per cell. `remember`: the count tree may keep the
+  // table for a test of the same variables to come.
+  static double TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector<int>& S, double& cmi,
+                             bool remember = true);
 };
 
 #endif

@@ -38,8 +38,9 @@ public class PC extends Wrapper {
     /**
      * Sets the largest conditioning set of the independence tests (8 by default). For discrete data, tested with G-squared, the sets are also held to trunc(log2(0.2 N) - 2) variables for N records whatever this says (5 for 1,000 records, 1 for 40, none below 40), so that each test has records enough; continuous data, tested with Fisher's z, have only this limit.
      *
-     * @param value the set size
+     * @param value the set size, 0 or more
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetMaxAdjacency") when the size is negative ("The largest conditioning set (setMaxAdjacency) is -1: it must be 0 or more"); the setting stays as it was
      */
     public synchronized native void setMaxAdjacency(int value);
     /**
@@ -64,10 +65,11 @@ public class PC extends Wrapper {
      */
     public synchronized native int getMaxSearchTime();
     /**
-     * Sets the significance level of the independence tests (0.05 by default).
+     * Sets the significance level of the independence tests (0.05 by default): two variables count as independent where a test gives a p-value above it.
      *
-     * @param value the level, for example 0.05
+     * @param value the level, strictly between 0 and 1, for example 0.05
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetSignificance") when the level is 0 or below, 1 or above, or NaN ("The significance level (setSignificance) is 5: it must lie between 0 and 1, neither included"); the setting stays as it was
      */
     public synchronized native void setSignificance(double value);
     /**
