@@ -1273,7 +1273,7 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param low the lower end of the histogram
      * @param high the upper end of the histogram
-     * @param binCount the number of bins, 1 or more (never more bins than evaluated records are drawn)
+     * @param binCount the number of bins
      * @return one count per bin
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
@@ -1289,7 +1289,7 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param low the lower end of the histogram
      * @param high the upper end of the histogram
-     * @param binCount the number of bins, 1 or more (never more bins than evaluated records are drawn)
+     * @param binCount the number of bins
      * @return one count per bin
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")

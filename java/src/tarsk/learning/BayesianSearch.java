@@ -66,10 +66,11 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native int getMaxParents();
     /**
-     * Sets a limit on the search's time, in whole seconds of the wall clock (none by default). The search looks at the clock only after each restart, and stops at the first restart that ends past the limit, returning the best structure of the restarts it ran: the first restart always runs to its end, however long, and a call lasts as long as the restarts that end before the limit plus the one that passes it. On wide data one restart's hill climb costs about the square of the number of variables (see the {@link tarsk.learning package} comment for figures).
+     * Sets a limit on the search's time, in seconds (none by default), read on the steady clock to the fraction of a second from the start of the search. The search looks at the clock only after each restart, and stops at the first restart that ends past the limit, returning the best structure of the restarts it ran: the first restart always runs to its end, however long, and a call lasts as long as the restarts that end before the limit plus the one that passes it. On wide data one restart's hill climb costs about the square of the number of variables (see the {@link tarsk.learning package} comment for figures).
      *
-     * @param value the limit in seconds, 0 for none
+     * @param value the limit in seconds, 0 or more
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetMaxSearchTime") when the limit is negative ("The time limit in seconds (setMaxSearchTime) is -1: it must be 0 or more (0 for none)"); the setting stays as it was
      */
     public synchronized native void setMaxSearchTime(int value);
     /**

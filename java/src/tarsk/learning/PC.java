@@ -51,10 +51,11 @@ public class PC extends Wrapper {
      */
     public synchronized native int getMaxAdjacency();
     /**
-     * Sets a limit on the adjacency search's time, in whole seconds of the wall clock (none by default). PC looks at the clock after each pair of variables it tests; once the limit has passed it stops removing edges and orients the edges it has kept, which may be many more than a finished search keeps. The steps before the search (reading the data into counts) and the orientation after it are not bounded.
+     * Sets a limit on the learner's time, in seconds (none by default), read on the steady clock to the fraction of a second from the start of the adjacency search (reading the data into counts comes before it and is not bounded). PC looks at the clock after each pair of variables it tests and, orienting, after each variable: once the limit has passed it stops removing edges and orients no further, so that the edges neither the background knowledge nor the orientation done by then has directed stay undirected (an undirected edge claims no direction). The search and the orientation cost about the square of the number of variables plus what the kept edges hold, so a call with a limit never lasts longer than the same call without one (see the {@link tarsk.learning package} comment for figures).
      *
-     * @param value the limit in seconds, 0 for none
+     * @param value the limit in seconds, 0 or more
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetMaxSearchTime") when the limit is negative ("The time limit in seconds (setMaxSearchTime) is -1: it must be 0 or more (0 for none)"); the setting stays as it was
      */
     public synchronized native void setMaxSearchTime(int value);
     /**
