@@ -117,9 +117,12 @@ namespace {
 // (y, x) weighed from the same counts comes out as it always has. count(c,
 // a, b) is the records with class c, x = a and y = b; nax[c X + a] and
 // nby[c Y + b] the records with class c and x = a, y = b.
+// logs[k] = ln k for every count k a table can hold (the records), read
+// instead of computed four times per cell: the same numbers, bit for bit.
 template <class Count>
 double PairWeight(int x, int classColumn, int C, int X, int Y, const std::vector<int>& Nc,
-                  const std::vector<int>& nax, const std::vector<int>& nby, Count count) {
+                  const std::vector<int>& nax, const std::vector<int>& nby, const std::vector<double>& logs,
+                  Count count) {
   const double invLn2 = 1.0 / std::log(2.0);
   bool classSlow = classColumn < x;
   int slowStates = classSlow ? C : X, fastStates = classSlow ? X : C;
@@ -134,8 +137,9 @@ double PairWeight(int x, int classColumn, int C, int X, int Y, const std::vector
         int nabc = count(c, a, b);
         if (nabc <= 0) continue;
         int nbc = nby[static_cast<size_t>(c * Y + b)];
-        w += nabc * invLn2 * (std::log(double(nabc)) + std::log(double(Nc[static_cast<size_t>(c)])) -
-                              (std::log(double(nbc)) + std::log(double(nac))));
+        w += nabc * invLn2 *
+             (logs[static_cast<size_t>(nabc)] + logs[static_cast<size_t>(Nc[static_cast<size_t>(c)])] -
+              (logs[static_cast<size_t>(nbc)] + logs[static_cast<size_t>(nac)]));
       }
     }
   return w;
@@ -167,6 +171,8 @@ bool VRK_tan::ComputeWeights(const VRK_dataset& data, int classColumn, std::vect
   };
   edges.assign(m > 1 ? static_cast<size_t>(m) * static_cast<size_t>(m - 1) : 0, VRK_mstEdge{0, 0, 0});
   std::vector<int> table, nai, nbj;
+  std::vector<double> logs(static_cast<size_t>(tree.GetNumberOfRecords()) + 1, 0.0);
+  for (size_t k = 1; k < logs.size(); k++) logs[k] = std::log(double(k));
   long long pairs = 0;
   for (int i = 0; i < n; i++) {
     if (i == classColumn) continue;
@@ -189,9 +195,9 @@ bool VRK_tan::ComputeWeights(const VRK_dataset& data, int classColumn, std::vect
             nai[static_cast<size_t>(c * X + a)] += k;
             nbj[static_cast<size_t>(c * Y + b)] += k;
           }
-      double wij = PairWeight(i, classColumn, C, X, Y, Nc, nai, nbj,
+      double wij = PairWeight(i, classColumn, C, X, Y, Nc, nai, nbj, logs,
                               [&](int c, int a, int b) { return table[static_cast<size_t>(b + Y * (a + X * c))]; });
-      double wji = PairWeight(j, classColumn, C, Y, X, Nc, nbj, nai,
+      double wji = PairWeight(j, classColumn, C, Y, X, Nc, nbj, nai, logs,
                               [&](int c, int a, int b) { return table[static_cast<size_t>(a + Y * (b + X * c))]; });
       edges[place(i, j)] = {wij, i, j};
       edges[place(j, i)] = {wji, j, i};
@@ -282,9 +288,8 @@ int VRK_tan::LearnWithin(const VRK_dataset& input, VRK_network& net, VRK_progres
   if (stop(complete ? "after weighing the " + std::to_string(pairs) + of
                     : "after weighing " + std::to_string(weighed) + " of the " + std::to_string(pairs) + of))
     return -99;
-  std::vector<VRK_mstEdge> work = edges;
   VRK_mst_kruskal kruskal;
-  std::vector<VRK_mstEdge> tree = kruskal.SpanningTree(work, false);
+  std::vector<VRK_mstEdge> tree = kruskal.SpanningTree(edges, false);  // a maximum tree leaves the list as it is
   if (stop("after its spanning tree")) return -99;
   status = BuildNetwork(tree, data, net, classColumn, randSeed);
   if (status != 0) return status;

@@ -190,8 +190,12 @@ TEST(PatternGraph, OrientationKeepsWhatItPromises) {
           continue;
         }
         EXPECT_TRUE((ox == 2 && oy == 0) || (ox == 0 && oy == 2)) << seed << " pair " << a << " " << b;
-        if (x == 2 && y == 0) EXPECT_EQ(ox, 2) << seed;
-        if (x == 0 && y == 2) EXPECT_EQ(oy, 2) << seed;
+        if (x == 2 && y == 0) {
+          EXPECT_EQ(ox, 2) << seed;
+        }
+        if (x == 0 && y == 2) {
+          EXPECT_EQ(oy, 2) << seed;
+        }
       }
     VRK_pattern extension;
     if (!ExtendToDag(kept, extension)) continue;
