@@ -116,7 +116,7 @@ TEST(LearnerLimits, MoreForcedParentsThanTheLimitAreRefused) {
 // and no node has more parents than the limit.
 TEST(LearnerLimits, RandomDataNeverPassTheParentLimit) {
   int runs = 0;
-  for (int seed : tarsk_test::Seeds(6)) {
+  for (int seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     VRK_network truth;
     int nodes = 5 + static_cast<int>(rng() % 5);
@@ -160,6 +160,7 @@ TEST(LearnerLimits, RandomDataNeverPassTheParentLimit) {
       runs++;
     }
   }
+  RecordProperty("runs", runs);
   EXPECT_GT(runs, 0);
 }
 
