@@ -69,22 +69,25 @@ VRK_bayesianSearch Search(bool greedy, int maxParents) {
 }  // namespace
 
 // The forced arc B -> D takes D's only parent place: the search may not add
-// A beside it, though A explains D far better.
+// A beside it, though A explains D far better (D -> A is forbidden, so
+// that nothing else joins them). Many restarts from dense random starts: a
+// start that drew A -> D beside the forced arc (placed after D in its
+// random order) kept it, and won.
 TEST(LearnerLimits, ForcedArcFillsTheParentLimit) {
   VRK_dataset data = CopiesOfA();
   for (bool greedy : {true, false}) {
     VRK_bayesianSearch search = Search(greedy, 1);
+    search.iterationCount = 40;
+    search.linkProbability = 0.5;
+    search.bkKnowledge.forbiddenArcs.push_back({3, 0});
+    // Without the forced arc, A is D's parent.
+    VRK_network free;
+    ASSERT_EQ(search.Learn(data, free, nullptr, nullptr, nullptr, nullptr, nullptr), 0) << greedy;
+    EXPECT_EQ(ParentColumns(free)[3], std::set<int>({0})) << greedy;
     search.bkKnowledge.forcedArcs.push_back({1, 3});
     VRK_network net;
     ASSERT_EQ(search.Learn(data, net, nullptr, nullptr, nullptr, nullptr, nullptr), 0) << greedy;
-    std::vector<std::set<int>> parents = ParentColumns(net);
-    EXPECT_EQ(parents[3], std::set<int>({1})) << greedy;
-    // Without the forced arc, A is D's parent, or D is A's: they are joined.
-    VRK_bayesianSearch free = Search(greedy, 1);
-    VRK_network learned;
-    ASSERT_EQ(free.Learn(data, learned, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    std::vector<std::set<int>> freeParents = ParentColumns(learned);
-    EXPECT_TRUE(freeParents[3].count(0) != 0 || freeParents[0].count(3) != 0) << greedy;
+    EXPECT_EQ(ParentColumns(net)[3], std::set<int>({1})) << greedy;
   }
 }
 
