@@ -3,7 +3,8 @@
 // independent fair coin), each case run with a limit of 1 s and with none
 // (the second argument): the Bayesian search (one restart, one parent)
 // looks at the steady clock after each restart, the first always running to
-// its end; PC after each pair of its adjacency search and, orienting, after
+// its end (with the default 20 restarts, the call ends with the first
+// restart that ends past the limit); PC after each pair of its adjacency search and, orienting, after
 // each variable (what it has not oriented by then stays undirected); TAN
 // before each variable's pairs while it weighs them and after each of its
 // other steps. A limit never makes a call longer than the same call without
@@ -70,6 +71,20 @@ void BayesianSearchOneRestart(benchmark::State& state) {
   });
 }
 
+// The default 20 restarts, each far shorter than the limit: the call ends
+// with the first restart that ends past it.
+void BayesianSearchRestarts(benchmark::State& state) {
+  Timed(state, [](const VRK_dataset& data, int limit) {
+    VRK_bayesianSearch bs;
+    bs.maxParents = 1;
+    bs.randSeed = 1;
+    bs.maxSearchTime = limit;
+    bs.layout = false;
+    VRK_network net;
+    return bs.Learn(data, net, nullptr, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
 void Pc(benchmark::State& state) {
   int edges = 0;
   Timed(state, [&edges](const VRK_dataset& data, int limit) {
@@ -98,6 +113,9 @@ void Tan(benchmark::State& state) {
 
 BENCHMARK(BayesianSearchOneRestart)
     ->Args({250, 1})->Args({500, 1})->Args({500, 0})->Args({1000, 1})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BayesianSearchRestarts)
+    ->Args({300, 1})->Args({300, 0})->Args({600, 1})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(Pc)
     ->Args({1000, 0})->Args({1000, 1})->Args({2000, 0})->Args({2000, 1})->Args({4000, 0})->Args({4000, 1})
