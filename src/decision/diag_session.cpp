@@ -631,18 +631,26 @@ void VRK_diagNetwork::GetTestGroups(VRK_intArray& groups, VRK_intArray& members)
 
 namespace {
 
-// A weight's text: a marker text gives its marker (a tiny number), a text
-// that is wholly a number (blanks around it allowed) that number, any other
-// text 0 ("0,5", "half" and "0.5x" alike: a text read only in part would
-// be taken for a number it does not say).
-double ReadWeight(const char* text) {
-  double value = 0;
-  if (VRK_parseSpecialDouble(text, value) != 0) return 0;
-  if (VRK_isMarkerValue(value)) return value;
+// Whether a weight's text is a number: a marker text (its marker, a tiny
+// number) or a text that is wholly a number, blanks around it allowed.
+bool ParseWeight(const char* text, double& value) {
+  value = 0;
+  if (VRK_parseSpecialDouble(text, value) != 0) return false;
+  if (VRK_isMarkerValue(value)) return true;
   char* end = nullptr;
   VRK_strtod(text, &end);
   while (end != nullptr && (*end == ' ' || *end == '\t')) end++;
-  return end != nullptr && *end == '\0' ? value : 0;
+  if (end != nullptr && *end == '\0') return true;
+  value = 0;
+  return false;
+}
+
+// A weight's text read as its number, any other text as 0 ("0,5", "half"
+// and "0.5x" alike: a text read only in part would be taken for a number it
+// does not say). The ranking warns of such a text (CheckAlphaValue).
+double ReadWeight(const char* text) {
+  double value = 0;
+  return ParseWeight(text, value) ? value : 0;
 }
 
 }  // namespace
@@ -672,7 +680,17 @@ int VRK_diagNetwork::CheckAlphaValue() const {
   for (const auto& w : kWeights) {
     int at = props.FindProperty(w.id);
     if (at < 0) continue;
-    double weight = ReadWeight(props.GetValue(at));
+    double weight = 0;
+    if (!ParseWeight(props.GetValue(at), weight)) {
+      // Read as 0, as documented, but not without a word: "0,5" is a
+      // weight written with a decimal comma, and 0 is not what it says.
+      std::string text = props.GetValue(at);
+      std::string hint = text.find(',') != std::string::npos ? " (numbers take a decimal point: 0.5, not 0,5)" : "";
+      network_->GetLogger()->Log(0, (std::string(w.what) + ", the network's property " + w.id + ", is '" + text +
+                                     "', which is no number: it is read as 0" + hint)
+                                        .c_str());
+      continue;
+    }
     if (weight >= 0 && weight <= DBL_MAX) continue;
     return network_->GetLogger()->ErrorF(
         -4,

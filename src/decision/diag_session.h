@@ -203,7 +203,8 @@ class VRK_diagNetwork {
   bool IsPursued(int index) const { return pursued_.FindPosition(index) >= 0; }
   double ReadDiagProperty(const char* id, double defaultValue);
   // 0, or -4 logged when the network's weight of costs is negative or not a
-  // number (the property is not added when absent).
+  // number (the property is not added when absent). A text that is no
+  // number at all ("0,5"), read as 0, is warned of (code 0, naming it).
   int CheckAlphaValue() const;
 
   // Whether the network holds an equation node now.

@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 
 time_t VRK_time(time_t* out) { return time(out); }
 
 clock_t VRK_clock() { return clock(); }
+
+double VRK_steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 FILE* VRK_fopen(const char* path, const char* mode) {
   if (!path || !mode) {

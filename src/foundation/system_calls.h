@@ -1,5 +1,5 @@
-// The engine's single points of call for the wall clock, the processor clock
-// and file opening, so that seeding, time limits and file access can be found
+// The engine's single points of call for the wall clock, the steady clock,
+// the processor clock and file opening, so that seeding, time limits and file access can be found
 // (and instrumented) in one place.
 #ifndef TARSK_FOUNDATION_SYSTEM_CALLS_H
 #define TARSK_FOUNDATION_SYSTEM_CALLS_H
@@ -9,6 +9,9 @@
 
 time_t VRK_time(time_t* out);
 clock_t VRK_clock();
+// Seconds on the steady clock (monotonic, not the wall clock a user or the
+// network may set), from an arbitrary start: only differences mean anything.
+double VRK_steadySeconds();
 // fopen; a folder opened for reading is refused here with errno EISDIR, as
 // any other path that names no file. (The system opens a folder for reading
 // and fails only at the first read, which every reader would then report in

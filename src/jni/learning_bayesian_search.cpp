@@ -39,7 +39,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_deleteNative(JNIEnv* e
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setMaxParents(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &BS::maxParents, value);
+  SetCheckedOption(env, self, &BS::maxParents, value, BS::kMaxParentsRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getMaxParents(JNIEnv* env, jobject self) {
@@ -47,7 +47,7 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getMaxParents(JNIEnv* 
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setMaxSearchTime(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &BS::maxSearchTime, value);
+  SetCheckedOption(env, self, &BS::maxSearchTime, value, BS::kMaxSearchTimeRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getMaxSearchTime(JNIEnv* env, jobject self) {
@@ -63,7 +63,7 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getRandSeed(JNIEnv* en
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setIterationCount(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &BS::iterationCount, value);
+  SetCheckedOption(env, self, &BS::iterationCount, value, BS::kIterationCountRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getIterationCount(JNIEnv* env, jobject self) {
@@ -71,7 +71,7 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getIterationCount(JNIE
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setPriorSampleSize(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &BS::priorSampleSize, value);
+  SetCheckedOption(env, self, &BS::priorSampleSize, value, BS::kPriorSampleSizeRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getPriorSampleSize(JNIEnv* env, jobject self) {
@@ -80,7 +80,7 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getPriorSampleSize(JNI
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setLinkProbability(JNIEnv* env, jobject self,
                                                                              jdouble value) {
-  SetOption(env, self, &BS::linkProbability, value);
+  SetCheckedOption(env, self, &BS::linkProbability, value, BS::kLinkProbabilityRange);
 }
 
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_BayesianSearch_getLinkProbability(JNIEnv* env, jobject self) {
@@ -89,7 +89,7 @@ JNIEXPORT jdouble JNICALL Java_tarsk_learning_BayesianSearch_getLinkProbability(
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setPriorLinkProbability(JNIEnv* env, jobject self,
                                                                                   jdouble value) {
-  SetOption(env, self, &BS::priorLinkProbability, value);
+  SetCheckedOption(env, self, &BS::priorLinkProbability, value, BS::kPriorLinkProbabilityRange);
 }
 
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_BayesianSearch_getPriorLinkProbability(JNIEnv* env, jobject self) {
@@ -135,7 +135,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_deleteNative(JNIE
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_setMaxParents(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &BS::maxParents, value);
+  SetCheckedOption(env, self, &BS::maxParents, value, BS::kMaxParentsRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_GreedyThickThinning_getMaxParents(JNIEnv* env, jobject self) {

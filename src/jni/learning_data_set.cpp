@@ -56,13 +56,22 @@ JNIEXPORT jstring JNICALL Java_tarsk_learning_DataSet_getVariableId(JNIEnv* env,
   return Guard(env, [&] {
     VRK_dataset& data = Peer(env, self);
     if (variable < 0 || variable >= data.GetNumberOfVariables())
-      throw std::invalid_argument("Invalid variable index: " + std::to_string(variable));
+      throw std::invalid_argument("Invalid variable index: " + std::to_string(variable) +
+                                  UnfoundLookupText(data, variable));
     return Utf8ToJavaString(env, data.GetVariableId(variable));
   });
 }
 
+// The -1 of an identifier not found is remembered, so that a call it is
+// passed to can name the identifier.
 JNIEXPORT jint JNICALL Java_tarsk_learning_DataSet_findVariable(JNIEnv* env, jobject self, jstring id) {
-  return Guard(env, [&] { return static_cast<jint>(Peer(env, self).FindVariable(JavaStringToUtf8(env, id))); });
+  return Guard(env, [&] {
+    VRK_dataset& data = Peer(env, self);
+    std::string text = JavaStringToUtf8(env, id);
+    int found = data.FindVariable(text);
+    data.NoteLookup(text, found);
+    return static_cast<jint>(found);
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_DataSet_isMissing(JNIEnv* env, jobject self, jint variable,

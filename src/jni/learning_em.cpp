@@ -1,5 +1,6 @@
 // tarsk.learning.EM: the options of parameter learning and the two learn
 // overloads (fixed nodes by identifier or by handle).
+#include <string>
 #include <vector>
 
 #include "jni/glue/data_match.h"
@@ -45,9 +46,15 @@ JNIEXPORT void JNICALL Java_tarsk_learning_EM_deleteNative(JNIEnv* env, jclass, 
   Guard(env, [&] { delete reinterpret_cast<VRK_em*>(peer); });
 }
 
-// Refused (and nothing reported) while randomizing or uniformizing is on.
+// A negative size is refused; any size is ignored (nothing reported) while
+// randomizing or uniformizing is on.
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setEqSampleSize(JNIEnv* env, jobject self, jint size) {
-  Guard(env, [&] { Peer(env, self).SetEqSampleSize(static_cast<float>(size)); });
+  Guard(env, [&] {
+    VRK_em& em = Peer(env, self);
+    std::string refusal = VRK_em::kEqSampleSizeRange.RefusalSentence(size);
+    if (!refusal.empty()) ThrowEngineError(VRK_em::kEqSampleSizeRange.Operation().c_str(), -4, refusal);
+    em.SetEqSampleSize(static_cast<float>(size));
+  });
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_EM_getEqSampleSize(JNIEnv* env, jobject self) {

@@ -21,7 +21,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_PC_deleteNative(JNIEnv* env, jclass, 
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setMaxAdjacency(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &VRK_pc::maxAdjacency, value);
+  SetCheckedOption(env, self, &VRK_pc::maxAdjacency, value, VRK_pc::kMaxAdjacencyRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_PC_getMaxAdjacency(JNIEnv* env, jobject self) {
@@ -29,7 +29,7 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_PC_getMaxAdjacency(JNIEnv* env, jobje
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setMaxSearchTime(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &VRK_pc::maxSearchTime, value);
+  SetCheckedOption(env, self, &VRK_pc::maxSearchTime, value, VRK_pc::kMaxSearchTimeRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_PC_getMaxSearchTime(JNIEnv* env, jobject self) {
@@ -37,7 +37,7 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_PC_getMaxSearchTime(JNIEnv* env, jobj
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setSignificance(JNIEnv* env, jobject self, jdouble value) {
-  SetOption(env, self, &VRK_pc::significance, value);
+  SetCheckedOption(env, self, &VRK_pc::significance, value, VRK_pc::kSignificanceRange);
 }
 
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_PC_getSignificance(JNIEnv* env, jobject self) {

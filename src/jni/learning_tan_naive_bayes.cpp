@@ -21,7 +21,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_TAN_deleteNative(JNIEnv* env, jclass,
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_TAN_setMaxSearchTime(JNIEnv* env, jobject self, jint value) {
-  SetOption(env, self, &VRK_tan::maxSearchTime, value);
+  SetCheckedOption(env, self, &VRK_tan::maxSearchTime, value, VRK_tan::kMaxSearchTimeRange);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_TAN_getMaxSearchTime(JNIEnv* env, jobject self) {

@@ -255,7 +255,8 @@ TEST(SingleFaultRanking, ReadingAlphaAddsTheDefaultProperty) {
 // -infinity: a weight below 0, infinite or NaN is refused, naming the
 // property and its text, and the refusal leaves the last ranking in place.
 // So is the largest weight the network keeps beside it. A text that is not
-// wholly a number reads as 0, also when it starts with one.
+// wholly a number reads as 0, also when it starts with one, and the log
+// says so (code 0), naming the text.
 TEST(SingleFaultRanking, AWeightOfCostsThatIsNoFiniteNumberOfZeroOrMoreIsRefused) {
   const double cheap = std::max(0.198 / 0.206 - 0.2, 0.2 - 0.002 / 0.794);
   const double dear = std::max(0.18 / 0.34 - 0.2, 0.2 - 0.02 / 0.66);
@@ -326,6 +327,20 @@ TEST(SingleFaultRanking, AWeightOfCostsThatIsNoFiniteNumberOfZeroOrMoreIsRefused
       EXPECT_NEAR(rows[0].value, c.cheapValue, 1e-12);
       EXPECT_NEAR(rows[1].value, c.dearValue, 1e-12);
       EXPECT_EQ(VRK_diagRankOrder::Order({rows[0].value, rows[1].value}), (std::vector<int>{0, 1}));
+      // The texts that are no number: warned of, naming the text.
+      std::string text = c.alpha;
+      bool number = text.find_first_of("0123456789") != std::string::npos && text.find_first_of(",x") == std::string::npos;
+      std::string warning;
+      for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++)
+        if (net.GetLogger()->GetError(i) == 0) warning = net.GetLogger()->GetErrorMessage(i);
+      if (number) {
+        EXPECT_EQ(warning, "");
+        continue;
+      }
+      EXPECT_EQ(warning, std::string(c.property == alphaId ? "The weight of costs" : "The largest weight of costs") +
+                             ", the network's property " + c.property + ", is '" + c.alpha +
+                             "', which is no number: it is read as 0" +
+                             (text == "0,5" ? " (numbers take a decimal point: 0.5, not 0,5)" : ""));
     }
   }
 }

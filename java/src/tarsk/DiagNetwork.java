@@ -52,7 +52,10 @@ package tarsk;
  * less {@code DIAG_alphaValue} times its cost, and {@link #update()} hands the tests out by value,
  * largest first ({@link ObservationInfo#measure3}). 0 ranks by strength alone, a larger weight
  * favours cheaper tests; a text that is not wholly a number reads as 0 ("0,5", "half" and "0.5x"
- * alike; blanks around a number are allowed). A negative weight would make a cost raise a test, and
+ * alike; blanks around a number are allowed), and each ranking that reads it so logs a warning of
+ * code 0 naming the text ("The weight of costs, the network's property DIAG_alphaValue, is '0,5',
+ * which is no number: it is read as 0 (numbers take a decimal point: 0.5, not 0,5)"; see
+ * {@link Network#redirectLog(String)}). A negative weight would make a cost raise a test, and
  * an infinite one (or "NaN") would give every costly test the same value: {@link #update()} refuses
  * them with code -4, naming the property and its text, until the weight is a finite number of 0 or
  * more. The network's property {@code DIAG_maxAlphaValue} (10 by default), a largest weight kept beside

@@ -119,6 +119,36 @@ public class DataSetTest {
         assertFalse(data.isDiscrete(1));
     }
 
+    /** The -1 of an identifier not found: the call given it says which identifier, and its near miss. */
+    @Test
+    public void anIdentifierNotFoundIsNamedWhereItsIndexIsUsed() {
+        data.addIntVariable("Smoker", -1);
+        data.addIntVariable("x", -1);
+        data.addEmptyRecord();
+        int smoker = data.findVariable("smoker");
+        assertEquals(-1, smoker);
+        String why = " (findVariable answered -1 for 'smoker', which names no variable of the data set: "
+            + "identifiers are compared exactly; variable 0 is 'Smoker')";
+        fails("Negative variable index" + why, () -> data.getStateNames(smoker));
+        fails("Negative variable index" + why, () -> data.getInt(smoker, 0));
+        fails("Negative variable index" + why, () -> data.isDiscrete(smoker));
+        fails("Invalid variable index: -1" + why, () -> data.getVariableId(smoker));
+        // Without a variable that differs only in case.
+        assertEquals(-1, data.findVariable("age"));
+        fails("Negative variable index (findVariable answered -1 for 'age', which names no variable of the "
+            + "data set: identifiers are compared exactly)", () -> data.isMissing(-1, 0));
+        // A search that finds its variable forgets the one before; so does
+        // a variable given the identifier since.
+        assertEquals(1, data.findVariable("x"));
+        fails("Negative variable index", () -> data.isMissing(-1, 0));
+        assertEquals(-1, data.findVariable("age"));
+        data.addIntVariable("age", -1);
+        fails("Negative variable index", () -> data.isMissing(-1, 0));
+        // Another negative index says only that it is negative.
+        assertEquals(-1, data.findVariable("height"));
+        fails("Negative variable index", () -> data.isMissing(-2, 0));
+    }
+
     @Test
     public void dataFiles() throws IOException {
         Path in = file("in.csv");

@@ -79,8 +79,8 @@ public class EMTest {
         assertFalse(em.getRandomizeParameters());
         assertEquals(1, em.getEqSampleSize());
         em.setUniformizeParameters(false);
-        em.setEqSampleSize(-5);
-        assertEquals(-5, em.getEqSampleSize());
+        em.setEqSampleSize(0);
+        assertEquals(0, em.getEqSampleSize());
         em.setSeed(42);
         em.setRelevance(true);
         em.setAutoSlices(false);

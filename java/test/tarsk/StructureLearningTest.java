@@ -64,14 +64,14 @@ public class StructureLearningTest {
             assertEquals(50, bs.getPriorSampleSize());
             assertEquals(0.1, bs.getLinkProbability(), 0);
             assertEquals(0.001, bs.getPriorLinkProbability(), 0);
-            bs.setMaxParents(-3);
+            bs.setMaxParents(3);
             bs.setMaxSearchTime(7);
             bs.setRandSeed(11);
             bs.setIterationCount(2);
             bs.setPriorSampleSize(9);
             bs.setLinkProbability(0.25);
             bs.setPriorLinkProbability(0.5);
-            assertEquals(-3, bs.getMaxParents());
+            assertEquals(3, bs.getMaxParents());
             assertEquals(7, bs.getMaxSearchTime());
             assertEquals(11, bs.getRandSeed());
             assertEquals(2, bs.getIterationCount());
@@ -98,6 +98,135 @@ public class StructureLearningTest {
             assertEquals(5, gtt.getMaxParents());
             gtt.setMaxParents(2);
             assertEquals(2, gtt.getMaxParents());
+        }
+    }
+
+    private static String refusal(String op, String what) {
+        return "TARSK error -4 in function " + op + ". \n" + what;
+    }
+
+    /** A setting outside its range is refused at its setter, naming it, and the setting stays as it was. */
+    @Test
+    public void settingsOutsideTheirRangesAreRefused() {
+        try (BayesianSearch bs = new BayesianSearch(); PC pc = new PC(); TAN tan = new TAN();
+                GreedyThickThinning gtt = new GreedyThickThinning(); EM em = new EM()) {
+            String atLeast0 = ": it must be 0 or more";
+            String noTime = " is -1: it must be 0 or more (0 for none)";
+            Refusals.each(() -> {
+                assertEquals(5, bs.getMaxParents());
+                assertEquals(0, bs.getMaxSearchTime());
+                assertEquals(20, bs.getIterationCount());
+                assertEquals(50, bs.getPriorSampleSize());
+                assertEquals(0.1, bs.getLinkProbability(), 0);
+                assertEquals(0.001, bs.getPriorLinkProbability(), 0);
+                assertEquals(8, pc.getMaxAdjacency());
+                assertEquals(0, pc.getMaxSearchTime());
+                assertEquals(0.05, pc.getSignificance(), 0);
+                assertEquals(0, tan.getMaxSearchTime());
+                assertEquals(5, gtt.getMaxParents());
+                assertEquals(0, em.getEqSampleSize());
+            },
+                Refusals.refused(-4, refusal("SetMaxParents", "The largest number of parents (setMaxParents) is -3"
+                    + atLeast0), () -> bs.setMaxParents(-3)),
+                Refusals.refused(-4, refusal("SetMaxParents", "The largest number of parents (setMaxParents) is -1"
+                    + atLeast0), () -> gtt.setMaxParents(-1)),
+                Refusals.refused(-4, refusal("SetMaxSearchTime", "The time limit in seconds (setMaxSearchTime)"
+                    + noTime), () -> bs.setMaxSearchTime(-1)),
+                Refusals.refused(-4, refusal("SetIterationCount", "The number of restarts (setIterationCount) is 0: "
+                    + "it must be 1 or more"), () -> bs.setIterationCount(0)),
+                Refusals.refused(-4, refusal("SetIterationCount", "The number of restarts (setIterationCount) is -5: "
+                    + "it must be 1 or more"), () -> bs.setIterationCount(-5)),
+                Refusals.refused(-4, refusal("SetPriorSampleSize", "The equivalent sample size of the prior "
+                    + "(setPriorSampleSize) is -10: it must be 1 or more"), () -> bs.setPriorSampleSize(-10)),
+                Refusals.refused(-4, refusal("SetPriorSampleSize", "The equivalent sample size of the prior "
+                    + "(setPriorSampleSize) is 0: it must be 1 or more"), () -> bs.setPriorSampleSize(0)),
+                Refusals.refused(-4, refusal("SetLinkProbability", "The link probability of the start structures "
+                    + "(setLinkProbability) is 3: it must lie between 0 and 1, both included"),
+                    () -> bs.setLinkProbability(3)),
+                Refusals.refused(-4, refusal("SetLinkProbability", "The link probability of the start structures "
+                    + "(setLinkProbability) is -0.5: it must lie between 0 and 1, both included"),
+                    () -> bs.setLinkProbability(-0.5)),
+                Refusals.refused(-4, refusal("SetLinkProbability", "The link probability of the start structures "
+                    + "(setLinkProbability) is NaN: it must lie between 0 and 1, both included"),
+                    () -> bs.setLinkProbability(Double.NaN)),
+                Refusals.refused(-4, refusal("SetPriorLinkProbability", "The prior link probability "
+                    + "(setPriorLinkProbability) is 0: it must lie between 0 and 1, neither included"),
+                    () -> bs.setPriorLinkProbability(0)),
+                Refusals.refused(-4, refusal("SetPriorLinkProbability", "The prior link probability "
+                    + "(setPriorLinkProbability) is 1: it must lie between 0 and 1, neither included"),
+                    () -> bs.setPriorLinkProbability(1)),
+                Refusals.refused(-4, refusal("SetMaxAdjacency", "The largest conditioning set (setMaxAdjacency) is -1"
+                    + atLeast0), () -> pc.setMaxAdjacency(-1)),
+                Refusals.refused(-4, refusal("SetMaxSearchTime", "The time limit in seconds (setMaxSearchTime)"
+                    + noTime), () -> pc.setMaxSearchTime(-1)),
+                Refusals.refused(-4, refusal("SetSignificance", "The significance level (setSignificance) is 5: it "
+                    + "must lie between 0 and 1, neither included"), () -> pc.setSignificance(5)),
+                Refusals.refused(-4, refusal("SetSignificance", "The significance level (setSignificance) is -1: it "
+                    + "must lie between 0 and 1, neither included"), () -> pc.setSignificance(-1)),
+                Refusals.refused(-4, refusal("SetSignificance", "The significance level (setSignificance) is 0: it "
+                    + "must lie between 0 and 1, neither included"), () -> pc.setSignificance(0)),
+                Refusals.refused(-4, refusal("SetMaxSearchTime", "The time limit in seconds (setMaxSearchTime)"
+                    + noTime), () -> tan.setMaxSearchTime(-1)),
+                Refusals.refused(-4, refusal("SetEqSampleSize", "The equivalent sample size (setEqSampleSize) is -1"
+                    + atLeast0), () -> em.setEqSampleSize(-1)));
+            // The ends of each range are taken.
+            bs.setMaxParents(0);
+            bs.setIterationCount(1);
+            bs.setPriorSampleSize(1);
+            bs.setLinkProbability(0);
+            bs.setLinkProbability(1);
+            bs.setPriorLinkProbability(0.999);
+            bs.setMaxSearchTime(0);
+            pc.setMaxAdjacency(0);
+            pc.setSignificance(0.999);
+            gtt.setMaxParents(0);
+            assertEquals(0, gtt.getMaxParents());
+            assertEquals(1, bs.getLinkProbability(), 0);
+        }
+    }
+
+    /**
+     * The forced arc B -> D takes D's only parent place: greedy thick thinning and the Bayesian search
+     * both leave D with B alone, though D copies A; knowledge forcing two parents on D is refused.
+     */
+    @Test
+    public void forcedArcsCountTowardsTheParentLimit() {
+        data.addIntVariable("A", -1);
+        data.addIntVariable("B", -1);
+        data.addIntVariable("C", -1);
+        data.addIntVariable("D", -1);
+        for (int v = 0; v < 4; v++) data.setStateNames(v, new String[] {"no", "yes"});
+        Random rng = new Random(5);
+        for (int r = 0; r < 100; r++) {
+            data.addEmptyRecord();
+            int a = rng.nextInt(2);
+            data.setInt(0, r, a);
+            data.setInt(1, r, rng.nextInt(2));
+            data.setInt(2, r, rng.nextDouble() < 0.8 ? a : 1 - a);
+            data.setInt(3, r, rng.nextDouble() < 0.85 ? a : 1 - a);
+        }
+        try (BkKnowledge k = new BkKnowledge(); BkKnowledge two = new BkKnowledge();
+                GreedyThickThinning gtt = new GreedyThickThinning(); BayesianSearch bs = new BayesianSearch()) {
+            k.matchData(data);
+            k.addForcedArc("B", "D");
+            two.matchData(data);
+            two.addForcedArc("A", "D");
+            two.addForcedArc("B", "D");
+            gtt.setMaxParents(1);
+            gtt.setBkKnowledge(k);
+            bs.setMaxParents(1);
+            bs.setRandSeed(3);
+            bs.setBkKnowledge(k);
+            try (Network g = gtt.learn(data); Network b = bs.learn(data)) {
+                assertArrayEquals(new String[] {"B"}, g.getParentIds("D"));
+                assertArrayEquals(new String[] {"B"}, b.getParentIds("D"));
+            }
+            gtt.setBkKnowledge(two);
+            TARSKException e = org.junit.Assert.assertThrows(TARSKException.class, () -> gtt.learn(data));
+            assertEquals(-2, e.getErrorCode());
+            assertTrue(e.getMessage(), e.getMessage().contains("Greedy thick thinning: background knowledge: the "
+                + "forced arcs give 'D' 2 parents ('A', 'B'), more than the largest number of parents, 1 "
+                + "(setMaxParents)"));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "jni/glue/dataset_checks.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,26 @@ void CheckIndex(int index, int count, const char* one, const char* many) {
 
 }  // namespace
 
+std::string UnfoundLookupText(const VRK_dataset& data, int variable) {
+  const std::string& id = data.GetLastUnfound();
+  // (A variable given that identifier since then is no longer missing.)
+  if (variable != -1 || id.empty() || data.FindVariable(id) >= 0) return std::string();
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::string text = " (findVariable answered -1 for '" + id +
+                     "', which names no variable of the data set: identifiers are compared exactly";
+  std::string wanted = lower(id);
+  for (int v = 0; v < data.GetNumberOfVariables(); v++)
+    if (lower(data.GetVariableId(v)) == wanted)
+      return text + "; variable " + std::to_string(v) + " is '" + data.GetVariableId(v) + "')";
+  return text + ")";
+}
+
 void CheckDatasetVariable(const VRK_dataset& data, int variable) {
+  std::string unfound = UnfoundLookupText(data, variable);
+  if (!unfound.empty()) throw std::runtime_error("Negative variable index" + unfound);
   CheckIndex(variable, data.GetNumberOfVariables(), "variable", "variables");
 }
 

@@ -75,6 +75,11 @@ class VRK_dataset {
   // Index of the first variable with exactly this identifier; -1 when none
   // and for the empty text.
   int FindVariable(const std::string& id) const;
+  // The identifier of the last search by name a caller noted (NoteLookup)
+  // that found nothing; empty after one that found its variable. A call
+  // then given the -1 that search answered can say what was not found.
+  void NoteLookup(const std::string& id, int found) { lastUnfound_ = found < 0 ? id : std::string(); }
+  const std::string& GetLastUnfound() const { return lastUnfound_; }
   const std::string& GetVariableId(int index) const { return vars_[index].id; }
   bool IsDiscrete(int index) const { return vars_[index].discrete; }
   int GetMissingInt(int index) const { return vars_[index].missingInt; }
@@ -198,6 +203,7 @@ class VRK_dataset {
   // that finding a variable, and refusing a duplicate as a file's columns
   // are added, takes constant time whatever the number of columns.
   VRK_idIndex index_;
+  std::string lastUnfound_;
 
   void RebuildIndex();
   VRK_idIndex::IdAt IdAt() const {

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "learning/data/setting_ranges.h"
+
 class VRK_dataset;
 class VRK_network;
 class VRK_progress;
@@ -28,7 +30,13 @@ struct VRK_em {
   float learningRate = 0.6f;  // online EM: step size 1 / t^learningRate
   int updateDelay = 1;        // online EM: records that only collect counts
 
-  // -4 and no change while randomizing or uniformizing is on.
+  // What the equivalent sample size may be; Learn refuses -4 when one
+  // outside it was stored directly.
+  static constexpr VRK_settingRange kEqSampleSizeRange =
+      VRK_settingRange::AtLeast("setEqSampleSize", "the equivalent sample size", 0);
+
+  // -4 and no change for a size outside its range (kEqSampleSizeRange), or
+  // while randomizing or uniformizing is on.
   int SetEqSampleSize(float size);
   // Switching one of these on switches the other off and sets the
   // equivalent sample size to 1.

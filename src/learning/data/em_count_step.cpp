@@ -190,17 +190,25 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
 }
 
 int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>& counts) {
+  // The step counts into zeroed tables of the same shapes, which are added
+  // to the caller's only once it has succeeded: a refusal, or memory
+  // running out half way, leaves the counts as they were, without a copy
+  // of every table on each call.
   std::vector<VRK_countTableRef> slots(static_cast<size_t>(GetSlotCount()));
   std::vector<std::vector<VRK_matrix*>> tables(static_cast<size_t>(GetSlotCount()));
+  std::vector<VRK_matrix> scratch(counts.size());
   for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
     if (static_cast<size_t>(h) >= counts.size()) return -2;
+    VRK_matrix& table = scratch[static_cast<size_t>(h)];
+    const VRK_intArray& dims = counts[static_cast<size_t>(h)].GetDimensions();
+    table.Setup(dims.Items(), dims.GetSize());
+    table.FillWith(0.0);
     slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
-    tables[static_cast<size_t>(h)].push_back(&counts[static_cast<size_t>(h)]);
+    tables[static_cast<size_t>(h)].push_back(&table);
   }
   // As in EM itself: the expected counts of impossible evidence do not
   // exist, and zeros added to a sum would pass for a record that weighs
-  // nothing. A refusal leaves the counts as they were.
-  std::vector<VRK_matrix> before = counts;
+  // nothing.
   double probability = -1;
   int status = VRK_emCountStep(*this, slots, tables, relevance != 0, GetLogger(), &probability);
   if (status == 0 && probability < 0) status = ProbEvidence(&probability, false);
@@ -208,6 +216,11 @@ int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>
     status = GetLogger()->Error(-43,
                                 "The evidence is impossible (its probability is 0 under the network's tables): "
                                 "impossible evidence has no expected counts");
-  if (status != 0) counts.swap(before);
-  return status;
+  if (status != 0) return status;
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+    VRK_doubleArray& sum = counts[static_cast<size_t>(h)].GetItems();
+    const VRK_doubleArray& added = scratch[static_cast<size_t>(h)].GetItems();
+    for (int k = 0; k < sum.GetSize() && k < added.GetSize(); k++) sum[k] += added[k];
+  }
+  return 0;
 }

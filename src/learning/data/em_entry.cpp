@@ -154,7 +154,7 @@ int Guarded(VRK_network& network, Run run) {
 }  // namespace
 
 int VRK_em::SetEqSampleSize(float size) {
-  if (randomizeParameters || uniformizeParameters) return -4;
+  if (!kEqSampleSizeRange.Accepts(size) || randomizeParameters || uniformizeParameters) return -4;
   eqSampleSize = size;
   return 0;
 }
@@ -178,6 +178,8 @@ void VRK_em::SetUniformizeParameters(bool on) {
 int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vector<VRK_dataMatch>& matches,
                   const std::vector<int>& fixed, double* score, VRK_progress* progress) const {
   VRK_network::Logger* log = network.GetLogger();
+  std::string setting = kEqSampleSizeRange.Refusal(eqSampleSize);
+  if (!setting.empty()) return log->Error(-4, ("EM: " + setting).c_str());
   if (matches.empty()) {
     log->Error(-3,
                "EM: no matching between node and data were specified: match the data set to the network first "
@@ -226,6 +228,8 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
 int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
                           const std::vector<VRK_dataMatch>& matches, const std::vector<int>& fixed,
                           double* score, VRK_progress* progress) const {
+  std::string setting = kEqSampleSizeRange.Refusal(eqSampleSize);
+  if (!setting.empty()) return network.GetLogger()->Error(-4, ("EM: " + setting).c_str());
   int status = CheckFixedHandles(network, fixed);
   if (status != 0) return status;
   bool discrete = true, continuous = true;

@@ -282,9 +282,10 @@ int VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK
   int status = SetRecordValues(data, matches, record, refused);
   if (status == 0 || !copy.IsRelevanceOn()) return status;
   // Relevance reasoning refuses a value that the findings it derives from
-  // other values contradict, reading a row that holds an exact 1 as
-  // deterministic whatever the entries beside it. Whether the record is
-  // possible is its probability's to say: it is set again without that
+  // other values contradict (it derives them where a table's other entries
+  // are exactly 0, so such a record is impossible). EM says so in its own
+  // words, naming the record and the tables it is impossible under, from
+  // the record's probability: the record is set again without that
   // reasoning, which comes back with the next record.
   copy.ClearAllEvidence();
   copy.SetRelevanceOn(false);

@@ -91,11 +91,12 @@ class VRK_validator {
   int GetROC(int handle, int outcome, std::vector<Point>& points, std::vector<double>& thresholds,
              double& area) const;
   // Two points per bin (at most one bin per evaluated record) at the bin's
-  // observed frequency, and the Hosmer-Lemeshow statistic.
+  // observed frequency, and the Hosmer-Lemeshow statistic; -4 for fewer
+  // than 1 bin.
   int GetCalibrationCurveB(int handle, int outcome, int bins, std::vector<Point>& points,
                            double& statistic) const;
   // One point per group of equal posteriors: the frequency over the groups
-  // within the window on either side.
+  // within the window on either side; -4 for a negative window.
   int GetCalibrationCurveMA(int handle, int outcome, int window, std::vector<Point>& points) const;
 
  private:

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "learning/data/dataset.h"
+#include "learning/data/setting_ranges.h"
 #include "learning/data/validator.h"
+#include "network/network.h"
 
 int VRK_validator::SortRecordsByPosterior(int handle, int outcome, int& position, int& column, int& first,
                                           std::vector<int>& order) const {
@@ -84,6 +87,9 @@ int VRK_validator::GetROC(int handle, int outcome, std::vector<Point>& points, s
 
 int VRK_validator::GetCalibrationCurveB(int handle, int outcome, int bins, std::vector<Point>& points,
                                         double& statistic) const {
+  static constexpr VRK_settingRange kBins = VRK_settingRange::AtLeast("getCalibrationCurveB", "the number of bins", 1);
+  std::string refusal = kBins.RefusalSentence(bins);
+  if (!refusal.empty()) return network_.GetLogger()->Error(-4, refusal.c_str());
   int p, column, first;
   std::vector<int> order;
   int status = SortRecordsByPosterior(handle, outcome, p, column, first, order);
@@ -112,6 +118,11 @@ int VRK_validator::GetCalibrationCurveB(int handle, int outcome, int bins, std::
 }
 
 int VRK_validator::GetCalibrationCurveMA(int handle, int outcome, int window, std::vector<Point>& points) const {
+  // The window reaches this many groups of equal posteriors on either side.
+  static constexpr VRK_settingRange kWindow =
+      VRK_settingRange::AtLeast("getCalibrationCurveMA", "the window size", 0);
+  std::string refusal = kWindow.RefusalSentence(window);
+  if (!refusal.empty()) return network_.GetLogger()->Error(-4, refusal.c_str());
   int p, column, first;
   std::vector<int> order;
   int status = SortRecordsByPosterior(handle, outcome, p, column, first, order);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "foundation/logger.h"
 #include "foundation/progress.h"
@@ -57,13 +59,46 @@ void VRK_bayesianSearch::GetArcConstraints(const VRK_dataset& data,
       if (tier[static_cast<size_t>(v)] < tier[static_cast<size_t>(u)]) marks[u][v] = 2;
 }
 
+std::string VRK_bayesianSearch::CheckSettings() const {
+  const std::pair<const VRK_settingRange*, double> settings[] = {
+      {&kMaxParentsRange, maxParents},           {&kMaxSearchTimeRange, maxSearchTime},
+      {&kIterationCountRange, iterationCount},   {&kPriorSampleSizeRange, priorSampleSize},
+      {&kLinkProbabilityRange, linkProbability}, {&kPriorLinkProbabilityRange, priorLinkProbability}};
+  for (const auto& setting : settings) {
+    std::string refusal = setting.first->Refusal(setting.second);
+    if (!refusal.empty()) return refusal;
+  }
+  return std::string();
+}
+
+std::string VRK_bayesianSearch::FindForcedParentsBeyondLimit(const VRK_dataset& data) const {
+  int n = data.GetNumberOfVariables();
+  std::vector<std::set<int>> forced(static_cast<size_t>(n));
+  for (const auto& arc : bkKnowledge.forcedArcs)
+    if (arc.first >= 0 && arc.first < n && arc.second >= 0 && arc.second < n && arc.first != arc.second)
+      forced[static_cast<size_t>(arc.second)].insert(arc.first);
+  for (int v = 0; v < n; v++) {
+    const std::set<int>& parents = forced[static_cast<size_t>(v)];
+    if (static_cast<int>(parents.size()) <= maxParents) continue;
+    std::string names;
+    for (int p : parents) names += (names.empty() ? "'" : ", '") + data.GetVariableId(p) + "'";
+    return "the forced arcs give '" + data.GetVariableId(v) + "' " + std::to_string(parents.size()) + " parents (" +
+           names + "), more than the largest number of parents, " + std::to_string(maxParents) +
+           " (setMaxParents): forced arcs count first towards the limit, so raise it or force fewer arcs";
+  }
+  return std::string();
+}
+
 int VRK_bayesianSearch::Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress,
                               VRK_bsIterationCallback* callback, double* bestScoreOut, int* bestIterationOut,
                               double* logLikelihoodOut) const {
   if (progress != nullptr && !progress->Tick("Bayesian Search: initializing...", -1)) return -99;
+  std::string refusal = CheckSettings();
+  if (!refusal.empty()) return net.GetLogger()->Error(-4, (std::string(Prefix()) + refusal).c_str());
   int status = CheckData(net, data);
   if (status != 0) return status;
   std::string contradiction = bkKnowledge.FindContradiction(data);
+  if (contradiction.empty()) contradiction = FindForcedParentsBeyondLimit(data);
   if (!contradiction.empty())
     return net.GetLogger()->Error(-2, (std::string(Prefix()) + "background knowledge: " + contradiction).c_str());
   // Node creation rewrites identifiers, state names and cells.

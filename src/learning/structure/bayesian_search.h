@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "learning/data/setting_ranges.h"
 #include "learning/structure/bk_knowledge.h"
 
 class VRK_bsIterationCallback;
@@ -32,8 +33,33 @@ struct VRK_bayesianSearch {
   bool layout = true;
   VRK_bkKnowledge bkKnowledge;
 
+  // What each setting may be. The seed takes any value (0 seeds from the
+  // clock). The prior link probability is neither 0 nor 1: the structure
+  // prior takes the logarithms of it and of its complement.
+  static constexpr VRK_settingRange kMaxParentsRange =
+      VRK_settingRange::AtLeast("setMaxParents", "the largest number of parents", 0);
+  static constexpr VRK_settingRange kMaxSearchTimeRange =
+      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
+  static constexpr VRK_settingRange kIterationCountRange =
+      VRK_settingRange::AtLeast("setIterationCount", "the number of restarts", 1);
+  static constexpr VRK_settingRange kPriorSampleSizeRange =
+      VRK_settingRange::AtLeast("setPriorSampleSize", "the equivalent sample size of the prior", 1);
+  static constexpr VRK_settingRange kLinkProbabilityRange =
+      VRK_settingRange::UnitInterval("setLinkProbability", "the link probability of the start structures", true);
+  static constexpr VRK_settingRange kPriorLinkProbabilityRange =
+      VRK_settingRange::UnitInterval("setPriorLinkProbability", "the prior link probability", false);
+
+  // -4 (logged) for a setting outside its range; -2 for knowledge that
+  // contradicts itself or forces more parents on a node than maxParents.
   int Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress, VRK_bsIterationCallback* callback,
             double* bestScoreOut, int* bestIterationOut, double* logLikelihoodOut) const;
+  // Empty, or the refusal of the first setting outside its range.
+  std::string CheckSettings() const;
+  // Empty, or what says that the forced arcs give a node more parents than
+  // maxParents: forced arcs fill a node's parent places first, and the
+  // search never gives a node more parents than the limit, so such
+  // knowledge is refused rather than half honoured.
+  std::string FindForcedParentsBeyondLimit(const VRK_dataset& data) const;
   int CheckData(VRK_network& net, const VRK_dataset& data) const;
   // What the learner's messages begin with: "BS: ", or "Greedy thick
   // thinning: " for greedy thick thinning.

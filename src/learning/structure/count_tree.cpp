@@ -197,9 +197,14 @@ std::string VRK_countTreeFull::Text() const {
          " MB of the " + std::to_string(limit_) + " MB allowed when it passed it";
 }
 
-void VRK_countTree::GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out) {
+void VRK_countTree::GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out,
+                             bool remember) {
   bool within = true;
   for (size_t i = 0; i < vars.size(); i++) within = within && radix[i] >= states_[vars[i]];
+  if (within && !remember) {
+    records_.Count(vars, radix, out);
+    return;
+  }
   if (within) {
     std::string key(reinterpret_cast<const char*>(vars.data()), vars.size() * sizeof(int));
     key.append(reinterpret_cast<const char*>(radix.data()), radix.size() * sizeof(int));

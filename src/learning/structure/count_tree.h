@@ -69,8 +69,10 @@ class VRK_countTree {
   // when a radix is below its variable's state count (values past it must
   // not be counted) are the cells taken from the tree one by one. Small
   // tables are remembered (PC tests many lists twice, once from each end of
-  // an edge), up to a fixed number of cells in all, then forgotten at once.
-  void GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out);
+  // an edge), up to a fixed number of cells in all, then forgotten at once;
+  // with `remember` false a table is neither looked up nor kept.
+  void GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out,
+                bool remember = true);
   int GetNumberOfRecords() const;
   int GetNumberOfVariables() const { return nvars_; }
   // States of a variable: its state names, or one more than its largest

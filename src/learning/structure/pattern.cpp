@@ -1,6 +1,7 @@
 // The learned pattern, its graph queries and its orientation into a DAG.
 #include "learning/structure/pattern.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/learned_ids.h"
+#include "learning/structure/pattern_arcs.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -45,21 +47,21 @@ bool VRK_pattern::HasDirectedPath(int from, int to) const {
   return false;
 }
 
-bool VRK_pattern::HasCycle() const {
-  int n = GetSize();
-  for (int i = 0; i < n; i++)
-    for (int j = 0; j < n; j++)
-      if (i != j && HasDirectedPath(i, j) && HasDirectedPath(j, i)) return true;
-  return false;
-}
+bool VRK_pattern::HasCycle() const { return !VRK_patternArcs::Followed(*this).Acyclic(); }
 
 bool VRK_pattern::IsDAG() const {
+  // Row by row: an undirected mark either way, or a pair marked 2 both ways,
+  // is no DAG; then the arcs must hold no cycle.
   int n = GetSize();
-  for (int i = 0; i < n; i++)
-    for (int j = i + 1; j < n; j++) {
-      if (marks_[i][j] == Undirected || marks_[j][i] == Undirected) return false;
-      if (marks_[i][j] == Directed && marks_[j][i] == Directed) return false;
+  for (int i = 0; i < n; i++) {
+    const std::vector<int>& row = marks_[static_cast<size_t>(i)];
+    for (int j = 0; j < n; j++) {
+      if (i == j || row[static_cast<size_t>(j)] == None) continue;
+      if (row[static_cast<size_t>(j)] == Undirected) return false;
+      if (row[static_cast<size_t>(j)] == Directed && marks_[static_cast<size_t>(j)][static_cast<size_t>(i)] == Directed)
+        return false;
     }
+  }
   return !HasCycle();
 }
 
@@ -132,12 +134,13 @@ bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
   int n = GetSize();
   if (data.GetNumberOfVariables() < n) return false;
   // Oriented aside: the pattern takes the DAG only when the network stands.
-  VRK_pattern dag = *this;
-  if (!dag.IsDAG() && !dag.ToDAG()) return false;
-  if (n == 0) {
-    *this = std::move(dag);
-    return true;
-  }
+  // (A pattern that is a DAG already is read as it is: no copy of the
+  // square of marks.)
+  bool isDag = IsDAG();
+  VRK_pattern oriented;
+  if (!isDag && OrientPatternToDag(*this, oriented) != 0) return false;
+  const VRK_pattern& dag = isDag ? *this : oriented;
+  if (n == 0) return true;
   bool anyDiscrete = false;
   for (int i = 0; i < n; i++) anyDiscrete = anyDiscrete || data.IsDiscrete(i);
   int type = anyDiscrete ? VRK_nodeDef::kCpt : 4;
@@ -165,18 +168,25 @@ bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
     if (outcomes[static_cast<size_t>(i)].GetSize() > 1)
       net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes[static_cast<size_t>(i)]);
   }
+  // The arcs in the order of their pairs (the lower variable, then the
+  // higher), which fixes the order of every node's parents, read row by
+  // row: the DAG holds arcs only, one way each.
+  std::vector<std::pair<int, int>> arcs;
   for (int i = 0; i < n; i++)
-    for (int j = i + 1; j < n; j++) {
-      if (handle[i] < 0 || handle[j] < 0) continue;
-      // A refused arc (its child's table needs more memory than there is)
-      // fails the whole: the network would not show the pattern.
-      if (dag.marks_[i][j] == Directed) {
-        if (net.AddArc(handle[i], handle[j], 0) != 0) return false;
-      } else if (dag.marks_[j][i] == Directed) {
-        if (net.AddArc(handle[j], handle[i], 0) != 0) return false;
-      }
-    }
-  *this = std::move(dag);
+    for (int j = 0; j < n; j++)
+      if (j != i && dag.marks_[static_cast<size_t>(i)][static_cast<size_t>(j)] == Directed) arcs.push_back({i, j});
+  std::sort(arcs.begin(), arcs.end(), [](const std::pair<int, int>& x, const std::pair<int, int>& y) {
+    return std::make_pair(std::min(x.first, x.second), std::max(x.first, x.second)) <
+           std::make_pair(std::min(y.first, y.second), std::max(y.first, y.second));
+  });
+  for (const auto& arc : arcs) {
+    int from = handle[static_cast<size_t>(arc.first)], to = handle[static_cast<size_t>(arc.second)];
+    if (from < 0 || to < 0) continue;
+    // A refused arc (its child's table needs more memory than there is)
+    // fails the whole: the network would not show the pattern.
+    if (net.AddArc(from, to, 0) != 0) return false;
+  }
+  if (!isDag) *this = std::move(oriented);
   return true;
 }
 
@@ -190,113 +200,3 @@ void VRK_pattern::Print() const {
   }
 }
 
-void OrientEdge(int a, int b, VRK_pattern& g) {
-  g.SetEdge(a, b, VRK_pattern::Directed);
-  g.SetEdge(b, a, VRK_pattern::None);
-}
-
-bool ExtendToDag(const VRK_pattern& g, VRK_pattern& out) {
-  out = g;
-  int n = g.GetSize();
-  std::vector<char> inR(static_cast<size_t>(n), 1);
-  int remaining = n;
-  auto adjacent = [&](int a, int b) { return g.GetEdge(a, b) != 0 || g.GetEdge(b, a) != 0; };
-  while (remaining > 0) {
-    int chosen = -1;
-    for (int x = 0; x < n && chosen < 0; x++) {
-      if (!inR[x]) continue;
-      bool ok = true;
-      for (int y = 0; y < n && ok; y++)
-        if (inR[y] && g.GetEdge(x, y) == VRK_pattern::Directed) ok = false;
-      for (int y = 0; y < n && ok; y++) {
-        if (!inR[y] || y == x || g.GetEdge(x, y) != VRK_pattern::Undirected) continue;
-        for (int z = 0; z < n && ok; z++)
-          if (inR[z] && z != x && z != y && adjacent(x, z) && !adjacent(y, z)) ok = false;
-      }
-      if (ok) chosen = x;
-    }
-    if (chosen < 0) return false;
-    for (int j = 0; j < n; j++)
-      if (out.GetEdge(j, chosen) == VRK_pattern::Undirected) OrientEdge(j, chosen, out);
-    inR[chosen] = 0;
-    remaining--;
-  }
-  return true;
-}
-
-void ComputeLayers(const VRK_pattern& g, std::vector<std::set<int>>& layers) {
-  int n = g.GetSize();
-  layers.clear();
-  std::set<int> R;
-  for (int i = 0; i < n; i++) R.insert(i);
-  while (!R.empty()) {
-    for (int i = 0; i < n; i++) {
-      if (R.count(i) == 0) continue;
-      size_t w = 0;
-      for (size_t f = 0; f < layers.size(); f++) {
-        for (auto it = layers[f].begin(); it != layers[f].end();) {
-          if (g.GetEdge(i, *it) == VRK_pattern::Directed) {
-            R.insert(*it);
-            it = layers[f].erase(it);
-          } else {
-            ++it;
-          }
-        }
-        for (int r : layers[f])
-          if (g.GetEdge(r, i) == VRK_pattern::Directed) {
-            w = f + 1;
-            break;
-          }
-      }
-      if (w == layers.size()) layers.emplace_back();
-      layers[w].insert(i);
-      R.erase(i);
-    }
-  }
-}
-
-int OrientPatternToDag(const VRK_pattern& p, VRK_pattern& out) {
-  if (p.IsDAG()) {
-    out = p;
-    return 0;
-  }
-  int n = p.GetSize();
-  out = VRK_pattern();
-  out.SetSize(n);
-  for (int i = 0; i < n; i++)
-    for (int j = 0; j < n; j++) {
-      if (i == j) continue;
-      if (p.GetEdge(i, j) == 2 && p.GetEdge(j, i) == 0)
-        out.SetEdge(i, j, 2);
-      else if (p.GetEdge(i, j) == 1 && p.GetEdge(j, i) == 1)
-        out.SetEdge(i, j, 1);
-    }
-  if (out.HasCycle()) return -11;
-  VRK_pattern t;
-  bool extended = ExtendToDag(out, t);
-  out = t;
-  std::vector<std::set<int>> layers;
-  if (!extended) {
-    ComputeLayers(out, layers);
-    for (size_t h = 0; h < layers.size(); h++)
-      for (size_t k = h + 1; k < layers.size(); k++)
-        for (int a : layers[h])
-          for (int b : layers[k])
-            if (out.GetEdge(a, b) == 1) OrientEdge(a, b, out);
-    for (const auto& layer : layers)
-      for (int a : layer)
-        for (int b : layer)
-          if (a < b && out.GetEdge(a, b) == 1) OrientEdge(a, b, out);
-  }
-  ComputeLayers(out, layers);
-  std::vector<int> position(static_cast<size_t>(n), 0);
-  int next = 0;
-  for (const auto& layer : layers)
-    for (int v : layer) position[v] = next++;
-  for (int i = 0; i < n; i++)
-    for (int j = 0; j < n; j++)
-      if (position[i] < position[j] && p.GetEdge(i, j) == 2 && p.GetEdge(j, i) == 2 && out.GetEdge(i, j) == 0 &&
-          out.GetEdge(j, i) == 0)
-        OrientEdge(i, j, out);
-  return 0;
-}

@@ -8,6 +8,13 @@
 // Turning a pattern into a network first orients it into a DAG: every arc is
 // kept, undirected edges are oriented without new colliders or cycles where a
 // consistent extension exists, and by a layer order where it does not.
+//
+// Cost: the cycle and DAG tests, the orientation and MakeNetwork read the
+// square of marks a few times, row by row, and otherwise work on lists of
+// the edges (pattern_arcs.h): about n^2 + E for n variables and E edges
+// (the consistent extension also asks, for each variable, whether its
+// undirected neighbours are joined to its other neighbours). Only
+// HasDirectedPath walks the square, once per query.
 #ifndef TARSK_LEARNING_STRUCTURE_PATTERN_H
 #define TARSK_LEARNING_STRUCTURE_PATTERN_H
 
@@ -61,6 +68,8 @@ class VRK_pattern {
 
 void OrientEdge(int a, int b, VRK_pattern& g);
 bool ExtendToDag(const VRK_pattern& g, VRK_pattern& out);
+// Layer k holds the variables whose longest chain of arcs (marks 2) from a
+// variable without one into it has k arcs.
 void ComputeLayers(const VRK_pattern& g, std::vector<std::set<int>>& layers);
 // 0 with out a DAG; -11 when the arcs of p hold a directed cycle.
 int OrientPatternToDag(const VRK_pattern& p, VRK_pattern& out);

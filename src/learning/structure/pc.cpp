@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "foundation/progress.h"
 #include "learning/data/dataset.h"
@@ -62,79 +63,23 @@ std::string CheckData(const VRK_dataset& data) {
 
 }  // namespace
 
-void PcOrientColliders(VRK_pattern& p, const VRK_pc::SepSets& sepsets, VRK_progress* progress,
-                       const PcLocks& locks) {
-  int n = p.GetSize();
-  auto locked = [&](int x, int y) { return !locks.empty() && locks[x][y]; };
-  for (int c = 0; c < n; c++)
-    for (int a = 0; a < n; a++) {
-      if (progress != nullptr && !progress->Tick(nullptr, -1.0)) throw PcCancelled();
-      if (a == c || !p.Adjacent(a, c)) continue;
-      for (int b = a + 1; b < n; b++) {
-        if (b == c || !p.Adjacent(b, c) || p.Adjacent(a, b)) continue;
-        const std::vector<int>& sep = sepsets[a][b];
-        if (std::find(sep.begin(), sep.end(), c) != sep.end()) continue;
-        if (!locked(a, c)) {
-          p.SetEdge(a, c, 2);
-          if (p.GetEdge(c, a) == 1) p.SetEdge(c, a, 0);
-        }
-        if (!locked(b, c)) {
-          p.SetEdge(b, c, 2);
-          if (p.GetEdge(c, b) == 1) p.SetEdge(c, b, 0);
-        }
-      }
-    }
-}
-
-void PcBreakCycles(VRK_pattern& p, bool lowerFirstOnly, const PcLocks& locks) {
-  int n = p.GetSize();
-  for (int a = 0; a < n; a++)
-    for (int b = lowerFirstOnly ? a + 1 : 0; b < n; b++)
-      if (a != b && (locks.empty() || !locks[a][b]) && p.Adjacent(a, b) && p.HasDirectedPath(a, b) &&
-          p.HasDirectedPath(b, a)) {
-        p.SetEdge(a, b, 1);
-        p.SetEdge(b, a, 1);
-      }
-}
-
-void PcPropagate(VRK_pattern& p, VRK_progress* progress) {
-  int n = p.GetSize();
-  for (bool changed = true; changed;) {
-    if (progress != nullptr && !progress->Tick(nullptr, -1.0)) throw PcCancelled();
-    changed = false;
-    for (int c = 0; c < n; c++)
-      for (int a = 0; a + 1 < n; a++)
-        for (int b = a + 1; b < n; b++) {
-          if (a == c || b == c) continue;
-          if (p.GetEdge(a, c) == 2 && p.GetEdge(b, c) == 1 && !p.Adjacent(a, b) && !p.HasDirectedPath(b, c)) {
-            p.SetEdge(c, b, 2);
-            p.SetEdge(b, c, 0);
-            changed = true;
-          } else if (p.GetEdge(b, c) == 2 && p.GetEdge(a, c) == 1 && !p.Adjacent(a, b) && !p.HasDirectedPath(a, c)) {
-            p.SetEdge(c, a, 2);
-            p.SetEdge(a, c, 0);
-            changed = true;
-          }
-        }
-    for (int a = 0; a + 1 < n; a++)
-      for (int b = a + 1; b < n; b++) {
-        if (p.GetEdge(a, b) != 1) continue;
-        bool forward = p.HasDirectedPath(a, b), backward = p.HasDirectedPath(b, a);
-        if (forward && !backward) {
-          p.SetEdge(a, b, 2);
-          p.SetEdge(b, a, 0);
-          changed = true;
-        } else if (backward && !forward) {
-          p.SetEdge(b, a, 2);
-          p.SetEdge(a, b, 0);
-          changed = true;
-        }
-      }
+std::string VRK_pc::CheckSettings() const {
+  for (const auto& setting : {std::make_pair(&kMaxAdjacencyRange, double(maxAdjacency)),
+                              std::make_pair(&kMaxSearchTimeRange, double(maxSearchTime)),
+                              std::make_pair(&kSignificanceRange, significance)}) {
+    std::string refusal = setting.first->Refusal(setting.second);
+    if (!refusal.empty()) return refusal;
   }
+  return std::string();
 }
 
 int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& pattern, VRK_progress* progress,
                   std::string* errorText) {
+  std::string setting = options.CheckSettings();
+  if (!setting.empty()) {
+    if (errorText != nullptr) *errorText = "PC: " + setting;
+    return -4;
+  }
   std::string refusal = CheckData(data);
   if (!refusal.empty()) {
     if (errorText != nullptr) *errorText = refusal;
@@ -169,8 +114,13 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
     }
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) order[i] = i;
-    SepSets sepsets(static_cast<size_t>(n), std::vector<std::vector<int>>(static_cast<size_t>(n)));
-    std::vector<std::vector<double>> mi(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n), 0.0));
+    SepSets sepsets;
+    // The mutual information of each pair is read only at the levels after
+    // the first: a search that stops at level 0 (below 40 records, say)
+    // keeps none, and so lays out no square of it.
+    bool laterLevels = 1 < n - 1 && 1 <= options.maxAdjacency && 1 <= levelLimit;
+    std::vector<std::vector<double>> mi(laterLevels ? static_cast<size_t>(n) : 0,
+                                        std::vector<double>(laterLevels ? static_cast<size_t>(n) : 0, 0.0));
     std::vector<double> infoSum(static_cast<size_t>(n), 0.0);
     std::vector<int> degree(static_cast<size_t>(n), n - 1);
     Flags untestable(static_cast<size_t>(n), std::vector<char>(static_cast<size_t>(n), 0));
@@ -194,7 +144,7 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
             const std::vector<int>& S = p1 > p2 ? S1 : S2;
             pattern.SetEdge(X, Y, 0);
             pattern.SetEdge(Y, X, 0);
-            sepsets[X][Y] = sepsets[Y][X] = S;
+            sepsets.Set(X, Y, S);
             degree[X]--;
             degree[Y]--;
             if (V >= 1) {
@@ -203,7 +153,7 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
               mi[X][Y] = mi[Y][X] = 0;
             }
           } else if (V == 0) {
-            mi[X][Y] = mi[Y][X] = miMax;
+            if (laterLevels) mi[X][Y] = mi[Y][X] = miMax;
             infoSum[X] += miMax;
             infoSum[Y] += miMax;
           }
@@ -252,13 +202,16 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
             pattern.SetEdge(j, i, 0);
             lock(i, j);
           }
-    PcOrientColliders(pattern, sepsets, progress, locks);
+    // Orientation looks at the limit too: a search cut short leaves many
+    // edges, and a limit must not buy a longer call. What the time leaves
+    // unoriented stays undirected, which claims no direction.
+    PcOrientColliders(pattern, sepsets, progress, locks, &limit);
     if (tiers)
       for (int b = 0; b < n; b++)
         for (int c = 0; c < n; c++)
           if (b != c && pattern.GetEdge(b, c) == 2 && T[c] < T[b]) pattern.SetEdge(b, c, 0);
     PcBreakCycles(pattern, false, locks);
-    PcPropagate(pattern, progress);
+    PcPropagate(pattern, progress, &limit);
   } catch (const Cancelled&) {
     return -99;
   } catch (const PcCancelled&) {

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "learning/data/setting_ranges.h"
 #include "learning/structure/bk_knowledge.h"
+#include "learning/structure/sep_sets.h"
 
 class VRK_countCache;
 class VRK_countTree;
@@ -31,7 +33,7 @@ double VRK_chiSquareTail(double df, double x);
 double VRK_fisherZPValue(double r, int records, int conditioningSize);
 
 struct VRK_pc {
-  using SepSets = std::vector<std::vector<std::vector<int>>>;
+  using SepSets = VRK_sepSets;
   using Flags = std::vector<std::vector<char>>;
 
   int64_t memoryLimit = 2048;
@@ -41,14 +43,26 @@ struct VRK_pc {
   VRK_bkKnowledge bkKnowledge;
   std::vector<int> excludedVariables;
 
-  // 0 (also after a time-out), -1 with the message in *errorText for
+  // What each setting may be.
+  static constexpr VRK_settingRange kMaxAdjacencyRange =
+      VRK_settingRange::AtLeast("setMaxAdjacency", "the largest conditioning set", 0);
+  static constexpr VRK_settingRange kMaxSearchTimeRange =
+      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
+  static constexpr VRK_settingRange kSignificanceRange =
+      VRK_settingRange::UnitInterval("setSignificance", "the significance level", false);
+  // Empty, or the refusal of the first setting outside its range.
+  std::string CheckSettings() const;
+
+  // 0 (also after a time-out), -4 with the message in *errorText for a
+  // setting outside its range, -1 with the message in *errorText for
   // refused data, -2 with it for background knowledge that contradicts
   // itself (VRK_bkKnowledge::FindContradiction), -99 when cancelled, -42 when a single count query does not
   // fit the count memory limit. Nothing is logged.
   static int Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& pattern, VRK_progress* progress,
                    std::string* errorText);
-  // Time-lagged continuous data: 2 (T + 1) blocks of s columns. 0, -99, or
-  // -1 for an empty data set or T < 0.
+  // Time-lagged continuous data: 2 (T + 1) blocks of s columns. 0, -99,
+  // -4 for a setting outside its range, or -1 for an empty data set or
+  // T < 0.
   static int LearnLagged(const VRK_pc& options, const VRK_dataset& data, int T, std::vector<std::vector<int>>& lags,
                          VRK_pattern& pattern, VRK_dataset* output, VRK_progress* progress);
   static int SearchAdjacencies(const VRK_pc& options, VRK_countCache& cache, VRK_pattern& pattern, SepSets& sepsets);
@@ -62,8 +76,10 @@ struct VRK_pc {
   static bool MarkConnectingNodes(const VRK_pattern& pattern, int v, int t, int u, std::vector<char>& visited,
                                   std::vector<char>& onPath);
   // The G-squared test of x and y given S (ascending); p = -1 when the table
-  // has too few records per cell.
-  static double TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector<int>& S, double& cmi);
+  // has too few records per cell. `remember`: the count tree may keep the
+  // table for a test of the same variables to come.
+  static double TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector<int>& S, double& cmi,
+                             bool remember = true);
 };
 
 #endif

@@ -81,7 +81,8 @@ bool VRK_pc::MarkConnectingNodes(const VRK_pattern& pattern, int v, int t, int u
   return any;
 }
 
-double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector<int>& S, double& cmi) {
+double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector<int>& S, double& cmi,
+                            bool remember) {
   std::vector<int> list = S;
   list.insert(std::upper_bound(list.begin(), list.end(), x), x);
   list.insert(std::upper_bound(list.begin(), list.end(), y), y);
@@ -107,7 +108,7 @@ double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector
     stride *= radix[i];
   }
   std::vector<int> table;
-  tree.GetTable(list, radix, table);
+  tree.GetTable(list, radix, table, remember);
   std::vector<int> noY(table.size(), 0), noX(table.size(), 0), onlyS(table.size(), 0);
   for (int c = 0; c < stride; c++) {
     int atX0 = c - c / strideX % X * strideX, atY0 = c - c / strideY % Y * strideY;
@@ -167,6 +168,21 @@ double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector
 void VRK_pc::TestIndependence(VRK_pattern& pattern, VRK_countCache* cache, int V, const std::vector<int>& excluded,
                               int x, int y, double significance, double& pMax, std::vector<int>& sepset,
                               VRK_countTree* tree, bool discrete, double& cmi, Flags& untestable) {
+  // Level 0 has one conditioning set, the empty one, whatever the
+  // neighbours: no walk over them (a walk per pair would make the level cost
+  // the cube of the variables). Each pair is tested once there, so its
+  // table is not worth remembering.
+  if (V == 0) {
+    std::vector<int> none;
+    double p = discrete ? TestDiscrete(*tree, x, y, none, cmi, false)
+                        : VRK_fisherZPValue(cache->GetPartialCorrelation(x, y, none), cache->GetNumberOfRecords(), 0);
+    if (p > significance && p > pMax) {
+      pMax = p;
+      sepset = none;
+    }
+    if (!untestable.empty() && !(p > -1)) untestable[x][y] = 1;
+    return;
+  }
   int n = discrete ? tree->GetNumberOfVariables() : cache->GetNumberOfVariables();
   std::vector<char> visited(static_cast<size_t>(n), 0), onPath(static_cast<size_t>(n), 0);
   if (V > 1) {

@@ -40,7 +40,7 @@ int VRK_pc::SearchAdjacencies(const VRK_pc& options, VRK_countCache& cache, VRK_
         if (pattern.Adjacent(X, Y) && IndependentEitherWay(options, cache, pattern, V, X, Y, S)) {
           pattern.SetEdge(X, Y, 0);
           pattern.SetEdge(Y, X, 0);
-          sepsets[X][Y] = sepsets[Y][X] = S;
+          sepsets.Set(X, Y, S);
         }
       }
   return 0;
@@ -48,6 +48,7 @@ int VRK_pc::SearchAdjacencies(const VRK_pc& options, VRK_countCache& cache, VRK_
 
 int VRK_pc::LearnLagged(const VRK_pc& options, const VRK_dataset& data, int T, std::vector<std::vector<int>>& lags,
                         VRK_pattern& pattern, VRK_dataset* output, VRK_progress* progress) {
+  if (!options.CheckSettings().empty()) return -4;
   // An empty data set has no first record to correlate from.
   if (T < 0 || data.GetNumberOfRecords() == 0) return -1;
   int cols = data.GetNumberOfVariables();
@@ -60,7 +61,7 @@ int VRK_pc::LearnLagged(const VRK_pc& options, const VRK_dataset& data, int T, s
   if (options.memoryLimit != 0) cache.SetMemoryBudget(options.memoryLimit);
   VRK_pattern work;
   work.SetSize(cols);
-  SepSets sepsets(static_cast<size_t>(cols), std::vector<std::vector<int>>(static_cast<size_t>(cols)));
+  SepSets sepsets;
   auto join = [&](int a, int c, int mark) {
     work.SetEdge(a, c, mark);
     work.SetEdge(c, a, mark);

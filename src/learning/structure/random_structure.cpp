@@ -28,13 +28,20 @@ void VRK_randomStructure::Generate(int n, Matrix& m, double p) {
       order[k] = pool[index];
       pool.erase(pool.begin() + index);
     }
+    // Forced arcs take their child's parent places first, whichever way
+    // they run against the order: the random arcs fill only what is left,
+    // so no node starts with more parents than the limit (the learner
+    // refuses knowledge that forces more on one node).
     if (marks)
       for (int a = 0; a < n; a++)
         for (int b = a + 1; b < n; b++) {
           int x = order[a], y = order[b];
-          if (m[x][y] != 1) continue;
-          if (m[y][x] == 1) m[y][x] = 0;
-          parents[y]++;
+          if (m[x][y] == 1) {
+            if (m[y][x] == 1) m[y][x] = 0;
+            parents[y]++;
+          } else if (m[y][x] == 1) {
+            parents[x]++;
+          }
         }
     for (int a = 0; a + 1 < n; a++)
       for (int b = a + 1; b < n; b++) {

@@ -1,8 +1,9 @@
 // VRK_randomStructure: random acyclic start structures of the Bayesian
 // search: a random node order, then arcs from earlier to later nodes with the
 // link probability under the parent limit; under background-knowledge marks
-// (0 free, 1 forced, 2 forbidden) the forced arcs stay and no forbidden arc
-// is drawn. A non-zero seed repeats the sequence.
+// (0 free, 1 forced, 2 forbidden) the forced arcs stay, count towards their
+// child's parents before any random arc is drawn, and no forbidden arc is
+// drawn. A non-zero seed repeats the sequence.
 #ifndef TARSK_LEARNING_STRUCTURE_RANDOM_STRUCTURE_H
 #define TARSK_LEARNING_STRUCTURE_RANDOM_STRUCTURE_H
 

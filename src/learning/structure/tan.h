@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "learning/data/setting_ranges.h"
+
 class VRK_dataset;
 class VRK_network;
 class VRK_progress;
@@ -52,6 +54,11 @@ struct VRK_tan {
   int randSeed = 0;
   int64_t memoryLimit = 2048;
 
+  // What the time limit may be; the seed takes any value (0 seeds from the
+  // clock).
+  static constexpr VRK_settingRange kMaxSearchTimeRange =
+      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
+
   // The caller's data set is not changed: the learner works on a copy.
   // The time limit is looked at after each step (the nodes made, the pairs
   // weighed, the spanning tree, the arcs added); once it has passed, TAN
@@ -63,8 +70,12 @@ struct VRK_tan {
   int CheckData(VRK_network& net, const VRK_dataset& data, int& classColumn) const;
   static int ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message);
   // Both orders of every pair of non-class variables, weighted by N times
-  // their conditional mutual information (bits) given the class.
-  void ComputeWeights(const VRK_dataset& data, int classColumn, std::vector<VRK_mstEdge>& edges) const;
+  // their conditional mutual information (bits) given the class: about the
+  // square of the variables times the records. With a limit, the clock is
+  // read before each variable's pairs; false when the limit had passed,
+  // the edges then incomplete. *weighed: the pairs weighed.
+  bool ComputeWeights(const VRK_dataset& data, int classColumn, std::vector<VRK_mstEdge>& edges,
+                      const VRK_timeLimit* limit = nullptr, long long* weighed = nullptr) const;
   static int BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data, VRK_network& net,
                           int classColumn, int seed);
 };

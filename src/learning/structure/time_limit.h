@@ -1,13 +1,13 @@
-// VRK_timeLimit: the time limit of a structure search. The learners read it
-// in whole seconds of the wall clock (time and difftime), counted from the
-// moment the search starts, and each looks at it only at its own
-// checkpoints; a limit below 1 second is none. The seconds it reports were
-// measured on the steady clock.
+// VRK_timeLimit: the time limit of a structure search, counted on the steady
+// clock from the moment the search starts, to the fraction of a second: a
+// limit of 1 s has passed once more than 1 s has gone by, and the seconds it
+// reports are read from the same clock. The wall clock is never read, so
+// setting the system's time neither ends a search nor prolongs it. Each
+// learner looks at the limit only at its own checkpoints; a limit below 1
+// second is none.
 #ifndef TARSK_LEARNING_STRUCTURE_TIME_LIMIT_H
 #define TARSK_LEARNING_STRUCTURE_TIME_LIMIT_H
 
-#include <chrono>
-#include <ctime>
 #include <string>
 
 class VRK_timeLimit {
@@ -17,15 +17,17 @@ class VRK_timeLimit {
   // its limit has passed, without waiting for it.
   VRK_timeLimit(int seconds, double ago);
 
-  // Whether more whole seconds than the limit have passed since the start.
+  // Whether more than the limit's seconds have gone by since the start;
+  // never for a limit below 1.
   bool Passed() const;
+  // Seconds since the start.
+  double Elapsed() const;
   // "the time limit of 1 s ran out after 4.8 s".
   std::string RanOutText() const;
 
  private:
   int seconds_;
-  time_t start_;
-  std::chrono::steady_clock::time_point steadyStart_;
+  double start_;  // VRK_steadySeconds at the start
 };
 
 #endif

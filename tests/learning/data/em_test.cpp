@@ -630,8 +630,10 @@ TEST(Em, Options) {
   EXPECT_EQ(em.eqSampleSize, 1.0f);
   em.SetUniformizeParameters(false);
   EXPECT_EQ(em.eqSampleSize, 1.0f);
-  EXPECT_EQ(em.SetEqSampleSize(-5), 0);
-  EXPECT_EQ(em.eqSampleSize, -5.0f);
+  EXPECT_EQ(em.SetEqSampleSize(-5), -4);  // no equivalent sample size
+  EXPECT_EQ(em.eqSampleSize, 1.0f);
+  EXPECT_EQ(em.SetEqSampleSize(0), 0);
+  EXPECT_EQ(em.eqSampleSize, 0.0f);
 }
 
 }  // namespace

@@ -140,10 +140,11 @@ TEST(ValidationCurves, CalibrationBinsAndHosmerLemeshow) {
   }
   EXPECT_NEAR(statistic, expected, 1e-12);
   EXPECT_EQ(points[18], (VRK_validator::Point{10 / 16.0, 1.0}));
-  // No bin at all.
-  ASSERT_EQ(fx.validator->GetCalibrationCurveB(fx.c, 1, 0, points, statistic), 0);
-  EXPECT_TRUE(points.empty());
-  EXPECT_EQ(statistic, 0.0);
+  // No bin at all draws nothing: refused, the curve left as it was.
+  EXPECT_EQ(fx.validator->GetCalibrationCurveB(fx.c, 1, 0, points, statistic), -4);
+  EXPECT_EQ(std::string(fx.net.GetLogger()->GetLastErrorMessage()),
+            "The number of bins (getCalibrationCurveB) is 0: it must be 1 or more");
+  EXPECT_EQ(points.size(), 20u);
 }
 
 // Groups of equal posteriors 1/4 (2 records, 1 positive), 1/2 (3, 2) and 3/4
@@ -155,9 +156,12 @@ TEST(ValidationCurves, MovingAverageOverGroups) {
   ExpectPoints(points, {{0.25, 0.5}, {0.5, 2 / 3.0}, {0.75, 1}});
   ASSERT_EQ(fx.validator->GetCalibrationCurveMA(fx.c, 1, 1, points), 0);
   ExpectPoints(points, {{0.25, 3 / 5.0}, {0.5, 4 / 6.0}, {0.75, 3 / 4.0}});
-  ASSERT_EQ(fx.validator->GetCalibrationCurveMA(fx.c, 1, -1, points), 0);
-  ASSERT_EQ(points.size(), 3u);
-  for (const auto& point : points) EXPECT_TRUE(std::isnan(point.second));
+  // A window that reaches back further than it reaches forward averages
+  // nothing: refused.
+  EXPECT_EQ(fx.validator->GetCalibrationCurveMA(fx.c, 1, -1, points), -4);
+  EXPECT_EQ(std::string(fx.net.GetLogger()->GetLastErrorMessage()),
+            "The window size (getCalibrationCurveMA) is -1: it must be 0 or more");
+  ExpectPoints(points, {{0.25, 3 / 5.0}, {0.5, 4 / 6.0}, {0.75, 3 / 4.0}});
 }
 
 // Records whose evidence the network makes impossible are left out of every

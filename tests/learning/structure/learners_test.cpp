@@ -160,14 +160,15 @@ TEST(BayesianSearch, MarkMatrixFromKnowledge) {
 
 TEST(BayesianSearch, NoRestartAndCancellation) {
   VRK_bayesianSearch bs;
+  // No restart at all would learn nothing and pass for a result: refused.
   bs.iterationCount = 0;
   VRK_network net;
   double score = 0;
   int best = 0;
-  ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, &score, &best, nullptr), 0);
-  EXPECT_EQ(score, -DBL_MAX);
-  EXPECT_EQ(best, -1);
-  EXPECT_TRUE(ArcsOf(net).empty());
+  ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, &score, &best, nullptr), -4);
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(best, 0);
+  EXPECT_EQ(net.GetNumberOfNodes(), 0);
 
   bs.iterationCount = 4;
   tarsk_test::ProgressRecorder progress(3);  // initializing, searching, first restart

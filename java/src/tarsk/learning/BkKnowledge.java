@@ -26,6 +26,7 @@ import tarsk.Wrapper;
  *     knowledge.addForbiddenArc("XRay", "Dyspnoea");
  *     knowledge.writeFile("knowledge.xml");
  *     search.setBkKnowledge(knowledge);
+ *     search.setRandSeed(7);                              // the same network on every run
  *     try (Network net = search.learn(data)) {
  *         System.out.println(java.util.Arrays.toString(net.getParentIds("Smoker")));
  *     }

@@ -68,7 +68,7 @@ public class DataSet extends Wrapper {
      */
     public synchronized native String getVariableId(int variable);
     /**
-     * Finds a variable by its identifier.
+     * Finds a variable by its identifier, compared exactly (case included). A method given the -1 it answers for an identifier not found says so, naming the identifier and a variable whose identifier differs from it only in case ("Negative variable index (findVariable answered -1 for 'smoker', which names no variable of the data set: identifiers are compared exactly; variable 1 is 'Smoker')").
      *
      * @param id the variable's identifier
      * @return its index, or -1 when there is none
@@ -82,7 +82,7 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @return true when it is
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      */
     public synchronized native boolean isMissing(int variable, int record);
@@ -92,7 +92,7 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @param record the record's index, from 0
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      */
     public synchronized native void setMissing(int variable, int record);
@@ -111,7 +111,7 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return true when it is discrete
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      */
     public synchronized native boolean isDiscrete(int variable);
     /**
@@ -121,7 +121,7 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @return the state index, or the variable's missing code for a missing cell
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      * @throws tarsk.TARSKException when the variable is continuous ("Variable 'X' is continuous")
      */
@@ -133,7 +133,7 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @param value the state index
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      * @throws tarsk.TARSKException when the variable is continuous ("Variable 'X' is continuous")
      */
@@ -145,7 +145,7 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @return the number, or the variable's missing code
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      * @throws tarsk.TARSKException when the variable is discrete ("Variable 'X' is discrete")
      */
@@ -157,7 +157,7 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @param value the number
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      * @throws tarsk.TARSKException when the variable is discrete ("Variable 'X' is discrete")
      */
@@ -186,7 +186,7 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return one name per state, or an empty array
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      */
     public synchronized native String[] getStateNames(int variable);
     /**
@@ -195,7 +195,7 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @param names the state names, one per state
      * @throws tarsk.TARSKException when this object was closed or names is null
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when an element is null ("State name can't be null (index 2)"); nothing changes
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function setStateNames") when the variable is continuous
      */
@@ -245,7 +245,7 @@ public class DataSet extends Wrapper {
      * @param stateNamePrefix the prefix of the generated state names, or null for none: the states are then named after their intervals
      * @return the edges between the intervals, one fewer than the intervals, ascending
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function Discretize") when the method is not 0, 1 or 2, or the interval count is below 1
      */
     public synchronized native double[] discretize(int variable, int method, int intervalCount, String stateNamePrefix);

@@ -111,6 +111,7 @@ public class EM extends Wrapper {
      *
      * @param size the sample size, 0 to ignore the current parameters
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetEqSampleSize") when the size is negative ("The equivalent sample size (setEqSampleSize) is -1: it must be 0 or more"), also while randomizing or uniformizing is on; the setting stays as it was
      */
     public synchronized native void setEqSampleSize(int size);
     /**

@@ -35,10 +35,11 @@ public class GreedyThickThinning extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets the largest number of parents a learned node may have (5 by default).
+     * Sets the largest number of parents a learned node may have (5 by default; 0 learns no arc). No learned node has more. Arcs that the background knowledge forces count towards the limit first, the search adding arcs only into the places they leave, and {@link #learn(DataSet)} refuses knowledge that forces more parents on a node than the limit.
      *
-     * @param value the number of parents
+     * @param value the number of parents, 0 or more
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetMaxParents") when the number is negative ("The largest number of parents (setMaxParents) is -3: it must be 0 or more"); the setting stays as it was
      */
     public synchronized native void setMaxParents(int value);
     /**
@@ -69,7 +70,7 @@ public class GreedyThickThinning extends Wrapper {
      * @return the learned network; close it when done
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the search can learn from: too few records, missing values or continuous variables, a variable with a single state
-     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when the background knowledge contradicts itself: a forced arc leads from a later tier into an earlier one, is also forbidden, leads from a variable to itself, or closes a cycle with other forced arcs; the message names the arc (see {@link BkKnowledge})
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when the background knowledge contradicts itself: a forced arc leads from a later tier into an earlier one, is also forbidden, leads from a variable to itself, or closes a cycle with other forced arcs; the message names the arc (see {@link BkKnowledge}); or it forces more parents on a node than {@link #setMaxParents(int)} allows ("... the forced arcs give 'D' 2 parents ('A', 'B'), more than the largest number of parents, 1 (setMaxParents) ...")
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the search's counts would need more memory than allowed
      */
     public native tarsk.Network learn(DataSet data);

@@ -38,8 +38,9 @@ public class PC extends Wrapper {
     /**
      * Sets the largest conditioning set of the independence tests (8 by default). For discrete data, tested with G-squared, the sets are also held to trunc(log2(0.2 N) - 2) variables for N records whatever this says (5 for 1,000 records, 1 for 40, none below 40), so that each test has records enough; continuous data, tested with Fisher's z, have only this limit.
      *
-     * @param value the set size
+     * @param value the set size, 0 or more
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetMaxAdjacency") when the size is negative ("The largest conditioning set (setMaxAdjacency) is -1: it must be 0 or more"); the setting stays as it was
      */
     public synchronized native void setMaxAdjacency(int value);
     /**
@@ -50,10 +51,11 @@ public class PC extends Wrapper {
      */
     public synchronized native int getMaxAdjacency();
     /**
-     * Sets a limit on the adjacency search's time, in whole seconds of the wall clock (none by default). PC looks at the clock after each pair of variables it tests; once the limit has passed it stops removing edges and orients the edges it has kept, which may be many more than a finished search keeps. The steps before the search (reading the data into counts) and the orientation after it are not bounded.
+     * Sets a limit on the learner's time, in seconds (none by default), read on the steady clock to the fraction of a second from the start of the adjacency search (reading the data into counts comes before it and is not bounded). PC looks at the clock after each pair of variables it tests and, orienting, after each variable: once the limit has passed it stops removing edges and orients no further, so that the edges neither the background knowledge nor the orientation done by then has directed stay undirected (an undirected edge claims no direction). The search and the orientation cost about the square of the number of variables plus what the kept edges hold, so a call with a limit never lasts longer than the same call without one (see the {@link tarsk.learning package} comment for figures).
      *
-     * @param value the limit in seconds, 0 for none
+     * @param value the limit in seconds, 0 or more
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetMaxSearchTime") when the limit is negative ("The time limit in seconds (setMaxSearchTime) is -1: it must be 0 or more (0 for none)"); the setting stays as it was
      */
     public synchronized native void setMaxSearchTime(int value);
     /**
@@ -64,10 +66,11 @@ public class PC extends Wrapper {
      */
     public synchronized native int getMaxSearchTime();
     /**
-     * Sets the significance level of the independence tests (0.05 by default).
+     * Sets the significance level of the independence tests (0.05 by default): two variables count as independent where a test gives a p-value above it.
      *
-     * @param value the level, for example 0.05
+     * @param value the level, strictly between 0 and 1, for example 0.05
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetSignificance") when the level is 0 or below, 1 or above, or NaN ("The significance level (setSignificance) is 5: it must lie between 0 and 1, neither included"); the setting stays as it was
      */
     public synchronized native void setSignificance(double value);
     /**

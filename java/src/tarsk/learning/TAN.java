@@ -31,10 +31,11 @@ public class TAN extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets a limit on the learning's time, in whole seconds of the wall clock (none by default). TAN returns no partial result: it looks at the clock after each of its steps (the nodes made, every pair of variables weighed, the spanning tree, the arcs added) and, once the limit has passed, {@link #learn(DataSet)} refuses with code -99, its message saying after how long. Weighing the pairs is one step, which costs about the square of the number of variables and is not cut short (see the {@link tarsk.learning package} comment for figures).
+     * Sets a limit on the learning's time, in seconds (none by default), read on the steady clock to the fraction of a second from the start of the call. TAN returns no partial result: it looks at the clock before each variable's pairs while it weighs every pair of variables, and after each of its other steps (the nodes made, the spanning tree, the arcs added), and, once the limit has passed, {@link #learn(DataSet)} refuses with code -99, its message saying after how long. Weighing the pairs costs about the square of the number of variables times the number of records, the other steps less (see the {@link tarsk.learning package} comment for figures).
      *
-     * @param value the limit in seconds, 0 for none
+     * @param value the limit in seconds, 0 or more
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function SetMaxSearchTime") when the limit is negative ("The time limit in seconds (setMaxSearchTime) is -1: it must be 0 or more (0 for none)"); the setting stays as it was
      */
     public synchronized native void setMaxSearchTime(int value);
     /**
@@ -80,7 +81,7 @@ public class TAN extends Wrapper {
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function Learn") when the class variable is not set or is not a variable of the data set
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take (missing values, continuous variables, too few records)
-     * @throws tarsk.TARSKException with code -99 ("TARSK error -99 in function Learn") when the time set with {@link #setMaxSearchTime(int)} had passed at one of its checkpoints ("TAN: the time limit of 1 s ran out after 4.8 s (setMaxSearchTime), after weighing the 124251 pairs of its 499 variables besides the class: TAN returns no network when its time limit passes")
+     * @throws tarsk.TARSKException with code -99 ("TARSK error -99 in function Learn") when the time set with {@link #setMaxSearchTime(int)} had passed at one of its checkpoints ("TAN: the time limit of 1 s ran out after 1.0 s (setMaxSearchTime), after weighing 1203 of the 124251 pairs of its 499 variables besides the class: TAN returns no network when its time limit passes")
      */
     public native tarsk.Network learn(DataSet data);
     // </generated natives>

@@ -265,7 +265,7 @@ public class Validator extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @param binCount the number of bins
+     * @param binCount the number of bins, 1 or more (never more bins than evaluated records are drawn)
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
@@ -273,6 +273,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveB") when the bin count is below 1 ("The number of bins (getCalibrationCurveB) is 0: it must be 1 or more")
      */
     public synchronized native Curve getCalibrationCurveB(int node, int outcome, int binCount);
     /**
@@ -280,7 +281,7 @@ public class Validator extends Wrapper {
      *
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
-     * @param binCount the number of bins
+     * @param binCount the number of bins, 1 or more (never more bins than evaluated records are drawn)
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
@@ -288,6 +289,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveB") when the bin count is below 1 ("The number of bins (getCalibrationCurveB) is 0: it must be 1 or more")
      */
     public synchronized native Curve getCalibrationCurveB(String nodeId, int outcome, int binCount);
     /**
@@ -295,7 +297,7 @@ public class Validator extends Wrapper {
      *
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
-     * @param binCount the number of bins
+     * @param binCount the number of bins, 1 or more (never more bins than evaluated records are drawn)
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
@@ -303,6 +305,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveB") when the bin count is below 1 ("The number of bins (getCalibrationCurveB) is 0: it must be 1 or more")
      */
     public synchronized native Curve getCalibrationCurveB(int node, String outcomeId, int binCount);
     /**
@@ -310,7 +313,7 @@ public class Validator extends Wrapper {
      *
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
-     * @param binCount the number of bins
+     * @param binCount the number of bins, 1 or more (never more bins than evaluated records are drawn)
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
@@ -318,6 +321,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveB") when the bin count is below 1 ("The number of bins (getCalibrationCurveB) is 0: it must be 1 or more")
      */
     public synchronized native Curve getCalibrationCurveB(String nodeId, String outcomeId, int binCount);
     /**
@@ -325,7 +329,7 @@ public class Validator extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @param windowSize the number of records in the moving window
+     * @param windowSize how far the moving window reaches on either side of each point, in groups of records with equal predictions, 0 or more
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
@@ -333,6 +337,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveMA") when the window size is negative ("The window size (getCalibrationCurveMA) is -1: it must be 0 or more")
      */
     public synchronized native Curve getCalibrationCurveMA(int node, int outcome, int windowSize);
     /**
@@ -340,7 +345,7 @@ public class Validator extends Wrapper {
      *
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
-     * @param windowSize the number of records in the moving window
+     * @param windowSize how far the moving window reaches on either side of each point, in groups of records with equal predictions, 0 or more
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
@@ -348,6 +353,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveMA") when the window size is negative ("The window size (getCalibrationCurveMA) is -1: it must be 0 or more")
      */
     public synchronized native Curve getCalibrationCurveMA(String nodeId, int outcome, int windowSize);
     /**
@@ -355,7 +361,7 @@ public class Validator extends Wrapper {
      *
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
-     * @param windowSize the number of records in the moving window
+     * @param windowSize how far the moving window reaches on either side of each point, in groups of records with equal predictions, 0 or more
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
@@ -363,6 +369,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveMA") when the window size is negative ("The window size (getCalibrationCurveMA) is -1: it must be 0 or more")
      */
     public synchronized native Curve getCalibrationCurveMA(int node, String outcomeId, int windowSize);
     /**
@@ -370,7 +377,7 @@ public class Validator extends Wrapper {
      *
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
-     * @param windowSize the number of records in the moving window
+     * @param windowSize how far the moving window reaches on either side of each point, in groups of records with equal predictions, 0 or more
      * @return the curve
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
@@ -378,6 +385,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetCalibrationCurveMA") when the window size is negative ("The window size (getCalibrationCurveMA) is -1: it must be 0 or more")
      */
     public synchronized native Curve getCalibrationCurveMA(String nodeId, String outcomeId, int windowSize);
     // </generated natives>

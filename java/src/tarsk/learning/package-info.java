@@ -90,23 +90,31 @@
  *
  * <p>The learners report no progress and cannot be cancelled. The time limits of
  * {@link tarsk.learning.BayesianSearch}, {@link tarsk.learning.PC} and {@link tarsk.learning.TAN}
- * ({@code setMaxSearchTime}, whole seconds of the wall clock) are looked at only between steps, so a
- * call lasts until the first look after the limit, and a step is not cut short:
+ * ({@code setMaxSearchTime}, in seconds, 0 for none) are read on the steady clock to the fraction of
+ * a second, and only at each learner's checkpoints, so a call lasts until the first look after the
+ * limit; a limit never makes a call longer than the same call without one:
  * <ul>
  * <li>the Bayesian search looks after each restart and returns the best structure of the restarts
  * it ran; the first restart always runs to its end, and on wide data its hill climb costs about the
  * square of the number of variables;</li>
- * <li>PC looks after each pair of variables its adjacency search tests, then orients the edges it
- * has kept; reading the data into counts before and the orientation after are not bounded;</li>
- * <li>TAN looks after each of its steps and, once the limit has passed, refuses with code -99 and no
- * network; weighing every pair of variables is one step, costing about the square of their
- * number.</li>
+ * <li>PC looks after each pair of variables its adjacency search tests and, orienting, after each
+ * variable; once the limit has passed it stops removing edges and orients no further (the edges it
+ * has not oriented stay undirected). Reading the data into counts, before, is not bounded. Its
+ * search and orientation cost about the square of the number of variables plus what the kept edges
+ * hold;</li>
+ * <li>TAN looks before each variable's pairs while it weighs every pair of variables, and after each
+ * of its other steps, and once the limit has passed refuses with code -99 and no network. Weighing
+ * the pairs costs about the square of the number of variables times the records.</li>
  * </ul>
- * Measured here on 30 records of independent binary columns with a limit of 1 s, one call took
- * (processor seconds; on a loaded machine the wall clock, which the limits read, runs longer): the
- * Bayesian search with one restart and one parent allowed 0.4-0.5 s on 250 columns, 1.5-2 s on 500
- * and 7-8 s on 1,000; PC 0.06-0.1 s on 250 columns and 0.5-0.6 s on 500; TAN 0.16-0.25 s on 250
- * columns, and 9-10 s on 500 before it refused.
+ * Measured on 30 records of independent binary columns, one call took (wall seconds on a shared
+ * machine at a load of about 15): the Bayesian search with one restart and one parent allowed, with
+ * a limit of 1 s, 0.4 s on 250 columns, 1.1 s on 500 and 7 s on 1,000; PC without a limit 0.19 s on
+ * 1,000 columns, 0.8 s on 2,000 and 6 s on 4,000, and with a limit of 1 s 0.2 s, 1.0 s and 1.1 s (on
+ * 4,000 columns it stopped at the limit with 6 million edges, which it left undirected); TAN without
+ * a limit 0.05 s on 500 columns, 0.2 s on 1,000 and 1.5-2 s on 2,000, where a limit of 1 s refused
+ * after 1.0 s. {@link tarsk.learning.Pattern#makeNetwork(DataSet)} costs about the square of the
+ * number of variables plus the nodes and edges: 0.04 s for 1,000 variables without an edge, 0.5 s
+ * for 10,000, and 0.2 s to orient an undirected chain of 4,000.
  *
  * <h2 id="validation">Validation</h2>
  *
