@@ -21,6 +21,13 @@
 // the network holds every finding its evidence implies, and the check of the
 // decision's parents reads them there instead of copying the network to
 // derive them (time per refused update).
+//
+// BM_DecisionOrder/kind/n: the decision order of n decisions (kind 0) in a
+// chain where each decision Di has a root parent Ri and causes Xi, which is
+// seen before D(i+1); (kind 1) of one decision with n root parents; (kind
+// 2) of one decision whose n parents form a chain. Every decision's parents
+// are ordered by ancestry, then identifier; the cost should grow with the
+// nodes and arcs (time per order).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -133,8 +140,38 @@ void BM_BestPolicyRefusal(benchmark::State& state) {
   }
 }
 
+void BM_DecisionOrder(benchmark::State& state) {
+  int kind = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
+  VRK_network net;
+  net.SetAutoUpdate(false);
+  std::vector<int> roots;
+  for (int i = 0; i < n; i++) roots.push_back(net.AddNode(VRK_nodeDef::kCpt, ("R" + std::to_string(i)).c_str()));
+  int last = kind == 0 ? -1 : net.AddNode(VRK_nodeDef::kDecision, "D");
+  for (int i = 0; i < n; i++) {
+    if (kind == 0) {
+      int d = net.AddNode(VRK_nodeDef::kDecision, ("D" + std::to_string(i)).c_str());
+      AddArcOrDie(net, roots[static_cast<size_t>(i)], d);
+      if (last >= 0) AddArcOrDie(net, last, d);
+      last = net.AddNode(VRK_nodeDef::kCpt, ("X" + std::to_string(i)).c_str());
+      AddArcOrDie(net, d, last);
+    } else {
+      if (kind == 2 && i > 0) AddArcOrDie(net, roots[static_cast<size_t>(i - 1)], roots[static_cast<size_t>(i)]);
+      AddArcOrDie(net, roots[static_cast<size_t>(i)], last);
+    }
+  }
+  net.GetPartialOrder();
+  VRK_intArray order;
+  for (auto _ : state) {
+    net.GetDecisionOrder(order);
+    benchmark::DoNotOptimize(order.GetSize());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_DecisionOrder)
+    ->ArgsProduct({{0, 1, 2}, {2000, 8000, 32000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CooperChain)->DenseRange(2, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestPolicyRefusal)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

@@ -60,45 +60,45 @@ void VRK_CooperSolver::CollectCandidates(VRK_network& net, VRK_intArray& out, co
   out.Flush();
   VRK_intArray order;
   net.GetDecisionOrder(order);
+  // The order names each node once, unless arcs added unchecked closed a
+  // cycle through a decision.
+  std::vector<char> taken(static_cast<size_t>(net.GetSlotCount()), 0);
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    if (HasEvidence(evidence != nullptr ? *evidence : net, h) || out.FindPosition(h) >= 0) continue;
+    if (HasEvidence(evidence != nullptr ? *evidence : net, h) || taken[static_cast<size_t>(h)]) continue;
     bool take = VRK_nodeDef::IsDecisionType(TypeOf(net, h));
     const VRK_intArray& children = net.GetNode(h)->Children();
     for (int k = 0; k < children.GetSize() && !take; k++)
       take = TypeOf(net, children[k]) == VRK_nodeDef::kDecision;
-    if (take) out.Add(h);
+    if (!take) continue;
+    taken[static_cast<size_t>(h)] = 1;
+    out.Add(h);
   }
 }
 
-void VRK_CooperSolver::GetNextSegment(VRK_network& net, const VRK_intArray& list, int key,
-                                      VRK_intArray& segment) {
-  segment.Flush();
-  int start = key < 0 ? 0 : list.FindPosition(key) + 1;
-  if (key >= 0 && start == 0) return;
-  for (int i = start; i < list.GetSize(); i++) {
-    segment.Add(list[i]);
-    if (VRK_nodeDef::IsDecisionType(TypeOf(net, list[i]))) break;
-  }
+int VRK_CooperSolver::SegmentEnd(VRK_network& net, const VRK_intArray& list, int start) {
+  int end = start;
+  while (end < list.GetSize() && !VRK_nodeDef::IsDecisionType(TypeOf(net, list[end]))) end++;
+  return end < list.GetSize() ? end + 1 : end;
 }
 
 void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list,
                                       std::vector<std::pair<int, int>>* added) {
-  VRK_intArray segment;
-  GetNextSegment(net, list, -1, segment);
-  if (segment.GetSize() == 0) return;
-  int a = segment[segment.GetSize() - 1];
+  int end = SegmentEnd(net, list, 0);
+  if (end == 0) return;
+  int a = list[end - 1];
   for (;;) {
-    GetNextSegment(net, list, a, segment);
-    if (segment.GetSize() == 0) return;
-    int b = segment[segment.GetSize() - 1];
+    int begin = end;
+    end = SegmentEnd(net, list, begin);
+    if (end == begin) return;
+    int b = list[end - 1];
     // The order is one of decisions: observations after the last decision
     // without evidence (made before a decision the user has made) are no
     // decision to put after it, and an arc to one would make the decision a
     // cause of what is observed.
     if (!VRK_nodeDef::IsDecisionType(TypeOf(net, b))) return;
     bool adjacent = false;
-    for (int i = 0; i < segment.GetSize() && !adjacent; i++) adjacent = net.AreAdjacent(a, segment[i]);
+    for (int i = begin; i < end && !adjacent; i++) adjacent = net.AreAdjacent(a, list[i]);
     if (!adjacent) {
       if (net.AddArc(a, b) == 0 && added != nullptr) added->push_back({a, b});
       net.GetLogger()->ErrorF(-2, "Temporal order assumed: node [%s] before node [%s]",

@@ -47,10 +47,10 @@ class VRK_CooperSolver {
   // given (a copy of the network with the same handles).
   static void CollectCandidates(VRK_network& network, VRK_intArray& candidates,
                                 const VRK_network* evidence = nullptr);
-  // The candidates after the key (from the start for -1) up to and including
-  // the next decision, or up to the end; empty when nothing follows.
-  static void GetNextSegment(VRK_network& network, const VRK_intArray& candidates, int key,
-                             VRK_intArray& segment);
+  // The end (one past) of the segment of candidates that starts at `start`:
+  // up to and including the next decision, or up to the end of the list;
+  // `start` itself when nothing follows.
+  static int SegmentEnd(VRK_network& network, const VRK_intArray& candidates, int start);
   // Adds the arcs of the assumed temporal order between consecutive
   // decisions that nothing links yet, logging each; the arcs stay. Each arc
   // added is appended to `added` when given.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "decision/cooper_solver.h"
 #include "decision/solver_scopes.h"
@@ -147,11 +148,14 @@ void VRK_shachterSolver::CollectDecisions() {
   decisions.Flush();
   VRK_intArray order;
   network->GetDecisionOrder(order);
+  std::vector<char> taken(static_cast<size_t>(network->GetSlotCount()), 0);
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    if (TypeOf(*network, h) == VRK_nodeDef::kDecision && !VRK_CooperSolver::HasEvidence(Implied(), h) &&
-        decisions.FindPosition(h) < 0)
-      decisions.Add(h);
+    if (TypeOf(*network, h) != VRK_nodeDef::kDecision || VRK_CooperSolver::HasEvidence(Implied(), h) ||
+        taken[static_cast<size_t>(h)])
+      continue;
+    taken[static_cast<size_t>(h)] = 1;
+    decisions.Add(h);
   }
 }
 
