@@ -557,17 +557,41 @@ void VRK_CooperSolver::RemoveMauNodes() {
 void VRK_CooperSolver::ConvertWorkingCopy() {
   VRK_intArray order = workingCopy.GetPartialOrder();
   bool targets = network->GetNumberOfTargets() > 0;
+  lookups.clear();
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
     // The decisions are chance nodes already (CutInformationArcs).
     if (TypeOf(workingCopy, h) == VRK_nodeDef::kUtility) {
       ConvertUtilityNode(workingCopy, h);
+      VRK_utilityLookup lookup;
+      if (lookup.Take(workingCopy, h, scenarioNodes)) {
+        lookups.push_back(lookup);
+        workingCopy.DeleteNode(h);
+        continue;
+      }
     } else if (TypeOf(*network, h) != VRK_nodeDef::kDecision && !IsScenarioNode(h)) {
       continue;
     }
     if (targets && !workingCopy.IsTarget(h)) workingCopy.SetTarget(h, true);
   }
+  FindFreeTail();
   OnWorkingCopyReady();
+}
+
+// The scenario decisions at the end of the order that nothing in the copy
+// depends on any more (uniform roots whose utility children are looked up):
+// neither the beliefs nor whether a configuration is possible change with
+// their choices, so one run serves every configuration of them.
+void VRK_CooperSolver::FindFreeTail() {
+  freeFrom = scenarioNodes.GetSize();
+  while (freeFrom > 0) {
+    int x = scenarioNodes[freeFrom - 1];
+    const VRK_node* node = workingCopy.GetNode(x);
+    if (TypeOf(*network, x) != VRK_nodeDef::kDecision || node->Children().GetSize() > 0 ||
+        node->Parents().GetSize() > 0)
+      break;
+    freeFrom--;
+  }
 }
 
 // ---- The enumeration ------------------------------------------------------------
@@ -576,19 +600,24 @@ bool VRK_CooperSolver::IsScenarioNode(int h) const { return scenarioNodes.FindPo
 
 void VRK_CooperSolver::PrepareScenarioPositions() {
   scenarioPositions.assign(static_cast<size_t>(network->GetSlotCount()), VRK_intArray());
+  lookupOf.assign(static_cast<size_t>(network->GetSlotCount()), -1);
   indexedNodes.Flush();
   unindexedNodes.Flush();
+  lookedUpIndexed.Flush();
   int most = 0;
-  const VRK_intArray& order = workingCopy.GetPartialOrder();
-  for (int i = 0; i < order.GetSize(); i++) {
-    int h = order[i];
-    const VRK_node* node = network->GetNode(h);
-    if (node == nullptr) continue;
-    const VRK_intArray& parents = node->GetValue()->GetIndexingParents();
+  auto place = [&](int h, VRK_intArray& indexed) {
+    const VRK_intArray& parents = network->GetNode(h)->GetValue()->GetIndexingParents();
     VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
     for (int k = 0; k < parents.GetSize(); k++) positions.Add(scenarioNodes.FindPosition(parents[k]));
     if (parents.GetSize() > most) most = parents.GetSize();
-    (parents.GetSize() > 0 ? indexedNodes : unindexedNodes).Add(h);
+    (parents.GetSize() > 0 ? indexed : unindexedNodes).Add(h);
+  };
+  const VRK_intArray& order = workingCopy.GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++)
+    if (network->GetNode(order[i]) != nullptr) place(order[i], indexedNodes);
+  for (size_t i = 0; i < lookups.size(); i++) {
+    lookupOf[static_cast<size_t>(lookups[i].Handle())] = static_cast<int>(i);
+    place(lookups[i].Handle(), lookedUpIndexed);
   }
   coordinates.Reserve(most + 1);
   written.assign(static_cast<size_t>(network->GetSlotCount()), 0);
@@ -624,12 +653,15 @@ void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) {
 }
 
 int VRK_CooperSolver::EvaluateScenarios(int depth) {
-  if (depth == scenarioNodes.GetSize()) {
+  if (depth == freeFrom) {
+    // Every scenario node before the free tail holds an outcome; the nodes
+    // of the tail are free, which no value sees (FindFreeTail).
+    ReleaseFrom(depth);
     int status = EvaluateScenario(false);
     if (status == -5) {
       VRK_logger* log = network->GetLogger();
       log->Error(-5, "The following scenario could not be evaluated:");
-      for (int i = 0; i < scenarioNodes.GetSize(); i++) {
+      for (int i = 0; i < depth; i++) {
         const VRK_node* node = network->GetNode(scenarioNodes[i]);
         const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
         const char* outcome = ids != nullptr ? ids->Subscript(scenarioStates[i]) : nullptr;
@@ -641,9 +673,8 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
       // The values indexed by no scenario node are the same in every
       // scenario: the first one evaluated gives them.
       if (evaluatedScenarios == 0) StoreUnindexedValues();
-      evaluatedScenarios++;
-      evaluated[static_cast<size_t>(ScenarioIndex(scenarioStates))] = 1;
       StoreIndexedValues();
+      StoreTail(depth);
     }
     return status;
   }
@@ -669,6 +700,24 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
   // scenario above is impossible, and the caller passes it over; at the top
   // it means that the evidence is.
   return status;
+}
+
+// Every configuration of the free tail from `depth` on, with the scenario
+// before it as it stands: each is evaluated, and each utility read from its
+// table gets its cell.
+void VRK_CooperSolver::StoreTail(int depth) {
+  int n = scenarioNodes.GetSize();
+  for (int k = depth; k < n; k++) scenarioStates[k] = 0;
+  for (;;) {
+    evaluatedScenarios++;
+    evaluated[ScenarioIndex(scenarioStates)] = 1;
+    for (int i = 0; i < lookedUpIndexed.GetSize(); i++) StoreValue(lookedUpIndexed[i]);
+    int k = n - 1;
+    while (k >= depth &&
+           ++scenarioStates[k] == workingCopy.GetNode(scenarioNodes[k])->GetDefinition()->GetNumberOfOutcomes())
+      scenarioStates[k--] = 0;
+    if (k < depth) return;
+  }
 }
 
 // What is left instantiated may be impossible on its own (the outcome above
@@ -698,6 +747,16 @@ bool VRK_CooperSolver::SetScenarioOutcome(int x, int outcome) {
 
 void VRK_CooperSolver::StoreValue(int h) {
   VRK_nodeVal* target = network->GetNode(h)->GetValue();
+  int lookup = lookupOf[static_cast<size_t>(h)];
+  if (lookup >= 0) {
+    const VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
+    coordinates.SetSize(positions.GetSize() + 1);
+    for (int k = 0; k < positions.GetSize(); k++) coordinates[k] = scenarioStates[positions[k]];
+    coordinates[positions.GetSize()] = 0;
+    target->GetMatrix()->SubscriptAt(coordinates) = lookups[static_cast<size_t>(lookup)].At(scenarioStates);
+    written[static_cast<size_t>(h)] = 1;
+    return;
+  }
   const VRK_node* source = workingCopy.GetNode(h);
   // An instantiated scenario node holds its scenario, not its belief: its
   // marginal run gives that. (Evidence that the scenario implies through

@@ -14,6 +14,12 @@
 // policy (expected utility per choice and earlier scenario). Combinations
 // that are impossible given the evidence keep the undefined marker.
 //
+// The cost stays in proportion to the scenario table: a utility node whose
+// parents are all known in a complete scenario is read from its table
+// (utility_lookup.h) rather than carried through every run, and the last
+// scenario decisions on which no node of the working copy depends then
+// share one run for all their choices (FindFreeTail).
+//
 // The candidate and decision-order rules are shared with the best-policy
 // solver, which is why they are static members here.
 #ifndef TARSK_DECISION_COOPER_SOLVER_H
@@ -24,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "decision/utility_lookup.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
 #include "network/network.h"
@@ -63,7 +70,9 @@ class VRK_CooperSolver {
   static bool HasEvidence(const VRK_network& network, int handle);
 
  protected:
-  // Hooks called at fixed points of a solve; they do nothing here.
+  // Hooks called at fixed points of a solve; they do nothing here. A run
+  // that is not `marginalOnly` has every scenario node instantiated but
+  // those of the free tail.
   virtual void OnWorkingCopyReady() {}
   virtual void OnBeforeEvaluation(bool marginalOnly) {}
   virtual void OnAfterEvaluation(bool marginalOnly) {}
@@ -92,8 +101,10 @@ class VRK_CooperSolver {
   void InstantiateOnly(const VRK_intArray& nodes);
   void RemoveMauNodes();
   void ConvertWorkingCopy();
+  void FindFreeTail();
   int EvaluateScenario(bool marginalOnly);
   int EvaluateScenarios(int depth);
+  void StoreTail(int depth);
   void ReleaseFrom(int depth);
   bool SetScenarioOutcome(int x, int outcome);
   void PrepareScenarioPositions();
@@ -136,6 +147,15 @@ class VRK_CooperSolver {
   std::vector<VRK_intArray> scenarioPositions;
   VRK_intArray indexedNodes;
   VRK_intArray unindexedNodes;
+  // The utility nodes read from their tables (utility_lookup.h), out of the
+  // working copy: per node handle, the index of its lookup or -1; those
+  // indexed by scenario nodes.
+  std::vector<VRK_utilityLookup> lookups;
+  std::vector<int> lookupOf;
+  VRK_intArray lookedUpIndexed;
+  // The first position of the free tail of the scenario nodes
+  // (FindFreeTail): their count when there is none.
+  int freeFrom = 0;
   VRK_intArray coordinates;
   long long evaluatedScenarios = 0;
   // Per node handle, whether the enumeration wrote the value (it is valid

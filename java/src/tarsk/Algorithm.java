@@ -226,6 +226,18 @@ public final class Algorithm {
      * the <a href="package-summary.html#influence-diagrams">package documentation</a>). An outcome the
      * evidence implies through deterministic tables counts as an observation, whether relevance reasoning
      * is on or off, and a controlled node tells its parents nothing.
+     *
+     * <p>What it costs: one belief update of the diagram (with the algorithm of
+     * {@link Network#setBayesianAlgorithm(int)}) per configuration of the scenario nodes, and one more per
+     * configuration of those before each observation, for its belief; and memory for the utility's
+     * expected utilities and each decision's policy, one cell per configuration (the update refuses with -42,
+     * before it starts, what memory cannot hold). Two things keep that in proportion to the number of
+     * configurations: a utility node all of whose parents are scenario nodes or have evidence is read
+     * from its table, and the last decisions on which nothing but such utilities depends (typically the
+     * last decision, and all of them where every decision only acts on the utility) share one update for
+     * all their choices. So a chain of 8 decisions of 6 choices, each made knowing the one before, with
+     * one utility over all of them (1,679,616 configurations), is solved in about a second; each decision
+     * that acts on a chance node multiplies the updates by its number of choices.
      */
     public static final int ID_COOPER = 0;
     /**
