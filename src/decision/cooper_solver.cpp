@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "decision/impossible_evidence.h"
 #include "decision/solver_scopes.h"
 #include "definitions/expected_utility.h"
 #include "definitions/node_def.h"
@@ -27,19 +28,7 @@ namespace {
 // The algorithm's code for evidence of probability 0.
 const int kImpossible = -43;
 
-// Sends what the working copy logs into a capture for the life of the scope
-// and back where it went before (the solved network's Logger) on every way
-// out, also when a run throws.
-class LogInto {
- public:
-  LogInto(VRK_network& copy, VRK_logger& capture) : home_(*copy.GetLogger()) {
-    capture.Flush();
-    copy.GetLogger()->Redirect(&capture);
-  }
-
- private:
-  VRK_redirectKeeper home_;
-};
+using LogInto = vrk_decision::PrivateLog;
 
 }  // namespace
 
@@ -143,12 +132,13 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   workingCopy.InvalidateSolvedValues();
   workingCopy.GetLogger()->Redirect(net.GetLogger());
   CutControlledNodes();
-  FindImpliedFindings();
+  // Findings that contradict one another under the rules are impossible
+  // together, however the decisions choose: no configuration need be tried.
+  if (!FindImpliedFindings()) return Fail(kImpossible);
   CollectCandidates(net, candidates, &workingCopy);
-  std::vector<std::pair<int, int>> added;
-  OrderDecisions(net, candidates, &added);
+  OrderDecisions(net, candidates, &addedArcs);
   // The relevance options of the copy are 0: the arcs change nothing else.
-  for (const auto& arc : added) workingCopy.AddArc(arc.first, arc.second);
+  for (const auto& arc : addedArcs) workingCopy.AddArc(arc.first, arc.second);
   relevance.Restore();
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   LikelihoodsAsChildren();
@@ -163,10 +153,8 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
     value->MarkValid();
   }
 
-  if (int code = FindIndexingParents()) {
-    net.InvalidateValues();
-    return code;
-  }
+  // The refusal of tables that do not fit says all there is.
+  if (int code = FindIndexingParents()) return Fail(code, false);
   RemoveMauNodes();
   ConvertWorkingCopy();
 
@@ -186,12 +174,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // below it: a solve in which no complete scenario was evaluated failed,
   // because every configuration was impossible (-43) or rejected (-5).
   if (status == 0 && evaluatedScenarios == 0) status = impossibleSeen ? kImpossible : -5;
-  if (status != 0) {
-    if (status == kImpossible) ForwardRunLog(impossibleLog);
-    net.InvalidateValues();
-    net.GetLogger()->Error(status, "Error when running Cooper's algorithm");
-    return status;
-  }
+  if (status != 0) return Fail(status);
 
   RescaleExpectedUtilities();
   ComputeMauValues();
@@ -207,6 +190,24 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (!utilitiesSpecified) InvalidateDecisions();
   if (net.IsValidHandle(utilityNode)) net.GetNode(utilityNode)->GetValue()->MarkValid();
   return 0;
+}
+
+// A solve that fails leaves the network as it found it: the arcs of the
+// assumed order go again (the values are put back by the caller). Evidence
+// of probability 0 is said once, naming the evidence the user set: the runs
+// that found it impossible complained about the scenario they tried, which
+// the user never set.
+int VRK_CooperSolver::Fail(int status, bool announce) {
+  {
+    vrk_decision::RelevanceOptionsKeeper relevance(*network);
+    network->SetRelevanceOptions(0);
+    for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
+    addedArcs.clear();
+  }
+  network->InvalidateValues();
+  if (status == kImpossible) vrk_decision::RefuseImpossibleEvidence(*network);
+  if (announce) network->GetLogger()->Error(status, "Error when running Cooper's algorithm");
+  return status;
 }
 
 // What the solve knows is worked out in the working copy as the user's own
@@ -231,13 +232,21 @@ void VRK_CooperSolver::CutControlledNodes() {
 // known as surely as an observation: it is derived afresh from the hard
 // evidence (likelihoods imply nothing, as in the network), so that the node
 // is no candidate, the same with relevance reasoning on or off.
-void VRK_CooperSolver::FindImpliedFindings() {
+bool VRK_CooperSolver::FindImpliedFindings() {
   impliedFindings.clear();
-  workingCopy.DeriveImpliedFindings();
+  {
+    VRK_logger quiet;
+    LogInto capture(workingCopy, quiet);
+    workingCopy.DeriveImpliedFindings();
+  }
+  // Derived afresh, the findings fail to be complete only where the rules
+  // met a contradiction.
+  if (!workingCopy.HoldsEveryImpliedFinding()) return false;
   for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
     const VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
     if (value->HasPropagatedEvidence()) impliedFindings.push_back({h, value->GetEvidence()});
   }
+  return true;
 }
 
 // The implied findings are held as observations from here on: a node that
@@ -246,6 +255,8 @@ void VRK_CooperSolver::FindImpliedFindings() {
 // Their likelihoods went to a child of their own before; a node whose
 // likelihoods stayed keeps them beside what is implied.
 void VRK_CooperSolver::ObserveImpliedFindings() {
+  VRK_logger quiet;
+  LogInto capture(workingCopy, quiet);
   for (const auto& finding : impliedFindings) {
     VRK_nodeVal* value = workingCopy.GetNode(finding.first)->GetValue();
     if (value->HasRealEvidence() || value->HasVirtualEvidence()) continue;
@@ -407,23 +418,26 @@ int VRK_CooperSolver::FindIndexingParents() {
   int saved = workingCopy.GetRelevanceOptions();
   workingCopy.SetRelevanceOptions(0);
   CutInformationArcs();
-  // The tests only look at the structure: a first outcome the evidence rules
-  // out is no conflict to report, and no propagation may refuse it.
-  VRK_logger quiet;
-  LogInto capture(workingCopy, quiet);
-  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
-  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
-  workingCopy.SetAutoUpdate(false);
-  workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
-  workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
-  FindScenarioNodes();
   std::string refusal;
-  bool fits = ScenarioTablesFit(refusal);
-  if (fits) IndexValues();
-  workingCopy.SetRelevanceOptions(saved);
-  scenarioStates.SetSize(scenarioNodes.GetSize());
-  scenarioStates.Fill(0);
-  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->ClearEvidence();
+  bool fits;
+  {
+    // The tests only look at the structure: a first outcome the evidence
+    // rules out is no conflict to report, and no propagation may refuse it.
+    VRK_logger quiet;
+    LogInto capture(workingCopy, quiet);
+    workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
+    for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
+    workingCopy.SetAutoUpdate(false);
+    workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
+    workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
+    FindScenarioNodes();
+    fits = ScenarioTablesFit(refusal);
+    if (fits) IndexValues();
+    workingCopy.SetRelevanceOptions(saved);
+    scenarioStates.SetSize(scenarioNodes.GetSize());
+    scenarioStates.Fill(0);
+    for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->ClearEvidence();
+  }
   return fits ? 0 : network->GetLogger()->Error(-42, refusal.c_str());
 }
 
@@ -625,8 +639,8 @@ void VRK_CooperSolver::PrepareScenarioPositions() {
 
 // A run that finds its evidence impossible (-43) means that the scenario
 // instantiated so far has probability 0 given the evidence: its cells keep
-// the undefined marker and the enumeration goes on. The run's messages are
-// kept back for the case that every configuration turns out impossible.
+// the undefined marker and the enumeration goes on, and its messages go
+// nowhere. Any other run hands its messages over.
 int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
   OnBeforeEvaluation(marginalOnly);
   int status;
@@ -635,22 +649,14 @@ int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
     status = workingCopy.RunBNAlgorithm();
   }
   OnAfterEvaluation(marginalOnly);
-  if (status == kImpossible) {
+  if (status == kImpossible)
     impossibleSeen = true;
-    impossibleLog = runLog;
-  } else {
+  else
     ForwardRunLog(runLog);
-  }
   return status;
 }
 
-void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) {
-  // The entries were noted for the caller's capture when they were logged.
-  VRK_logCapture::Forwarding forwarding;
-  for (int i = 0; i < log.GetNumberOfErrors(); i++) {
-    network->GetLogger()->Log(log.GetError(i), log.GetErrorMessage(i));
-  }
-}
+void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) { vrk_decision::HandOver(log, *network); }
 
 int VRK_CooperSolver::EvaluateScenarios(int depth) {
   if (depth == freeFrom) {
@@ -731,8 +737,8 @@ void VRK_CooperSolver::ReleaseFrom(int depth) {
   }
 }
 
-// Instantiates x; a refusal (the evidence rules the outcome out) is kept
-// back like the complaint of an impossible run.
+// Instantiates x; a refusal (the evidence rules the outcome out) says no
+// more than an impossible run does.
 bool VRK_CooperSolver::SetScenarioOutcome(int x, int outcome) {
   int status;
   {
@@ -741,7 +747,6 @@ bool VRK_CooperSolver::SetScenarioOutcome(int x, int outcome) {
   }
   if (status == 0) return true;
   impossibleSeen = true;
-  impossibleLog = runLog;
   return false;
 }
 

@@ -82,8 +82,12 @@ class VRK_CooperSolver {
 
  private:
   int PrepareUtilityNode();
+  // Ends a failed solve with the status, announced unless its own message
+  // says all.
+  int Fail(int status, bool announce = true);
   void CutControlledNodes();
-  void FindImpliedFindings();
+  // False when the evidence contradicts itself under the rules.
+  bool FindImpliedFindings();
   void ObserveImpliedFindings();
   void CollectUtilityNodes(const VRK_network& from);
   void LikelihoodsAsChildren();
@@ -135,6 +139,9 @@ class VRK_CooperSolver {
   // (handle, outcome) of every finding the evidence implies, by handle, held
   // in the working copy as an observation.
   std::vector<std::pair<int, int>> impliedFindings;
+  // The arcs of the assumed order added to the network, taken back when the
+  // solve fails.
+  std::vector<std::pair<int, int>> addedArcs;
   int utilityNode = -1;
   bool addedUtilityNode = false;
   bool utilitiesSpecified = true;
@@ -165,12 +172,13 @@ class VRK_CooperSolver {
   // Per configuration of the scenario nodes (ScenarioIndex), whether it was
   // evaluated: the others were impossible given the evidence.
   std::vector<char> evaluated;
-  // What the algorithm logged in the run under way, and in the last run
-  // that found its configuration impossible: such a run only means that the
-  // configuration's cells keep the undefined marker, and its complaint is
-  // passed on only when no configuration at all could be evaluated.
+  // What the algorithm logged in the run under way, kept from the call's
+  // capture: a run that found its configuration impossible only means that
+  // the configuration's cells keep the undefined marker, and says nothing;
+  // when no configuration at all could be evaluated, the solve names the
+  // user's evidence instead (impossible_evidence.h). The messages of other
+  // runs are handed over.
   VRK_logger runLog;
-  VRK_logger impossibleLog;
   bool impossibleSeen = false;
 };
 

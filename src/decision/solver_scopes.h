@@ -1,9 +1,12 @@
 // What the influence-diagram solvers share besides the candidate rules: the
-// definition type of a handle, and scopes that put a network's automatic
-// updating and relevance options back on every way out of a solve.
+// definition type of a handle, scopes that put a network's automatic
+// updating and relevance options back on every way out of a solve, and one
+// that keeps what a private copy logs to the solver.
 #ifndef TARSK_DECISION_SOLVER_SCOPES_H
 #define TARSK_DECISION_SOLVER_SCOPES_H
 
+#include "foundation/log_capture.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -49,6 +52,32 @@ class RelevanceOptionsKeeper {
   VRK_network& network_;
   int saved_;
 };
+
+// Sends what a solver's private copy logs into a Logger of the solver's own
+// for the life of the scope, and back where it went before on every way out,
+// also when a run throws. Meanwhile nothing logged reaches the call's
+// capture (log_capture.h): the copy's runs set outcomes the user never set
+// and name the copy's own nodes, so their messages reach the caller only
+// where the solver hands them over (logging them again, outside the scope).
+class PrivateLog {
+ public:
+  PrivateLog(VRK_network& copy, VRK_logger& into) : home_(*copy.GetLogger()) {
+    into.Flush();
+    copy.GetLogger()->Redirect(&into);
+  }
+  PrivateLog(const PrivateLog&) = delete;
+  PrivateLog& operator=(const PrivateLog&) = delete;
+
+ private:
+  VRK_redirectKeeper home_;
+  VRK_logCapture::Forwarding unseen_;
+};
+
+// Logs every entry of the private Logger into the network's, where the
+// call's capture sees it.
+inline void HandOver(const VRK_logger& from, VRK_network& network) {
+  for (int i = 0; i < from.GetNumberOfErrors(); i++) network.GetLogger()->Log(from.GetError(i), from.GetErrorMessage(i));
+}
 
 }  // namespace vrk_decision
 

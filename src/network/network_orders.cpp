@@ -2,12 +2,11 @@
 // recursing, since unrolled dynamic networks have chains of many thousands of
 // nodes; the stacks visit nodes in the order a depth-first recursion would.
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <queue>
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "network/id_order.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/visit_stamps.h"
@@ -359,33 +358,8 @@ int VRK_network::SortByPartialOrder(VRK_intArray& list) {
 // others in the order of their identifiers.
 namespace {
 
-// Identifiers compare as text, except that runs of digits compare as the
-// numbers they write, so that D2 comes before D10 and X_9 before X_10;
-// identifiers that differ only in leading zeros compare as text.
-int CompareIds(const char* a, const char* b) {
-  const char *p = a, *q = b;
-  while (*p != 0 && *q != 0) {
-    bool digits = std::isdigit(static_cast<unsigned char>(*p)) && std::isdigit(static_cast<unsigned char>(*q));
-    if (!digits) {
-      if (*p != *q) return static_cast<unsigned char>(*p) < static_cast<unsigned char>(*q) ? -1 : 1;
-      p++, q++;
-      continue;
-    }
-    while (*p == '0') p++;
-    while (*q == '0') q++;
-    const char *endP = p, *endQ = q;
-    while (std::isdigit(static_cast<unsigned char>(*endP))) endP++;
-    while (std::isdigit(static_cast<unsigned char>(*endQ))) endQ++;
-    if (endP - p != endQ - q) return endP - p < endQ - q ? -1 : 1;
-    for (; p < endP; p++, q++)
-      if (*p != *q) return *p < *q ? -1 : 1;
-  }
-  if (*p != 0 || *q != 0) return *p == 0 ? -1 : 1;
-  return std::strcmp(a, b);
-}
-
 bool IdBefore(const VRK_network& net, int a, int b) {
-  return CompareIds(net.GetNode(a)->GetId(), net.GetNode(b)->GetId()) < 0;
+  return VRK_compareIds(net.GetNode(a)->GetId(), net.GetNode(b)->GetId()) < 0;
 }
 
 struct IdAfter {

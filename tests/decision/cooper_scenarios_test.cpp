@@ -12,6 +12,7 @@
 #include "definitions/node_val.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
+#include "support/influence_diagrams.h"
 #include "support/network_builder.h"
 #include "support/refusal_checks.h"
 
@@ -89,7 +90,8 @@ TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
 }
 
 // Evidence that no configuration makes possible (C copies A, C = 1 observed,
-// A is always 0) still fails the solve, and the log says where. The failed
+// A is always 0) still fails the solve, and the log says so once, naming the
+// user's finding: nothing of the scenarios the solver tried. The failed
 // solve leaves the values as it found them: A's implied outcome shows in its
 // value, the others were never computed.
 TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
@@ -97,10 +99,14 @@ TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
   int c = AddNode(g.net, kChance, "C", 2, {g.a}, {1, 0, 0, 1});
   ASSERT_EQ(g.net.GetNode(c)->GetValue()->SetEvidence(1), 0);
   tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
-  int status = g.net.UpdateBeliefs();
+  g.net.GetLogger()->Flush();
+  tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(g.net);
+  int status = seen.status;
   EXPECT_EQ(status, -43);
-  EXPECT_TRUE(LoggedStarting(g.net, "All potential entries are zeros for node"));
-  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Cooper's algorithm");
+  EXPECT_EQ(seen.messages, (std::vector<std::string>{
+                               "The evidence is impossible whatever the decisions choose: the finding on C has "
+                               "probability 0",
+                               "Error when running Cooper's algorithm"}));
   tarsk_test::CheckRefusal(g.net, status, before, "impossible evidence");
   for (int h : {g.a, c}) EXPECT_TRUE(IsValid(g.net, h)) << h;
   for (int h : {g.b, g.d, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;
