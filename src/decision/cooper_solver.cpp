@@ -35,7 +35,9 @@ using LogInto = vrk_decision::PrivateLog;
 VRK_CooperSolver::VRK_CooperSolver() : network(nullptr) {}
 
 VRK_CooperSolver::~VRK_CooperSolver() {
-  if (addedUtilityNode && network != nullptr) network->DeleteNode(utilityNode);
+  if (!addedUtilityNode || network == nullptr) return;
+  vrk_decision::QuietEdits quiet(*network);
+  network->DeleteNode(utilityNode);
 }
 
 bool VRK_CooperSolver::HasEvidence(const VRK_network& net, int handle) {
@@ -89,7 +91,12 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
     bool adjacent = false;
     for (int i = begin; i < end && !adjacent; i++) adjacent = net.AreAdjacent(a, list[i]);
     if (!adjacent) {
-      if (net.AddArc(a, b) == 0 && added != nullptr) added->push_back({a, b});
+      int status;
+      {
+        vrk_decision::QuietEdits quiet(net);
+        status = net.AddArc(a, b);
+      }
+      if (status == 0 && added != nullptr) added->push_back({a, b});
       net.GetLogger()->ErrorF(-2, "Temporal order assumed: node [%s] before node [%s]",
                               net.GetNode(a)->GetId(), net.GetNode(b)->GetId());
     }
@@ -180,7 +187,10 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   ComputeMauValues();
   if (utilitiesSpecified) ComputePolicies();
   if (addedUtilityNode) {
-    net.DeleteNode(utilityNode);
+    {
+      vrk_decision::QuietEdits quiet(net);
+      net.DeleteNode(utilityNode);
+    }
     addedUtilityNode = false;
     // Deleting a node is a change after which the solved values would go
     // stale: the note that they answer to later changes is taken again.
@@ -200,6 +210,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
 int VRK_CooperSolver::Fail(int status, bool announce) {
   {
     vrk_decision::RelevanceOptionsKeeper relevance(*network);
+    vrk_decision::QuietEdits quiet(*network);
     network->SetRelevanceOptions(0);
     for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
     addedArcs.clear();
@@ -327,6 +338,7 @@ int VRK_CooperSolver::PrepareUtilityNode() {
     utilityNode = terminal[0];
     return 0;
   }
+  vrk_decision::QuietEdits quiet(*network);
   int mau = network->AddNode(VRK_nodeDef::kMau, nullptr);
   if (mau < 0) return mau;
   utilityNode = mau;

@@ -113,6 +113,7 @@ const VRK_network& VRK_shachterSolver::Implied() {
 
 void VRK_shachterSolver::RemoveAddedArcs() {
   RelevanceOptionsKeeper keeper(*network);
+  vrk_decision::QuietEdits quiet(*network);
   network->SetRelevanceOptions(0);
   for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
   addedArcs.clear();

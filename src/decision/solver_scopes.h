@@ -73,6 +73,26 @@ class PrivateLog {
   VRK_logCapture::Forwarding unseen_;
 };
 
+// The edits a solver makes to the solved network for its own sake (the MAU
+// node that sums several utilities, the arcs of the assumed order, and
+// taking them back) are no news to the caller: the relevance passes they
+// start may derive again what the evidence implies and, where the evidence
+// contradicts itself, complain once per pass, in words that depend on the
+// order of the nodes. Their messages go to a sink, and the passes they leave
+// owed are walked before the scope ends.
+class QuietEdits {
+ public:
+  explicit QuietEdits(VRK_network& network) : network_(network), log_(network, sink_) {}
+  ~QuietEdits() { network_.SettleRelevance(); }
+  QuietEdits(const QuietEdits&) = delete;
+  QuietEdits& operator=(const QuietEdits&) = delete;
+
+ private:
+  VRK_network& network_;
+  VRK_logger sink_;
+  PrivateLog log_;
+};
+
 // Logs every entry of the private Logger into the network's, where the
 // call's capture sees it.
 inline void HandOver(const VRK_logger& from, VRK_network& network) {

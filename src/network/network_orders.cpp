@@ -585,6 +585,29 @@ int VRK_network::GetDecisionOrder(VRK_intArray& out) {
   return orderHasCycle_ ? -11 : 0;
 }
 
+int VRK_network::GetIdentifierOrder(VRK_intArray& out) {
+  out.Flush();
+  const VRK_intArray& order = GetPartialOrder();
+  std::vector<int> waiting(static_cast<size_t>(GetSlotCount()), 0);
+  std::priority_queue<int, std::vector<int>, IdAfter> ready(IdAfter{this});
+  for (int k = 0; k < order.GetSize(); k++) {
+    int h = order[k];
+    waiting[static_cast<size_t>(h)] = slots_[h]->Parents().GetSize();
+    if (waiting[static_cast<size_t>(h)] == 0) ready.push(h);
+  }
+  while (!ready.empty()) {
+    int h = ready.top();
+    ready.pop();
+    out.Add(h);
+    const VRK_intArray& children = slots_[h]->Children();
+    for (int k = 0; k < children.GetSize(); k++)
+      if (--waiting[static_cast<size_t>(children[k])] == 0) ready.push(children[k]);
+  }
+  for (int k = 0; k < order.GetSize() && out.GetSize() < order.GetSize(); k++)
+    if (waiting[static_cast<size_t>(order[k])] > 0) out.Add(order[k]);
+  return orderHasCycle_ ? -11 : 0;
+}
+
 int VRK_network::SortByDecisionOrder(VRK_intArray& list) {
   VRK_intArray order;
   int status = GetDecisionOrder(order);
