@@ -217,10 +217,11 @@ std::vector<std::string> OracleDecisionOrder(const DrawnGraph& g, VRK_network& n
   return out;
 }
 
-// The decision order against its definition on random graphs, each built
-// with its nodes created in a shuffled order: only arcs and identifiers
-// decide it, so every way of building gives the same order of decisions and
-// of the nodes seen before them.
+// The decision order and the identifier order against their definitions on
+// random graphs, each built with its nodes created in a shuffled order: only
+// arcs and identifiers decide them, so every way of building gives the same
+// identifier order, and the same order of decisions and of the nodes seen
+// before them.
 TEST(Orders, DecisionOrderFollowsAncestryThenIdentifiers) {
   int decisions = 0, groups = 0;
   for (int seed : tarsk_test::Seeds(300)) {
@@ -244,6 +245,24 @@ TEST(Orders, DecisionOrderFollowsAncestryThenIdentifiers) {
       for (int k = 0; k < order.GetSize(); k++) got.push_back(net.GetNode(order[k])->GetId());
       std::vector<std::string> expected = OracleDecisionOrder(g, net, handle);
       ASSERT_EQ(got, expected) << "seed " << seed << " route " << route;
+      // The identifier order: each node after its parents, the smallest
+      // identifier first among those whose parents are placed.
+      std::vector<std::string> byId, expectedById;
+      ASSERT_EQ(net.GetIdentifierOrder(order), 0);
+      for (int k = 0; k < order.GetSize(); k++) byId.push_back(net.GetNode(order[k])->GetId());
+      std::vector<bool> placed(g.ids.size(), false);
+      while (expectedById.size() < g.ids.size()) {
+        int best = -1;
+        for (size_t i = 0; i < g.ids.size(); i++) {
+          bool ready = !placed[i];
+          for (int p : g.parents[i]) ready = ready && placed[static_cast<size_t>(p)];
+          if (ready && (best < 0 || g.ids[i] < g.ids[static_cast<size_t>(best)])) best = static_cast<int>(i);
+        }
+        placed[static_cast<size_t>(best)] = true;
+        expectedById.push_back(g.Id(best));
+      }
+      EXPECT_EQ(byId, expectedById) << "seed " << seed << " route " << route;
+      ASSERT_EQ(net.GetDecisionOrder(order), 0);
       // The part up to the last decision does not depend on the handles.
       size_t end = 0;
       for (size_t k = 0; k < got.size(); k++)
