@@ -325,18 +325,20 @@ void VRK_shachterSolver::ConvertToChanceNodes() {
 // are equally good: the choice is then the most probable one given the
 // evidence alone, which is one the evidence allows.
 int VRK_shachterSolver::ChooseBestPolicy() {
-  if (decisions.GetSize() == 0) return -2;
   // What the copy logs is the solver's: the outcome set on the merged
   // utility and the choices fixed are none of the user's (Run).
   VRK_logger quiet;
   vrk_decision::PrivateLog scope(workingCopy, quiet);
   VRK_nodeVal* utility = workingCopy.GetNode(mergedUtilityNode)->GetValue();
   // The user's evidence is checked first, so that a failure names the
-  // user's evidence and a later failure can only come from the utility.
+  // user's evidence and a later failure can only come from the utility;
+  // evidence of probability 0 is refused as such also where every decision
+  // is made.
   if (int status = Run()) {
     evidenceImpossible = status == kImpossibleEvidence;
     return status;
   }
+  if (decisions.GetSize() == 0) return -2;
   utility->SetEvidence(0);
   int choice = -1;
   for (int i = decisions.GetSize() - 1; i >= 0; i--) {

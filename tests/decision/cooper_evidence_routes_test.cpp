@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/influence_diagrams.h"
 #include "support/network_builder.h"
+#include "support/refusal_checks.h"
 #include "support/seed_count.h"
 
 namespace cooper_evidence_routes_test {
@@ -43,6 +46,7 @@ struct Plan {
   int controlled = -1;  // the node set from outside, or -1
   int controlledOutcome = 0;
   std::vector<int> evidence;  // per node: observed outcome, -1 none
+  std::vector<std::vector<double>> likelihoods;  // per node: none when empty
 };
 
 int Pick(std::mt19937& rng, int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
@@ -58,7 +62,13 @@ int Rows(const Plan& plan, const Plan::Node& n) {
 // observing some earlier chance nodes); one or two utilities. A chance node
 // may be set from outside; findings are drawn from one configuration of the
 // diagram so that they are possible.
-Plan Draw(std::mt19937& rng) {
+//
+// Drawn `wide`, a decision follows the one before it only now and then (the
+// solvers then assume their order), and the evidence goes beyond one
+// configuration: sometimes a finding drawn anyhow, on a chance node or a
+// decision, which may be impossible, and likelihoods (with zeros) on chance
+// nodes.
+Plan Draw(std::mt19937& rng, bool wide = false) {
   Plan plan;
   int chance = 3 + Pick(rng, 4), decisions = 1 + Pick(rng, 3);
   std::vector<int> types(static_cast<size_t>(chance), VRK_nodeDef::kCpt);
@@ -70,7 +80,7 @@ Plan Draw(std::mt19937& rng) {
     n.type = types[i];
     n.outcomes = Pick(rng, 4) == 0 ? 3 : 2;
     for (size_t p = 0; p < i; p++) {
-      bool chain = n.type == VRK_nodeDef::kDecision && static_cast<int>(p) == lastDecision;
+      bool chain = n.type == VRK_nodeDef::kDecision && static_cast<int>(p) == lastDecision && (!wide || Pick(rng, 2) == 0);
       bool fromChance = plan.nodes[p].type == VRK_nodeDef::kCpt;
       if (chain || ((fromChance || n.type == VRK_nodeDef::kCpt) && n.parents.size() < 2 && Pick(rng, 100) < 45))
         n.parents.push_back(static_cast<int>(p));
@@ -138,6 +148,18 @@ Plan Draw(std::mt19937& rng) {
     x[static_cast<size_t>(i)] = o;
     if (Pick(rng, 100) < 35) plan.evidence[static_cast<size_t>(i)] = o;
   }
+  plan.likelihoods.assign(plan.nodes.size(), std::vector<double>());
+  if (!wide) return plan;
+  if (Pick(rng, 3) == 0) {
+    int i = Pick(rng, size);
+    if (i != plan.controlled) plan.evidence[static_cast<size_t>(i)] = Pick(rng, plan.nodes[static_cast<size_t>(i)].outcomes);
+  }
+  for (int i : chanceNodes) {
+    if (i == plan.controlled || plan.evidence[static_cast<size_t>(i)] >= 0 || Pick(rng, 5) != 0) continue;
+    std::vector<double>& l = plan.likelihoods[static_cast<size_t>(i)];
+    for (int o = 0; o < plan.nodes[static_cast<size_t>(i)].outcomes; o++) l.push_back(Pick(rng, 4) / 3.0);
+    if (*std::max_element(l.begin(), l.end()) == 0) l[static_cast<size_t>(Pick(rng, static_cast<int>(l.size())))] = 1;
+  }
   return plan;
 }
 
@@ -146,35 +168,66 @@ struct Route {
   bool relevance = true;
   bool cut = false;  // the arcs into the controlled node left out
   std::vector<int> observeToo;  // per node: an outcome observed besides the plan's, -1 none
+  std::vector<int> creation;    // the order the nodes are created in (empty: the plan's)
+  bool readBack = false;        // the network read back from its own text before the evidence
+  bool tolerant = false;        // evidence the network refuses is left out, not a failure
 };
 
 // Builds the plan on the network; false when the network refused something
-// (then the route is not compared).
-bool Build(const Plan& plan, const Route& route, VRK_network& net, std::vector<int>& handles) {
+// (then the route is not compared). The nodes are created in the route's
+// order, then given their arcs and tables in the plan's; then the evidence
+// goes in, on the network read back from its own text where the route says
+// so. With a tolerant route, evidence the network refuses is counted in
+// `refused` instead.
+bool Build(const Plan& plan, const Route& route, VRK_network& net, std::vector<int>& handles, int* refused = nullptr) {
   net.SetRelevanceOn(route.relevance);
-  handles.clear();
-  for (size_t i = 0; i < plan.nodes.size(); i++) {
+  handles.assign(plan.nodes.size(), -1);
+  std::vector<int> creation = route.creation;
+  if (creation.empty())
+    for (size_t i = 0; i < plan.nodes.size(); i++) creation.push_back(static_cast<int>(i));
+  auto idOf = [&](size_t i) {
     const Plan::Node& n = plan.nodes[i];
-    bool cut = route.cut && static_cast<int>(i) == plan.controlled;
-    std::string id = (n.type == VRK_nodeDef::kDecision ? "D" : n.type == VRK_nodeDef::kUtility ? "U" : "C") +
-                     std::to_string(i);
-    int h = net.AddNode(n.type, id.c_str());
+    return (n.type == VRK_nodeDef::kDecision ? "D" : n.type == VRK_nodeDef::kUtility ? "U" : "C") + std::to_string(i);
+  };
+  for (int i : creation) {
+    const Plan::Node& n = plan.nodes[static_cast<size_t>(i)];
+    int h = net.AddNode(n.type, idOf(static_cast<size_t>(i)).c_str());
     if (h < 0) return false;
-    handles.push_back(h);
+    handles[static_cast<size_t>(i)] = h;
     if (n.type != VRK_nodeDef::kUtility && net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(n.outcomes) != 0)
       return false;
-    if (cut) continue;  // a root with its default (uniform) table
+  }
+  for (size_t i = 0; i < plan.nodes.size(); i++) {
+    const Plan::Node& n = plan.nodes[i];
+    int h = handles[i];
+    if (route.cut && static_cast<int>(i) == plan.controlled) continue;  // a root with its default (uniform) table
     for (int p : n.parents)
       if (net.AddArc(handles[static_cast<size_t>(p)], h) != 0) return false;
     if (!n.table.empty() && net.GetNode(h)->GetDefinition()->SetDefinition(n.table) != 0) return false;
   }
+  if (route.readBack) {
+    std::string text;
+    if (net.WriteString(text) != 0) return false;
+    if (net.ReadString(text.c_str()) != 0) return false;
+    net.SetRelevanceOn(route.relevance);
+    for (size_t i = 0; i < plan.nodes.size(); i++) handles[i] = net.FindNode(idOf(i).c_str());
+  }
+  auto accepted = [&](int status) {
+    if (status == 0) return true;
+    if (!route.tolerant) return false;
+    if (refused != nullptr) ++*refused;
+    return true;
+  };
   if (plan.controlled >= 0 &&
-      net.GetNode(handles[static_cast<size_t>(plan.controlled)])->GetValue()->ControlValue(plan.controlledOutcome) != 0)
+      !accepted(net.GetNode(handles[static_cast<size_t>(plan.controlled)])->GetValue()->ControlValue(plan.controlledOutcome)))
     return false;
   for (size_t i = 0; i < plan.evidence.size(); i++) {
     int o = plan.evidence[i] >= 0 ? plan.evidence[i] : i < route.observeToo.size() ? route.observeToo[i] : -1;
-    if (o >= 0 && net.GetNode(handles[i])->GetValue()->SetEvidence(o) != 0) return false;
+    if (o >= 0 && !accepted(net.GetNode(handles[i])->GetValue()->SetEvidence(o))) return false;
   }
+  for (size_t i = 0; i < plan.likelihoods.size(); i++)
+    if (!plan.likelihoods[i].empty() && !accepted(net.GetNode(handles[i])->GetValue()->SetVirtualEvidence(plan.likelihoods[i])))
+      return false;
   return true;
 }
 
@@ -222,6 +275,10 @@ std::string Describe(const Plan& plan) {
     for (double v : n.table) out += " " + std::to_string(v);
     if (static_cast<int>(i) == plan.controlled) out += " controlled " + std::to_string(plan.controlledOutcome);
     if (i < plan.evidence.size() && plan.evidence[i] >= 0) out += " observed " + std::to_string(plan.evidence[i]);
+    if (i < plan.likelihoods.size() && !plan.likelihoods[i].empty()) {
+      out += " likelihoods";
+      for (double l : plan.likelihoods[i]) out += " " + std::to_string(l);
+    }
   }
   return out;
 }
@@ -295,6 +352,163 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
   EXPECT_GT(controlled, seeds / 5);
 }
 
+// Whether the evidence the network holds of the user's (findings,
+// likelihoods, interventions) has a probability above 0, by enumeration over
+// the plan's tables: the decisions uniform choices their parents do not
+// inform, a controlled node fixed to its outcome whatever its parents.
+bool EvidencePossible(const Plan& plan, VRK_network& net, const std::vector<int>& handles) {
+  size_t n = plan.nodes.size();
+  std::vector<int> x(n, 0);
+  std::vector<double> likelihoods;
+  for (;;) {
+    double weight = 1;
+    for (size_t i = 0; i < n && weight > 0; i++) {
+      const Plan::Node& node = plan.nodes[i];
+      if (node.type == VRK_nodeDef::kUtility) continue;
+      const VRK_nodeVal* value = net.GetNode(handles[i])->GetValue();
+      if (value->IsControlled() || value->HasRealEvidence())
+        weight *= x[i] == value->GetEvidence() ? 1 : 0;
+      if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0)
+        weight *= likelihoods[static_cast<size_t>(x[i])];
+      if (value->IsControlled() || node.type == VRK_nodeDef::kDecision) continue;
+      size_t row = 0;
+      for (int p : node.parents)
+        row = row * static_cast<size_t>(plan.nodes[static_cast<size_t>(p)].outcomes) + static_cast<size_t>(x[static_cast<size_t>(p)]);
+      weight *= node.table[row * static_cast<size_t>(node.outcomes) + static_cast<size_t>(x[i])];
+    }
+    if (weight > 0) return true;
+    size_t k = 0;
+    for (; k < n; k++) {
+      if (plan.nodes[k].type == VRK_nodeDef::kUtility) continue;
+      if (++x[k] < plan.nodes[k].outcomes) break;
+      x[k] = 0;
+    }
+    if (k == n) return false;
+  }
+}
+
+// What one solve gave, as a caller sees it.
+struct Seen {
+  int status = 1;
+  std::vector<std::string> messages;
+  std::string answer;
+};
+
+Seen SolveSeen(const Plan& plan, const Route& route, int algorithm, int& refused, bool& possible) {
+  Seen seen;
+  VRK_network net;
+  std::vector<int> handles;
+  refused = 0;
+  if (!Build(plan, route, net, handles, &refused)) return seen;
+  possible = EvidencePossible(plan, net, handles);
+  net.SetDefaultIDAlgorithm(algorithm);
+  tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+  tarsk_test::SeenUpdate update = tarsk_test::UpdateAsSeen(net);
+  seen.status = update.status;
+  seen.messages = update.messages;
+  if (seen.status == 0)
+    seen.answer = Answer(net, handles);
+  else
+    EXPECT_TRUE(tarsk_test::CaptureState(net) == before) << "a refused solve changed the network";
+  return seen;
+}
+
 }  // namespace
+
+// Both solvers on random diagrams built by several routes: the nodes created
+// in the plan's order or in a shuffled one, the network read back from its
+// own text, relevance reasoning on or off; with findings (also on decisions,
+// and some impossible), likelihoods with zeros, interventions and the
+// outcomes the evidence implies, and decisions whose order the solvers must
+// assume. Every route with the same relevance setting gives each solver the
+// same status, the same messages and the same values; a solve fails with -43
+// exactly when the evidence the network holds has probability 0, for both
+// solvers alike (the best-policy solver refuses with -2 only possible
+// evidence whose first open decision has a parent without evidence), and a
+// refused solve changes nothing. With relevance reasoning on the network may
+// refuse a finding at once; where both settings hold the same evidence they
+// give the same answers.
+TEST(CooperEvidenceRoutes, EveryCreationOrderAndBothSolversAnswerAlike) {
+  int seeds = tarsk_test::SeedCount(150);
+  int solved = 0, impossible = 0, bestPolicyRefused = 0, bestPolicySolved = 0, refusedAtOnce = 0, likelihoods = 0;
+  std::vector<std::string> failures;
+  for (int run = 0; run < seeds && failures.size() < 5; run++) {
+    int seed = run + 1;
+    std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
+    Plan plan = Draw(rng, true);
+    std::vector<int> shuffled(plan.nodes.size());
+    for (size_t i = 0; i < shuffled.size(); i++) shuffled[i] = static_cast<int>(i);
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    for (const auto& l : plan.likelihoods) likelihoods += l.empty() ? 0 : 1;
+    std::map<int, Seen> byRelevance[2];  // per relevance setting: algorithm -> answer when the evidence was all taken
+    for (bool relevance : {true, false}) {
+      Route straight, created, read;
+      straight.relevance = created.relevance = read.relevance = relevance;
+      straight.tolerant = created.tolerant = read.tolerant = true;
+      created.creation = shuffled;
+      read.creation = shuffled;
+      read.readBack = true;
+      for (int algorithm : {0, 1}) {
+        std::string where = "seed " + std::to_string(seed) + (relevance ? " relevance on" : " relevance off") +
+                            " algorithm " + std::to_string(algorithm);
+        int refused = 0, otherRefused = 0;
+        bool possible = false, otherPossible = false;
+        Seen reference = SolveSeen(plan, straight, algorithm, refused, possible);
+        if (reference.status == 1) {
+          failures.push_back(where + ": the plan could not be built" + Describe(plan));
+          continue;
+        }
+        refusedAtOnce += refused > 0 ? 1 : 0;
+        for (const Route* route : {&created, &read}) {
+          Seen other = SolveSeen(plan, *route, algorithm, otherRefused, otherPossible);
+          const char* what = route->readBack ? " read back" : " created in another order";
+          if (other.status != reference.status || other.messages != reference.messages || other.answer != reference.answer ||
+              otherRefused != refused)
+            failures.push_back(where + what + ": status " + std::to_string(other.status) + " against " +
+                               std::to_string(reference.status) + "\n  " + other.answer + "\nagainst\n  " +
+                               reference.answer + Describe(plan));
+          for (size_t m = 0; m < std::max(other.messages.size(), reference.messages.size()); m++)
+            if (m >= other.messages.size() || m >= reference.messages.size() || other.messages[m] != reference.messages[m]) {
+              failures.push_back(where + what + ": message " + std::to_string(m) + " '" +
+                                 (m < other.messages.size() ? other.messages[m] : "") + "' against '" +
+                                 (m < reference.messages.size() ? reference.messages[m] : "") + "'");
+              break;
+            }
+        }
+        // -43 exactly for impossible evidence, for both solvers.
+        bool refusedImpossible = reference.status == -43;
+        if (refusedImpossible == possible || (reference.status != 0 && reference.status != -43 &&
+                                              !(algorithm == 1 && reference.status == -2)))
+          failures.push_back(where + ": status " + std::to_string(reference.status) + " where the evidence is " +
+                             (possible ? "possible" : "impossible") + Describe(plan));
+        impossible += refusedImpossible ? 1 : 0;
+        if (algorithm == 0) solved += reference.status == 0 ? 1 : 0;
+        if (algorithm == 1) {
+          bestPolicyRefused += reference.status == -2 ? 1 : 0;
+          bestPolicySolved += reference.status == 0 ? 1 : 0;
+        }
+        if (refused == 0) byRelevance[relevance ? 0 : 1][algorithm] = reference;
+      }
+    }
+    // Where both settings took all the evidence: the same status and values.
+    for (int algorithm : {0, 1}) {
+      auto on = byRelevance[0].find(algorithm), off = byRelevance[1].find(algorithm);
+      if (on == byRelevance[0].end() || off == byRelevance[1].end()) continue;
+      if (on->second.status != off->second.status || on->second.answer != off->second.answer)
+        failures.push_back("seed " + std::to_string(seed) + " algorithm " + std::to_string(algorithm) +
+                           ": relevance on gives status " + std::to_string(on->second.status) + "\n  " +
+                           on->second.answer + "\nagainst relevance off " + std::to_string(off->second.status) +
+                           "\n  " + off->second.answer + Describe(plan));
+    }
+  }
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  // Not vacuous: solves and refusals of every kind.
+  EXPECT_GT(solved, seeds / 2);
+  EXPECT_GT(impossible, seeds / 20);
+  EXPECT_GT(bestPolicyRefused, seeds / 20);
+  EXPECT_GT(bestPolicySolved, seeds / 20);
+  EXPECT_GT(refusedAtOnce, 0);
+  EXPECT_GT(likelihoods, seeds / 20);
+}
 
 }  // namespace cooper_evidence_routes_test
