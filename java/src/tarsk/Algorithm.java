@@ -252,13 +252,21 @@ public final class Algorithm {
      * expected utility above the lowest one the utilities can sum to, which can also differ from Cooper's
      * choice. When every configuration the evidence allows has that lowest utility, the choices the evidence
      * allows are equally good and the most probable one given the evidence is recommended; the update fails
-     * with -43 only when the evidence itself is impossible.
+     * with -43 only when the evidence itself is impossible, and it refuses such evidence before anything else,
+     * as Cooper's algorithm does: also where the first decision without evidence has a parent without, or
+     * every decision is made.
      *
      * <p>It needs evidence on every parent of the first decision without evidence (the nodes observed
      * before it); otherwise {@link Network#updateBeliefs()} is refused with code -2 and a message that names
      * the decision and its parents without evidence ("Can't solve this network using best policy algorithm:
      * it recommends a choice for the first decision without evidence, 'Umbrella', only when every node
-     * observed before it (its parents) has evidence, and its parent 'Forecast' has none: ...").
+     * observed before it (its parents) has evidence, and its parent 'Forecast' has none: ..."), the parents
+     * in the decision order.
+     *
+     * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
+     * evidence alone; a refusal for a parent without evidence costs a walk over the evidence's ancestors,
+     * and a belief update only where that walk finds no configuration of positive probability that
+     * agrees with the evidence.
      */
     public static final int ID_BEST_POLICY = 1;
 
