@@ -119,10 +119,17 @@ bool FindPossibleConfiguration(VRK_network& network) {
     const VRK_intArray& parents = node->Parents();
     if (table == nullptr || table->GetNumberOfDimensions() != parents.GetSize() + 1) return false;
     int row = 0;
-    for (int k = 0; k < parents.GetSize(); k++) row += table->GetStrides()[k] * outcome[static_cast<size_t>(parents[k])];
+    for (int k = 0; k < parents.GetSize(); k++) {
+      // A parent not placed yet closes a cycle (arcs added unchecked).
+      int at = outcome[static_cast<size_t>(parents[k])];
+      if (at < 0) return false;
+      row += table->GetStrides()[k] * at;
+    }
     int n = table->GetSizeOfDimension(parents.GetSize());
     likelihoods.clear();
-    if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) != 0) return false;
+    if (value->HasVirtualEvidence() &&
+        (value->GetVirtualEvidence(likelihoods) != 0 || static_cast<int>(likelihoods.size()) != n))
+      return false;
     auto weight = [&](int o) {
       double p = (*table)[row + o];
       return likelihoods.empty() ? p : p * likelihoods[static_cast<size_t>(o)];
