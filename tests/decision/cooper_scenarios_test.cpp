@@ -73,7 +73,13 @@ struct ImpossibleObservation {
 
 TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
   ImpossibleObservation g;
-  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  // The impossible configuration is no failure and leaves no complaint, not
+  // even in what the call's capture sees (the binding raises those
+  // messages with any later refusal of the same call): the solver's refusal
+  // to set B = 0, and the run that finds it impossible, are its own.
+  tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(g.net);
+  ASSERT_EQ(seen.status, 0);
+  EXPECT_EQ(seen.messages, std::vector<std::string>{});
   // After B = 1 the choices are worth U(1, 0) = 3 and U(1, 1) = 4; after
   // B = 0 nothing is defined.
   EXPECT_EQ(IndexingOf(g.net, g.d), std::vector<int>{g.b});
@@ -85,7 +91,6 @@ TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
   EXPECT_EQ(IndexingOf(g.net, g.a), std::vector<int>{g.b});
   ExpectCells(g.net, g.a, {X, X, 1, 0});
   for (int h : {g.a, g.b, g.d, g.u}) EXPECT_TRUE(IsValid(g.net, h)) << h;
-  // The impossible configuration is no failure and leaves no complaint.
   EXPECT_FALSE(LoggedStarting(g.net, "All potential entries are zeros"));
 }
 
