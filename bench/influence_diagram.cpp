@@ -173,8 +173,9 @@ void BM_CooperWideChain(benchmark::State& state) {
     if (status != 0) state.SkipWithError("the solve failed");
   }
   state.counters["cells"] = static_cast<double>(table.size());
-  state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(table.size()) * 1e-9,
-                                                     benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_cell"] =
+      benchmark::Counter(static_cast<double>(table.size()) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DecisionOrder(benchmark::State& state) {

@@ -96,7 +96,8 @@ class QuietEdits {
 // Logs every entry of the private Logger into the network's, where the
 // call's capture sees it.
 inline void HandOver(const VRK_logger& from, VRK_network& network) {
-  for (int i = 0; i < from.GetNumberOfErrors(); i++) network.GetLogger()->Log(from.GetError(i), from.GetErrorMessage(i));
+  for (int i = 0; i < from.GetNumberOfErrors(); i++)
+    network.GetLogger()->Log(from.GetError(i), from.GetErrorMessage(i));
 }
 
 }  // namespace vrk_decision

@@ -80,7 +80,8 @@ Plan Draw(std::mt19937& rng, bool wide = false) {
     n.type = types[i];
     n.outcomes = Pick(rng, 4) == 0 ? 3 : 2;
     for (size_t p = 0; p < i; p++) {
-      bool chain = n.type == VRK_nodeDef::kDecision && static_cast<int>(p) == lastDecision && (!wide || Pick(rng, 2) == 0);
+      bool chain =
+          n.type == VRK_nodeDef::kDecision && static_cast<int>(p) == lastDecision && (!wide || Pick(rng, 2) == 0);
       bool fromChance = plan.nodes[p].type == VRK_nodeDef::kCpt;
       if (chain || ((fromChance || n.type == VRK_nodeDef::kCpt) && n.parents.size() < 2 && Pick(rng, 100) < 45))
         n.parents.push_back(static_cast<int>(p));
@@ -152,7 +153,8 @@ Plan Draw(std::mt19937& rng, bool wide = false) {
   if (!wide) return plan;
   if (Pick(rng, 3) == 0) {
     int i = Pick(rng, size);
-    if (i != plan.controlled) plan.evidence[static_cast<size_t>(i)] = Pick(rng, plan.nodes[static_cast<size_t>(i)].outcomes);
+    if (i != plan.controlled)
+      plan.evidence[static_cast<size_t>(i)] = Pick(rng, plan.nodes[static_cast<size_t>(i)].outcomes);
   }
   for (int i : chanceNodes) {
     if (i == plan.controlled || plan.evidence[static_cast<size_t>(i)] >= 0 || Pick(rng, 5) != 0) continue;
@@ -219,14 +221,16 @@ bool Build(const Plan& plan, const Route& route, VRK_network& net, std::vector<i
     return true;
   };
   if (plan.controlled >= 0 &&
-      !accepted(net.GetNode(handles[static_cast<size_t>(plan.controlled)])->GetValue()->ControlValue(plan.controlledOutcome)))
+      !accepted(
+          net.GetNode(handles[static_cast<size_t>(plan.controlled)])->GetValue()->ControlValue(plan.controlledOutcome)))
     return false;
   for (size_t i = 0; i < plan.evidence.size(); i++) {
     int o = plan.evidence[i] >= 0 ? plan.evidence[i] : i < route.observeToo.size() ? route.observeToo[i] : -1;
     if (o >= 0 && !accepted(net.GetNode(handles[i])->GetValue()->SetEvidence(o))) return false;
   }
   for (size_t i = 0; i < plan.likelihoods.size(); i++)
-    if (!plan.likelihoods[i].empty() && !accepted(net.GetNode(handles[i])->GetValue()->SetVirtualEvidence(plan.likelihoods[i])))
+    if (!plan.likelihoods[i].empty() &&
+        !accepted(net.GetNode(handles[i])->GetValue()->SetVirtualEvidence(plan.likelihoods[i])))
       return false;
   return true;
 }
@@ -373,7 +377,8 @@ bool EvidencePossible(const Plan& plan, VRK_network& net, const std::vector<int>
       if (value->IsControlled() || node.type == VRK_nodeDef::kDecision) continue;
       size_t row = 0;
       for (int p : node.parents)
-        row = row * static_cast<size_t>(plan.nodes[static_cast<size_t>(p)].outcomes) + static_cast<size_t>(x[static_cast<size_t>(p)]);
+        row = row * static_cast<size_t>(plan.nodes[static_cast<size_t>(p)].outcomes) +
+              static_cast<size_t>(x[static_cast<size_t>(p)]);
       weight *= node.table[row * static_cast<size_t>(node.outcomes) + static_cast<size_t>(x[i])];
     }
     if (weight > 0) return true;
@@ -462,13 +467,14 @@ TEST(CooperEvidenceRoutes, EveryCreationOrderAndBothSolversAnswerAlike) {
         for (const Route* route : {&created, &read}) {
           Seen other = SolveSeen(plan, *route, algorithm, otherRefused, otherPossible);
           const char* what = route->readBack ? " read back" : " created in another order";
-          if (other.status != reference.status || other.messages != reference.messages || other.answer != reference.answer ||
-              otherRefused != refused)
+          if (other.status != reference.status || other.messages != reference.messages ||
+              other.answer != reference.answer || otherRefused != refused)
             failures.push_back(where + what + ": status " + std::to_string(other.status) + " against " +
                                std::to_string(reference.status) + "\n  " + other.answer + "\nagainst\n  " +
                                reference.answer + Describe(plan));
           for (size_t m = 0; m < std::max(other.messages.size(), reference.messages.size()); m++)
-            if (m >= other.messages.size() || m >= reference.messages.size() || other.messages[m] != reference.messages[m]) {
+            if (m >= other.messages.size() || m >= reference.messages.size() ||
+                other.messages[m] != reference.messages[m]) {
               failures.push_back(where + what + ": message " + std::to_string(m) + " '" +
                                  (m < other.messages.size() ? other.messages[m] : "") + "' against '" +
                                  (m < reference.messages.size() ? reference.messages[m] : "") + "'");

@@ -45,11 +45,14 @@ TEST(ImpossibleEvidence, TheMessageNamesTheUsersEvidenceByKindAndIdentifier) {
     // Created from the last number down, so that neither the handles nor
     // the order of creation give the order of the names.
     std::vector<int> handle(12, -1);
-    for (int i = 11; i >= 1; i--) handle[static_cast<size_t>(i)] = AddNode(net, 18, ("X" + std::to_string(i)).c_str(), 2);
+    for (int i = 11; i >= 1; i--)
+      handle[static_cast<size_t>(i)] = AddNode(net, 18, ("X" + std::to_string(i)).c_str(), 2);
     for (int i : k.findings) ASSERT_EQ(net.GetNode(handle[static_cast<size_t>(i)])->GetValue()->SetEvidence(1), 0);
     for (int i : k.likelihoods)
-      ASSERT_EQ(net.GetNode(handle[static_cast<size_t>(i)])->GetValue()->SetVirtualEvidence(std::vector<double>{0.5, 1}), 0);
-    for (int i : k.interventions) ASSERT_EQ(net.GetNode(handle[static_cast<size_t>(i)])->GetValue()->ControlValue(0), 0);
+      ASSERT_EQ(
+          net.GetNode(handle[static_cast<size_t>(i)])->GetValue()->SetVirtualEvidence(std::vector<double>{0.5, 1}), 0);
+    for (int i : k.interventions)
+      ASSERT_EQ(net.GetNode(handle[static_cast<size_t>(i)])->GetValue()->ControlValue(0), 0);
     EXPECT_EQ(vrk_decision::ImpossibleEvidenceText(net), k.text);
   }
 }

@@ -324,7 +324,8 @@ std::vector<std::pair<std::string, std::string>> ArcsById(VRK_network& net) {
   std::vector<std::pair<std::string, std::string>> arcs;
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
     const VRK_intArray& parents = net.GetNode(h)->Parents();
-    for (int k = 0; k < parents.GetSize(); k++) arcs.push_back({net.GetNode(parents[k])->GetId(), net.GetNode(h)->GetId()});
+    for (int k = 0; k < parents.GetSize(); k++)
+      arcs.push_back({net.GetNode(parents[k])->GetId(), net.GetNode(h)->GetId()});
   }
   std::sort(arcs.begin(), arcs.end());
   return arcs;
@@ -364,11 +365,12 @@ TEST(ShachterSolver, ImpossibleEvidenceIsRefusedAsSuchWhateverTheCreationOrder) 
         tarsk_test::ExpectNextRefusal(net);
         tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
         ASSERT_EQ(seen.status, -43) << route;
-        EXPECT_EQ(seen.messages,
-                  (std::vector<std::string>{
-                      "The evidence is impossible whatever the decisions choose: the findings on B, E have "
-                      "probability 0 together",
-                      algorithm == 1 ? "Error when running Shachter's algorithm" : "Error when running Cooper's algorithm"}))
+        EXPECT_EQ(
+            seen.messages,
+            (std::vector<std::string>{
+                "The evidence is impossible whatever the decisions choose: the findings on B, E have "
+                "probability 0 together",
+                algorithm == 1 ? "Error when running Shachter's algorithm" : "Error when running Cooper's algorithm"}))
             << route;
         tarsk_test::CheckRefusal(net, seen.status, before, route);
         EXPECT_EQ(ArcsById(net), arcs) << route;

@@ -124,7 +124,9 @@ struct DrawnGraph {
   std::vector<std::pair<std::string, int>> ids;  // per node
   std::vector<bool> decision;
   std::vector<std::vector<int>> parents;
-  std::string Id(int i) const { return ids[static_cast<size_t>(i)].first + std::to_string(ids[static_cast<size_t>(i)].second); }
+  std::string Id(int i) const {
+    return ids[static_cast<size_t>(i)].first + std::to_string(ids[static_cast<size_t>(i)].second);
+  }
 };
 
 DrawnGraph DrawGraph(std::mt19937& rng) {
@@ -266,7 +268,8 @@ TEST(Orders, DecisionOrderFollowsAncestryThenIdentifiers) {
       // The part up to the last decision does not depend on the handles.
       size_t end = 0;
       for (size_t k = 0; k < got.size(); k++)
-        if (g.decision[static_cast<size_t>(std::find(handle.begin(), handle.end(), order[static_cast<int>(k)]) - handle.begin())])
+        if (g.decision[static_cast<size_t>(std::find(handle.begin(), handle.end(), order[static_cast<int>(k)]) -
+                                           handle.begin())])
           end = k + 1;
       std::vector<std::string> part(got.begin(), got.begin() + static_cast<long>(end));
       if (route == 0) firstDecisionPart = part;
