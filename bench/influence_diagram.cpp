@@ -5,11 +5,13 @@
 // later observations the utility does not depend on X1 .. X(k-1), but each
 // Xi tells Di what its choice does to X(i+1), which the utility depends on
 // through Xk: every Xi and Di is a scenario node, and a solve evaluates
-// 2^(2k) complete scenarios (one run of the exact Bayesian-network
-// algorithm each) and one marginal run per configuration before each Xi.
+// 2^(2k) complete scenarios, with one run of the exact Bayesian-network
+// algorithm for each configuration but Dk's (the utility is read from its
+// table, and Dk acts on nothing else), and one marginal run per
+// configuration before each Xi.
 //
 // Counters of BM_CooperChain:
-//   scenarios       complete scenarios per solve
+//   scenarios       runs with every scenario node but Dk instantiated
 //   us_per_scenario solve time / scenarios
 //   growth_B        heap bytes the solver keeps per scenario during the
 //                   enumeration (goal: 0; the value tables are sized before
@@ -21,8 +23,23 @@
 // the network holds every finding its evidence implies, and the check of the
 // decision's parents reads them there instead of copying the network to
 // derive them (time per refused update).
+//
+// BM_CooperWideChain/k: Cooper's solver on a chain of k decisions of six
+// choices each (each decision knows the one before it) and one utility
+// over all of them: 6^k complete scenarios, one cell each of the utility's
+// table and of the last decision's policy (time per solve, and per cell of
+// that table: the goal is a cost that grows with the table, not with its
+// square).
+//
+// BM_DecisionOrder/kind/n: the decision order of n decisions (kind 0) in a
+// chain where each decision Di has a root parent Ri and causes Xi, which is
+// seen before D(i+1); (kind 1) of one decision with n root parents; (kind
+// 2) of one decision whose n parents form a chain. Every decision's parents
+// are ordered by ancestry, then identifier; the cost should grow with the
+// nodes and arcs (time per order).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -133,8 +150,67 @@ void BM_BestPolicyRefusal(benchmark::State& state) {
   }
 }
 
+void BM_CooperWideChain(benchmark::State& state) {
+  int k = static_cast<int>(state.range(0));
+  VRK_network net;
+  net.SetAutoUpdate(false);
+  std::vector<int> decisions;
+  for (int i = 0; i < k; i++) {
+    int d = net.AddNode(VRK_nodeDef::kDecision, ("D" + std::to_string(i + 1)).c_str());
+    net.GetNode(d)->GetDefinition()->SetNumberOfOutcomes(6);
+    if (!decisions.empty()) AddArcOrDie(net, decisions.back(), d);
+    decisions.push_back(d);
+  }
+  int u = net.AddNode(VRK_nodeDef::kUtility, "U");
+  for (int d : decisions) AddArcOrDie(net, d, u);
+  // A utility that no two configurations share, largest at one of them.
+  std::vector<double> table;
+  for (size_t cell = 0, n = static_cast<size_t>(std::pow(6.0, k)); cell < n; cell++)
+    table.push_back(static_cast<double>((cell * 7919) % 1000003));
+  if (net.GetNode(u)->GetDefinition()->SetDefinition(table) != 0) state.SkipWithError("the utility table was refused");
+  for (auto _ : state) {
+    int status = net.UpdateBeliefs();
+    if (status != 0) state.SkipWithError("the solve failed");
+  }
+  state.counters["cells"] = static_cast<double>(table.size());
+  state.counters["ns_per_cell"] =
+      benchmark::Counter(static_cast<double>(table.size()) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_DecisionOrder(benchmark::State& state) {
+  int kind = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
+  VRK_network net;
+  net.SetAutoUpdate(false);
+  std::vector<int> roots;
+  for (int i = 0; i < n; i++) roots.push_back(net.AddNode(VRK_nodeDef::kCpt, ("R" + std::to_string(i)).c_str()));
+  int last = kind == 0 ? -1 : net.AddNode(VRK_nodeDef::kDecision, "D");
+  for (int i = 0; i < n; i++) {
+    if (kind == 0) {
+      int d = net.AddNode(VRK_nodeDef::kDecision, ("D" + std::to_string(i)).c_str());
+      AddArcOrDie(net, roots[static_cast<size_t>(i)], d);
+      if (last >= 0) AddArcOrDie(net, last, d);
+      last = net.AddNode(VRK_nodeDef::kCpt, ("X" + std::to_string(i)).c_str());
+      AddArcOrDie(net, d, last);
+    } else {
+      if (kind == 2 && i > 0) AddArcOrDie(net, roots[static_cast<size_t>(i - 1)], roots[static_cast<size_t>(i)]);
+      AddArcOrDie(net, roots[static_cast<size_t>(i)], last);
+    }
+  }
+  net.GetPartialOrder();
+  VRK_intArray order;
+  for (auto _ : state) {
+    net.GetDecisionOrder(order);
+    benchmark::DoNotOptimize(order.GetSize());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_CooperWideChain)->DenseRange(4, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecisionOrder)
+    ->ArgsProduct({{0, 1, 2}, {2000, 8000, 32000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CooperChain)->DenseRange(2, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestPolicyRefusal)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "decision/impossible_evidence.h"
 #include "decision/solver_scopes.h"
 #include "definitions/expected_utility.h"
 #include "definitions/node_def.h"
@@ -27,26 +28,16 @@ namespace {
 // The algorithm's code for evidence of probability 0.
 const int kImpossible = -43;
 
-// Sends what the working copy logs into a capture for the life of the scope
-// and back where it went before (the solved network's Logger) on every way
-// out, also when a run throws.
-class LogInto {
- public:
-  LogInto(VRK_network& copy, VRK_logger& capture) : home_(*copy.GetLogger()) {
-    capture.Flush();
-    copy.GetLogger()->Redirect(&capture);
-  }
-
- private:
-  VRK_redirectKeeper home_;
-};
+using LogInto = vrk_decision::PrivateLog;
 
 }  // namespace
 
 VRK_CooperSolver::VRK_CooperSolver() : network(nullptr) {}
 
 VRK_CooperSolver::~VRK_CooperSolver() {
-  if (addedUtilityNode && network != nullptr) network->DeleteNode(utilityNode);
+  if (!addedUtilityNode || network == nullptr) return;
+  vrk_decision::QuietEdits quiet(*network);
+  network->DeleteNode(utilityNode);
 }
 
 bool VRK_CooperSolver::HasEvidence(const VRK_network& net, int handle) {
@@ -60,47 +51,52 @@ void VRK_CooperSolver::CollectCandidates(VRK_network& net, VRK_intArray& out, co
   out.Flush();
   VRK_intArray order;
   net.GetDecisionOrder(order);
+  // The order names each node once, unless arcs added unchecked closed a
+  // cycle through a decision.
+  std::vector<char> taken(static_cast<size_t>(net.GetSlotCount()), 0);
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    if (HasEvidence(evidence != nullptr ? *evidence : net, h) || out.FindPosition(h) >= 0) continue;
+    if (HasEvidence(evidence != nullptr ? *evidence : net, h) || taken[static_cast<size_t>(h)]) continue;
     bool take = VRK_nodeDef::IsDecisionType(TypeOf(net, h));
     const VRK_intArray& children = net.GetNode(h)->Children();
     for (int k = 0; k < children.GetSize() && !take; k++)
       take = TypeOf(net, children[k]) == VRK_nodeDef::kDecision;
-    if (take) out.Add(h);
+    if (!take) continue;
+    taken[static_cast<size_t>(h)] = 1;
+    out.Add(h);
   }
 }
 
-void VRK_CooperSolver::GetNextSegment(VRK_network& net, const VRK_intArray& list, int key,
-                                      VRK_intArray& segment) {
-  segment.Flush();
-  int start = key < 0 ? 0 : list.FindPosition(key) + 1;
-  if (key >= 0 && start == 0) return;
-  for (int i = start; i < list.GetSize(); i++) {
-    segment.Add(list[i]);
-    if (VRK_nodeDef::IsDecisionType(TypeOf(net, list[i]))) break;
-  }
+int VRK_CooperSolver::SegmentEnd(VRK_network& net, const VRK_intArray& list, int start) {
+  int end = start;
+  while (end < list.GetSize() && !VRK_nodeDef::IsDecisionType(TypeOf(net, list[end]))) end++;
+  return end < list.GetSize() ? end + 1 : end;
 }
 
 void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list,
                                       std::vector<std::pair<int, int>>* added) {
-  VRK_intArray segment;
-  GetNextSegment(net, list, -1, segment);
-  if (segment.GetSize() == 0) return;
-  int a = segment[segment.GetSize() - 1];
+  int end = SegmentEnd(net, list, 0);
+  if (end == 0) return;
+  int a = list[end - 1];
   for (;;) {
-    GetNextSegment(net, list, a, segment);
-    if (segment.GetSize() == 0) return;
-    int b = segment[segment.GetSize() - 1];
+    int begin = end;
+    end = SegmentEnd(net, list, begin);
+    if (end == begin) return;
+    int b = list[end - 1];
     // The order is one of decisions: observations after the last decision
     // without evidence (made before a decision the user has made) are no
     // decision to put after it, and an arc to one would make the decision a
     // cause of what is observed.
     if (!VRK_nodeDef::IsDecisionType(TypeOf(net, b))) return;
     bool adjacent = false;
-    for (int i = 0; i < segment.GetSize() && !adjacent; i++) adjacent = net.AreAdjacent(a, segment[i]);
+    for (int i = begin; i < end && !adjacent; i++) adjacent = net.AreAdjacent(a, list[i]);
     if (!adjacent) {
-      if (net.AddArc(a, b) == 0 && added != nullptr) added->push_back({a, b});
+      int status;
+      {
+        vrk_decision::QuietEdits quiet(net);
+        status = net.AddArc(a, b);
+      }
+      if (status == 0 && added != nullptr) added->push_back({a, b});
       net.GetLogger()->ErrorF(-2, "Temporal order assumed: node [%s] before node [%s]",
                               net.GetNode(a)->GetId(), net.GetNode(b)->GetId());
     }
@@ -143,12 +139,13 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   workingCopy.InvalidateSolvedValues();
   workingCopy.GetLogger()->Redirect(net.GetLogger());
   CutControlledNodes();
-  FindImpliedFindings();
+  // Findings that contradict one another under the rules are impossible
+  // together, however the decisions choose: no configuration need be tried.
+  if (!FindImpliedFindings()) return Fail(kImpossible);
   CollectCandidates(net, candidates, &workingCopy);
-  std::vector<std::pair<int, int>> added;
-  OrderDecisions(net, candidates, &added);
+  OrderDecisions(net, candidates, &addedArcs);
   // The relevance options of the copy are 0: the arcs change nothing else.
-  for (const auto& arc : added) workingCopy.AddArc(arc.first, arc.second);
+  for (const auto& arc : addedArcs) workingCopy.AddArc(arc.first, arc.second);
   relevance.Restore();
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   LikelihoodsAsChildren();
@@ -163,10 +160,8 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
     value->MarkValid();
   }
 
-  if (int code = FindIndexingParents()) {
-    net.InvalidateValues();
-    return code;
-  }
+  // The refusal of tables that do not fit says all there is.
+  if (int code = FindIndexingParents()) return Fail(code, false);
   RemoveMauNodes();
   ConvertWorkingCopy();
 
@@ -186,18 +181,16 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // below it: a solve in which no complete scenario was evaluated failed,
   // because every configuration was impossible (-43) or rejected (-5).
   if (status == 0 && evaluatedScenarios == 0) status = impossibleSeen ? kImpossible : -5;
-  if (status != 0) {
-    if (status == kImpossible) ForwardRunLog(impossibleLog);
-    net.InvalidateValues();
-    net.GetLogger()->Error(status, "Error when running Cooper's algorithm");
-    return status;
-  }
+  if (status != 0) return Fail(status);
 
   RescaleExpectedUtilities();
   ComputeMauValues();
   if (utilitiesSpecified) ComputePolicies();
   if (addedUtilityNode) {
-    net.DeleteNode(utilityNode);
+    {
+      vrk_decision::QuietEdits quiet(net);
+      net.DeleteNode(utilityNode);
+    }
     addedUtilityNode = false;
     // Deleting a node is a change after which the solved values would go
     // stale: the note that they answer to later changes is taken again.
@@ -207,6 +200,25 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (!utilitiesSpecified) InvalidateDecisions();
   if (net.IsValidHandle(utilityNode)) net.GetNode(utilityNode)->GetValue()->MarkValid();
   return 0;
+}
+
+// A solve that fails leaves the network as it found it: the arcs of the
+// assumed order go again (the values are put back by the caller). Evidence
+// of probability 0 is said once, naming the evidence the user set: the runs
+// that found it impossible complained about the scenario they tried, which
+// the user never set.
+int VRK_CooperSolver::Fail(int status, bool announce) {
+  {
+    vrk_decision::RelevanceOptionsKeeper relevance(*network);
+    vrk_decision::QuietEdits quiet(*network);
+    network->SetRelevanceOptions(0);
+    for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
+    addedArcs.clear();
+  }
+  network->InvalidateValues();
+  if (status == kImpossible) vrk_decision::RefuseImpossibleEvidence(*network);
+  if (announce) network->GetLogger()->Error(status, "Error when running Cooper's algorithm");
+  return status;
 }
 
 // What the solve knows is worked out in the working copy as the user's own
@@ -231,13 +243,21 @@ void VRK_CooperSolver::CutControlledNodes() {
 // known as surely as an observation: it is derived afresh from the hard
 // evidence (likelihoods imply nothing, as in the network), so that the node
 // is no candidate, the same with relevance reasoning on or off.
-void VRK_CooperSolver::FindImpliedFindings() {
+bool VRK_CooperSolver::FindImpliedFindings() {
   impliedFindings.clear();
-  workingCopy.DeriveImpliedFindings();
+  {
+    VRK_logger quiet;
+    LogInto capture(workingCopy, quiet);
+    workingCopy.DeriveImpliedFindings();
+  }
+  // Derived afresh, the findings fail to be complete only where the rules
+  // met a contradiction.
+  if (!workingCopy.HoldsEveryImpliedFinding()) return false;
   for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
     const VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
     if (value->HasPropagatedEvidence()) impliedFindings.push_back({h, value->GetEvidence()});
   }
+  return true;
 }
 
 // The implied findings are held as observations from here on: a node that
@@ -246,6 +266,8 @@ void VRK_CooperSolver::FindImpliedFindings() {
 // Their likelihoods went to a child of their own before; a node whose
 // likelihoods stayed keeps them beside what is implied.
 void VRK_CooperSolver::ObserveImpliedFindings() {
+  VRK_logger quiet;
+  LogInto capture(workingCopy, quiet);
   for (const auto& finding : impliedFindings) {
     VRK_nodeVal* value = workingCopy.GetNode(finding.first)->GetValue();
     if (value->HasRealEvidence() || value->HasVirtualEvidence()) continue;
@@ -316,6 +338,7 @@ int VRK_CooperSolver::PrepareUtilityNode() {
     utilityNode = terminal[0];
     return 0;
   }
+  vrk_decision::QuietEdits quiet(*network);
   int mau = network->AddNode(VRK_nodeDef::kMau, nullptr);
   if (mau < 0) return mau;
   utilityNode = mau;
@@ -407,23 +430,26 @@ int VRK_CooperSolver::FindIndexingParents() {
   int saved = workingCopy.GetRelevanceOptions();
   workingCopy.SetRelevanceOptions(0);
   CutInformationArcs();
-  // The tests only look at the structure: a first outcome the evidence rules
-  // out is no conflict to report, and no propagation may refuse it.
-  VRK_logger quiet;
-  LogInto capture(workingCopy, quiet);
-  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
-  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
-  workingCopy.SetAutoUpdate(false);
-  workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
-  workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
-  FindScenarioNodes();
   std::string refusal;
-  bool fits = ScenarioTablesFit(refusal);
-  if (fits) IndexValues();
-  workingCopy.SetRelevanceOptions(saved);
-  scenarioStates.SetSize(scenarioNodes.GetSize());
-  scenarioStates.Fill(0);
-  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->ClearEvidence();
+  bool fits;
+  {
+    // The tests only look at the structure: a first outcome the evidence
+    // rules out is no conflict to report, and no propagation may refuse it.
+    VRK_logger quiet;
+    LogInto capture(workingCopy, quiet);
+    workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
+    for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
+    workingCopy.SetAutoUpdate(false);
+    workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
+    workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
+    FindScenarioNodes();
+    fits = ScenarioTablesFit(refusal);
+    if (fits) IndexValues();
+    workingCopy.SetRelevanceOptions(saved);
+    scenarioStates.SetSize(scenarioNodes.GetSize());
+    scenarioStates.Fill(0);
+    for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->ClearEvidence();
+  }
   return fits ? 0 : network->GetLogger()->Error(-42, refusal.c_str());
 }
 
@@ -560,18 +586,42 @@ void VRK_CooperSolver::RemoveMauNodes() {
 void VRK_CooperSolver::ConvertWorkingCopy() {
   VRK_intArray order = workingCopy.GetPartialOrder();
   bool targets = network->GetNumberOfTargets() > 0;
+  lookups.clear();
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
     // The decisions are chance nodes already (CutInformationArcs).
     if (TypeOf(workingCopy, h) == VRK_nodeDef::kUtility) {
       ConvertUtilityNode(workingCopy, h);
+      VRK_utilityLookup lookup;
+      if (lookup.Take(workingCopy, h, scenarioNodes)) {
+        lookups.push_back(lookup);
+        workingCopy.DeleteNode(h);
+        continue;
+      }
     } else if (TypeOf(*network, h) != VRK_nodeDef::kDecision && !IsScenarioNode(h) &&
                !workingCopy.GetNode(h)->GetValue()->HasEvidence()) {
       continue;
     }
     if (targets && !workingCopy.IsTarget(h)) workingCopy.SetTarget(h, true);
   }
+  FindFreeTail();
   OnWorkingCopyReady();
+}
+
+// The scenario decisions at the end of the order that nothing in the copy
+// depends on any more (uniform roots whose utility children are looked up):
+// neither the beliefs nor whether a configuration is possible change with
+// their choices, so one run serves every configuration of them.
+void VRK_CooperSolver::FindFreeTail() {
+  freeFrom = scenarioNodes.GetSize();
+  while (freeFrom > 0) {
+    int x = scenarioNodes[freeFrom - 1];
+    const VRK_node* node = workingCopy.GetNode(x);
+    if (TypeOf(*network, x) != VRK_nodeDef::kDecision || node->Children().GetSize() > 0 ||
+        node->Parents().GetSize() > 0)
+      break;
+    freeFrom--;
+  }
 }
 
 // ---- The enumeration ------------------------------------------------------------
@@ -580,19 +630,24 @@ bool VRK_CooperSolver::IsScenarioNode(int h) const { return scenarioNodes.FindPo
 
 void VRK_CooperSolver::PrepareScenarioPositions() {
   scenarioPositions.assign(static_cast<size_t>(network->GetSlotCount()), VRK_intArray());
+  lookupOf.assign(static_cast<size_t>(network->GetSlotCount()), -1);
   indexedNodes.Flush();
   unindexedNodes.Flush();
+  lookedUpIndexed.Flush();
   int most = 0;
-  const VRK_intArray& order = workingCopy.GetPartialOrder();
-  for (int i = 0; i < order.GetSize(); i++) {
-    int h = order[i];
-    const VRK_node* node = network->GetNode(h);
-    if (node == nullptr) continue;
-    const VRK_intArray& parents = node->GetValue()->GetIndexingParents();
+  auto place = [&](int h, VRK_intArray& indexed) {
+    const VRK_intArray& parents = network->GetNode(h)->GetValue()->GetIndexingParents();
     VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
     for (int k = 0; k < parents.GetSize(); k++) positions.Add(scenarioNodes.FindPosition(parents[k]));
     if (parents.GetSize() > most) most = parents.GetSize();
-    (parents.GetSize() > 0 ? indexedNodes : unindexedNodes).Add(h);
+    (parents.GetSize() > 0 ? indexed : unindexedNodes).Add(h);
+  };
+  const VRK_intArray& order = workingCopy.GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++)
+    if (network->GetNode(order[i]) != nullptr) place(order[i], indexedNodes);
+  for (size_t i = 0; i < lookups.size(); i++) {
+    lookupOf[static_cast<size_t>(lookups[i].Handle())] = static_cast<int>(i);
+    place(lookups[i].Handle(), lookedUpIndexed);
   }
   coordinates.Reserve(most + 1);
   written.assign(static_cast<size_t>(network->GetSlotCount()), 0);
@@ -600,8 +655,8 @@ void VRK_CooperSolver::PrepareScenarioPositions() {
 
 // A run that finds its evidence impossible (-43) means that the scenario
 // instantiated so far has probability 0 given the evidence: its cells keep
-// the undefined marker and the enumeration goes on. The run's messages are
-// kept back for the case that every configuration turns out impossible.
+// the undefined marker and the enumeration goes on, and its messages go
+// nowhere. Any other run hands its messages over.
 int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
   OnBeforeEvaluation(marginalOnly);
   int status;
@@ -610,30 +665,25 @@ int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
     status = workingCopy.RunBNAlgorithm();
   }
   OnAfterEvaluation(marginalOnly);
-  if (status == kImpossible) {
+  if (status == kImpossible)
     impossibleSeen = true;
-    impossibleLog = runLog;
-  } else {
+  else
     ForwardRunLog(runLog);
-  }
   return status;
 }
 
-void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) {
-  // The entries were noted for the caller's capture when they were logged.
-  VRK_logCapture::Forwarding forwarding;
-  for (int i = 0; i < log.GetNumberOfErrors(); i++) {
-    network->GetLogger()->Log(log.GetError(i), log.GetErrorMessage(i));
-  }
-}
+void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) { vrk_decision::HandOver(log, *network); }
 
 int VRK_CooperSolver::EvaluateScenarios(int depth) {
-  if (depth == scenarioNodes.GetSize()) {
+  if (depth == freeFrom) {
+    // Every scenario node before the free tail holds an outcome; the nodes
+    // of the tail are free, which no value sees (FindFreeTail).
+    ReleaseFrom(depth);
     int status = EvaluateScenario(false);
     if (status == -5) {
       VRK_logger* log = network->GetLogger();
       log->Error(-5, "The following scenario could not be evaluated:");
-      for (int i = 0; i < scenarioNodes.GetSize(); i++) {
+      for (int i = 0; i < depth; i++) {
         const VRK_node* node = network->GetNode(scenarioNodes[i]);
         const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
         const char* outcome = ids != nullptr ? ids->Subscript(scenarioStates[i]) : nullptr;
@@ -645,9 +695,8 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
       // The values indexed by no scenario node are the same in every
       // scenario: the first one evaluated gives them.
       if (evaluatedScenarios == 0) StoreUnindexedValues();
-      evaluatedScenarios++;
-      evaluated[static_cast<size_t>(ScenarioIndex(scenarioStates))] = 1;
       StoreIndexedValues();
+      StoreTail(depth);
     }
     return status;
   }
@@ -675,6 +724,24 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
   return status;
 }
 
+// Every configuration of the free tail from `depth` on, with the scenario
+// before it as it stands: each is evaluated, and each utility read from its
+// table gets its cell.
+void VRK_CooperSolver::StoreTail(int depth) {
+  int n = scenarioNodes.GetSize();
+  for (int k = depth; k < n; k++) scenarioStates[k] = 0;
+  for (;;) {
+    evaluatedScenarios++;
+    evaluated[ScenarioIndex(scenarioStates)] = 1;
+    for (int i = 0; i < lookedUpIndexed.GetSize(); i++) StoreValue(lookedUpIndexed[i]);
+    int k = n - 1;
+    while (k >= depth &&
+           ++scenarioStates[k] == workingCopy.GetNode(scenarioNodes[k])->GetDefinition()->GetNumberOfOutcomes())
+      scenarioStates[k--] = 0;
+    if (k < depth) return;
+  }
+}
+
 // What is left instantiated may be impossible on its own (the outcome above
 // changes next): a conflict found on the way is no news.
 void VRK_CooperSolver::ReleaseFrom(int depth) {
@@ -686,8 +753,8 @@ void VRK_CooperSolver::ReleaseFrom(int depth) {
   }
 }
 
-// Instantiates x; a refusal (the evidence rules the outcome out) is kept
-// back like the complaint of an impossible run.
+// Instantiates x; a refusal (the evidence rules the outcome out) says no
+// more than an impossible run does.
 bool VRK_CooperSolver::SetScenarioOutcome(int x, int outcome) {
   int status;
   {
@@ -696,12 +763,21 @@ bool VRK_CooperSolver::SetScenarioOutcome(int x, int outcome) {
   }
   if (status == 0) return true;
   impossibleSeen = true;
-  impossibleLog = runLog;
   return false;
 }
 
 void VRK_CooperSolver::StoreValue(int h) {
   VRK_nodeVal* target = network->GetNode(h)->GetValue();
+  int lookup = lookupOf[static_cast<size_t>(h)];
+  if (lookup >= 0) {
+    const VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
+    coordinates.SetSize(positions.GetSize() + 1);
+    for (int k = 0; k < positions.GetSize(); k++) coordinates[k] = scenarioStates[positions[k]];
+    coordinates[positions.GetSize()] = 0;
+    target->GetMatrix()->SubscriptAt(coordinates) = lookups[static_cast<size_t>(lookup)].At(scenarioStates);
+    written[static_cast<size_t>(h)] = 1;
+    return;
+  }
   const VRK_node* source = workingCopy.GetNode(h);
   // An instantiated scenario node holds its scenario, not its belief: its
   // marginal run gives that. (Evidence that the scenario implies through

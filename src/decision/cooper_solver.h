@@ -14,6 +14,12 @@
 // policy (expected utility per choice and earlier scenario). Combinations
 // that are impossible given the evidence keep the undefined marker.
 //
+// The cost stays in proportion to the scenario table: a utility node whose
+// parents are all known in a complete scenario is read from its table
+// (utility_lookup.h) rather than carried through every run, and the last
+// scenario decisions on which no node of the working copy depends then
+// share one run for all their choices (FindFreeTail).
+//
 // The candidate and decision-order rules are shared with the best-policy
 // solver, which is why they are static members here.
 #ifndef TARSK_DECISION_COOPER_SOLVER_H
@@ -24,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "decision/utility_lookup.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
 #include "network/network.h"
@@ -47,10 +54,10 @@ class VRK_CooperSolver {
   // given (a copy of the network with the same handles).
   static void CollectCandidates(VRK_network& network, VRK_intArray& candidates,
                                 const VRK_network* evidence = nullptr);
-  // The candidates after the key (from the start for -1) up to and including
-  // the next decision, or up to the end; empty when nothing follows.
-  static void GetNextSegment(VRK_network& network, const VRK_intArray& candidates, int key,
-                             VRK_intArray& segment);
+  // The end (one past) of the segment of candidates that starts at `start`:
+  // up to and including the next decision, or up to the end of the list;
+  // `start` itself when nothing follows.
+  static int SegmentEnd(VRK_network& network, const VRK_intArray& candidates, int start);
   // Adds the arcs of the assumed temporal order between consecutive
   // decisions that nothing links yet, logging each; the arcs stay. Each arc
   // added is appended to `added` when given.
@@ -63,7 +70,9 @@ class VRK_CooperSolver {
   static bool HasEvidence(const VRK_network& network, int handle);
 
  protected:
-  // Hooks called at fixed points of a solve; they do nothing here.
+  // Hooks called at fixed points of a solve; they do nothing here. A run
+  // that is not `marginalOnly` has every scenario node instantiated but
+  // those of the free tail.
   virtual void OnWorkingCopyReady() {}
   virtual void OnBeforeEvaluation(bool marginalOnly) {}
   virtual void OnAfterEvaluation(bool marginalOnly) {}
@@ -73,8 +82,12 @@ class VRK_CooperSolver {
 
  private:
   int PrepareUtilityNode();
+  // Ends a failed solve with the status, announced unless its own message
+  // says all.
+  int Fail(int status, bool announce = true);
   void CutControlledNodes();
-  void FindImpliedFindings();
+  // False when the evidence contradicts itself under the rules.
+  bool FindImpliedFindings();
   void ObserveImpliedFindings();
   void CollectUtilityNodes(const VRK_network& from);
   void LikelihoodsAsChildren();
@@ -92,8 +105,10 @@ class VRK_CooperSolver {
   void InstantiateOnly(const VRK_intArray& nodes);
   void RemoveMauNodes();
   void ConvertWorkingCopy();
+  void FindFreeTail();
   int EvaluateScenario(bool marginalOnly);
   int EvaluateScenarios(int depth);
+  void StoreTail(int depth);
   void ReleaseFrom(int depth);
   bool SetScenarioOutcome(int x, int outcome);
   void PrepareScenarioPositions();
@@ -124,6 +139,9 @@ class VRK_CooperSolver {
   // (handle, outcome) of every finding the evidence implies, by handle, held
   // in the working copy as an observation.
   std::vector<std::pair<int, int>> impliedFindings;
+  // The arcs of the assumed order added to the network, taken back when the
+  // solve fails.
+  std::vector<std::pair<int, int>> addedArcs;
   int utilityNode = -1;
   bool addedUtilityNode = false;
   bool utilitiesSpecified = true;
@@ -136,6 +154,15 @@ class VRK_CooperSolver {
   std::vector<VRK_intArray> scenarioPositions;
   VRK_intArray indexedNodes;
   VRK_intArray unindexedNodes;
+  // The utility nodes read from their tables (utility_lookup.h), out of the
+  // working copy: per node handle, the index of its lookup or -1; those
+  // indexed by scenario nodes.
+  std::vector<VRK_utilityLookup> lookups;
+  std::vector<int> lookupOf;
+  VRK_intArray lookedUpIndexed;
+  // The first position of the free tail of the scenario nodes
+  // (FindFreeTail): their count when there is none.
+  int freeFrom = 0;
   VRK_intArray coordinates;
   long long evaluatedScenarios = 0;
   // Per node handle, whether the enumeration wrote the value (it is valid
@@ -145,12 +172,13 @@ class VRK_CooperSolver {
   // Per configuration of the scenario nodes (ScenarioIndex), whether it was
   // evaluated: the others were impossible given the evidence.
   std::vector<char> evaluated;
-  // What the algorithm logged in the run under way, and in the last run
-  // that found its configuration impossible: such a run only means that the
-  // configuration's cells keep the undefined marker, and its complaint is
-  // passed on only when no configuration at all could be evaluated.
+  // What the algorithm logged in the run under way, kept from the call's
+  // capture: a run that found its configuration impossible only means that
+  // the configuration's cells keep the undefined marker, and says nothing;
+  // when no configuration at all could be evaluated, the solve names the
+  // user's evidence instead (impossible_evidence.h). The messages of other
+  // runs are handed over.
   VRK_logger runLog;
-  VRK_logger impossibleLog;
   bool impossibleSeen = false;
 };
 

@@ -1,9 +1,12 @@
 #include "decision/shachter_solver.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "decision/cooper_solver.h"
+#include "decision/impossible_evidence.h"
 #include "decision/solver_scopes.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -47,13 +50,16 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   net.SetRelevanceOptions(0);
   net.InvalidateValues();
   VRK_CooperSolver::CollectCandidates(net, candidates, &Implied());
-  VRK_CooperSolver::OrderDecisions(net, candidates);
+  VRK_CooperSolver::OrderDecisions(net, candidates, &addedArcs);
   CollectDecisions();
   workingCopy = net;
   // The copy's edits below must not start updates of the copy.
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   ApplyMauWeights();
-  if (int code = MergeUtilityNodes()) return code;
+  if (int code = MergeUtilityNodes()) {
+    RemoveAddedArcs();
+    return code;
+  }
   keeper.Restore();
   workingCopy.SetAutoUpdate(false);
   ConvertToChanceNodes();
@@ -61,7 +67,14 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
   workingCopy.InvalidateValues();
   if (int code = ChooseBestPolicy()) {
+    // A failed solve leaves the network as it found it; its values are put
+    // back by the caller.
+    RemoveAddedArcs();
     net.InvalidateValues();
+    if (evidenceImpossible)
+      vrk_decision::RefuseImpossibleEvidence(net);
+    else
+      vrk_decision::HandOver(runLog, net);
     net.GetLogger()->Error(code, "Error when running Shachter's algorithm");
     return code;
   }
@@ -90,17 +103,70 @@ const VRK_network& VRK_shachterSolver::Implied() {
   if (network->HoldsEveryImpliedFinding()) return *network;
   if (!implied) {
     implied.reset(new VRK_network(*network));
+    VRK_logger quiet;
+    vrk_decision::PrivateLog scope(*implied, quiet);
     implied->InvalidateSolvedValues();
     implied->DeriveImpliedFindings();
   }
   return *implied;
 }
 
+void VRK_shachterSolver::RemoveAddedArcs() {
+  RelevanceOptionsKeeper keeper(*network);
+  vrk_decision::QuietEdits quiet(*network);
+  network->SetRelevanceOptions(0);
+  for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
+  addedArcs.clear();
+}
+
+// Evidence of probability 0 is refused as such (-43) before any question of
+// which decision it leaves open, as Cooper's solver refuses it: whether a
+// parent seems to lack evidence may depend on how far the rules got before
+// they met the contradiction, which depends on the order of the nodes.
 int VRK_shachterSolver::RefuseUnsolvable(VRK_network& net) {
   network = &net;
   std::string why;
   if (CheckSolvable(why)) return 0;
+  if (EvidenceImpossible()) {
+    vrk_decision::RefuseImpossibleEvidence(net);
+    return net.GetLogger()->Error(kImpossibleEvidence, "Error when running Shachter's algorithm");
+  }
   return net.GetLogger()->Error(-2, why.c_str(), "Can't solve this network using best policy algorithm: ");
+}
+
+// Findings that contradict one another under the rules settle it at once;
+// a configuration of positive probability that agrees with the evidence
+// settles it the other way; else the belief update the solve starts with,
+// on a copy whose decisions are uniform chance roots and whose utility nodes
+// (leaves without evidence) are gone, tells.
+bool VRK_shachterSolver::EvidenceImpossible() {
+  const VRK_network& known = Implied();
+  if (&known != network && !known.HoldsEveryImpliedFinding()) return true;
+  if (vrk_decision::FindPossibleConfiguration(*network)) return false;
+  VRK_network copy(*network);
+  VRK_logger quiet;
+  vrk_decision::PrivateLog scope(copy, quiet);
+  copy.InvalidateSolvedValues();
+  copy.SetFlags(copy.GetFlags() & ~VRK_network::kAutoUpdateOn);
+  copy.SetRelevanceOptions(0);
+  bool targets = copy.GetNumberOfTargets() > 0;
+  VRK_intArray all;
+  copy.GetAllNodes(all);
+  for (int i = 0; i < all.GetSize(); i++) {
+    int h = all[i];
+    int type = TypeOf(copy, h);
+    if (VRK_nodeDef::IsUtilityType(type)) {
+      copy.DeleteNode(h);
+    } else if (type == VRK_nodeDef::kDecision) {
+      bool open = !VRK_CooperSolver::HasEvidence(copy, h);
+      copy.GetNode(h)->ChangeType(VRK_nodeDef::kCpt);
+      if (targets && open) copy.SetTarget(h, true);
+    }
+  }
+  copy.SetFlags(copy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
+  copy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
+  copy.InvalidateValues();
+  return copy.RunBNAlgorithm() == kImpossibleEvidence;
 }
 
 // A parent whose outcome the evidence implies through tables of 0 and 1
@@ -119,14 +185,20 @@ bool VRK_shachterSolver::CheckSolvable(std::string& why) {
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
     if (TypeOf(*network, h) != VRK_nodeDef::kDecision || known(h)) continue;
+    // The parents without evidence in the decision order, as the solvers
+    // take them, not in the order the arcs were added.
+    std::vector<int> open;
     const VRK_intArray& parents = network->GetNode(h)->Parents();
+    for (int k = 0; k < parents.GetSize(); k++)
+      if (!known(parents[k])) open.push_back(parents[k]);
+    if (open.empty()) return true;
+    std::vector<int> position(static_cast<size_t>(network->GetSlotCount()), 0);
+    for (int k = 0; k < order.GetSize(); k++) position[static_cast<size_t>(order[k])] = k;
+    std::sort(open.begin(), open.end(),
+              [&](int a, int b) { return position[static_cast<size_t>(a)] < position[static_cast<size_t>(b)]; });
     std::string unobserved;
     int count = 0;
-    for (int k = 0; k < parents.GetSize(); k++) {
-      if (known(parents[k])) continue;
-      unobserved += std::string(count++ == 0 ? "" : ", ") + "'" + IdOf(parents[k]) + "'";
-    }
-    if (count == 0) return true;
+    for (int p : open) unobserved += std::string(count++ == 0 ? "" : ", ") + "'" + IdOf(p) + "'";
     why = "it recommends a choice for the first decision without evidence, '" + IdOf(h) +
           "', only when every node observed before it (its parents) has evidence, and " +
           (count == 1 ? "its parent " : "its parents ") + unobserved + (count == 1 ? " has" : " have") +
@@ -147,11 +219,14 @@ void VRK_shachterSolver::CollectDecisions() {
   decisions.Flush();
   VRK_intArray order;
   network->GetDecisionOrder(order);
+  std::vector<char> taken(static_cast<size_t>(network->GetSlotCount()), 0);
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    if (TypeOf(*network, h) == VRK_nodeDef::kDecision && !VRK_CooperSolver::HasEvidence(Implied(), h) &&
-        decisions.FindPosition(h) < 0)
-      decisions.Add(h);
+    if (TypeOf(*network, h) != VRK_nodeDef::kDecision || VRK_CooperSolver::HasEvidence(Implied(), h) ||
+        taken[static_cast<size_t>(h)])
+      continue;
+    taken[static_cast<size_t>(h)] = 1;
+    decisions.Add(h);
   }
 }
 
@@ -250,19 +325,28 @@ void VRK_shachterSolver::ConvertToChanceNodes() {
 // are equally good: the choice is then the most probable one given the
 // evidence alone, which is one the evidence allows.
 int VRK_shachterSolver::ChooseBestPolicy() {
-  if (decisions.GetSize() == 0) return -2;
+  // What the copy logs is the solver's: the outcome set on the merged
+  // utility and the choices fixed are none of the user's (Run).
+  VRK_logger quiet;
+  vrk_decision::PrivateLog scope(workingCopy, quiet);
   VRK_nodeVal* utility = workingCopy.GetNode(mergedUtilityNode)->GetValue();
   // The user's evidence is checked first, so that a failure names the
-  // user's nodes and a later failure can only come from the utility.
-  if (int status = workingCopy.RunBNAlgorithm()) return status;
+  // user's evidence and a later failure can only come from the utility;
+  // evidence of probability 0 is refused as such also where every decision
+  // is made.
+  if (int status = Run()) {
+    evidenceImpossible = status == kImpossibleEvidence;
+    return status;
+  }
+  if (decisions.GetSize() == 0) return -2;
   utility->SetEvidence(0);
   int choice = -1;
   for (int i = decisions.GetSize() - 1; i >= 0; i--) {
     int d = decisions[i];
-    int status = workingCopy.RunBNAlgorithm();
+    int status = Run();
     if (status == kImpossibleEvidence && utility->HasRealEvidence()) {
       utility->ClearEvidence();
-      status = workingCopy.RunBNAlgorithm();
+      status = Run();
     }
     // A failed run leaves no posterior to choose from.
     if (status != 0) return status;
@@ -288,4 +372,11 @@ int VRK_shachterSolver::ChooseBestPolicy() {
   (*table)[choice] = 1.0;
   value->MarkValid();
   return 0;
+}
+
+// One belief update of the working copy; its messages are kept in runLog,
+// handed over only when the solve fails for a reason of its own.
+int VRK_shachterSolver::Run() {
+  vrk_decision::PrivateLog scope(workingCopy, runLog);
+  return workingCopy.RunBNAlgorithm();
 }

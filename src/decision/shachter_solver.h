@@ -16,8 +16,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/int_array.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 
 class VRK_shachterSolver {
@@ -32,8 +35,9 @@ class VRK_shachterSolver {
   // 0 or a negative code.
   int Solve(VRK_network& network);
   // -2, logged with the reason, when the network is not one this algorithm
-  // solves; 0 otherwise. Touches nothing, so that a refused update can
-  // leave the values of the last one in place.
+  // solves, or -43 when its evidence is impossible whatever the decisions
+  // choose (which comes first); 0 otherwise. Touches nothing, so that a
+  // refused update can leave the values of the last one in place.
   int RefuseUnsolvable(VRK_network& network);
 
  private:
@@ -45,6 +49,9 @@ class VRK_shachterSolver {
   // derives them, made on first use.
   const VRK_network& Implied();
   std::string IdOf(int handle) const;
+  bool EvidenceImpossible();
+  void RemoveAddedArcs();
+  int Run();
   void CollectDecisions();
   void ApplyMauWeights();
   void CollectUtilityNodes(VRK_intArray& out);
@@ -58,6 +65,13 @@ class VRK_shachterSolver {
   int mergedUtilityNode = -1;
   VRK_intArray candidates;
   std::unique_ptr<VRK_network> implied;
+  // The arcs of the assumed order added to the network, taken back when the
+  // solve fails.
+  std::vector<std::pair<int, int>> addedArcs;
+  // The messages of the last run of the working copy, and whether the first
+  // run, of the user's evidence alone, found it impossible.
+  VRK_logger runLog;
+  bool evidenceImpossible = false;
 };
 
 #endif

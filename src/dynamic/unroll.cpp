@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/disc_val.h"
@@ -23,6 +24,8 @@
 #include "equations/equation_value.h"
 #include "equations/eq_net_sampler.h"
 #include "equations/expression.h"
+#include "foundation/log_capture.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "network/controlled_values.h"
 #include "network/network.h"
@@ -136,7 +139,17 @@ int VRK_dbnUnroller::Run() {
   status = EnterTemporalEvidence();
   if (status != 0) return status;
   MarkPlateCopies();
-  if (owner_.IsRelevanceOn()) u_.SetRelevanceOn(true);
+  if (owner_.IsRelevanceOn()) {
+    // Switched on, relevance reasoning derives what the evidence implies.
+    // Findings of several slices that contradict one another are the
+    // update's to refuse, once and naming them; the derivation would
+    // complain here in words that depend on the order of the nodes.
+    VRK_logger sink;
+    VRK_redirectKeeper keep(*u_.GetLogger());
+    VRK_logCapture::Forwarding unseen;
+    u_.GetLogger()->Redirect(&sink);
+    u_.SetRelevanceOn(true);
+  }
   return 0;
 }
 
@@ -516,6 +529,30 @@ int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, cons
   return owner.GetLogger()->Error(-19, message.c_str());
 }
 
+// The owner's values with the slices they hold, in the order of time: the
+// nodes before the plate (contemporal and anchor nodes, slice 0), the plate
+// nodes slice by slice, the terminal nodes; within each, causes before their
+// effects and the others by identifier (GetIdentifierOrder). The refusals
+// below name the first value they find in this order, so that they name the
+// same one however the network was built or read (its handles follow the
+// order of creation).
+std::vector<std::pair<int, int>> ValuesInTimeOrder(VRK_network& owner, int S) {
+  std::vector<int> before, plate, after;
+  VRK_intArray order;
+  owner.GetIdentifierOrder(order);
+  for (int k = 0; k < order.GetSize(); k++) {
+    int h = order[k];
+    int type = owner.GetTemporalType(h);
+    (type == VRK_node::kPlate ? plate : type == VRK_node::kTerminal ? after : before).push_back(h);
+  }
+  std::vector<std::pair<int, int>> out;
+  for (int h : before) out.push_back({h, 0});
+  for (int s = 0; s < S; s++)
+    for (int h : plate) out.push_back({h, s});
+  for (int h : after) out.push_back({h, 0});
+  return out;
+}
+
 // The solved copies' values are indexed by decisions and observations: a
 // policy by those before it, a belief or an expected utility by every one it
 // depends on. A plate node's value holds one block per slice and cannot name
@@ -523,32 +560,30 @@ int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, cons
 // nor can a node outside the plate name a slice copy. Such a solution is
 // refused rather than cut down to the first configuration: -2 logged, naming
 // the first node and its indexing parents; 0 when every value can be shown.
-int CheckIndexedValues(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
+int CheckIndexedValues(VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
   int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
-  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
+  for (const auto& entry : ValuesInTimeOrder(owner, S)) {
+    int h = entry.first, s = entry.second;
     int i = PlateIndexIn(map, n, h);
     bool plate = i >= 0;
-    for (int s = 0; s < (plate ? S : 1); s++) {
-      int copy = SliceCopyIn(map, n, i, h, s);
-      const VRK_nodeVal* value = unrolled.GetNode(copy)->GetValue();
-      const VRK_intArray& parents = value->GetIndexingParents();
-      if (!value->IsValid() || parents.GetSize() == 0) continue;
-      bool shown = !plate;
-      for (int k = 0; k < parents.GetSize() && shown; k++)
-        shown = owner.IsValidHandle(parents[k]) && owner.GetTemporalType(parents[k]) != VRK_node::kPlate;
-      if (shown) continue;
-      // A decision's policy is given what was known before it; a belief or
-      // an expected utility is given every scenario it depends on, later
-      // observations too.
-      bool decision = VRK_nodeDef::IsDecisionType(owner.GetNode(h)->GetType());
-      std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
-                            std::to_string(s) + " depends on the decisions and observations " +
-                            (decision ? "before it (" : "(");
-      for (int k = 0; k < parents.GetSize(); k++)
-        message += (k > 0 ? ", " : "") + std::string(unrolled.GetNode(parents[k])->GetId());
-      message += "), which the values of a dynamic network cannot index: solve the unrolled network instead";
-      return owner.GetLogger()->Error(-2, message.c_str());
-    }
+    const VRK_nodeVal* value = unrolled.GetNode(SliceCopyIn(map, n, i, h, s))->GetValue();
+    const VRK_intArray& parents = value->GetIndexingParents();
+    if (!value->IsValid() || parents.GetSize() == 0) continue;
+    bool shown = !plate;
+    for (int k = 0; k < parents.GetSize() && shown; k++)
+      shown = owner.IsValidHandle(parents[k]) && owner.GetTemporalType(parents[k]) != VRK_node::kPlate;
+    if (shown) continue;
+    // A decision's policy is given what was known before it; a belief or an
+    // expected utility is given every scenario it depends on, later
+    // observations too.
+    bool decision = VRK_nodeDef::IsDecisionType(owner.GetNode(h)->GetType());
+    std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
+                          std::to_string(s) + " depends on the decisions and observations " +
+                          (decision ? "before it (" : "(");
+    for (int k = 0; k < parents.GetSize(); k++)
+      message += (k > 0 ? ", " : "") + std::string(unrolled.GetNode(parents[k])->GetId());
+    message += "), which the values of a dynamic network cannot index: solve the unrolled network instead";
+    return owner.GetLogger()->Error(-2, message.c_str());
   }
   return 0;
 }
@@ -559,22 +594,20 @@ int CheckIndexedValues(const VRK_network& owner, VRK_network& unrolled, const st
 // where Cooper's algorithm refuses the diagram because the later copies'
 // values are indexed by the earlier ones: refused the same way, -2 logged,
 // naming the first such decision and slice; 0 otherwise.
-int CheckBestPolicyDecisions(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
+int CheckBestPolicyDecisions(VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
   if (unrolled.GetDefaultIDAlgorithm() != 1) return 0;
   int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
-  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
+  for (const auto& entry : ValuesInTimeOrder(owner, S)) {
+    int h = entry.first, s = entry.second;
     int i = PlateIndexIn(map, n, h);
     if (i < 0 || owner.GetNode(h)->GetType() != VRK_nodeDef::kDecision) continue;
-    for (int s = 0; s < S; s++) {
-      int copy = SliceCopyIn(map, n, i, h, s);
-      if (unrolled.GetNode(copy)->GetValue()->IsValid()) continue;
-      std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
-                            std::to_string(s) +
-                            " is a policy that depends on the decisions and observations before it, which the "
-                            "best-policy algorithm (influence-diagram algorithm 1) does not give and the values of "
-                            "a dynamic network cannot index: solve the unrolled network instead";
-      return owner.GetLogger()->Error(-2, message.c_str());
-    }
+    if (unrolled.GetNode(SliceCopyIn(map, n, i, h, s))->GetValue()->IsValid()) continue;
+    std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
+                          std::to_string(s) +
+                          " is a policy that depends on the decisions and observations before it, which the "
+                          "best-policy algorithm (influence-diagram algorithm 1) does not give and the values of a "
+                          "dynamic network cannot index: solve the unrolled network instead";
+    return owner.GetLogger()->Error(-2, message.c_str());
   }
   return 0;
 }

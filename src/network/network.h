@@ -318,6 +318,12 @@ class VRK_network {
   int SortByPartialOrder(VRK_intArray& list);
   int GetDecisionOrder(VRK_intArray& out);
   int SortByDecisionOrder(VRK_intArray& list);
+  // Every node, each after its parents, and of the nodes whose parents are
+  // placed the one of the smallest identifier (numbers as numbers) next: an
+  // order that only the arcs and the identifiers set, the same however the
+  // network was built or read. -11 when arcs added unchecked close a cycle
+  // (its nodes then follow in the topological order).
+  int GetIdentifierOrder(VRK_intArray& out);
   int GetCostOrder(VRK_intArray& out);
   int SortByCostOrder(VRK_intArray& list);
   // The name other parts of the engine use for the order along cost arcs.

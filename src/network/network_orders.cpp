@@ -2,14 +2,14 @@
 // recursing, since unrolled dynamic networks have chains of many thousands of
 // nodes; the stacks visit nodes in the order a depth-first recursion would.
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <queue>
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "network/id_order.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/visit_stamps.h"
 
 namespace {
 
@@ -358,33 +358,8 @@ int VRK_network::SortByPartialOrder(VRK_intArray& list) {
 // others in the order of their identifiers.
 namespace {
 
-// Identifiers compare as text, except that runs of digits compare as the
-// numbers they write, so that D2 comes before D10 and X_9 before X_10;
-// identifiers that differ only in leading zeros compare as text.
-int CompareIds(const char* a, const char* b) {
-  const char *p = a, *q = b;
-  while (*p != 0 && *q != 0) {
-    bool digits = std::isdigit(static_cast<unsigned char>(*p)) && std::isdigit(static_cast<unsigned char>(*q));
-    if (!digits) {
-      if (*p != *q) return static_cast<unsigned char>(*p) < static_cast<unsigned char>(*q) ? -1 : 1;
-      p++, q++;
-      continue;
-    }
-    while (*p == '0') p++;
-    while (*q == '0') q++;
-    const char *endP = p, *endQ = q;
-    while (std::isdigit(static_cast<unsigned char>(*endP))) endP++;
-    while (std::isdigit(static_cast<unsigned char>(*endQ))) endQ++;
-    if (endP - p != endQ - q) return endP - p < endQ - q ? -1 : 1;
-    for (; p < endP; p++, q++)
-      if (*p != *q) return *p < *q ? -1 : 1;
-  }
-  if (*p != 0 || *q != 0) return *p == 0 ? -1 : 1;
-  return std::strcmp(a, b);
-}
-
 bool IdBefore(const VRK_network& net, int a, int b) {
-  return CompareIds(net.GetNode(a)->GetId(), net.GetNode(b)->GetId()) < 0;
+  return VRK_compareIds(net.GetNode(a)->GetId(), net.GetNode(b)->GetId()) < 0;
 }
 
 struct IdAfter {
@@ -436,49 +411,150 @@ std::vector<int> DecisionsInOrder(const VRK_network& net, const VRK_intArray& or
   return out;
 }
 
-// Orders nodes seen together: each after those of them it descends from,
-// the others by identifier. An ancestor comes earlier in the topological
-// order, so the walk up from each node stops below the earliest of them.
-void OrderSeenTogether(VRK_network& net, const std::vector<int>& position, std::vector<int>& group) {
-  if (group.size() < 2) return;
-  int first = position[static_cast<size_t>(group[0])];
-  for (int h : group) first = std::min(first, position[static_cast<size_t>(h)]);
-  std::vector<std::vector<size_t>> above(group.size());
-  std::vector<char> seen(position.size(), 0);
-  std::vector<int> stack, touched;
-  for (size_t i = 0; i < group.size(); i++) {
-    stack.assign(1, group[i]);
-    while (!stack.empty()) {
-      const VRK_intArray& parents = net.GetNode(stack.back())->Parents();
-      stack.pop_back();
-      for (int k = 0; k < parents.GetSize(); k++) {
-        int p = parents[k];
-        if (seen[static_cast<size_t>(p)] || position[static_cast<size_t>(p)] < first) continue;
-        seen[static_cast<size_t>(p)] = 1;
-        touched.push_back(p);
-        stack.push_back(p);
+// Orders groups of nodes seen together (the parents of one decision not
+// placed yet): each after those of them it descends from, the others by
+// identifier, the smallest identifier first among those whose ancestors in
+// the group are placed.
+//
+// Only the nodes on a path between two members can tell one member that it
+// descends from another. Such a path lies between the members' positions in
+// the topological order, and its nodes are both below a member and above
+// one. So the walk goes up from the members and down from them at once,
+// each within those positions, one node at a time, until one of the two
+// has reached all it can: the nodes between members are then those of the
+// finished side that the other direction reaches from the members within
+// it. A group costs the smaller of the two parts of the graph (and their
+// arcs) rather than all its members' ancestors once per member; a decision
+// whose parents are unrelated roots, or that sees only what the decision
+// before it caused, costs its own parents. Visited sets are stamps, so that
+// no group pays for clearing the whole network.
+class SeenTogether {
+ public:
+  SeenTogether(VRK_network& net, const std::vector<int>& position)
+      : net_(net), position_(position), waiting_(position.size(), 0) {}
+
+  void Order(std::vector<int>& group) {
+    if (group.size() < 2) return;
+    int first = position_[static_cast<size_t>(group[0])], last = first;
+    members_.Begin(static_cast<int>(position_.size()));
+    for (int h : group) {
+      first = std::min(first, position_[static_cast<size_t>(h)]);
+      last = std::max(last, position_[static_cast<size_t>(h)]);
+      members_.FirstVisit(h);
+    }
+    bool upFinished = WalkBoth(group, first, last);
+    CollectBetween(group, upFinished);
+    PlaceByIdentifier(group);
+  }
+
+ private:
+  // Walks up (parents at or after `first`) and down (children at or before
+  // `last`) from the group, a node per direction in turn, until one
+  // direction has nothing left; true when that is the walk up.
+  bool WalkBoth(const std::vector<int>& group, int first, int last) {
+    up_.Begin(static_cast<int>(position_.size()));
+    down_.Begin(static_cast<int>(position_.size()));
+    upStack_.assign(group.begin(), group.end());
+    downStack_.assign(group.begin(), group.end());
+    for (int h : group) {
+      up_.FirstVisit(h);
+      down_.FirstVisit(h);
+    }
+    while (!upStack_.empty() && !downStack_.empty()) {
+      Step(upStack_, up_, true, first, last);
+      Step(downStack_, down_, false, first, last);
+    }
+    return upStack_.empty();
+  }
+
+  void Step(std::vector<int>& stack, VRK_visitStamps& seen, bool up, int first, int last) {
+    int h = stack.back();
+    stack.pop_back();
+    const VRK_node* node = net_.GetNode(h);
+    const VRK_intArray& next = up ? node->Parents() : node->Children();
+    for (int k = 0; k < next.GetSize(); k++) {
+      int x = next[k];
+      int at = position_[static_cast<size_t>(x)];
+      if ((up ? at < first : at > last) || !seen.FirstVisit(x)) continue;
+      stack.push_back(x);
+    }
+  }
+
+  // The members and every node on a path between two of them: from the
+  // members, in the direction whose walk was cut short, within the nodes
+  // the finished walk reached.
+  void CollectBetween(const std::vector<int>& group, bool upFinished) {
+    const VRK_visitStamps& within = upFinished ? up_ : down_;
+    between_.Begin(static_cast<int>(position_.size()));
+    nodes_.assign(group.begin(), group.end());
+    for (int h : group) between_.FirstVisit(h);
+    for (size_t i = 0; i < nodes_.size(); i++) {
+      const VRK_node* node = net_.GetNode(nodes_[i]);
+      const VRK_intArray& next = upFinished ? node->Children() : node->Parents();
+      for (int k = 0; k < next.GetSize(); k++) {
+        int x = next[k];
+        if (within.Visited(x) && between_.FirstVisit(x)) nodes_.push_back(x);
       }
     }
-    for (size_t j = 0; j < group.size(); j++)
-      if (j != i && seen[static_cast<size_t>(group[j])]) above[i].push_back(j);
-    for (int h : touched) seen[static_cast<size_t>(h)] = 0;
-    touched.clear();
   }
-  std::vector<int> ordered;
-  std::vector<char> placed(group.size(), 0);
-  while (ordered.size() < group.size()) {
-    size_t pick = group.size();
-    for (size_t i = 0; i < group.size(); i++) {
-      if (placed[i]) continue;
-      bool ready = true;
-      for (size_t a : above[i]) ready = ready && placed[a];
-      if (ready && (pick == group.size() || IdBefore(net, group[i], group[pick]))) pick = i;
+
+  // A topological order of the nodes collected in which the others go as
+  // soon as their parents among them are placed and the member of the
+  // smallest identifier goes next among those that are ready.
+  void PlaceByIdentifier(std::vector<int>& group) {
+    std::priority_queue<int, std::vector<int>, IdAfter> ready(IdAfter{&net_});
+    free_.clear();
+    for (int h : nodes_) {
+      const VRK_intArray& parents = net_.GetNode(h)->Parents();
+      int count = 0;
+      for (int k = 0; k < parents.GetSize(); k++) count += between_.Visited(parents[k]) ? 1 : 0;
+      waiting_[static_cast<size_t>(h)] = count;
+      if (count == 0) Ready(h, ready);
     }
-    placed[pick] = 1;
-    ordered.push_back(group[pick]);
+    size_t size = group.size();
+    group.clear();
+    for (;;) {
+      int h;
+      if (!free_.empty()) {
+        h = free_.back();
+        free_.pop_back();
+      } else if (!ready.empty()) {
+        h = ready.top();
+        ready.pop();
+        group.push_back(h);
+      } else {
+        break;
+      }
+      const VRK_intArray& children = net_.GetNode(h)->Children();
+      for (int k = 0; k < children.GetSize(); k++) {
+        int c = children[k];
+        if (between_.Visited(c) && --waiting_[static_cast<size_t>(c)] == 0) Ready(c, ready);
+      }
+    }
+    if (group.size() == size) return;
+    // A cycle (arcs added unchecked) holds its members back: they follow,
+    // by identifier.
+    std::vector<int> rest;
+    for (int h : nodes_)
+      if (members_.Visited(h) && waiting_[static_cast<size_t>(h)] > 0) rest.push_back(h);
+    std::sort(rest.begin(), rest.end(), [&](int a, int b) { return IdBefore(net_, a, b); });
+    group.insert(group.end(), rest.begin(), rest.end());
   }
-  group = ordered;
-}
+
+  template <class Queue>
+  void Ready(int h, Queue& ready) {
+    if (members_.Visited(h))
+      ready.push(h);
+    else
+      free_.push_back(h);
+  }
+
+  VRK_network& net_;
+  const std::vector<int>& position_;
+  VRK_visitStamps members_, up_, down_, between_;
+  std::vector<int> upStack_, downStack_, nodes_, free_;
+  std::vector<int> waiting_;
+};
 
 }  // namespace
 
@@ -489,22 +565,46 @@ int VRK_network::GetDecisionOrder(VRK_intArray& out) {
   for (int i = 0; i < order.GetSize(); i++) position[static_cast<size_t>(order[i])] = i;
   std::vector<char> done(static_cast<size_t>(GetSlotCount()), 0);
   std::vector<int> parents;
+  SeenTogether seenTogether(*this, position);
   for (int d : DecisionsInOrder(*this, order)) {
     parents.clear();
     const VRK_intArray& list = slots_[d]->Parents();
-    for (int k = 0; k < list.GetSize(); k++)
-      if (!done[static_cast<size_t>(list[k])] && std::find(parents.begin(), parents.end(), list[k]) == parents.end())
-        parents.push_back(list[k]);
-    OrderSeenTogether(*this, position, parents);
-    for (int p : parents) {
-      done[static_cast<size_t>(p)] = 1;
-      out.Add(p);
+    for (int k = 0; k < list.GetSize(); k++) {
+      char& listed = done[static_cast<size_t>(list[k])];
+      if (listed) continue;
+      listed = 1;
+      parents.push_back(list[k]);
     }
+    seenTogether.Order(parents);
+    for (int p : parents) out.Add(p);
     done[static_cast<size_t>(d)] = 1;
     out.Add(d);
   }
   for (int i = 0; i < order.GetSize(); i++)
     if (!done[static_cast<size_t>(order[i])]) out.Add(order[i]);
+  return orderHasCycle_ ? -11 : 0;
+}
+
+int VRK_network::GetIdentifierOrder(VRK_intArray& out) {
+  out.Flush();
+  const VRK_intArray& order = GetPartialOrder();
+  std::vector<int> waiting(static_cast<size_t>(GetSlotCount()), 0);
+  std::priority_queue<int, std::vector<int>, IdAfter> ready(IdAfter{this});
+  for (int k = 0; k < order.GetSize(); k++) {
+    int h = order[k];
+    waiting[static_cast<size_t>(h)] = slots_[h]->Parents().GetSize();
+    if (waiting[static_cast<size_t>(h)] == 0) ready.push(h);
+  }
+  while (!ready.empty()) {
+    int h = ready.top();
+    ready.pop();
+    out.Add(h);
+    const VRK_intArray& children = slots_[h]->Children();
+    for (int k = 0; k < children.GetSize(); k++)
+      if (--waiting[static_cast<size_t>(children[k])] == 0) ready.push(children[k]);
+  }
+  for (int k = 0; k < order.GetSize() && out.GetSize() < order.GetSize(); k++)
+    if (waiting[static_cast<size_t>(order[k])] > 0) out.Add(order[k]);
   return orderHasCycle_ ? -11 : 0;
 }
 

@@ -12,6 +12,7 @@
 #include "definitions/node_val.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
+#include "support/influence_diagrams.h"
 #include "support/network_builder.h"
 #include "support/refusal_checks.h"
 
@@ -72,7 +73,13 @@ struct ImpossibleObservation {
 
 TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
   ImpossibleObservation g;
-  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  // The impossible configuration is no failure and leaves no complaint, not
+  // even in what the call's capture sees (the binding raises those
+  // messages with any later refusal of the same call): the solver's refusal
+  // to set B = 0, and the run that finds it impossible, are its own.
+  tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(g.net);
+  ASSERT_EQ(seen.status, 0);
+  EXPECT_EQ(seen.messages, std::vector<std::string>{});
   // After B = 1 the choices are worth U(1, 0) = 3 and U(1, 1) = 4; after
   // B = 0 nothing is defined.
   EXPECT_EQ(IndexingOf(g.net, g.d), std::vector<int>{g.b});
@@ -84,12 +91,12 @@ TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
   EXPECT_EQ(IndexingOf(g.net, g.a), std::vector<int>{g.b});
   ExpectCells(g.net, g.a, {X, X, 1, 0});
   for (int h : {g.a, g.b, g.d, g.u}) EXPECT_TRUE(IsValid(g.net, h)) << h;
-  // The impossible configuration is no failure and leaves no complaint.
   EXPECT_FALSE(LoggedStarting(g.net, "All potential entries are zeros"));
 }
 
 // Evidence that no configuration makes possible (C copies A, C = 1 observed,
-// A is always 0) still fails the solve, and the log says where. The failed
+// A is always 0) still fails the solve, and the log says so once, naming the
+// user's finding: nothing of the scenarios the solver tried. The failed
 // solve leaves the values as it found them: A's implied outcome shows in its
 // value, the others were never computed.
 TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
@@ -97,10 +104,14 @@ TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
   int c = AddNode(g.net, kChance, "C", 2, {g.a}, {1, 0, 0, 1});
   ASSERT_EQ(g.net.GetNode(c)->GetValue()->SetEvidence(1), 0);
   tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
-  int status = g.net.UpdateBeliefs();
+  g.net.GetLogger()->Flush();
+  tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(g.net);
+  int status = seen.status;
   EXPECT_EQ(status, -43);
-  EXPECT_TRUE(LoggedStarting(g.net, "All potential entries are zeros for node"));
-  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Cooper's algorithm");
+  EXPECT_EQ(seen.messages, (std::vector<std::string>{
+                               "The evidence is impossible whatever the decisions choose: the finding on C has "
+                               "probability 0",
+                               "Error when running Cooper's algorithm"}));
   tarsk_test::CheckRefusal(g.net, status, before, "impossible evidence");
   for (int h : {g.a, c}) EXPECT_TRUE(IsValid(g.net, h)) << h;
   for (int h : {g.b, g.d, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;

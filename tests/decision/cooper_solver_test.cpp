@@ -247,6 +247,65 @@ TEST(CooperSolver, TheWorkingCopyForwardsToTheNetworkAfterEveryScenarioRun) {
   std::remove(path.c_str());
 }
 
+// Counts the runs with every scenario node before the free decisions
+// instantiated.
+class RunCounter : public VRK_CooperSolver {
+ public:
+  void OnBeforeEvaluation(bool marginalOnly) override { (marginalOnly ? marginal : complete)++; }
+  int complete = 0, marginal = 0;
+};
+
+// D1 (three choices) acts on X, seen before D2 (three choices), which comes
+// before D3 (two); the utility depends on all four. Its table is read, not
+// computed: in each scenario all its parents are known. D2 and D3 act on
+// nothing else, so the beliefs and the chance of a scenario do not depend
+// on them: one run per (D1, X) serves their six configurations. The
+// policies against the backward induction over the utility table.
+TEST(CooperSolver, LastDecisionsThatActOnlyOnTheUtilityShareOneRun) {
+  VRK_network net;
+  int d1 = AddNode(net, 17, "D1", 3);
+  int x = AddNode(net, 18, "X", 2, {d1}, {0.9, 0.1, 0.5, 0.5, 0.2, 0.8});
+  int d2 = AddNode(net, 17, "D2", 3, {x});
+  int d3 = AddNode(net, 17, "D3", 2, {d2});
+  std::vector<double> u;
+  for (int cell = 0; cell < 3 * 2 * 3 * 2; cell++) u.push_back((cell * 37) % 23 - 7);
+  int h = AddNode(net, 8, "U", 0, {d1, x, d2, d3}, u);
+  (void)d3;
+  RunCounter solver;
+  net.ResetValuesForSolving();
+  net.NoteSolvedValues();
+  ASSERT_EQ(solver.Solve(net), 0);
+  EXPECT_EQ(solver.complete, 6);
+  EXPECT_EQ(solver.marginal, 3);
+  const double px[3][2] = {{0.9, 0.1}, {0.5, 0.5}, {0.2, 0.8}};
+  auto at = [&](int a, int b, int c, int d) { return u[static_cast<size_t>(((a * 2 + b) * 3 + c) * 2 + d)]; };
+  std::vector<double> p3, p2, p1, utility;
+  for (int a = 0; a < 3; a++) {
+    double eu = 0;
+    for (int b = 0; b < 2; b++) {
+      double best2 = -1e300;
+      for (int c = 0; c < 3; c++) {
+        double best3 = std::max(at(a, b, c, 0), at(a, b, c, 1));
+        p2.push_back(best3);
+        best2 = std::max(best2, best3);
+        for (int d = 0; d < 2; d++) {
+          p3.push_back(at(a, b, c, d));
+          utility.push_back(at(a, b, c, d));
+        }
+      }
+      eu += px[a][b] * best2;
+    }
+    p1.push_back(eu);
+  }
+  EXPECT_EQ(IndexingOf(net, h), (std::vector<int>{d1, x, d2, d3}));
+  ExpectNear(ValueOf(net, h), utility, 1e-12);
+  ExpectNear(ValueOf(net, d3), p3, 1e-12);
+  ExpectNear(ValueOf(net, d2), p2, 1e-12);
+  ExpectNear(ValueOf(net, d1), p1, 1e-12);
+  ExpectNear(ValueOf(net, x), {0.9, 0.1, 0.5, 0.5, 0.2, 0.8}, 1e-12);
+  for (int node = net.GetFirstNode(); node >= 0; node = net.GetNextNode(node)) EXPECT_TRUE(IsValid(net, node)) << node;
+}
+
 // With automatic updating a node deletion solves the diagram once, after the
 // node is gone: a solve between the removals of its arcs would add the order
 // arc D1 -> D2 again and leave it behind on a deleted node.

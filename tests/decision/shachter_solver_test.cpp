@@ -286,3 +286,178 @@ TEST(ShachterSolver, AParentImpliedByTheEvidenceCountsAsObserved) {
 }
 
 }  // namespace shachter_solver_test
+
+namespace shachter_solver_test {
+
+namespace {
+
+// A (0.4, 0.6) -> B (1, 0 | 0.5, 0.5) -> C (0.2, 0.3, 0.5 | 0, 0.5, 0.5) ->
+// E (0.5, 0.5 | 1, 0 | 1, 0); A and C are seen before the decision D; U(A,
+// D) = (1, 2, 3, 4). The nodes are created in the given order (a
+// permutation of "ABCDEU"), the arcs and tables after. B = 1 needs A = 1
+// and rules C = 0 out, which E = 1 needs: the two findings are impossible
+// together whatever D chooses, and the rules that derive implied outcomes
+// meet the contradiction at a point that depends on the order of the nodes.
+void BuildExample(VRK_network& net, const std::string& order) {
+  for (char c : order) {
+    std::string id(1, c);
+    int type = c == 'D' ? 17 : c == 'U' ? 8 : 18;
+    ASSERT_GE(net.AddNode(type, id.c_str()), 0);
+    if (c == 'C') {
+      ASSERT_EQ(net.GetNode(net.FindNode("C"))->GetDefinition()->SetNumberOfOutcomes(3), 0);
+    }
+  }
+  auto h = [&](const char* id) { return net.FindNode(id); };
+  for (const char* arc : {"AB", "BC", "CE", "AD", "CD", "AU", "DU"}) {
+    ASSERT_EQ(net.AddArc(h(std::string(1, arc[0]).c_str()), h(std::string(1, arc[1]).c_str())), 0) << arc;
+  }
+  const std::vector<std::pair<const char*, std::vector<double>>> tables = {
+      {"A", {0.4, 0.6}}, {"B", {1, 0, 0.5, 0.5}}, {"C", {0.2, 0.3, 0.5, 0, 0.5, 0.5}},
+      {"E", {0.5, 0.5, 1, 0, 1, 0}}, {"U", {1, 2, 3, 4}}};
+  for (const auto& t : tables) {
+    ASSERT_EQ(net.GetNode(h(t.first))->GetDefinition()->SetDefinition(t.second), 0) << t.first;
+  }
+}
+
+// Every arc as a pair of identifiers, sorted.
+std::vector<std::pair<std::string, std::string>> ArcsById(VRK_network& net) {
+  std::vector<std::pair<std::string, std::string>> arcs;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_intArray& parents = net.GetNode(h)->Parents();
+    for (int k = 0; k < parents.GetSize(); k++)
+      arcs.push_back({net.GetNode(parents[k])->GetId(), net.GetNode(h)->GetId()});
+  }
+  std::sort(arcs.begin(), arcs.end());
+  return arcs;
+}
+
+}  // namespace
+
+// With relevance reasoning off both findings are accepted. Both solvers
+// refuse the update with -43 and the same words, in every one of the 720
+// orders of creating the nodes and for the network read back from its own
+// text, and the refused update changes nothing.
+TEST(ShachterSolver, ImpossibleEvidenceIsRefusedAsSuchWhateverTheCreationOrder) {
+  std::string order = "ABCDEU";
+  int orders = 0;
+  do {
+    for (bool readBack : {false, true}) {
+      for (int algorithm : {0, 1}) {
+        std::string route = order + (readBack ? " read back" : "") + " algorithm " + std::to_string(algorithm);
+        VRK_network net;
+        if (readBack) {
+          VRK_network built;
+          BuildExample(built, order);
+          std::string text;
+          ASSERT_EQ(built.WriteString(text), 0);
+          ASSERT_EQ(net.ReadString(text.c_str()), 0) << route;
+        } else {
+          BuildExample(net, order);
+        }
+        if (::testing::Test::HasFatalFailure()) return;
+        net.SetRelevanceOn(false);
+        net.SetAutoUpdate(false);
+        net.SetDefaultIDAlgorithm(algorithm);
+        ASSERT_EQ(net.GetNode(net.FindNode("B"))->GetValue()->SetEvidence(1), 0) << route;
+        ASSERT_EQ(net.GetNode(net.FindNode("E"))->GetValue()->SetEvidence(1), 0) << route;
+        tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+        std::vector<std::pair<std::string, std::string>> arcs = ArcsById(net);
+        tarsk_test::ExpectNextRefusal(net);
+        tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
+        ASSERT_EQ(seen.status, -43) << route;
+        EXPECT_EQ(
+            seen.messages,
+            (std::vector<std::string>{
+                "The evidence is impossible whatever the decisions choose: the findings on B, E have "
+                "probability 0 together",
+                algorithm == 1 ? "Error when running Shachter's algorithm" : "Error when running Cooper's algorithm"}))
+            << route;
+        tarsk_test::CheckRefusal(net, seen.status, before, route);
+        EXPECT_EQ(ArcsById(net), arcs) << route;
+      }
+    }
+    orders++;
+  } while (std::next_permutation(order.begin(), order.end()));
+  EXPECT_EQ(orders, 720);
+}
+
+// Evidence of probability 0 that no rule sees (a likelihood of 0 on the only
+// outcome A's table allows) is refused with -43 before the question which
+// decision it leaves open: it is found by a belief update, which the refusal
+// of possible evidence does not need where one configuration shows that the
+// evidence is possible. That configuration is looked for in one pass; where
+// the pass misses it (B = 1 needs the less likely A = 1, with relevance
+// reasoning off, which would imply it), the belief update decides, and the
+// refusal is the one for the decision's parent without evidence.
+TEST(ShachterSolver, TheRefusalForAParentWithoutEvidenceWaitsForTheEvidenceToBePossible) {
+  struct Case {
+    std::vector<double> a;
+    std::vector<double> likelihoods;  // on A; none when empty
+    int b;                            // finding on B, -1 none
+    int status, runs;
+  };
+  const Case cases[] = {
+      {{1, 0}, {0, 1}, -1, -43, 1},
+      {{0.9, 0.1}, {}, 1, -2, 1},
+      {{0.9, 0.1}, {}, 0, -2, 0},
+      {{0.9, 0.1}, {0.2, 1}, -1, -2, 0},
+      {{0.9, 0.1}, {}, -1, -2, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("A " + ::testing::PrintToString(k.a) + " likelihoods " + ::testing::PrintToString(k.likelihoods) +
+                 " B = " + std::to_string(k.b));
+    VRK_network net;
+    net.SetRelevanceOn(false);
+    net.SetAutoUpdate(false);
+    int a = AddNode(net, 18, "A", 2, {}, k.a);
+    int b = AddNode(net, 18, "B", 2, {a}, {1, 0, 0, 1});
+    int c = AddNode(net, 18, "C", 2, {b}, {0.5, 0.5, 0.3, 0.7});
+    int d = AddNode(net, 17, "D", 2, {c});
+    AddNode(net, 8, "U", 0, {c, d}, {1, 0, 0, 1});
+    if (!k.likelihoods.empty()) {
+      ASSERT_EQ(net.GetNode(a)->GetValue()->SetVirtualEvidence(k.likelihoods), 0);
+    }
+    if (k.b >= 0) {
+      ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(k.b), 0);
+    }
+    tarsk_test::EnumerationAlgorithm counting;
+    net.SetAlgorithmOverride(0, &counting);
+    net.SetDefaultIDAlgorithm(1);
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    tarsk_test::ExpectNextRefusal(net);
+    tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
+    EXPECT_EQ(seen.status, k.status);
+    EXPECT_EQ(counting.runs, k.runs);
+    tarsk_test::CheckRefusal(net, seen.status, before, "refused");
+    ASSERT_FALSE(seen.messages.empty());
+    if (k.status == -43)
+      EXPECT_EQ(seen.messages[0], "The evidence is impossible whatever the decisions choose: the likelihoods of A have "
+                                  "probability 0");
+    else
+      EXPECT_EQ(seen.messages.back().find("Can't solve this network using best policy algorithm"), 0u);
+    net.SetAlgorithmOverride(0, nullptr);
+  }
+}
+
+// The parents without evidence are named in the decision order (ancestry,
+// then identifier), whatever order their arcs were added in.
+TEST(ShachterSolver, TheRefusalNamesTheParentsInTheDecisionOrder) {
+  for (bool reversed : {false, true}) {
+    VRK_network net;
+    int z = AddNode(net, 18, "Z", 2);
+    int a = AddNode(net, 18, "A10", 2);
+    int b = AddNode(net, 18, "A9", 2);
+    int y = AddNode(net, 18, "Y", 2, {z});
+    std::vector<int> parents = {y, a, b, z};
+    if (reversed) std::reverse(parents.begin(), parents.end());
+    int d = AddNode(net, 17, "D", 2);
+    for (int p : parents) ASSERT_EQ(net.AddArc(p, d), 0);
+    AddNode(net, 8, "U", 0, {d}, {0, 1});
+    tarsk_test::ExpectNextRefusal(net);
+    EXPECT_EQ(Solve(net), -2);
+    std::string message = net.GetLogger()->GetLastErrorMessage();
+    EXPECT_NE(message.find("its parents 'A9', 'A10', 'Z', 'Y' have none"), std::string::npos) << message;
+  }
+}
+
+}  // namespace shachter_solver_test

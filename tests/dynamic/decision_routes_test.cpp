@@ -4,7 +4,9 @@
 // tables laid out to match), read back from its own text, or with relevance
 // reasoning on or off, the unrolled network gives every value the same
 // indexing parents (by identifier, in the same order) and the same numbers,
-// and the best-policy algorithm recommends the same choice or refuses alike.
+// and the best-policy algorithm recommends the same choice or refuses alike;
+// the dynamic network's own update gives the same status and messages (its
+// refusal names the same first value) by every route.
 // The diagrams are wide: up to three hidden chains with arcs between them,
 // observations of them, one or two plate decisions that no arc may order,
 // and decisions before and after the plate. The small ones are also solved
@@ -24,6 +26,7 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/influence_diagrams.h"
 #include "support/network_builder.h"
 #include "support/seed_count.h"
 #include "support/slice_induction.h"
@@ -323,7 +326,7 @@ tarsk_test::Written WriteOut(const Drawing& g, unsigned seed, VRK_network& unrol
 const size_t kLargestWrittenOut = 13;
 
 TEST(DecisionRoutes, EveryWayOfBuildingOrReadingGivesOneSolution) {
-  int compared = 0, induced = 0, refused = 0, unordered = 0;
+  int compared = 0, induced = 0, refused = 0, unordered = 0, ownRefused = 0;
   for (int seed : tarsk_test::Seeds(60)) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u + 11u);
@@ -356,6 +359,15 @@ TEST(DecisionRoutes, EveryWayOfBuildingOrReadingGivesOneSolution) {
       for (const auto& route : routes) ExpectSame(reference, Solve(*route.second, algorithm), route.first);
       compared++;
       refused += reference.status != 0 ? 1 : 0;
+      // The dynamic network's own update: the same status and the same
+      // words by every route, the refusal naming the same first value.
+      tarsk_test::SeenUpdate own = tarsk_test::UpdateAsSeen(built);
+      ownRefused += own.status != 0 ? 1 : 0;
+      for (const auto& route : routes) {
+        tarsk_test::SeenUpdate other = tarsk_test::UpdateAsSeen(*route.second);
+        EXPECT_EQ(other.status, own.status) << route.first << " algorithm " << algorithm;
+        EXPECT_EQ(other.messages, own.messages) << route.first << " algorithm " << algorithm;
+      }
     }
     // The small ones against backward induction over the slices.
     VRK_network unrolled;
@@ -379,6 +391,7 @@ TEST(DecisionRoutes, EveryWayOfBuildingOrReadingGivesOneSolution) {
   EXPECT_GT(induced, 0);
   EXPECT_GT(refused, 0);
   EXPECT_GT(unordered, 0);
+  EXPECT_GT(ownRefused, 0);
 }
 
 }  // namespace

@@ -143,22 +143,24 @@ TEST(UnrolledDecisions, APlateDecisionIsSolvedSliceBySlice) {
 }
 
 // The dynamic update refuses the diagram (the slices' values depend on the
-// decisions and observations before them) and names the first such value
-// with the nodes it depends on, all of them earlier in the slice order.
+// decisions and observations before them) and names the first such value in
+// the order of time, causes before their effects within a slice, with the
+// nodes it depends on, all of them earlier in the slice order: D's policy in
+// slice 0, given X{0}.
 TEST(UnrolledDecisions, TheDynamicRefusalNamesWhatComesBefore) {
   FourSlices g;
   g.net.GetLogger()->Flush();
   EXPECT_EQ(g.net.UpdateBeliefs(), -2);
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
-               "The value of X in slice 1 depends on the decisions and observations (X), which the values of a "
-               "dynamic network cannot index: solve the unrolled network instead");
-  // X seen in slice 0: X{1} is then the first thing learnt, and X{2}
-  // depends on it alone.
+               "The value of D in slice 0 depends on the decisions and observations before it (X), which the values "
+               "of a dynamic network cannot index: solve the unrolled network instead");
+  // X seen in slice 0: D{0} is then indexed by nothing, and D{1} is given
+  // D{0} and X{1}.
   ASSERT_EQ(g.net.GetNode(g.x)->GetValue()->SetEvidence(0), 0);
   EXPECT_EQ(g.net.UpdateBeliefs(), -2);
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
-               "The value of X in slice 2 depends on the decisions and observations (X_1), which the values of a "
-               "dynamic network cannot index: solve the unrolled network instead");
+               "The value of D in slice 1 depends on the decisions and observations before it (D, X_1), which the "
+               "values of a dynamic network cannot index: solve the unrolled network instead");
 }
 
 // Random plate diagrams: a hidden chain X (its step sometimes driven by the

@@ -1,6 +1,7 @@
 #include "support/influence_diagrams.h"
 
 #include "definitions/node_def.h"
+#include "foundation/log_capture.h"
 #include "network/node.h"
 #include "support/network_builder.h"
 
@@ -31,5 +32,13 @@ TestAndActDiagram::TestAndActDiagram() {
 double TestAndActDiagram::ProbX(int d1, int x) { return pH[0] * pX[0][d1][x] + pH[1] * pX[1][d1][x]; }
 
 double TestAndActDiagram::PosteriorH(int d1, int x, int h) { return pH[h] * pX[h][d1][x] / ProbX(d1, x); }
+
+SeenUpdate UpdateAsSeen(VRK_network& network) {
+  VRK_logCapture capture;
+  SeenUpdate seen;
+  seen.status = network.UpdateBeliefs();
+  seen.messages = capture.Messages();
+  return seen;
+}
 
 }  // namespace tarsk_test

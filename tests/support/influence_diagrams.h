@@ -3,6 +3,7 @@
 #ifndef TARSK_TESTS_SUPPORT_INFLUENCE_DIAGRAMS_H
 #define TARSK_TESTS_SUPPORT_INFLUENCE_DIAGRAMS_H
 
+#include <string>
 #include <vector>
 
 #include "network/network.h"
@@ -36,6 +37,15 @@ struct TestAndActDiagram {
   VRK_network net;
   int h, d1, x, d2, ut;
 };
+
+// An update as its caller sees it: the status and every message the call's
+// capture holds (what the binding raises with a refusal), whatever Logger
+// each went to.
+struct SeenUpdate {
+  int status;
+  std::vector<std::string> messages;
+};
+SeenUpdate UpdateAsSeen(VRK_network& network);
 
 }  // namespace tarsk_test
 

@@ -233,6 +233,18 @@ public final class Algorithm {
      * the <a href="package-summary.html#influence-diagrams">package documentation</a>). An outcome the
      * evidence implies through deterministic tables counts as an observation, whether relevance reasoning
      * is on or off, and a controlled node tells its parents nothing.
+     *
+     * <p>What it costs: one belief update of the diagram (with the algorithm of
+     * {@link Network#setBayesianAlgorithm(int)}) per configuration of the scenario nodes, and one more per
+     * configuration of those before each observation, for its belief; and memory for the utility's
+     * expected utilities and each decision's policy, one cell per configuration (the update refuses with -42,
+     * before it starts, what memory cannot hold). Two things keep that in proportion to the number of
+     * configurations: a utility node all of whose parents are scenario nodes or have evidence is read
+     * from its table, and the last decisions on which nothing but such utilities depends (typically the
+     * last decision, and all of them where every decision only acts on the utility) share one update for
+     * all their choices. So a chain of 8 decisions of 6 choices, each made knowing the one before, with
+     * one utility over all of them (1,679,616 configurations), is solved in about a second; each decision
+     * that acts on a chance node multiplies the updates by its number of choices.
      */
     public static final int ID_COOPER = 0;
     /**
@@ -247,13 +259,21 @@ public final class Algorithm {
      * expected utility above the lowest one the utilities can sum to, which can also differ from Cooper's
      * choice. When every configuration the evidence allows has that lowest utility, the choices the evidence
      * allows are equally good and the most probable one given the evidence is recommended; the update fails
-     * with -43 only when the evidence itself is impossible.
+     * with -43 only when the evidence itself is impossible, and it refuses such evidence before anything else,
+     * as Cooper's algorithm does: also where the first decision without evidence has a parent without, or
+     * every decision is made.
      *
      * <p>It needs evidence on every parent of the first decision without evidence (the nodes observed
      * before it); otherwise {@link Network#updateBeliefs()} is refused with code -2 and a message that names
      * the decision and its parents without evidence ("Can't solve this network using best policy algorithm:
      * it recommends a choice for the first decision without evidence, 'Umbrella', only when every node
-     * observed before it (its parents) has evidence, and its parent 'Forecast' has none: ...").
+     * observed before it (its parents) has evidence, and its parent 'Forecast' has none: ..."), the parents
+     * in the decision order.
+     *
+     * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
+     * evidence alone; a refusal for a parent without evidence costs a walk over the evidence's ancestors,
+     * and a belief update only where that walk finds no configuration of positive probability that
+     * agrees with the evidence.
      */
     public static final int ID_BEST_POLICY = 1;
 
