@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "decision/value_of_info.h"
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
