@@ -201,6 +201,15 @@
  * observations first made before the same decision, by identifier), so that the same diagram built or
  * read any way is indexed alike.
  *
+ * <p>Evidence that is impossible whatever the decisions choose is refused with -43 by both solvers
+ * before anything else, however the diagram was built or read, and said once, naming the findings,
+ * likelihoods and interventions set ("The evidence is impossible whatever the decisions choose: the
+ * findings on B, E have probability 0 together"); what the solvers' private working copies log never
+ * reaches the caller. Cooper's algorithm costs about the number of configurations of its scenario nodes
+ * times one belief update (a utility over scenario nodes alone is read from its table, and the last
+ * decisions nothing else depends on share one run), so a chain of 8 decisions of 6 choices (1.68 million
+ * configurations) takes about a second; {@link tarsk.Algorithm#ID_COOPER} gives the figures.
+ *
  * <h2 id="dynamic-networks">Dynamic networks</h2>
  *
  * <p>A dynamic network's nodes get their temporal types ({@link tarsk.Network#setNodeTemporalType(int, int)})
@@ -227,6 +236,11 @@
  * ones after the last slice (arcs from every decision of one step into every one of the next say so).
  * Where its evidence needs the discretized update, every equation node of a dynamic network that is not
  * a constant needs intervals of its own, or the update is refused naming those that have none.
+ * A dynamic diagram's refusal names the first value it cannot index in the order of time (the nodes
+ * before the plate, each slice, the terminal nodes; within each, causes before their effects, the others
+ * by identifier), the same however the network was built or read. A question of the temporal structure
+ * ({@link tarsk.Network#getTemporalParents(int, int)} and the other temporal getters), or a temporal
+ * change that is refused, leaves a network without a dynamic part without one: its slice count stays 0.
  *
  * <h2 id="equations">Equations</h2>
  *
@@ -255,7 +269,12 @@
  * the network changed, so a session that observes and ranks in turn pays for no copy). Observations that
  * are impossible together are refused with -43 by every call that computes from them, also where an
  * observed node stands between them and the faults, and a refused call leaves the network's values and
- * the last results as they were.
+ * the last results as they were; such a refusal names each observation the others rule out and the
+ * rows of its table that do, and says to release it. A test's cost is the same under every measure: the
+ * entry of its cost table at its cost parents' observed outcomes and, over cost parents without evidence,
+ * the expected cost under their joint posterior given the evidence (a test none of whose possible entries
+ * is available is not rated). A session whose fault node's outcomes are reordered refuses every call but
+ * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place.
  *
  * <h2 id="files">Files</h2>
  *
