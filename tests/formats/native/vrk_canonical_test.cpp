@@ -235,6 +235,15 @@ TEST(VrkCanonical, Strengths) {
             (Entries{"-127|(line 4) : ERROR: NoisyMAX strengths are inconsistent for parent 1",
                      "-127|(line 4) : ERROR: Node 'M' could not be read whole; the file is damaged"}));
   EXPECT_EQ(bad.GetNumberOfNodes(), 0);
+
+  // Entries for a parent the node does not have: its PARENTS line was lost.
+  snprintf(file, sizeof file, text, "1, 0, 2, 0, 1, 1, 0");
+  VRK_network more;
+  ASSERT_EQ(ReadVrkText(more, file), -127);
+  EXPECT_EQ(LogEntries(*more.GetLogger()),
+            (Entries{"-127|(line 4) : ERROR: NoisyMAX strengths list holds 7 entries, and the parents of node [M] have "
+                     "5 outcomes",
+                     "-127|(line 4) : ERROR: Node 'M' could not be read whole; the file is damaged"}));
 }
 
 TEST(VrkCanonical, RefusedStatements) {

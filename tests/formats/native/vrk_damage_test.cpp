@@ -180,6 +180,31 @@ TEST(VrkDamage, ALostDefinitionLineIsWarnedOrRefusedForEveryKind) {
   EXPECT_GE(lost, 20);
 }
 
+// A lost PARENTS line drops the node's arcs: the lists that count the
+// parents (a table, weights, types, strengths) no longer fit, and the read
+// fails. An equation's parents follow from its equation; a decision's are
+// given by that line alone, so nothing shows it lost.
+TEST(VrkDamage, ALostParentsLineFailsTheReadForEveryKindWithNumbers) {
+  for (int type : {VRK_nodeDef::kCpt, VRK_nodeDef::kTruthTable, VRK_nodeDef::kUtility, VRK_nodeDef::kNoisyMax,
+                   VRK_nodeDef::kNoisyAdder, VRK_nodeDef::kCast, VRK_nodeDef::kDemorgan, VRK_nodeDef::kMau,
+                   VRK_nodeDef::kEquation}) {
+    SCOPED_TRACE(type);
+    std::string file = FileWithNodeOfKind(type);
+    const size_t node = file.find("\n node x\n");
+    const size_t at = file.find("   PARENTS = (", node);
+    ASSERT_NE(at, std::string::npos);
+    file.erase(at, file.find('\n', at) + 1 - at);
+    VRK_network net;
+    const int status = ReadVrkText(net, file);
+    if (type == VRK_nodeDef::kEquation) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(net.GetNode(net.FindNode("x"))->Parents().GetSize(), 1);
+    } else {
+      EXPECT_LT(status, 0);
+    }
+  }
+}
+
 TEST(VrkDamage, FailsWithALocatedMessageAndTheNetworkUnchanged) {
   for (const Damage& d : Damages()) {
     SCOPED_TRACE(d.what);
