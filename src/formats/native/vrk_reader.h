@@ -173,6 +173,9 @@ class VRK_vrkReader {
   // The definition statements the node's block held, by their keywords
   // (the entries of the keyword table).
   std::set<std::string> definitionKeywords_;
+  // The definition statements of the node's block read so far, the one
+  // being read included.
+  int definitionStatements_ = 0;
   void CheckDefinitionBlock(const VRK_node& node);
   // Notes the keyword of the definition statement about to be read.
   void NoteDefinitionKeyword();

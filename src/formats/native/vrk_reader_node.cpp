@@ -117,6 +117,7 @@ int VRK_vrkReader::NodeBlock() {
   bool unknown = false;
   definitionRead_ = outcomesRead_ = false;
   definitionKeywords_.clear();
+  definitionStatements_ = 0;
   nodeDepth_ = depth_ + 1;
   Loop([this, handle, &unknown] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
@@ -307,6 +308,7 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
 // ---- Definition statements ---------------------------------------------------------------
 
 void VRK_vrkReader::NoteDefinitionKeyword() {
+  definitionStatements_++;
   if (s_.PeekTokenInList(kDefinitionKeywords) != 1) return;
   for (const char* const* keyword = kDefinitionKeywords; *keyword != nullptr; ++keyword)
     if (s_.TokenEquals(*keyword)) {
