@@ -82,19 +82,25 @@
  *
  * <p>Nodes, submodels, the network, outcomes and user properties are named by identifiers: a text that
  * begins with a letter and goes on with letters, digits and '_'. A letter is an ASCII letter (A to Z, a to
- * z) or a character beyond ASCII that Unicode lets continue a word in an identifier (its property
- * XID_Continue): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;"), their combining
- * marks, the digits of other scripts and joining punctuation such as "&#x203F;" and "&middot;". A character that
- * Unicode had not assigned by version 14 counts as a letter too, so that the identifiers of a later
- * version still read. No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
+ * z) or a character beyond ASCII that Unicode lets begin a word in an identifier (its property
+ * XID_Start): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;"). After the
+ * first character, as ASCII digits and '_' may, so may the characters Unicode lets continue such a word
+ * (XID_Continue): their combining marks ("&#x301;"), the digits of other scripts ("&#x663;") and joining
+ * punctuation such as "&#x203F;" and "&middot;", which begin none ("Identifier '&#x663;' is invalid - ...;
+ * U+0663, a mark, digit or joining punctuation, cannot begin an identifier"). The rule follows the tables
+ * of Unicode 14, whatever the machine; a character that Unicode had not assigned by version 14 counts as
+ * a letter too, so that the identifiers of a later version still read. No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
  * U+3000), invisible and formatting characters (U+200B, U+200D, U+FEFF, the soft hyphen U+00AD, the
  * direction controls U+202A to U+202E and U+2066 to U+2069, variation selectors), non-characters (U+FFFE,
- * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and punctuation. Every method that
+ * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and other punctuation. Every method that
  * sets an identifier refuses one that holds any of these, naming it ("Identifier 'a&nbsp;b' is invalid - it
  * should start with a letter and contain only letters, digits and underscores; U+00A0, a space or
- * separator, is no letter"), so that every writer can write every identifier: the XML formats (xvrk,
- * qvrk, bif) keep it as it is, and the text formats, which take only ASCII letters, digits and '_' in
- * identifiers, refuse a network with others and name them ({@link tarsk.Network#writeFile(String)}).
+ * separator, is no letter"; the message shows a character that shows nothing or moves the text, such as
+ * a control or U+200B, by its number, "'a&lt;U+0007&gt;b'", and cuts a value of more than 80 characters after
+ * 60, with its length: "'xx...' (5000 characters)"), so that every writer can write every identifier: the
+ * XML formats (xvrk, qvrk, bif) keep it as it is, and the text formats (vrk, dne, net, dsc, erg), which take
+ * only ASCII letters, digits and '_' in identifiers, refuse a network with others and name them
+ * ({@link tarsk.Network#writeFile(String)}).
  * Identifiers are compared byte for byte in UTF-8: "&eacute;" written as one character and as "e" followed by a
  * combining accent are two identifiers.
  *
