@@ -232,6 +232,24 @@ TEST(IdentifierRule, AnOldDocumentWithAnIdentifierTheRuleRefusesStillReads) {
             (std::vector<std::string>{"-100|Warning: node '" + old + "' is read as '" + now + "': its identifier '" + old +
                                       "' is invalid - it should start with a letter and contain only letters, digits "
                                       "and underscores; U+00A0, a space or separator, is no letter at 3, 0"}));
+
+  // A digit of another script took the first place before identifiers began
+  // with a letter that Unicode lets begin one: such a document reads too.
+  const std::string digit = tarsk_test::Utf8(0x663) + "x";
+  VRK_network second;
+  ASSERT_EQ(tarsk_test::ReadXvrk(second, tarsk_test::NodesDocument("<cpt id=\"" + digit +
+                                                                   "\"><state id=\"x\"/><state id=\"y\"/>"
+                                                                   "<probabilities>0.3 0.7</probabilities></cpt>\n")),
+            0);
+  ASSERT_EQ(second.GetNumberOfNodes(), 1);
+  const std::string repaired = second.GetNode(second.GetFirstNode())->GetId();
+  EXPECT_TRUE(VRK_isValidId(repaired.c_str()));
+  EXPECT_EQ(tarsk_test::LogEntries(*second.GetLogger()),
+            (std::vector<std::string>{"-100|Warning: node '" + digit + "' is read as '" + repaired +
+                                      "': its identifier '" + digit +
+                                      "' is invalid - it should start with a letter and contain only letters, digits "
+                                      "and underscores; U+0663, a mark, digit or joining punctuation, cannot begin an "
+                                      "identifier at 3, 0"}));
 }
 
 // An expression names nodes and functions by their identifiers: a name
