@@ -12,6 +12,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_corpus.h"
+#include "support/seed_count.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
@@ -125,8 +126,10 @@ void ReadMutations(const std::vector<std::string>& seeds, int perSeed, unsigned 
                    Read read) {
   std::mt19937 rng(seed);
   int accepted = 0, refused = 0;
+  // TARSK_WIDE_SEEDS widens the mutations by hand.
+  const int mutations = tarsk_test::SeedCount(perSeed);
   for (size_t s = 0; s < seeds.size(); s++) {
-    for (int i = 0; i < perSeed; i++) {
+    for (int i = 0; i < mutations; i++) {
       std::string damaged = Mutate(seeds[s], seeds, rng);
       VRK_network network;
       BuildBase(network);
