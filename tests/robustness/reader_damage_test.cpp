@@ -101,6 +101,8 @@ std::string Difference(VRK_network& a, const VRK_network& b, bool byOrder = fals
     }
     const VRK_matrix* xt = x->GetDefinition()->GetExpandedDefinition();
     const VRK_matrix* yt = y->GetDefinition()->GetExpandedDefinition();
+    // A kind without a table (a decision) has nothing more to compare.
+    if (xt == nullptr && yt == nullptr) continue;
     if (xt == nullptr || yt == nullptr || xt->GetSize() != yt->GetSize()) return "table size" + at;
     for (int i = 0; i < xt->GetSize(); i++)
       if (std::fabs((*xt)[i] - (*yt)[i]) > 1e-6) return "table" + at;

@@ -140,7 +140,13 @@ void ReadMutations(const std::vector<std::string>& seeds, int perSeed, unsigned 
         accepted++;
         int written = -1;
         WriteXvrk(network, nullptr, &written);
-        EXPECT_EQ(written, 0) << "a network that was read cannot be written; seed " << s << " mutation " << i;
+        // A text format's string may take a control character that a
+        // mutation put there, which no XML document can hold: the writer
+        // refuses it naming the node, as it refuses such a text set by hand.
+        const std::string refusal = network.GetLogger()->GetLastErrorMessage();
+        if (written != 0 && refusal.find("which no XML document can hold") != std::string::npos) continue;
+        EXPECT_EQ(written, 0) << "a network that was read cannot be written; seed " << s << " mutation " << i << ": "
+                              << refusal;
       } else {
         refused++;
         ASSERT_EQ(WriteXvrk(network), before) << "a failed read changed the network; seed " << s << " mutation " << i;
