@@ -271,9 +271,12 @@ TEST(ReaderDamage, DeletedLinesFailOrReadWhole) {
 // a lost line fails the read, or held nothing of the nodes, their outcomes,
 // parents and tables, or the node it held part of is named in a warning
 // that it lacks a statement and keeps what a new node has there (the
-// native text format lets a node's numbers default). Only a decision's
-// parents, which the file gives in one place and nothing else counts, can
-// go unseen.
+// native text format lets a node's numbers default). What the file gives in
+// one place and nothing else counts can go unseen: a decision's parents,
+// and, in the native XML format, which gives each outcome a line of its
+// own, an outcome of a decision or a truth table without children (no
+// table counts a decision's outcomes, and a truth table's rows need not
+// name every outcome).
 TEST(ReaderDamage, DeletedLinesOfEveryNodeKindFailOrAreWarnedOf) {
   int lines = 0, failed = 0, warned = 0;
   for (int seed : tarsk_test::Seeds(2)) {
@@ -301,7 +304,12 @@ TEST(ReaderDamage, DeletedLinesOfEveryNodeKindFailOrAreWarnedOf) {
         if (difference.empty()) continue;
         const std::string node = difference.substr(difference.rfind(" of node ") + 9);
         const int h = whole.FindNode(node.c_str());
-        if (difference.rfind("parents", 0) == 0 && h >= 0 && whole.GetNode(h)->GetType() == VRK_nodeDef::kDecision)
+        const VRK_node* lost = h >= 0 ? whole.GetNode(h) : nullptr;
+        if (lost != nullptr && difference.rfind("parents", 0) == 0 && lost->GetType() == VRK_nodeDef::kDecision)
+          continue;
+        if (lost != nullptr && difference.rfind("outcomes", 0) == 0 && lost->Children().GetSize() == 0 &&
+            (lost->GetType() == VRK_nodeDef::kDecision || lost->GetType() == VRK_nodeDef::kTruthTable) &&
+            std::string(extension) == "xvrk")
           continue;
         const bool said = LogText(net).find("WARNING: Node '" + node + "' has no") != std::string::npos;
         EXPECT_TRUE(said) << what << "\n" << difference << "\n" << LogText(net);
