@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/identifier_letters.h"
+#include "foundation/quoted_value.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ IdUnit UnitAt(const unsigned char* p, size_t left) {
   uint32_t c = 0;
   size_t n = DecodeUtf8(p, left, &c);
   if (n == 0) return {1, false, false, 0};
-  bool letter = VRK_isIdLetter(c);
-  return {n, letter, letter, c};
+  return {n, VRK_isIdStart(c), VRK_isIdLetter(c), c};
 }
 
 // The first character of n > 0 bytes that breaks the rule; its offset in
@@ -98,12 +98,7 @@ const char* KindOf(uint32_t c) {
   if (c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
       c == 0x205F || c == 0x3000)
     return "a space or separator";
-  if (c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
-      (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-      (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
-      c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
-      (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF))
-    return "an invisible or formatting character";
+  if (VRK_isInvisibleCharacter(c)) return "an invisible or formatting character";
   if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return "a private-use character";
   return "a symbol or punctuation mark";
 }
@@ -124,16 +119,25 @@ bool VRK_isValidId(const char* text) {
 }
 
 std::string VRK_invalidIdText(const std::string& text) {
-  std::string message =
-      "'" + text + "' is invalid - it should start with a letter and contain only letters, digits and underscores";
+  std::string message = VRK_quotedValue(text) +
+                        " is invalid - it should start with a letter and contain only letters, digits and underscores";
   size_t at;
   IdUnit unit;
-  if (text.empty() || !FirstFault(text.data(), text.size(), &at, &unit) || static_cast<unsigned char>(text[at]) < 0x80)
-    return message;
+  if (text.empty() || !FirstFault(text.data(), text.size(), &at, &unit)) return message;
+  const unsigned char byte = static_cast<unsigned char>(text[at]);
   char what[96];
-  if (unit.codePoint == 0)
+  if (byte < 0x80) {
+    // An ASCII character that shows nothing is named like one beyond ASCII;
+    // the others are plain in the quoted text.
+    if (!VRK_isUnshownCharacter(byte)) return message;
+    snprintf(what, sizeof what, "; U+%04X, a control character, is no letter", static_cast<unsigned>(byte));
+  } else if (unit.codePoint == 0) {
     snprintf(what, sizeof what, "; the byte 0x%02X begins no UTF-8 character", static_cast<unsigned char>(text[at]));
-  else
+  } else if (unit.later) {
+    // Only the first character can be at fault while being a letter.
+    snprintf(what, sizeof what, "; U+%04X, a mark, digit or joining punctuation, cannot begin an identifier",
+             static_cast<unsigned>(unit.codePoint));
+  } else
     snprintf(what, sizeof what, "; U+%04X, %s, is no letter", static_cast<unsigned>(unit.codePoint),
              KindOf(unit.codePoint));
   return message + what;

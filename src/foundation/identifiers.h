@@ -2,13 +2,17 @@
 // networks, and the ways of repairing a text into an identifier.
 //
 // An identifier is non-empty, begins with a letter and continues with
-// letters, digits or '_'. A letter is an ASCII letter or a character beyond
-// ASCII that counts as one (identifier_letters.h: the letters, marks and
-// digits of every script, but no control, space or separator, invisible or
-// formatting character, symbol, emoji, punctuation, private-use character or
-// non-character), written in UTF-8: identifiers in any script pass
-// unchanged, and every identifier can be written into any document and read
-// back as it was. Comparison is byte-exact.
+// letters, digits or '_'. Beyond ASCII (identifier_letters.h) the first
+// character is a letter or ideograph of any script, and the later ones may
+// also be its combining marks, its digits and joining punctuation, as ASCII
+// digits and '_' may; never a control, space or separator, invisible or
+// formatting character, other punctuation, symbol, emoji, private-use
+// character or non-character. Identifiers are written in UTF-8 and
+// compared byte for byte. Every identifier can be written into an XML
+// document (the native XML format, XMLBIF) and reads back as it was; the
+// text formats (the native text format, Netica, Hugin, MSBN, Ergo) take only
+// ASCII letters, digits and '_' in identifiers, and their writers refuse a
+// network with others, naming them.
 #ifndef TARSK_FOUNDATION_IDENTIFIERS_H
 #define TARSK_FOUNDATION_IDENTIFIERS_H
 
@@ -23,9 +27,12 @@ bool VRK_isIdChar(int byte, bool first);
 bool VRK_isValidId(const char* text);
 // Why a text is refused as an identifier, to follow a noun ("Identifier",
 // "the identifier"): "'<text>' is invalid - it should start with a letter and
-// contain only letters, digits and underscores", and, when the fault is a
-// character beyond ASCII, which one it is ("; U+2028, a space or separator,
-// is no letter", "; the byte 0xFF begins no UTF-8 character").
+// contain only letters, digits and underscores", the text quoted as
+// VRK_quotedValue quotes it (controls by number, a long text cut), and, when
+// the fault is a character beyond ASCII or an ASCII control, which one it is
+// ("; U+2028, a space or separator, is no letter", "; U+0007, a control
+// character, is no letter", "; U+0301, a mark, digit or joining punctuation,
+// cannot begin an identifier", "; the byte 0xFF begins no UTF-8 character").
 std::string VRK_invalidIdText(const std::string& text);
 
 // Leaves a valid identifier alone. An empty text becomes the fill byte; else

@@ -23,6 +23,32 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The file a path names once every symbolic link on its last step is
+// followed: path itself when it is no link. A link whose file is not there
+// yet names where that file is to be made, which must be in a folder that
+// exists: 0, or the reason it cannot be made (ENOENT for a missing folder,
+// as for a path that is no link; ELOOP for links without end).
+int FollowLinks(const std::string& path, std::string& file) {
+  file = path;
+  // As many links as the system follows in one path.
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (file == path) return 0;
+      struct stat folder;
+      if (stat(FolderOf(file).c_str(), &folder) != 0) return errno;
+      return S_ISDIR(folder.st_mode) ? 0 : ENOTDIR;
+    }
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    ssize_t n = readlink(file.c_str(), &link[0], link.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= link.size()) return ENAMETOOLONG;
+    link.resize(static_cast<size_t>(n));
+    file = link[0] == '/' ? link : FolderOf(file) + "/" + link;
+  }
+  return ELOOP;
+}
+
 // A new file gets the permissions fopen would have given it (0666 less the
 // process's umask); a replaced one keeps its own.
 mode_t NewFileMode() {
@@ -62,6 +88,17 @@ FILE* VRK_safeFileOutput::Open(const char* path) {
     // the rename, as if the disk had filled.
     Fail(nullptr, errno);
     return nullptr;
+  }
+  if (!exists) {
+    // A link to a file not made yet is written through, as one to a file
+    // that exists is: the file is made where the link points and the link
+    // stays. Renaming over the link would replace it with the file; a link
+    // into a folder that does not exist is refused as that folder is.
+    int err = FollowLinks(path_, target_);
+    if (err != 0) {
+      Fail(nullptr, err);
+      return nullptr;
+    }
   }
   if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe: there is nothing to keep and nothing to rename.

@@ -12,8 +12,9 @@
 //
 // A target that exists and is not a regular file (a device such as
 // /dev/null or /dev/full, a pipe) cannot be replaced: it is written in place.
-// A symbolic link is followed, so that the file it names is replaced and the
-// link stays.
+// A symbolic link is followed, so that the file it names is replaced (or
+// made, in the folder it points into) and the link stays; a link into a
+// folder that does not exist is refused as a missing folder is.
 #ifndef TARSK_FOUNDATION_SAFE_FILE_OUTPUT_H
 #define TARSK_FOUNDATION_SAFE_FILE_OUTPUT_H
 

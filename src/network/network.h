@@ -709,6 +709,13 @@ class VRK_network {
 
   // ---- Automatic layout (network_layout.cpp) -----------------------------
   void AutoLayout(const VRK_layoutOptions* options);
+  // The boxes AutoLayout would give the nodes, by handle (the slots without
+  // a node hold an empty box), leaving the network as it is. A box keeps the
+  // node's own size unless the options fix one.
+  struct LayoutBox {
+    int centerX = 0, centerY = 0, width = 0, height = 0;
+  };
+  std::vector<LayoutBox> ComputeAutoLayout(const VRK_layoutOptions* options) const;
   int LayoutAroundNode(int centre);
 
   // ---- Forwarders to the owned parts (network_forwarders.cpp) ------------

@@ -15,15 +15,28 @@
 #include "network/node.h"
 
 void VRK_network::AutoLayout(const VRK_layoutOptions* options) {
+  const std::vector<LayoutBox> boxes = ComputeAutoLayout(options);
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+    const LayoutBox& box = boxes[static_cast<size_t>(h)];
+    VRK_screenInfo& s = slots_[h]->Header().GetScreenInfo();
+    s.centerX = box.centerX;
+    s.centerY = box.centerY;
+    s.width = box.width;
+    s.height = box.height;
+  }
+}
+
+std::vector<VRK_network::LayoutBox> VRK_network::ComputeAutoLayout(const VRK_layoutOptions* options) const {
   VRK_layoutOptions defaults;
   const VRK_layoutOptions& o = options != nullptr ? *options : defaults;
+  std::vector<LayoutBox> boxes(slots_.size());
   std::vector<int> handles;
   std::vector<int> number(slots_.size(), -1);
   for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
     number[static_cast<size_t>(h)] = static_cast<int>(handles.size());
     handles.push_back(h);
   }
-  if (handles.empty()) return;
+  if (handles.empty()) return boxes;
   std::vector<std::pair<int, int>> arcs;
   for (int h : handles) {
     const VRK_intArray& children = slots_[h]->Children();
@@ -56,21 +69,22 @@ void VRK_network::AutoLayout(const VRK_layoutOptions* options) {
   int64_t spacing = static_cast<int64_t>(o.spacingPercent) + 100;
   int64_t stepX = static_cast<int64_t>(w) * spacing / 100, stepY = static_cast<int64_t>(hgt) * spacing / 100;
   for (int i = 0; i < n; i++) {
-    VRK_screenInfo& s = slots_[handles[static_cast<size_t>(i)]]->Header().GetScreenInfo();
+    const int h = handles[static_cast<size_t>(i)];
+    const VRK_screenInfo& s = slots_[h]->Header().GetScreenInfo();
+    LayoutBox& box = boxes[static_cast<size_t>(h)];
     int layer = places[static_cast<size_t>(i)].first;
     int position = places[static_cast<size_t>(i)].second;
     if (o.layersTopToBottom) {
-      s.centerX = place(x0, position, stepX);
-      s.centerY = place(y0, layer, stepY);
+      box.centerX = place(x0, position, stepX);
+      box.centerY = place(y0, layer, stepY);
     } else {
-      s.centerX = place(x0, layer, stepX);
-      s.centerY = place(y0, position, stepY);
+      box.centerX = place(x0, layer, stepX);
+      box.centerY = place(y0, position, stepY);
     }
-    if (o.fixedNodeSize) {
-      s.width = w;
-      s.height = hgt;
-    }
+    box.width = o.fixedNodeSize ? w : s.width;
+    box.height = o.fixedNodeSize ? hgt : s.height;
   }
+  return boxes;
 }
 
 namespace {

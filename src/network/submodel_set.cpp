@@ -33,8 +33,8 @@ VRK_submodelSet::VRK_submodelSet(VRK_network* network) : network_(network) {
   liveCount_ = 1;
   firstFree_ = 1;
   VRK_screenInfo& display = main->display;
-  display.width = 76;
-  display.height = 36;
+  display.width = kDefaultNodeWidth;
+  display.height = kDefaultNodeHeight;
   display.color = 0xF7F6E5;
   display.selColor = 0xBBBBBB;
   display.font = 1;

@@ -51,6 +51,9 @@ class VRK_submodelSet {
   // Parent marks of the main submodel's slot and of a free slot.
   static constexpr int kMainParent = -8888;
   static constexpr int kFreeSlot = -8889;
+  // The size of the boxes of a new network's nodes and submodels.
+  static constexpr int kDefaultNodeWidth = 76;
+  static constexpr int kDefaultNodeHeight = 36;
 
   // A handle is the slot index with bit 0x8000 set. Slots from 0x8000 on
   // have the index's higher bits moved one place up, so that every handle

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/identifiers.h"
+#include "foundation/quoted_value.h"
 #include "foundation/xml_writer.h"
 #include "support/identifier_cases.h"
 
@@ -121,21 +122,37 @@ TEST(Identifiers, MakeValidIdNumbered) {
   }
 }
 
+// The characters a message shows by number: the controls, separators and
+// invisible characters of the table.
+bool ShownByNumber(uint32_t c) {
+  return c == 0x85 || c == 0x9F || c == 0x2028 || c == 0x2029 || c == 0x200B || c == 0x200D || c == 0xFEFF ||
+         c == 0x202E || c == 0x2066 || c == 0xAD || c == 0x3164 || c == 0xFE0F || c == 0xE0041 || c == 0xFFFE ||
+         c == 0xFFFF || c == 0xFDD0 || c == 0x1FFFE;
+}
+
 // Each character beyond ASCII of the table as the first character of an
-// identifier, after a letter, and between two.
+// identifier, after a letter, and between two. Marks, digits and joining
+// punctuation are letters after the first character only.
 TEST(Identifiers, CharactersBeyondAsciiAreLettersOnlyWhenTheyAreLetters) {
   for (const tarsk_test::CodePointCase& c : tarsk_test::IdentifierCodePoints()) {
     const std::string code = tarsk_test::CodePointName(c.codePoint);
     SCOPED_TRACE(code);
     const std::string ch = tarsk_test::Utf8(c.codePoint);
-    const bool letter = c.kind == nullptr;
     for (const std::string& text : {ch, "a" + ch, "a" + ch + "b", ch + "_1"}) {
+      const bool first = text.compare(0, ch.size(), ch) == 0;
+      const bool letter = c.kind == nullptr && !(c.laterOnly && first);
       EXPECT_EQ(VRK_isValidId(text.c_str()), letter) << text;
       if (letter) continue;
-      EXPECT_EQ(VRK_invalidIdText(text), "'" + text +
+      // The text as the message quotes it.
+      std::string shown = text;
+      if (ShownByNumber(c.codePoint)) shown.replace(shown.find(ch), ch.size(), "<" + code + ">");
+      const std::string why = c.kind != nullptr ? code + ", " + c.kind + ", is no letter"
+                                                : code + ", a mark, digit or joining punctuation, cannot begin an "
+                                                         "identifier";
+      EXPECT_EQ(VRK_invalidIdText(text), "'" + shown +
                                              "' is invalid - it should start with a letter and contain only "
                                              "letters, digits and underscores; " +
-                                             code + ", " + c.kind + ", is no letter");
+                                             why);
       // Every repair gives a valid identifier; the one in place keeps the
       // length, the others put one '_' for the character.
       std::string m = text, r = text;
@@ -149,19 +166,22 @@ TEST(Identifiers, CharactersBeyondAsciiAreLettersOnlyWhenTheyAreLetters) {
         EXPECT_EQ(r, "a" + std::string(ch.size(), '_') + "b");
       }
       if (text == ch) {
-        EXPECT_EQ(m, "x_");
+        // A letter that begins no identifier is kept behind the fill.
+        EXPECT_EQ(m, c.laterOnly ? "x" + ch : "x_");
         EXPECT_EQ(r, "x" + std::string(ch.size() - 1, '_'));
       }
     }
   }
 }
 
-// Every code point beyond ASCII, checked whole: a letter is one everywhere in
-// an identifier and one that every XML document can hold (the writer finds
-// nothing it cannot write), and never one of the characters below, listed
-// here from Unicode's charts (controls, non-characters, the invisible and
-// formatting characters, the separators, private use); the letters are most
-// of the assigned code points.
+// Every code point beyond ASCII, checked whole: a letter that may begin an
+// identifier may continue one, every letter is one that every XML document
+// can hold (the writer finds nothing it cannot write), and never one of the
+// characters below, listed here from Unicode's charts (controls,
+// non-characters, the invisible and formatting characters, the separators,
+// private use); the letters are most of the assigned code points, and those
+// that begin no identifier (marks, digits, joining punctuation) a few
+// thousand of them.
 TEST(Identifiers, EveryLetterIsACharacterEveryDocumentHolds) {
   auto never = [](uint32_t c) {
     return c <= 0x9F || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE ||
@@ -170,14 +190,15 @@ TEST(Identifiers, EveryLetterIsACharacterEveryDocumentHolds) {
            (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB) ||
            (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xE0000 && c <= 0xE0FFF) || c >= 0xF0000;
   };
-  int letters = 0;
+  int letters = 0, laterOnly = 0;
   for (uint32_t c = 0x80; c <= 0x10FFFF; c++) {
     const std::string ch = tarsk_test::Utf8(c);
     const bool first = VRK_isValidId(ch.c_str());
     const bool later = VRK_isValidId(("a" + ch).c_str());
-    ASSERT_EQ(first, later) << tarsk_test::CodePointName(c);
-    if (!first) continue;
+    ASSERT_TRUE(later || !first) << tarsk_test::CodePointName(c);
+    if (!later) continue;
     letters++;
+    laterOnly += first ? 0 : 1;
     ASSERT_FALSE(never(c)) << tarsk_test::CodePointName(c);
     std::string escaped;
     ASSERT_EQ(XmlWriter::Escape(&escaped, ch.c_str(), false), 0) << tarsk_test::CodePointName(c);
@@ -187,6 +208,58 @@ TEST(Identifiers, EveryLetterIsACharacterEveryDocumentHolds) {
   // 130,000 are letters, marks or digits, and the unassigned ones count too.
   EXPECT_GT(letters, 800000);
   EXPECT_LT(letters, 1000000);
+  EXPECT_GT(laterOnly, 2000);
+  EXPECT_LT(laterOnly, 5000);
+}
+
+// The first character is a letter: beyond ASCII as in ASCII, where '_' and
+// digits continue an identifier and begin none, a combining mark, a digit
+// of another script or joining punctuation does not begin one either.
+TEST(Identifiers, MarksDigitsAndJoiningPunctuationBeginNoIdentifier) {
+  for (const char* text : {"_a", "3a", "\xCC\x81", "\xD9\xA3", "\xE2\x80\xBF", "\xC2\xB7"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(VRK_isValidId(text));
+    EXPECT_TRUE(VRK_isValidId((std::string("a") + text).c_str()));
+    EXPECT_TRUE(VRK_isValidId((std::string("\xC3\xA9") + text).c_str()));
+  }
+  EXPECT_EQ(VRK_invalidIdText("\xCC\x81"),
+            "'\xCC\x81' is invalid - it should start with a letter and contain only letters, digits and "
+            "underscores; U+0301, a mark, digit or joining punctuation, cannot begin an identifier");
+  // Letters of every script, and letter numbers, begin one.
+  for (const char* text : {"\xC3\xA9", "\xCE\xB1", "\xE4\xB8\xAD", "\xE2\x85\xA0"})
+    EXPECT_TRUE(VRK_isValidId(text)) << text;
+}
+
+// A user's value in a message: controls and invisible characters by number,
+// a stray byte by its value, a long value cut with its length, the rest as
+// it is.
+TEST(Identifiers, AMessageQuotesAValueItCanShow) {
+  EXPECT_EQ(VRK_quotedValue(""), "''");
+  EXPECT_EQ(VRK_quotedValue("\xC3\xA9t\xC3\xA9 a"), "'\xC3\xA9t\xC3\xA9 a'");
+  EXPECT_EQ(VRK_quotedValue("n\x1Bo"), "'n<U+001B>o'");
+  EXPECT_EQ(VRK_quotedValue(std::string("a\0b\t\n\x7F", 6)), "'a<U+0000>b<U+0009><U+000A><U+007F>'");
+  EXPECT_EQ(VRK_quotedValue("a\xE2\x80\x8B" "b\xE2\x80\xAE" "c"), "'a<U+200B>b<U+202E>c'");
+  EXPECT_EQ(VRK_quotedValue("a\xFF" "b\xC3"), "'a<0xFF>b<0xC3>'");
+  EXPECT_EQ(VRK_quotedValue(std::string(80, 'x')), "'" + std::string(80, 'x') + "'");
+  EXPECT_EQ(VRK_quotedValue(std::string(5000000, 'x')), "'" + std::string(60, 'x') + "...' (5000000 characters)");
+  // Characters, not bytes, are counted and cut.
+  std::string accents;
+  for (int i = 0; i < 81; i++) accents += "\xC3\xA9";
+  std::string cut;
+  for (int i = 0; i < 60; i++) cut += "\xC3\xA9";
+  EXPECT_EQ(VRK_quotedValue(accents), "'" + cut + "...' (81 characters)");
+  // The identifier refusals quote so: an ASCII control is named too.
+  for (const char* text : {"\x07", "\x1B", "a\x7F", "a\tb"}) {
+    const std::string message = VRK_invalidIdText(text);
+    SCOPED_TRACE(message);
+    EXPECT_EQ(message.find_first_of("\x07\x1B\x7F\t"), std::string::npos);
+    EXPECT_NE(message.find("a control character, is no letter"), std::string::npos);
+  }
+  EXPECT_EQ(VRK_invalidIdText("\x07"),
+            "'<U+0007>' is invalid - it should start with a letter and contain only letters, digits and underscores; "
+            "U+0007, a control character, is no letter");
+  const std::string head = "'" + std::string(60, '-') + "...' (200 characters) is invalid";
+  EXPECT_EQ(VRK_invalidIdText(std::string(200, '-')).substr(0, head.size()), head);
 }
 
 // Bytes that make no UTF-8 character: a stray continuation byte, a lead

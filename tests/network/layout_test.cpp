@@ -78,6 +78,45 @@ TEST(AutoLayout, LayersFromLeftToRightOrTopToBottom) {
   EXPECT_EQ(Box(net, a).width, 76);
 }
 
+// The boxes a layout would give are computed without touching the network;
+// laying it out then gives each node its box.
+TEST(AutoLayout, ComputedBoxesLeaveTheNetworkAsItIs) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2);
+  int b = AddCpt(net, "B", 2, {a});
+  int c = AddCpt(net, "C", 2, {a, b});
+  net.DeleteNode(b);
+  int d = AddCpt(net, "D", 2, {c});
+  for (int h : {a, c, d}) {
+    SetSize(net, h, 70, 30);
+    Box(net, h).centerX = 5;
+    Box(net, h).centerY = 7;
+  }
+  VRK_layoutOptions fixed;
+  fixed.fixedNodeSize = true;
+  fixed.nodeWidth = 76;
+  fixed.nodeHeight = 36;
+  const std::vector<const VRK_layoutOptions*> choices = {nullptr, &fixed};
+  for (const VRK_layoutOptions* options : choices) {
+    const std::vector<VRK_network::LayoutBox> boxes = static_cast<const VRK_network&>(net).ComputeAutoLayout(options);
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(net.GetSlotCount()));
+    for (int h : {a, c, d}) {
+      EXPECT_EQ(Centre(net, h), std::make_pair(5, 7));
+      EXPECT_EQ(Box(net, h).width, 70);
+    }
+    VRK_network laid;
+    laid.Copy(net, 0);
+    laid.AutoLayout(options);
+    for (int h : {a, c, d}) {
+      const VRK_network::LayoutBox& box = boxes[static_cast<size_t>(h)];
+      EXPECT_EQ(std::make_pair(box.centerX, box.centerY), Centre(laid, h));
+      EXPECT_EQ(box.width, Box(laid, h).width);
+      EXPECT_EQ(box.height, Box(laid, h).height);
+    }
+    EXPECT_EQ(boxes[static_cast<size_t>(a)].width, options == nullptr ? 70 : 76);
+  }
+}
+
 // Node sizes read from files can be huge: the grid is worked out without
 // overflow and its places stop at the largest coordinate.
 TEST(AutoLayout, HugeNodesKeepTheirPlacesInRange) {

@@ -54,6 +54,8 @@ std::string Folder() {
   return folder;
 }
 
+std::string LinkTo(const std::string& target, const std::string& ext);
+
 const std::vector<BadPath>& BadPaths() {
   static const std::vector<BadPath> paths = {
       {"a missing folder", [](const std::string& ext) { return Folder() + "/missing/net." + ext; }, ENOENT},
@@ -64,8 +66,59 @@ const std::vector<BadPath>& BadPaths() {
        }, EISDIR},
       {"a name too long", [](const std::string& ext) { return Folder() + "/" + std::string(300, 'n') + "." + ext; },
        ENAMETOOLONG},
+      {"a link into a missing folder", [](const std::string& ext) { return LinkTo("missing/net." + ext, ext); },
+       ENOENT},
   };
   return paths;
+}
+
+// A symbolic link in the folder, made anew, to target (relative to the
+// folder); its path.
+std::string LinkTo(const std::string& target, const std::string& ext) {
+  const std::string link = Folder() + "/link." + ext;
+  unlink(link.c_str());
+  EXPECT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
+  return link;
+}
+
+// Where the link points, or "<no link>" when the path is no link.
+std::string LinkTarget(const std::string& link) {
+  char buffer[4096];
+  ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+  return n < 0 ? std::string("<no link>") : std::string(buffer, static_cast<size_t>(n));
+}
+
+// Every writer of a file: the network's in each format, the data set's and
+// the background knowledge's. Each answers its status.
+struct Writer {
+  std::string what;
+  std::string extension;
+  std::function<int(const std::string& path)> write;
+};
+
+std::vector<Writer> Writers() {
+  std::vector<Writer> writers;
+  for (const Format& format : kFormats) {
+    if (!format.writes) continue;
+    const int code = format.code;
+    writers.push_back({std::string("network, ") + format.extension, format.extension, [code](const std::string& path) {
+                         VRK_network net;
+                         tarsk_test::AddCpt(net, "a", 2);
+                         return net.WriteFile(path.c_str(), code);
+                       }});
+  }
+  writers.push_back({"data set", "txt", [](const std::string& path) {
+                       VRK_dataset data;
+                       data.AddIntVariable("a");
+                       data.AddEmptyRecord();
+                       return data.WriteFile(path.c_str(), nullptr, nullptr);
+                     }});
+  writers.push_back({"background knowledge", "xml", [](const std::string& path) {
+                       VRK_bkKnowledge knowledge;
+                       knowledge.variables.push_back({"a", "", {}});
+                       return knowledge.WriteFile(path, nullptr);
+                     }});
+  return writers;
 }
 
 std::string Reason(const std::string& path, int error) { return path + ": " + std::strerror(error); }
@@ -121,6 +174,34 @@ TEST(FileRefusals, NetworkWritersRefuseAPathTheyCannotMakeWithTheSystemsReason) 
     EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
               (std::vector<std::string>{"-101|Could not write " + Reason("/dev/full", ENOSPC) +
                                         "; the file was left as it was"}));
+  }
+}
+
+// A write through a symbolic link writes the file the link names, also one
+// not made yet, and leaves the link; a link into a missing folder is
+// refused as the folder is, the link left as it was and nothing made.
+TEST(FileRefusals, EveryWriterWritesThroughALinkAndLeavesIt) {
+  for (const Writer& writer : Writers()) {
+    SCOPED_TRACE(writer.what);
+    const std::string file = "through." + writer.extension;
+    const std::string made = Folder() + "/" + file;
+    unlink(made.c_str());
+    for (const char* what : {"a link to a file not made yet", "a link to a file"}) {
+      SCOPED_TRACE(what);
+      const std::string link = LinkTo(file, writer.extension);
+      EXPECT_EQ(writer.write(link), 0);
+      EXPECT_EQ(LinkTarget(link), file);
+      struct stat st;
+      ASSERT_EQ(lstat(made.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_GT(st.st_size, 0);
+    }
+    const std::string missing = "missing_folder/" + file;
+    const std::string link = LinkTo(missing, writer.extension);
+    EXPECT_EQ(writer.write(link), -103);
+    EXPECT_EQ(LinkTarget(link), missing);
+    struct stat st;
+    EXPECT_NE(stat((Folder() + "/missing_folder").c_str(), &st), 0);
   }
 }
 

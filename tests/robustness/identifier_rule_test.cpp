@@ -62,12 +62,16 @@ void Build(Everywhere& e, const std::string& text) {
 
 // Every setter of an identifier takes the letters of the table and refuses
 // the rest, alone, first and after a letter, and a refusal changes nothing.
+// A mark, digit or joining punctuation is taken after a letter only.
 TEST(IdentifierRule, EverySetterTakesLettersAndRefusesTheRest) {
   for (const CodePointCase& c : tarsk_test::IdentifierCodePoints()) {
     const std::string ch = tarsk_test::Utf8(c.codePoint);
     for (const std::string& text : {ch, ch + "1", "a" + ch, "a" + ch + "b"}) {
       SCOPED_TRACE(tarsk_test::CodePointName(c.codePoint) + " in '" + text + "'");
-      const bool letter = c.kind == nullptr;
+      // Whether the text is an identifier, and whether it is one behind a
+      // letter (as "x" + text).
+      const bool letter = c.kind == nullptr && !(c.laterOnly && text.compare(0, ch.size(), ch) == 0);
+      const bool behindLetter = c.kind == nullptr;
       VRK_network net;
       int h = tarsk_test::AddCpt(net, "n", 2);
       EXPECT_EQ(net.GetNode(h)->Header().SetId(text.c_str()), letter ? 0 : -30);
@@ -80,16 +84,16 @@ TEST(IdentifierRule, EverySetterTakesLettersAndRefusesTheRest) {
       // A node added with an identifier the rule refuses gets one of its own.
       int added = net.AddNode(18, ("x" + text).c_str());
       ASSERT_GE(added, 0);
-      EXPECT_EQ(net.GetNode(added)->GetId() == "x" + text, letter);
+      EXPECT_EQ(net.GetNode(added)->GetId() == "x" + text, behindLetter);
       EXPECT_TRUE(VRK_isValidId(net.GetNode(added)->GetId()));
 
       VRK_submodelSet& submodels = *net.GetSubmodelSet();
       int sub = submodels.CreateSubmodel(VRK_submodelSet::kMain, ("s" + text).c_str());
-      EXPECT_EQ(sub >= 0, letter);
+      EXPECT_EQ(sub >= 0, behindLetter);
       int named = submodels.CreateSubmodel(VRK_submodelSet::kMain, "named");
       ASSERT_GE(named, 0);
-      EXPECT_EQ(submodels.GetSubmodel(named)->header.SetId(("t" + text).c_str()), letter ? 0 : -30);
-      EXPECT_EQ(submodels.GetSubmodel(named)->header.GetId() == "t" + text, letter);
+      EXPECT_EQ(submodels.GetSubmodel(named)->header.SetId(("t" + text).c_str()), behindLetter ? 0 : -30);
+      EXPECT_EQ(submodels.GetSubmodel(named)->header.GetId() == "t" + text, behindLetter);
 
       VRK_discDef* def = Disc(net, h);
       EXPECT_EQ(def->RenameOutcome(0, text.c_str()), letter ? 0 : -2);
@@ -98,7 +102,7 @@ TEST(IdentifierRule, EverySetterTakesLettersAndRefusesTheRest) {
       const std::vector<std::string> outcomes = tarsk_test::OutcomeIdsOf(net, h);
       ASSERT_EQ(outcomes.size(), 3u);
       EXPECT_EQ(outcomes[0] == text, letter);
-      EXPECT_EQ(outcomes[2] == "o" + text, letter);
+      EXPECT_EQ(outcomes[2] == "o" + text, behindLetter);
       EXPECT_TRUE(VRK_isValidId(outcomes[2].c_str()));
 
       EXPECT_EQ(net.GetUserProperties().AddProperty(text.c_str(), "v") == 0, letter);
@@ -125,7 +129,8 @@ TEST(IdentifierRule, EveryWriterWritesWhatTheSettersTake) {
                             {"dne", -2}, {"net", -2},  {"dsc", -2}, {"erg", -2}};
   for (const CodePointCase& c : tarsk_test::IdentifierCodePoints()) {
     if (c.kind != nullptr) continue;
-    const std::string ch = tarsk_test::Utf8(c.codePoint);
+    // A mark, digit or joining punctuation stands behind a letter.
+    const std::string ch = (c.laterOnly ? "o" : "") + tarsk_test::Utf8(c.codePoint);
     Everywhere built;
     Build(built, ch);
     if (HasFatalFailure()) return;
@@ -227,6 +232,24 @@ TEST(IdentifierRule, AnOldDocumentWithAnIdentifierTheRuleRefusesStillReads) {
             (std::vector<std::string>{"-100|Warning: node '" + old + "' is read as '" + now + "': its identifier '" + old +
                                       "' is invalid - it should start with a letter and contain only letters, digits "
                                       "and underscores; U+00A0, a space or separator, is no letter at 3, 0"}));
+
+  // A digit of another script took the first place before identifiers began
+  // with a letter that Unicode lets begin one: such a document reads too.
+  const std::string digit = tarsk_test::Utf8(0x663) + "x";
+  VRK_network second;
+  ASSERT_EQ(tarsk_test::ReadXvrk(second, tarsk_test::NodesDocument("<cpt id=\"" + digit +
+                                                                   "\"><state id=\"x\"/><state id=\"y\"/>"
+                                                                   "<probabilities>0.3 0.7</probabilities></cpt>\n")),
+            0);
+  ASSERT_EQ(second.GetNumberOfNodes(), 1);
+  const std::string repaired = second.GetNode(second.GetFirstNode())->GetId();
+  EXPECT_TRUE(VRK_isValidId(repaired.c_str()));
+  EXPECT_EQ(tarsk_test::LogEntries(*second.GetLogger()),
+            (std::vector<std::string>{"-100|Warning: node '" + digit + "' is read as '" + repaired +
+                                      "': its identifier '" + digit +
+                                      "' is invalid - it should start with a letter and contain only letters, digits "
+                                      "and underscores; U+0663, a mark, digit or joining punctuation, cannot begin an "
+                                      "identifier at 3, 0"}));
 }
 
 // An expression names nodes and functions by their identifiers: a name

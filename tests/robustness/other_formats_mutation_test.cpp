@@ -11,6 +11,7 @@
 #include "definitions/node_def.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/seed_count.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
@@ -94,7 +95,8 @@ TEST(OtherFormatsMutation, DamagedFilesReadOrFailCleanly) {
     std::string text = seed.file[0] == '/' ? ReadWholeFile(seed.file) : ReadData(seed.file);
     ASSERT_FALSE(text.empty()) << seed.file;
     int accepted = 0;
-    for (int i = 0; i < 100; i++) {
+    // TARSK_WIDE_SEEDS widens the mutations by hand.
+    for (int i = 0; i < tarsk_test::SeedCount(100); i++) {
       std::string path = WriteTempFile("damaged." + seed.extension, Damage(text, rng));
       VRK_network network;
       BuildBase(network);

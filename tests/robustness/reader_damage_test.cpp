@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "equations/equation_def.h"
 #include "foundation/id_array.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
@@ -27,8 +28,11 @@
 #include "network/node.h"
 #include "network/node_header.h"
 #include "support/child_process.h"
+#include "support/equation_helpers.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
+#include "support/network_corpus.h"
+#include "support/seed_count.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
@@ -80,8 +84,25 @@ std::string Difference(VRK_network& a, const VRK_network& b, bool byOrder = fals
     if ((xs == nullptr) != (ys == nullptr) || (xs != nullptr && xs->GetSize() != ys->GetSize())) return "outcomes" + at;
     for (int i = 0; !byOrder && xs != nullptr && i < xs->GetSize(); i++)
       if (std::string((*xs)[i]) != (*ys)[i]) return "outcomes" + at;
+    if (x->GetType() != y->GetType()) return "type" + at;
+    if (x->GetType() == VRK_nodeDef::kEquation) {
+      // An equation node has no table: its equation and bounds stand for it.
+      const VRK_equation* xe = static_cast<const VRK_equation*>(x->GetDefinition());
+      const VRK_equation* ye = static_cast<const VRK_equation*>(y->GetDefinition());
+      double xl, xu, yl, yu, xnl, xnu, ynl, ynu;
+      xe->GetBounds(xl, xu);
+      ye->GetBounds(yl, yu);
+      xe->GetNominalBounds(xnl, xnu);
+      ye->GetNominalBounds(ynl, ynu);
+      if (tarsk_test::EquationText(a, as[n]) != tarsk_test::EquationText(const_cast<VRK_network&>(b), bs[n]))
+        return "equation" + at;
+      if (xl != yl || xu != yu || xnl != ynl || xnu != ynu) return "bounds" + at;
+      continue;
+    }
     const VRK_matrix* xt = x->GetDefinition()->GetExpandedDefinition();
     const VRK_matrix* yt = y->GetDefinition()->GetExpandedDefinition();
+    // A kind without a table (a decision) has nothing more to compare.
+    if (xt == nullptr && yt == nullptr) continue;
     if (xt == nullptr || yt == nullptr || xt->GetSize() != yt->GetSize()) return "table size" + at;
     for (int i = 0; i < xt->GetSize(); i++)
       if (std::fabs((*xt)[i] - (*yt)[i]) > 1e-6) return "table" + at;
@@ -244,6 +265,61 @@ TEST(ReaderDamage, DeletedLinesFailOrReadWhole) {
     }
     EXPECT_GT(failed, 0) << file.extension;
   }
+}
+
+// The same for both native formats and random networks of every node kind:
+// a lost line fails the read, or held nothing of the nodes, their outcomes,
+// parents and tables, or the node it held part of is named in a warning
+// that it lacks a statement and keeps what a new node has there (the
+// native text format lets a node's numbers default). What the file gives in
+// one place and nothing else counts can go unseen: a decision's parents,
+// and, in the native XML format, which gives each outcome a line of its
+// own, an outcome of a decision or a truth table without children (no
+// table counts a decision's outcomes, and a truth table's rows need not
+// name every outcome).
+TEST(ReaderDamage, DeletedLinesOfEveryNodeKindFailOrAreWarnedOf) {
+  int lines = 0, failed = 0, warned = 0;
+  for (int seed : tarsk_test::Seeds(2)) {
+    VRK_network original;
+    tarsk_test::BuildCorpusNetwork(original, static_cast<unsigned>(seed));
+    for (const char* extension : {"vrk", "xvrk"}) {
+      const std::string path = TempFilePath(std::string("corpus.") + extension);
+      ASSERT_EQ(original.WriteFile(path.c_str()), 0) << LogText(original);
+      const std::vector<std::string> all = Lines(ReadWholeFile(path));
+      // The file read whole is what a damaged one is held against.
+      VRK_network whole;
+      ASSERT_EQ(whole.ReadFile(path.c_str()), 0) << LogText(whole);
+      for (size_t i = 0; i < all.size(); i++) {
+        std::vector<std::string> kept = all;
+        kept.erase(kept.begin() + static_cast<long>(i));
+        const std::string what = "seed " + std::to_string(seed) + ", " + extension + " without line " +
+                                 std::to_string(i + 1) + ": " + all[i];
+        lines++;
+        VRK_network net;
+        if (!Reads(Joined(kept), extension, what, net)) {
+          failed++;
+          continue;
+        }
+        const std::string difference = Difference(whole, net);
+        if (difference.empty()) continue;
+        const std::string node = difference.substr(difference.rfind(" of node ") + 9);
+        const int h = whole.FindNode(node.c_str());
+        const VRK_node* lost = h >= 0 ? whole.GetNode(h) : nullptr;
+        if (lost != nullptr && difference.rfind("parents", 0) == 0 && lost->GetType() == VRK_nodeDef::kDecision)
+          continue;
+        if (lost != nullptr && difference.rfind("outcomes", 0) == 0 && lost->Children().GetSize() == 0 &&
+            (lost->GetType() == VRK_nodeDef::kDecision || lost->GetType() == VRK_nodeDef::kTruthTable) &&
+            std::string(extension) == "xvrk")
+          continue;
+        const bool said = LogText(net).find("WARNING: Node '" + node + "' has no") != std::string::npos;
+        EXPECT_TRUE(said) << what << "\n" << difference << "\n" << LogText(net);
+        warned += said ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(warned, 0);
+  std::printf("[ lost lines ] %d lines, %d reads failed, %d warned of\n", lines, failed, warned);
 }
 
 TEST(ReaderDamage, ChangedBytesFailOrKeepEveryNodeAndArc) {

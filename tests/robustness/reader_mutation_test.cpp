@@ -12,6 +12,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_corpus.h"
+#include "support/seed_count.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
@@ -125,8 +126,10 @@ void ReadMutations(const std::vector<std::string>& seeds, int perSeed, unsigned 
                    Read read) {
   std::mt19937 rng(seed);
   int accepted = 0, refused = 0;
+  // TARSK_WIDE_SEEDS widens the mutations by hand.
+  const int mutations = tarsk_test::SeedCount(perSeed);
   for (size_t s = 0; s < seeds.size(); s++) {
-    for (int i = 0; i < perSeed; i++) {
+    for (int i = 0; i < mutations; i++) {
       std::string damaged = Mutate(seeds[s], seeds, rng);
       VRK_network network;
       BuildBase(network);
@@ -137,7 +140,13 @@ void ReadMutations(const std::vector<std::string>& seeds, int perSeed, unsigned 
         accepted++;
         int written = -1;
         WriteXvrk(network, nullptr, &written);
-        EXPECT_EQ(written, 0) << "a network that was read cannot be written; seed " << s << " mutation " << i;
+        // A text format's string may take a control character that a
+        // mutation put there, which no XML document can hold: the writer
+        // refuses it naming the node, as it refuses such a text set by hand.
+        const std::string refusal = network.GetLogger()->GetLastErrorMessage();
+        if (written != 0 && refusal.find("which no XML document can hold") != std::string::npos) continue;
+        EXPECT_EQ(written, 0) << "a network that was read cannot be written; seed " << s << " mutation " << i << ": "
+                              << refusal;
       } else {
         refused++;
         ASSERT_EQ(WriteXvrk(network), before) << "a failed read changed the network; seed " << s << " mutation " << i;

@@ -12,12 +12,13 @@ namespace tarsk_test {
 struct CodePointCase {
   uint32_t codePoint;
   const char* kind;  // null: a letter
+  bool laterOnly;    // a letter that continues an identifier and begins none
 };
 
-// Letters of several scripts, marks, digits, joining punctuation and an
-// ideograph Unicode assigned after 14.0; then non-characters, controls,
-// separators, invisible and formatting characters, private use, symbols,
-// emoji and punctuation.
+// Letters of several scripts, a letter number and an ideograph Unicode
+// assigned after 14.0; marks, digits and joining punctuation, which begin no
+// identifier; then non-characters, controls, separators, invisible and
+// formatting characters, private use, symbols, emoji and punctuation.
 const std::vector<CodePointCase>& IdentifierCodePoints();
 
 // The UTF-8 bytes of one code point.

@@ -67,19 +67,25 @@
  *
  * <p>Nodes, submodels, the network, outcomes and user properties are named by identifiers: a text that
  * begins with a letter and goes on with letters, digits and '_'. A letter is an ASCII letter (A to Z, a to
- * z) or a character beyond ASCII that Unicode lets continue a word in an identifier (its property
- * XID_Continue): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;"), their combining
- * marks, the digits of other scripts and joining punctuation such as "&#x203F;" and "&middot;". A character that
- * Unicode had not assigned by version 14 counts as a letter too, so that the identifiers of a later
- * version still read. No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
+ * z) or a character beyond ASCII that Unicode lets begin a word in an identifier (its property
+ * XID_Start): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;"). After the
+ * first character, as ASCII digits and '_' may, so may the characters Unicode lets continue such a word
+ * (XID_Continue): their combining marks ("&#x301;"), the digits of other scripts ("&#x663;") and joining
+ * punctuation such as "&#x203F;" and "&middot;", which begin none ("Identifier '&#x663;' is invalid - ...;
+ * U+0663, a mark, digit or joining punctuation, cannot begin an identifier"). The rule follows the tables
+ * of Unicode 14, whatever the machine; a character that Unicode had not assigned by version 14 counts as
+ * a letter too, so that the identifiers of a later version still read. No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
  * U+3000), invisible and formatting characters (U+200B, U+200D, U+FEFF, the soft hyphen U+00AD, the
  * direction controls U+202A to U+202E and U+2066 to U+2069, variation selectors), non-characters (U+FFFE,
- * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and punctuation. Every method that
+ * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and other punctuation. Every method that
  * sets an identifier refuses one that holds any of these, naming it ("Identifier 'a&nbsp;b' is invalid - it
  * should start with a letter and contain only letters, digits and underscores; U+00A0, a space or
- * separator, is no letter"), so that every writer can write every identifier: the XML formats (xvrk,
- * qvrk, bif) keep it as it is, and the text formats, which take only ASCII letters, digits and '_' in
- * identifiers, refuse a network with others and name them ({@link tarsk.Network#writeFile(String)}).
+ * separator, is no letter"; the message shows a character that shows nothing or moves the text, such as
+ * a control or U+200B, by its number, "'a&lt;U+0007&gt;b'", and cuts a value of more than 80 characters after
+ * 60, with its length: "'xx...' (5000 characters)"), so that every writer can write every identifier: the
+ * XML formats (xvrk, qvrk, bif) keep it as it is, and the text formats (vrk, dne, net, dsc, erg), which take
+ * only ASCII letters, digits and '_' in identifiers, refuse a network with others and name them
+ * ({@link tarsk.Network#writeFile(String)}).
  * Identifiers are compared byte for byte in UTF-8: "&eacute;" written as one character and as "e" followed by a
  * combining accent are two identifiers.
  *
@@ -322,7 +328,7 @@
  * of more numbers than the file can hold (refused before any table is built), and files that hold no
  * network (the caller's network stays as it was).</li>
  * <li>What a reader fills in where the file leaves it out (a node's states in Netica and Hugin files, its
- * table there and in native text files, an Ergo file's names, labels and centres) and a state name given
+ * table there, every statement of a node's numbers in native text files, an Ergo file's names, labels and centres) and a state name given
  * twice (renamed, e.g. x2) are said in a warning naming the node and the line.</li>
  * <li>Every reader keeps a negative table entry as the file gives it, and the update names it. Variables
  * of a single outcome get a second one, "impossible", of probability 0. The inputs of a Netica network
@@ -347,7 +353,7 @@
  * <li>A written file reads back to the same network. Canonical and qualitative nodes are written as the
  * tables they compute where a format has no such node (truth tables in Hugin, MSBN, Ergo and XMLBIF files;
  * noisy-MAX, noisy-adder, DeMorgan and CAST nodes in Netica, Hugin, MSBN and Ergo files). A native file
- * read and written again is the same file byte for byte (none and the empty description kept apart; other
+ * the writer wrote, read and written again, is the same file byte for byte (none and the empty description kept apart; other
  * tools' formats read an empty description back as none), and so is a Netica, Hugin or XMLBIF file
  * written, read and written again (networks whose nodes all stand at one place are written laid out, as
  * these readers lay out such files).</li>
@@ -358,10 +364,15 @@
  * leaves the model alone is dropped where a format has no place for it: in every such format the layout
  * but node positions, with the nodes' bar charts and border widths, documentation links, the network's
  * user properties, targets, saved cases, the settings of the algorithms, default outcomes, outcome labels
- * and outcome descriptions; in all but the Netica format node descriptions and the interval bounds and
+ * and outcome descriptions, node questions, outcome repair texts and fault outcomes; in all but the Netica format node descriptions and the interval bounds and
  * point values of discrete nodes; node user properties in MSBN, Ergo and XMLBIF files; the network's
  * identifier and description in Hugin, MSBN and Ergo files, its name in Hugin and Ergo files, and the node
- * names in Ergo files. A Netica file read shows every node's bar chart.</li>
+ * names in Ergo files. A Netica file read shows every node's bar chart. Outcomes known by their
+ * intervals alone come back from these formats named State0, State1, ... (the native formats keep them
+ * without identifiers).</li>
+ * <li>Every writer but XMLBIF's writes the nodes parents first, and every reader numbers the nodes in
+ * the order of the file. A write to a symbolic link writes where the link points (a link into a missing
+ * folder is refused with -103 and left as it was).</li>
  * </ul>
  *
  * <h2 id="threads">Objects and threads</h2>

@@ -17,18 +17,25 @@ public class IdentifierRuleTest extends NetworkFixture {
     /** Letters beyond ASCII: Latin, Greek, Cyrillic, a CJK ideograph, a Korean syllable, an Arabic letter. */
     private static final String[] LETTERS = {"\u00e9", "\u00df", "\u03b1", "\u0436", "\u4e2d", "\uac00", "\u0628"};
 
-    /** Characters that are no letter, each with the kind the refusal names. */
+    /**
+     * Characters that are no letter, each with the kind the refusal names and as the refusal shows it:
+     * those that show nothing or move the text by number.
+     */
     private static final String[][] REFUSED = {
-        {"\ufffe", "U+FFFE, a non-character"}, {"\uffff", "U+FFFF, a non-character"},
-        {"\u0085", "U+0085, a control character"}, {"\u2028", "U+2028, a space or separator"},
-        {"\u00a0", "U+00A0, a space or separator"}, {"\u200b", "U+200B, an invisible or formatting character"},
-        {"\ufeff", "U+FEFF, an invisible or formatting character"},
-        {"\u202e", "U+202E, an invisible or formatting character"},
-        {"\ud83d\ude00", "U+1F600, a symbol or punctuation mark"},
+        {"\ufffe", "U+FFFE, a non-character", "<U+FFFE>"}, {"\uffff", "U+FFFF, a non-character", "<U+FFFF>"},
+        {"\u0085", "U+0085, a control character", "<U+0085>"},
+        {"\u2028", "U+2028, a space or separator", "<U+2028>"},
+        {"\u00a0", "U+00A0, a space or separator", "\u00a0"},
+        {"\u200b", "U+200B, an invisible or formatting character", "<U+200B>"},
+        {"\ufeff", "U+FEFF, an invisible or formatting character", "<U+FEFF>"},
+        {"\u202e", "U+202E, an invisible or formatting character", "<U+202E>"},
+        {"\ud83d\ude00", "U+1F600, a symbol or punctuation mark", "\ud83d\ude00"},
+        {"\u0007", "U+0007, a control character", "<U+0007>"}, {"\u001b", "U+001B, a control character", "<U+001B>"},
+        {"\u007f", "U+007F, a control character", "<U+007F>"}, {"\t", "U+0009, a control character", "<U+0009>"},
     };
 
-    private static String refusal(String id, String what) {
-        return "Identifier '" + id + "' is invalid - it should start with a letter and contain only letters, digits"
+    private static String refusal(String shown, String what) {
+        return "Identifier '" + shown + "' is invalid - it should start with a letter and contain only letters, digits"
                 + " and underscores; " + what + ", is no letter";
     }
 
@@ -38,7 +45,7 @@ public class IdentifierRuleTest extends NetworkFixture {
         int sub = net.addSubmodel(net.getMainSubmodel(), "s");
         for (String[] row : REFUSED) {
             String id = "x" + row[0] + "y";
-            String message = refusal(id, row[1]);
+            String message = refusal("x" + row[2] + "y", row[1]);
             fails(message, () -> net.addNode(Nets.CPT, id));
             fails(message, () -> net.setNodeId(a, id));
             fails(message, () -> net.setId(id));
@@ -51,6 +58,23 @@ public class IdentifierRuleTest extends NetworkFixture {
         assertEquals("s", net.getSubmodelId(sub));
         assertArrayEquals(new String[] {"State0", "State1"}, net.getOutcomeIds(a));
         assertNotEquals(-1, net.writeString().indexOf("<cpt id=\"a\">"));
+    }
+
+    /** A mark, a digit of another script or joining punctuation continues an identifier and begins none. */
+    @Test
+    public void marksDigitsAndJoiningPunctuationBeginNoIdentifier() {
+        int a = net.addNode(Nets.CPT, "a");
+        for (String later : new String[] {"\u0301", "\u0663", "\u203f"}) {
+            fails("Identifier '" + later + "' is invalid - it should start with a letter and contain only letters, "
+                    + "digits and underscores; U+" + String.format("%04X", (int) later.charAt(0)) + ", a mark, digit "
+                    + "or joining punctuation, cannot begin an identifier", () -> net.setNodeId(a, later));
+            net.setNodeId(a, "a" + later);
+            assertEquals("a" + later, net.getNodeId(a));
+        }
+        // A long value is shown cut, with its length.
+        String longId = "-" + "x".repeat(99);
+        fails("Identifier '" + longId.substring(0, 60) + "...' (100 characters) is invalid - it should start with a "
+                + "letter and contain only letters, digits and underscores", () -> net.setNodeId(a, longId));
     }
 
     @Test

@@ -214,6 +214,54 @@ public class NetworkFilesTest {
         assertEquals(before, structure(net));
     }
 
+    /**
+     * A symbolic link is written through, every format alike: a link to a file not made yet makes it where
+     * the link points; a link into a missing folder is refused as the folder is, and the link stays.
+     */
+    @Test
+    public void aLinkIsWrittenThroughOrRefusedAndStays() throws IOException {
+        Network net = sample();
+        for (String extension : new String[] {"xvrk", "vrk", "dne", "net", "dsc", "erg", "bif"}) {
+            Path link = dir().resolve("link." + extension);
+            Path target = dir().resolve("target." + extension);
+            Files.createSymbolicLink(link, target.getFileName());
+            net.writeFile(link.toString());
+            assertTrue(extension, Files.isSymbolicLink(link));
+            assertTrue(extension, Files.isRegularFile(target, java.nio.file.LinkOption.NOFOLLOW_LINKS));
+            Files.delete(link);
+            Path missing = dir().resolve("missing").resolve("net." + extension);
+            Files.createSymbolicLink(link, missing);
+            TARSKException e = org.junit.Assert.assertThrows(TARSKException.class, () -> net.writeFile(link.toString()));
+            assertEquals(extension, -103, e.getErrorCode());
+            assertTrue(e.getMessage(), e.getMessage().endsWith(link + ": No such file or directory"));
+            assertTrue(extension, Files.isSymbolicLink(link));
+            assertEquals(missing, Files.readSymbolicLink(link));
+            Files.delete(link);
+        }
+    }
+
+    /**
+     * Outcomes known by their intervals alone read back so from both native formats; the other tools'
+     * formats name them State0, State1, ..., as writeFile's documentation says.
+     */
+    @Test
+    public void outcomesNamedByIntervalsReadBackWithoutIdentifiersFromTheNativeFormats() throws IOException {
+        Network net = newNetwork();
+        int c = net.addNode(NodeType.CPT, "c");
+        net.setIntervals(c, new double[] {0, 1.5, 3}, true);
+        for (String extension : new String[] {"xvrk", "vrk", "dne", "net"}) {
+            Path file = dir().resolve("intervals." + extension);
+            net.writeFile(file.toString());
+            Network back = newNetwork();
+            back.readFile(file.toString());
+            boolean nativeFormat = extension.endsWith("vrk");
+            assertEquals(extension, !nativeFormat, back.hasOutcomeIds("c"));
+            if (!nativeFormat) {
+                assertArrayEquals(extension, new String[] {"State0", "State1"}, back.getOutcomeIds("c"));
+            }
+        }
+    }
+
     @Test
     public void fileKindFollowsTheExtensionAndAFailedReadChangesNothing() throws IOException {
         Network net = sample();

@@ -13,7 +13,14 @@ std::string VRK_defaultStatesWarning(const std::string& subject, const VRK_nodeD
 
 std::string VRK_defaultTableWarning(const std::string& subject, const char* what, bool utility) {
   return "WARNING: " + subject + " has no " + what + "; its table is " +
-         (utility ? "all 0" : "uniform");
+         (utility ? "all 1" : "uniform");
+}
+
+std::string VRK_defaultSettingsWarning(const std::string& subject, const std::vector<std::string>& statements) {
+  std::string text = "WARNING: " + subject + " has no ";
+  for (size_t i = 0; i < statements.size(); i++)
+    text += (i == 0 ? "" : i + 1 == statements.size() ? " and no " : ", no ") + statements[i];
+  return text + "; it keeps what a new node of its kind has there";
 }
 
 std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::vector<std::string>& names,

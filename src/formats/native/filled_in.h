@@ -20,8 +20,14 @@ class VRK_nodeDef;
 // The node was given no states: it keeps the two it was made with.
 std::string VRK_defaultStatesWarning(const std::string& subject, const VRK_nodeDef& definition);
 
-// The node was given no table: its table is uniform (utilities: all 0).
+// The node was given no table: its table is uniform (utilities: all 1, as
+// a new utility node's).
 std::string VRK_defaultTableWarning(const std::string& subject, const char* what, bool utility);
+
+// The node was given none of the statements named (each one text, such as
+// "PRIOR_BELIEF" or "WEIGHTS or EXPRESSIONS"): what they set keeps the
+// values a new node of its kind has.
+std::string VRK_defaultSettingsWarning(const std::string& subject, const std::vector<std::string>& statements);
 
 // Empty when every identifier is its name, or the name made valid on its
 // own; otherwise the warning that lists each name that clashed with an

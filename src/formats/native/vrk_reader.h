@@ -12,6 +12,7 @@
 #define TARSK_FORMATS_NATIVE_VRK_READER_H
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,11 +168,20 @@ class VRK_vrkReader {
   bool outcomeStatement_ = false;
   // The node block being read held a DEFINITION block.
   bool definitionRead_ = false;
-  // The node's block gave its probabilities; its outcomes (NAMESTATES or
-  // NAMECHOICES).
-  bool probabilitiesRead_ = false;
+  // The node's block gave its outcomes (NAMESTATES or NAMECHOICES).
   bool outcomesRead_ = false;
+  // The definition statements the node's block held, by their keywords
+  // (the entries of the keyword table).
+  std::set<std::string> definitionKeywords_;
+  // The definition statements of the node's block read so far, the one
+  // being read included.
+  int definitionStatements_ = 0;
   void CheckDefinitionBlock(const VRK_node& node);
+  // Notes the keyword of the definition statement about to be read.
+  void NoteDefinitionKeyword();
+  // Warns of each statement that gives the node's numbers and that its
+  // block did not hold, naming the node and the line.
+  void WarnOfMissingNumbers(const VRK_node& node, const std::string& subject);
 };
 
 #endif

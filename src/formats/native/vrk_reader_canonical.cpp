@@ -105,6 +105,11 @@ int VRK_vrkReader::SetStrengths(VRK_node& node, const VRK_intArray& positions) {
     def.SetParentOutcomeStrengths(p, order);
     start += c;
   }
+  // Entries beyond the last parent's belong to parents the node does not
+  // have: a lost PARENTS line.
+  if (start != positions.GetSize())
+    return Report(-127, "ERROR: NoisyMAX strengths list holds %d entries, and the parents of node [%s] have %d outcomes",
+                  positions.GetSize(), node.GetId(), start);
   return 0;
 }
 

@@ -9,6 +9,9 @@
 // every digit and may be infinite. The statements do not change the outcome
 // count: they follow the statements that fix the outcomes (NAMESTATES), and a
 // list of another length is refused. A refused statement changes nothing.
+// Only INTERVALS that open the DEFINITION block of a node whose outcomes
+// are not named yet name them: outcomes known by their intervals alone, one
+// per interval, without identifiers (the writer writes such outcomes so).
 #include <string>
 #include <vector>
 
@@ -46,7 +49,13 @@ int VRK_vrkReader::DiscretizationStatement(VRK_node& node) {
     // skipped cleanly.
     VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node.GetDefinition());
     if (disc == nullptr) return s_.ReportError(-51, nullptr);
-    const int outcomes = disc->GetNumberOfOutcomes();
+    // Intervals that open a node's definition, before its outcomes are
+    // named, name them: outcomes known by their intervals alone.
+    const bool naming = intervals && !outcomesRead_ && definitionStatements_ == 1;
+    const int outcomes = naming ? texts.GetSize() - 1 : disc->GetNumberOfOutcomes();
+    if (naming && outcomes < 2)
+      return Report(-2, "ERROR: Wrong Number Of Values In INTERVALS : node [%s] needs 3 values at least, not %d",
+                    node.GetId(), texts.GetSize());
     const int needed = intervals ? outcomes + 1 : outcomes;
     if (texts.GetSize() != needed)
       return Report(-2, "ERROR: Wrong Number Of Values In %s : node [%s] has %d outcomes, which take %d values, not %d",
@@ -60,9 +69,10 @@ int VRK_vrkReader::DiscretizationStatement(VRK_node& node) {
       r = CheckBounds(node, texts, values);
       if (r) return r;
     }
-    // The outcome identifiers stay: the node has them, and NAMESTATES set them.
-    r = intervals ? disc->SetIntervals(values, false) : disc->SetPointValues(values);
+    // The outcome identifiers stay when NAMESTATES set them.
+    r = intervals ? disc->SetIntervals(values, naming) : disc->SetPointValues(values);
     if (r) return Report(r, "ERROR: Couldn't set %s of node [%s]", keyword, node.GetId());
+    if (naming) definitionStates_ = outcomeStatement_ = outcomesRead_ = true;
     return 0;
   }
   return -129;

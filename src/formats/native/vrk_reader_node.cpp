@@ -1,6 +1,8 @@
 // The native text reader: node blocks (type, header, display, parents,
 // definition, diagnosis and outcome information) and observation costs.
+#include <set>
 #include <string>
+#include <vector>
 
 #include "definitions/cpt.h"
 #include "definitions/disc_def.h"
@@ -56,6 +58,39 @@ bool NamesItsOutcomes(int type) {
          type == VRK_nodeDef::kNoisyAdder || type == VRK_nodeDef::kDecision;
 }
 
+// The statements that give a node of the kind its numbers, as the writer
+// writes them: each entry lists the statements of which one must stand (a
+// multi-attribute utility node has weights or expressions). A node that
+// lacks one keeps what a new node of its kind has there, which the reader
+// says in a warning: a line lost to damage must not pass unseen. The
+// noisy-OR and noisy-AND forms of other writers give no strengths.
+std::vector<std::vector<const char*>> NumberStatements(int type, bool noisyForm) {
+  switch (type) {
+    case VRK_nodeDef::kCpt:
+      return {{"PROBABILITIES"}};
+    case VRK_nodeDef::kTruthTable:
+      return {{"RESULTINGSTATES"}};
+    case VRK_nodeDef::kUtility:
+      return {{"UTILITIES"}};
+    case VRK_nodeDef::kNoisyMax:
+      if (noisyForm) return {{"PROBABILITIES"}};
+      return {{"STRENGTHS"}, {"PROBABILITIES"}};
+    case VRK_nodeDef::kNoisyAdder:
+      return {{"DISTINGUISHED_STATE"}, {"PARENT_DISTINGUISHED_STATES"}, {"ADDER_WEIGHTS"}, {"ADDER_FUNCTION"},
+              {"PROBABILITIES"}};
+    case VRK_nodeDef::kCast:
+      return {{"PWEIGHTS"}, {"NWEIGHTS"}, {"BASELINE"}};
+    case VRK_nodeDef::kDemorgan:
+      return {{"PRIOR_BELIEF"}, {"PARENT_TYPES"}, {"PARENT_WEIGHTS"}};
+    case VRK_nodeDef::kMau:
+      return {{"WEIGHTS", "EXPRESSIONS"}};
+    case VRK_nodeDef::kEquation:
+      return {{"EQUATION"}, {"BOUNDS"}, {"NOMINAL_BOUNDS"}};
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 // ---- Node blocks -------------------------------------------------------------------
@@ -80,7 +115,9 @@ int VRK_vrkReader::NodeBlock() {
     return r;
   }
   bool unknown = false;
-  definitionRead_ = probabilitiesRead_ = outcomesRead_ = false;
+  definitionRead_ = outcomesRead_ = false;
+  definitionKeywords_.clear();
+  definitionStatements_ = 0;
   nodeDepth_ = depth_ + 1;
   Loop([this, handle, &unknown] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
@@ -99,12 +136,30 @@ int VRK_vrkReader::NodeBlock() {
     if (!outcomesRead_ && NamesItsOutcomes(node.GetType()))
       Report(VRK_fileFormat::kWarningCode, "%s",
              VRK_defaultStatesWarning("Node '" + id + "'", *node.GetDefinition()).c_str());
-    if (!probabilitiesRead_ && node.GetType() == VRK_nodeDef::kCpt)
-      Report(VRK_fileFormat::kWarningCode, "%s",
-             VRK_defaultTableWarning("Node '" + id + "'", "PROBABILITIES", false).c_str());
+    WarnOfMissingNumbers(node, "Node '" + id + "'");
   }
   s_.SetCurrentNode("");
   return 0;
+}
+
+void VRK_vrkReader::WarnOfMissingNumbers(const VRK_node& node, const std::string& subject) {
+  const int type = node.GetType();
+  std::vector<std::string> missing;
+  for (const std::vector<const char*>& either : NumberStatements(type, noisyOr_ || noisyAnd_)) {
+    bool found = false;
+    for (const char* keyword : either) found = found || definitionKeywords_.count(keyword) > 0;
+    if (found) continue;
+    std::string text;
+    for (size_t i = 0; i < either.size(); i++) text += (i > 0 ? " or " : "") + std::string(either[i]);
+    missing.push_back(text);
+  }
+  if (missing.empty()) return;
+  std::string warning;
+  if (type == VRK_nodeDef::kCpt || type == VRK_nodeDef::kUtility)
+    warning = VRK_defaultTableWarning(subject, missing[0].c_str(), type == VRK_nodeDef::kUtility);
+  else
+    warning = VRK_defaultSettingsWarning(subject, missing);
+  Report(VRK_fileFormat::kWarningCode, "%s", warning.c_str());
 }
 
 std::string VRK_vrkReader::StrayStatementWord(Level level) {
@@ -169,6 +224,7 @@ int VRK_vrkReader::NodeField(int handle) {
   r = Structural(KeywordBlock("DEFINITION", [this, handle] {
     VRK_node* n = net_->GetNode(handle);
     outcomeStatement_ = false;
+    NoteDefinitionKeyword();
     int s = n != nullptr ? DefinitionStatement(*n) : -2;
     if (unknown_)
       definitionUnknown_ = true;
@@ -251,6 +307,16 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
 
 // ---- Definition statements ---------------------------------------------------------------
 
+void VRK_vrkReader::NoteDefinitionKeyword() {
+  definitionStatements_++;
+  if (s_.PeekTokenInList(kDefinitionKeywords) != 1) return;
+  for (const char* const* keyword = kDefinitionKeywords; *keyword != nullptr; ++keyword)
+    if (s_.TokenEquals(*keyword)) {
+      definitionKeywords_.insert(*keyword);
+      return;
+    }
+}
+
 int VRK_vrkReader::IdListStatement(const char* keyword, VRK_stringArray& out) {
   int r = ListStart(keyword);
   return r ? r : s_.ReadIdentifierList(out);
@@ -276,7 +342,6 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   VRK_doubleArray values;
   int r = NumberListStatement("PROBABILITIES", values);
   if (r != -129) {
-    probabilitiesRead_ = true;
     return r ? r : s_.ReportError(SetProbabilities(node, values), nullptr);
   }
   VRK_stringArray names;

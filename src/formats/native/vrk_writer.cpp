@@ -379,31 +379,47 @@ int VRK_vrkWriter::WriteNode(int handle) {
   return 0;
 }
 
+// Outcomes known by their intervals alone (blank identifiers) are named by
+// their INTERVALS statement, written first in place of the outcome list, so
+// that they read back without identifiers; other outcomes by their list.
+// True when the intervals were written.
+bool VRK_vrkWriter::WriteOutcomes(const char* keyword, const VRK_nodeDef& def) {
+  const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(&def);
+  const VRK_idArray* ids = def.GetOutcomeIds();
+  const char* first = ids != nullptr && ids->GetSize() > 0 ? (*ids)[0] : nullptr;
+  if (disc != nullptr && disc->HasIntervals() && (first == nullptr || first[0] == '\0')) {
+    WriteDiscretization(*disc);
+    return true;
+  }
+  VRK_idArray named;
+  s_.WriteIdentifierListAssignment(keyword, *VRK_writtenOutcomeIds(def, named));
+  return false;
+}
+
 void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
   const VRK_nodeDef* def = node.GetDefinition();
   const VRK_matrix* table = def->GetDefinitionMatrix();
-  VRK_idArray named;
-  const VRK_idArray* outcomes = VRK_writtenOutcomeIds(*def, named);
+  bool intervalsWritten = false;
   switch (def->GetType()) {
     case VRK_nodeDef::kCpt:
-      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
+      intervalsWritten = WriteOutcomes("NAMESTATES", *def);
       s_.WriteDoubleListAssignment("PROBABILITIES", table->GetItems());
       break;
     case VRK_nodeDef::kTruthTable: {
-      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
+      intervalsWritten = WriteOutcomes("NAMESTATES", *def);
       VRK_stringArray states;
       VRK_writtenResultingStates(*def, states);
       s_.WriteIdentifierListAssignment("RESULTINGSTATES", states);
       break;
     }
     case VRK_nodeDef::kDecision:
-      s_.WriteIdentifierListAssignment("NAMECHOICES", *outcomes);
+      intervalsWritten = WriteOutcomes("NAMECHOICES", *def);
       break;
     case VRK_nodeDef::kUtility:
       s_.WriteDoubleListAssignment("UTILITIES", table->GetItems());
       break;
     case VRK_nodeDef::kNoisyMax:
-      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
+      intervalsWritten = WriteOutcomes("NAMESTATES", *def);
       WriteStrengths(*static_cast<const VRK_noisyMAX*>(def));
       s_.WriteDoubleListAssignment("PROBABILITIES", table->GetItems());
       break;
@@ -423,7 +439,7 @@ void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
     }
     case VRK_nodeDef::kNoisyAdder: {
       const VRK_noisyAdder& adder = *static_cast<const VRK_noisyAdder*>(def);
-      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
+      intervalsWritten = WriteOutcomes("NAMESTATES", *def);
       s_.WriteIntAssignment("DISTINGUISHED_STATE", adder.GetDistinguishedState());
       s_.WriteIntListAssignment("PARENT_DISTINGUISHED_STATES", adder.GetParentDistinguishedStates());
       s_.WriteDoubleListAssignment("ADDER_WEIGHTS", adder.GetWeights());
@@ -444,7 +460,8 @@ void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
     default:
       break;
   }
-  if (const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(def)) WriteDiscretization(*disc);
+  const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(def);
+  if (disc != nullptr && !intervalsWritten) WriteDiscretization(*disc);
 }
 
 // Per parent in parent order, per outcome of the parent in outcome order,

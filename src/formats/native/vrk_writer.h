@@ -37,6 +37,7 @@
 class VRK_vrkSpeaker;
 class VRK_network;
 class VRK_node;
+class VRK_nodeDef;
 class VRK_header;
 class VRK_submodel;
 class VRK_userProperties;
@@ -80,6 +81,10 @@ class VRK_vrkWriter {
   void WriteSubmodel(int handle);
   int WriteNode(int handle);
   void WriteDefinition(const VRK_node& node);
+  // The statement that names the outcomes: keyword (NAMESTATES,
+  // NAMECHOICES) with their identifiers, or INTERVALS for outcomes known by
+  // their intervals alone; true for the intervals.
+  bool WriteOutcomes(const char* keyword, const VRK_nodeDef& def);
   void WriteStrengths(const VRK_noisyMAX& def);
   void WriteQuotedNumber(const char* name, double value);
   // ---- vrk_writer_equations.cpp ---------------------------------------------

@@ -160,14 +160,15 @@ void XmlNetLoader::OnAdderWeightToken(IXmlReader&) {
 
 // ---- Definition handlers ----------------------------------------------------------
 
-// The weights of a node without parents are not read: it has none to set.
+// A node without parents has no weights to set; but weights beside no
+// parents are a lost parents element, which would drop the arcs.
 void XmlNetLoader::SetCast(IXmlReader&) {
   VRK_cast* cast = dynamic_cast<VRK_cast*>(currentDefinition_);
   if (cast == nullptr || cast->SetBaseline(baseline_) != 0) {
     ReportErrorF("Node '%s': its baseline must be a number from 0 to 1", CurrentId());
     return;
   }
-  if (parents_.empty()) return;
+  if (parents_.empty() && castPositive_.empty() && castNegative_.empty()) return;
   if (cast->SetPositiveWeights(ToDoubleArray(castPositive_)) != 0) {
     ReportErrorF("Node '%s' needs one positive weight per parent (%zu), the list holds %zu", CurrentId(),
                  parents_.size(), castPositive_.size());
@@ -184,7 +185,9 @@ void XmlNetLoader::SetDemorgan(IXmlReader&) {
     ReportErrorF("Node '%s': its prior belief must be a number from 0 to 1", CurrentId());
     return;
   }
-  if (parents_.empty()) return;
+  // As for CAST nodes: weights or types beside no parents are a lost
+  // parents element.
+  if (parents_.empty() && demorganWeights_.empty() && demorganTypes_.empty()) return;
   if (demorgan->SetParentWeights(ToDoubleArray(demorganWeights_)) != 0) {
     ReportErrorF("Node '%s' needs one weight per parent (%zu), the list holds %zu", CurrentId(), parents_.size(),
                  demorganWeights_.size());
@@ -224,6 +227,13 @@ void XmlNetLoader::SetNoisyMax(IXmlReader&) {
       return;
     }
     at += static_cast<size_t>(n);
+  }
+  // Strengths beyond the last parent's belong to parents the node does not
+  // have: a lost parents element, or a list of another network.
+  if (at != strengths_.size()) {
+    ReportErrorF("Node '%s': the strengths list holds %zu entries, beyond the %zu outcomes of its parents", CurrentId(),
+                 strengths_.size(), at);
+    return;
   }
   int expected = noisyMax->GetParameters().GetSize();
   if (parameters_.size() != static_cast<size_t>(expected)) {

@@ -10,6 +10,7 @@
 #include "formats/native/xvrk_net_loader.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
+#include "foundation/quoted_value.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "network/network.h"
@@ -146,7 +147,7 @@ void XmlNetLoader::OnNodeStart(int typeCode) {
   if (id != node->GetId()) {
     givenIds_.push_back(id);
     ids_.emplace(std::string_view(givenIds_.back()), handle);
-    std::string text = "Warning: node '" + id + "' is read as '" + node->GetId() + "': its identifier " +
+    std::string text = "Warning: node " + VRK_quotedValue(id) + " is read as '" + node->GetId() + "': its identifier " +
                        VRK_invalidIdText(id);
     int line, column;
     GetPosition(&line, &column);

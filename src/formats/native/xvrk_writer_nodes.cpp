@@ -71,11 +71,13 @@ void XmlNetworkSaver::WriteNodeHeader(VRK_nodeDef& definition, const char* eleme
     for (int i = 0; i < ids.GetSize(); i++) {
       AddAttribute("id", ids[i] != nullptr ? ids[i] : "");
       if (i == defaultOutcome) AddBoolAttribute("default", true);
-      // A label is the outcome's display text on any node (the reader takes
-      // it on any node); only a diagnosis target has faults.
+      // A label is the outcome's display text on any node, and a fault flag
+      // is kept on any node too (a diagnosis session reads it from targets
+      // only, but a node may take that type after the file is read): the
+      // reader takes both on any node.
       const char* label = disc->GetOutcomeLabel(i);
       if (label != nullptr && label[0] != '\0') AddAttribute("label", label);
-      if (diagType == VRK_node::kDiagTarget && disc->IsFaultOutcome(i)) AddBoolAttribute("fault", true);
+      if (disc->IsFaultOutcome(i)) AddBoolAttribute("fault", true);
       WriteElement("state", nullptr, false);
     }
     const VRK_doubleArray* values = disc->GetDiscretization();

@@ -13,6 +13,7 @@
 #include "foundation/header.h"
 #include "foundation/id_array.h"
 #include "foundation/logger.h"
+#include "foundation/quoted_value.h"
 #include "foundation/user_properties.h"
 #include "foundation/matrix.h"
 #include "foundation/safe_file_output.h"
@@ -43,10 +44,7 @@ int VRK_pieceFile::Commit() {
 namespace {
 
 // "its identifier 'x'" for the messages; a long one shortened.
-std::string Quoted(const char* what, const char* text) {
-  std::string quoted = std::string(what) + " '" + std::string(text, strnlen(text, 40));
-  return quoted + (strnlen(text, 41) > 40 ? "...'" : "'");
-}
+std::string Quoted(const char* what, const char* text) { return std::string(what) + " " + VRK_quotedValue(text); }
 
 // "Node 'x'" for the messages.
 std::string NodeOwner(const VRK_node& node) {

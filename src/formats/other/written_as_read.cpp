@@ -7,14 +7,6 @@
 #include "network/node_header.h"
 #include "network/submodel_set.h"
 
-namespace {
-
-// The size of a new network's nodes.
-const int kDefaultWidth = 76;
-const int kDefaultHeight = 36;
-
-}  // namespace
-
 std::string VRK_networkIdBesideNodes(const std::string& id,
                                      const std::function<bool(const std::string&)>& heldByNode) {
   if (!heldByNode(id)) return id;
@@ -35,28 +27,25 @@ bool VRK_allAtOnePlace(const VRK_network& network) {
   return true;
 }
 
-std::vector<std::pair<int, int>> VRK_writtenCentres(VRK_network& network) {
+std::vector<std::pair<int, int>> VRK_writtenCentres(const VRK_network& network) {
   std::vector<std::pair<int, int>> centres(static_cast<size_t>(network.GetSlotCount()), {0, 0});
-  const bool layOut = VRK_allAtOnePlace(network);
-  // The layout writes the boxes of the nodes; they are put back after it.
-  std::vector<VRK_screenInfo> kept;
-  if (layOut) {
-    for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h))
-      kept.push_back(network.GetNode(h)->Header().GetScreenInfo());
-    const VRK_screenInfo& defaults = network.GetSubmodelSet()->NodeDefaults();
-    VRK_layoutOptions options;
-    // Boxes of the size the file gives them (none has a size of its own),
-    // and never of none, which would leave every node at one place again.
-    options.fixedNodeSize = true;
-    options.nodeWidth = defaults.width > 0 ? defaults.width : kDefaultWidth;
-    options.nodeHeight = defaults.height > 0 ? defaults.height : kDefaultHeight;
-    network.AutoLayout(&options);
+  if (!VRK_allAtOnePlace(network)) {
+    for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+      const VRK_screenInfo& screen = network.GetNode(h)->Header().GetScreenInfo();
+      centres[static_cast<size_t>(h)] = {screen.centerX, screen.centerY};
+    }
+    return centres;
   }
-  size_t k = 0;
-  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
-    VRK_screenInfo& screen = network.GetNode(h)->Header().GetScreenInfo();
-    centres[static_cast<size_t>(h)] = {screen.centerX, screen.centerY};
-    if (layOut) screen = kept[k++];
-  }
+  // The places the reader's layout gives a file without positions: boxes
+  // of the size the file gives them (none has a size of its own), and never
+  // of none, which would leave every node at one place again.
+  const VRK_screenInfo& defaults = network.GetSubmodelSet()->NodeDefaults();
+  VRK_layoutOptions options;
+  options.fixedNodeSize = true;
+  options.nodeWidth = defaults.width > 0 ? defaults.width : VRK_submodelSet::kDefaultNodeWidth;
+  options.nodeHeight = defaults.height > 0 ? defaults.height : VRK_submodelSet::kDefaultNodeHeight;
+  const std::vector<VRK_network::LayoutBox> boxes = network.ComputeAutoLayout(&options);
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h))
+    centres[static_cast<size_t>(h)] = {boxes[static_cast<size_t>(h)].centerX, boxes[static_cast<size_t>(h)].centerY};
   return centres;
 }

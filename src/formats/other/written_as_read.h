@@ -28,7 +28,7 @@ bool VRK_allAtOnePlace(const VRK_network& network);
 // (0, 0)) as a writer whose reader lays out a file without positions writes
 // it: the nodes' own centres, or, where they all stand at one place, the
 // places of the automatic layout (with every box of the network's default
-// node size), which the reader keeps. The network is left as it was.
-std::vector<std::pair<int, int>> VRK_writtenCentres(VRK_network& network);
+// node size), which the reader keeps. The network is not touched.
+std::vector<std::pair<int, int>> VRK_writtenCentres(const VRK_network& network);
 
 #endif

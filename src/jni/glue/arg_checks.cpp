@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/identifiers.h"
+#include "foundation/quoted_value.h"
 #include "jni/glue/java_text.h"
 
 void ThrowInvalidNodeHandle(int handle) {
@@ -27,13 +28,13 @@ void CheckSliceInRange(int slice, int sliceCount) {
 
 void ThrowInvalidNodeId(const char* id) {
   if (!id) throw std::invalid_argument("Invalid node identifier: null");
-  throw std::invalid_argument("Invalid node identifier: '" + std::string(id) + "'");
+  throw std::invalid_argument("Invalid node identifier: " + VRK_quotedValue(id));
 }
 
 void ThrowInvalidOutcomeId(const char* id, const char* nodeId, const std::vector<std::string>* valid) {
   if (!id) throw std::invalid_argument("Invalid outcome identifier: null");
   std::string text =
-      "Invalid outcome identifier '" + std::string(id) + "' for node '" + std::string(nodeId ? nodeId : "") + "'";
+      "Invalid outcome identifier " + VRK_quotedValue(id) + " for node '" + std::string(nodeId ? nodeId : "") + "'";
   if (valid != nullptr && valid->empty()) text += ", which has no outcomes";
   if (valid != nullptr && !valid->empty()) {
     text += ", valid identifiers are ";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/identifiers.h"
+#include "foundation/quoted_value.h"
 #include "learning/data/dataset.h"
 #include "learning/data/learned_ids.h"
 #include "network/network.h"
@@ -190,7 +191,7 @@ class ColumnNodes {
     std::string alike = stand == Stand::kName     ? "have that text"
                         : stand == Stand::kRepair ? "repair to that base"
                                                   : "repair to that identifier in place";
-    return "Dataset column '" + Text(c) + "' is no node's identifier, and nodes " + NodeList(network_, candidates) +
+    return "Dataset column " + VRK_quotedValue(Text(c)) + " is no node's identifier, and nodes " + NodeList(network_, candidates) +
            " " + how + " (" + std::to_string(columns) + " column(s) of the data set " + alike +
            (mixed ? " from different texts" : "") + "): give the column its node's identifier";
   }

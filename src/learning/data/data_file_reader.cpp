@@ -33,6 +33,7 @@
 
 #include "foundation/memory_budget.h"
 #include "foundation/number_text.h"
+#include "foundation/quoted_value.h"
 #include "foundation/system_calls.h"
 #include "foundation/text_encoding.h"
 #include "learning/data/data_file.h"
@@ -426,7 +427,7 @@ bool VRK_datasetReader::ReadHeader() {
       return Fail(message);
     }
     if (data_.AddIntVariable(params_.hasHeader ? id : std::string(), params_.missingInt) != 0)
-      return Fail("Duplicated column name: " + id);
+      return Fail("Duplicated column name: " + VRK_quotedValue(id));
     columns_.emplace_back();
   }
   if (params_.hasHeader) return true;
@@ -535,10 +536,8 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   // an infinity, which the missing-value test takes for a missing cell: the
   // value would be lost without a word. An infinity written as such is kept.
   if (std::isinf(stored) && !IsInfinityText(field.text)) {
-    char message[128];
-    std::snprintf(message, sizeof message, "Line %d: number out of the range of a float: %.40s", lineNumber_,
-                  field.text);
-    return Fail(message);
+    return Fail("Line " + std::to_string(lineNumber_) + ": number out of the range of a float: " +
+                VRK_quotedValue(std::string(field.text, field.length)));
   }
   // A number that a float column would take for missing (nan, inf under
   // the default code) is a missing cell, not a reason to turn the column

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/number_text.h"
+#include "foundation/quoted_value.h"
 #include "foundation/safe_file_output.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
@@ -158,7 +159,7 @@ std::string NamesThatDoNotReadBack(const VRK_dataset& data, int v) {
     int x = data.Int(v, r);
     if (x == info.missingInt || x < 0 || x >= static_cast<int>(names.size())) continue;
     const std::string& name = names[static_cast<size_t>(x)];
-    if (name.empty()) return "variable '" + info.id + "' has an empty state name, which reads back as a missing value";
+    if (name.empty()) return "variable " + VRK_quotedValue(info.id) + " has an empty state name, which reads back as a missing value";
     if (kind == kText) continue;
     int& slot = readingOf[static_cast<size_t>(x)];
     if (slot < 0) {
@@ -174,11 +175,12 @@ std::string NamesThatDoNotReadBack(const VRK_dataset& data, int v) {
     bool isInt = kind == kInt && reading.hasInt;
     const std::string& text = isInt ? reading.intText : reading.floatText;
     if (!isInt) kind = kFloat;
-    if (name != text) return "state '" + name + "' of variable '" + info.id + "' reads back as the number " + text;
+    if (name != text) return "state " + VRK_quotedValue(name) + " of variable " + VRK_quotedValue(info.id) +
+                               " reads back as the number " + text;
     numbersAreCells = numbersAreCells && isInt && reading.whole == x;
   }
   if (kind != kText && !numbersAreCells)
-    return "the state names of variable '" + info.id + "' are all numbers, which read back as other cells";
+    return "the state names of variable " + VRK_quotedValue(info.id) + " are all numbers, which read back as other cells";
   return std::string();
 }
 

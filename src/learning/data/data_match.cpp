@@ -20,6 +20,7 @@
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "foundation/number_text.h"
+#include "foundation/quoted_value.h"
 #include "learning/data/column_nodes.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
@@ -63,7 +64,7 @@ std::string VRK_badMatchText(const VRK_dataset& data, const VRK_network& network
     const std::string& id = data.GetVariableId(m.column);
     int named = network.FindNode(id.c_str());
     if (named >= 0 && named != m.node)
-      return entry + "column '" + id + "' for node '" + network.GetNode(m.node)->GetId() + "', but node '" + id +
+      return entry + "column " + VRK_quotedValue(id) + " for node '" + network.GetNode(m.node)->GetId() + "', but node '" + id +
              "' of the network bears the column's identifier: the matching was made for another network; match "
              "the data set to this network";
   }
@@ -83,7 +84,7 @@ bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, con
     fits = id != nullptr && names[k] == id;
   }
   if (!fits && why != nullptr)
-    *why = "Column '" + data.GetVariableId(match.column) + "' no longer fits node '" + node->GetId() + "': its " +
+    *why = "Column " + VRK_quotedValue(data.GetVariableId(match.column)) + " no longer fits node '" + node->GetId() + "': its " +
            std::to_string(names.size()) + " states are not the node's " +
            std::to_string(outcomes != nullptr ? outcomes->GetSize() : 0) +
            " outcomes (changed since the matching, or matched to another network); match the data set to the "
@@ -259,16 +260,16 @@ class RepairedStates {
       position = found->second;
       return 0;
     }
-    error = "Dataset column '" + column + "' contains value '" + states_[k] +
-            "' which doesn't map to any node outcome" + where;
+    error = "Dataset column " + VRK_quotedValue(column) + " contains value " + VRK_quotedValue(states_[k]) +
+            " which doesn't map to any node outcome" + where;
     if (count == 0) error += "; the outcomes of node '" + std::string(node) + "' are " + OutcomeList(outcomes);
     if (count > 0) {
-      error += " of node '" + std::string(node) + "': the learners name it '" + id + "', but outcomes";
+      error += " of node '" + std::string(node) + "': the learners name it " + VRK_quotedValue(id) + ", but outcomes";
       for (size_t i = 0; i < count && i < 5; i++) error += (i > 0 ? ", " : " ") + candidates->second[i];
       if (count > 5) error += ", ...";
       error += " may each stand for one of the column's " + std::to_string(repairedHere) +
-               " state(s) repaired to '" + base +
-               "': the network was learned from other states; rename the states or the outcomes";
+               " state(s) repaired to " + VRK_quotedValue(base) +
+               ": the network was learned from other states; rename the states or the outcomes";
     }
     return -4;
   }

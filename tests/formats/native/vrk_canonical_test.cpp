@@ -218,7 +218,10 @@ TEST(VrkCanonical, Strengths) {
   snprintf(file, sizeof file, text, "1, 0, 2, 0, 1");
   VRK_network net;
   ASSERT_EQ(ReadVrkText(net, file), 0);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  // The node keeps the parameters it was made with, which the read says.
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            Entries{"-100|(line 4) : WARNING: Node 'M' has no PROBABILITIES; it keeps what a new node of its kind has "
+                    "there"});
   const auto& orders = Def<VRK_noisyMAX>(net, net.FindNode("M")).GetParentOutcomeStrengths();
   EXPECT_EQ(ToVector(orders[0]), (std::vector<int>{1, 0}));
   EXPECT_EQ(ToVector(orders[1]), (std::vector<int>{1, 2, 0}));
@@ -232,6 +235,15 @@ TEST(VrkCanonical, Strengths) {
             (Entries{"-127|(line 4) : ERROR: NoisyMAX strengths are inconsistent for parent 1",
                      "-127|(line 4) : ERROR: Node 'M' could not be read whole; the file is damaged"}));
   EXPECT_EQ(bad.GetNumberOfNodes(), 0);
+
+  // Entries for a parent the node does not have: its PARENTS line was lost.
+  snprintf(file, sizeof file, text, "1, 0, 2, 0, 1, 1, 0");
+  VRK_network more;
+  ASSERT_EQ(ReadVrkText(more, file), -127);
+  EXPECT_EQ(LogEntries(*more.GetLogger()),
+            (Entries{"-127|(line 4) : ERROR: NoisyMAX strengths list holds 7 entries, and the parents of node [M] have "
+                     "5 outcomes",
+                     "-127|(line 4) : ERROR: Node 'M' could not be read whole; the file is damaged"}));
 }
 
 TEST(VrkCanonical, RefusedStatements) {

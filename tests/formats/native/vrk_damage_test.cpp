@@ -4,10 +4,15 @@
 // missing, tables left uniform or the network empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
+#include "equations/equation_def.h"
+#include "foundation/logger.h"
 #include "network/network.h"
+#include "network/node.h"
 #include "support/network_builder.h"
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
@@ -95,7 +100,110 @@ std::vector<Damage> Damages() {
   };
 }
 
+// A network with one node "x" of the kind under a binary parent "p" (a
+// multi-attribute utility node under two utility nodes), as a writer
+// writes it.
+std::string FileWithNodeOfKind(int type) {
+  VRK_network net;
+  // The qualitative kinds take parents of their own kind only.
+  const bool qualitative = type == VRK_nodeDef::kCast || type == VRK_nodeDef::kDemorgan;
+  const int p = qualitative ? net.AddNode(type, "p") : tarsk_test::AddCpt(net, "p", 2, {}, {0.3, 0.7});
+  if (type == VRK_nodeDef::kMau) {
+    const int u1 = tarsk_test::AddNode(net, VRK_nodeDef::kUtility, "u1", 0, {p}, {2, 5});
+    const int u2 = tarsk_test::AddNode(net, VRK_nodeDef::kUtility, "u2", 0, {p}, {1, 4});
+    EXPECT_GE(net.AddNode(type, "x"), 0);
+    EXPECT_EQ(net.AddArc(u1, net.FindNode("x"), 0), 0);
+    EXPECT_EQ(net.AddArc(u2, net.FindNode("x"), 0), 0);
+  } else {
+    EXPECT_GE(net.AddNode(type, "x"), 0);
+    EXPECT_EQ(net.AddArc(p, net.FindNode("x"), 0), 0) << net.GetLogger()->GetLastErrorMessage();
+  }
+  int status = 0;
+  std::string text = tarsk_test::WriteVrkText(net, &status);
+  EXPECT_EQ(status, 0);
+  return text;
+}
+
 }  // namespace
+
+// A statement that gives a node its numbers (its table, its parameters, its
+// weights, its equation) may be lost to damage like any line. Whatever the
+// kind of node and whichever of its definition statements is lost, the read
+// fails, or succeeds with a warning that names the node, the statement and
+// the line; it never reads as a whole node made up of defaults.
+TEST(VrkDamage, ALostDefinitionLineIsWarnedOrRefusedForEveryKind) {
+  const struct {
+    const char* kind;
+    int type;
+  } kinds[] = {{"probability table", VRK_nodeDef::kCpt}, {"truth table", VRK_nodeDef::kTruthTable},
+               {"decision", VRK_nodeDef::kDecision},     {"utility", VRK_nodeDef::kUtility},
+               {"noisy-MAX", VRK_nodeDef::kNoisyMax},    {"noisy-adder", VRK_nodeDef::kNoisyAdder},
+               {"CAST", VRK_nodeDef::kCast},             {"DeMorgan", VRK_nodeDef::kDemorgan},
+               {"multi-attribute utility", VRK_nodeDef::kMau}, {"equation", VRK_nodeDef::kEquation}};
+  int lost = 0;
+  for (const auto& kind : kinds) {
+    const std::string file = FileWithNodeOfKind(kind.type);
+    const std::string block = tarsk_test::DefinitionBlockOf(file, "x");
+    ASSERT_NE(block, "<no node>") << kind.kind;
+    const size_t blockAt = file.find(block);
+    // Every line of the block that holds a statement: "KEYWORD = ...;".
+    for (size_t start = 0; start < block.size();) {
+      const size_t end = block.find('\n', start);
+      const std::string line = block.substr(start, end - start);
+      start = end + 1;
+      const size_t first = line.find_first_not_of(' ');
+      const size_t equals = line.find(" = ");
+      if (first == std::string::npos || equals == std::string::npos || line.back() != ';') continue;
+      const std::string keyword = line.substr(first, equals - first);
+      std::string damaged = file;
+      const size_t at = blockAt + (start - line.size() - 1);
+      damaged.erase(at, line.size() + 1);
+      const int lineNumber = 1 + static_cast<int>(std::count(damaged.begin(), damaged.begin() + at, '\n'));
+      SCOPED_TRACE(std::string(kind.kind) + ", the line of " + keyword + " lost (it was line " +
+                   std::to_string(lineNumber) + ")");
+      lost++;
+      VRK_network net;
+      const int status = ReadVrkText(net, damaged);
+      if (status < 0) continue;
+      // The outcomes' statements are warned of as the states the node keeps.
+      const std::string named =
+          keyword == "NAMESTATES" || keyword == "NAMECHOICES" ? std::string("states") : keyword;
+      bool warned = false;
+      for (const std::string& entry : LogEntries(*net.GetLogger()))
+        warned = warned || (entry.rfind("-100|(line ", 0) == 0 &&
+                            entry.find(": WARNING: Node 'x' has no ") != std::string::npos &&
+                            entry.find(named, entry.find(" has no ")) != std::string::npos);
+      EXPECT_TRUE(warned) << ::testing::PrintToString(LogEntries(*net.GetLogger()));
+    }
+  }
+  // Every kind but the decision has a statement beside its outcomes.
+  EXPECT_GE(lost, 20);
+}
+
+// A lost PARENTS line drops the node's arcs: the lists that count the
+// parents (a table, weights, types, strengths) no longer fit, and the read
+// fails. An equation's parents follow from its equation; a decision's are
+// given by that line alone, so nothing shows it lost.
+TEST(VrkDamage, ALostParentsLineFailsTheReadForEveryKindWithNumbers) {
+  for (int type : {VRK_nodeDef::kCpt, VRK_nodeDef::kTruthTable, VRK_nodeDef::kUtility, VRK_nodeDef::kNoisyMax,
+                   VRK_nodeDef::kNoisyAdder, VRK_nodeDef::kCast, VRK_nodeDef::kDemorgan, VRK_nodeDef::kMau,
+                   VRK_nodeDef::kEquation}) {
+    SCOPED_TRACE(type);
+    std::string file = FileWithNodeOfKind(type);
+    const size_t node = file.find("\n node x\n");
+    const size_t at = file.find("   PARENTS = (", node);
+    ASSERT_NE(at, std::string::npos);
+    file.erase(at, file.find('\n', at) + 1 - at);
+    VRK_network net;
+    const int status = ReadVrkText(net, file);
+    if (type == VRK_nodeDef::kEquation) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(net.GetNode(net.FindNode("x"))->Parents().GetSize(), 1);
+    } else {
+      EXPECT_LT(status, 0);
+    }
+  }
+}
 
 TEST(VrkDamage, FailsWithALocatedMessageAndTheNetworkUnchanged) {
   for (const Damage& d : Damages()) {

@@ -127,6 +127,66 @@ TEST(VrkDiscretization, ReadBackBitForBitAndToTheSameFile) {
   EXPECT_EQ(WriteVrkText(read, &status, "disc2.vrk"), first);
 }
 
+// Outcomes known by their intervals alone (no identifiers) are named by
+// their INTERVALS statement, which opens the definition in place of the
+// outcome list: they read back without identifiers, to the same file.
+TEST(VrkDiscretization, OutcomesNamedByIntervalsReadBackWithoutIdentifiers) {
+  VRK_network original;
+  const int c = tarsk_test::AddCpt(original, "c", 2, {}, {0.3, 0.7});
+  ASSERT_EQ(Disc(original, "c").SetIntervals(std::vector<double>{0, 1.5, 3}, true), 0);
+  const int n = tarsk_test::AddNode(original, VRK_nodeDef::kNoisyMax, "n", 3, {c});
+  ASSERT_EQ(Disc(original, "n").SetIntervals(std::vector<double>{-kInfinity, 0.1 + 0.2, 2, kInfinity}, true), 0);
+  const int d = tarsk_test::AddNode(original, VRK_nodeDef::kDecision, "d", 2);
+  ASSERT_EQ(Disc(original, "d").SetIntervals(std::vector<double>{1, 2, 4}, true), 0);
+  tarsk_test::AddCpt(original, "k", 2, {c, n, d});
+  int status = -1;
+  const std::string first = WriteVrkText(original, &status, "named_by_intervals1.vrk");
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(DefinitionBlockOf(first, "c"),
+            "   DEFINITION = \n"
+            "    {\n"
+            "     INTERVALS = (\"0\", \"1.5\", \"3\");\n"
+            "     PROBABILITIES = (0.3, 0.7);\n"
+            "    };\n");
+  EXPECT_EQ(DefinitionBlockOf(first, "d"),
+            "   DEFINITION = \n"
+            "    {\n"
+            "     INTERVALS = (\"1\", \"2\", \"4\");\n"
+            "    };\n");
+  VRK_network read;
+  ASSERT_EQ(ReadVrk(read, TempFilePath("named_by_intervals1.vrk")), 0);
+  EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{});
+  tarsk_test::ExpectSameNetworks(original, read);
+  for (const char* id : {"c", "n", "d"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(tarsk_test::OutcomeIdsOf(read, read.FindNode(id)),
+              tarsk_test::OutcomeIdsOf(original, original.FindNode(id)));
+    EXPECT_STREQ((*Disc(read, id).GetOutcomeIds())[0], "");
+    EXPECT_EQ(StoredBits(read, id), StoredBits(original, id));
+  }
+  EXPECT_EQ(tarsk_test::TableOf(read, read.FindNode("k")), tarsk_test::TableOf(original, original.FindNode("k")));
+  EXPECT_EQ(WriteVrkText(read, &status, "named_by_intervals2.vrk"), first);
+
+  // Intervals after other statements do not name the outcomes: a node whose
+  // NAMESTATES line was lost keeps the outcomes it was made with, and says so.
+  VRK_network lost;
+  ASSERT_EQ(ReadVrkText(lost,
+                        "net N {\n"
+                        " node a { DEFINITION = { PROBABILITIES = (0.5, 0.5);\n"
+                        "  INTERVALS = (\"0\", \"1\", \"2\"); }; };\n"
+                        "};\n"),
+            0);
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(lost, lost.FindNode("a")), (std::vector<std::string>{"State0", "State1"}));
+  EXPECT_EQ(LogEntries(*lost.GetLogger()),
+            Entries{"-100|(line 3) : WARNING: Node 'a' has no states; it keeps the states it was made with "
+                    "(State0, State1)"});
+  // Intervals that name outcomes give two at least.
+  VRK_network one;
+  EXPECT_EQ(ReadVrkText(one, "net N {\n node a { DEFINITION = { INTERVALS = (\"0\", \"1\"); }; };\n};\n"), -127);
+  EXPECT_EQ(LogEntries(*one.GetLogger())[0],
+            "-2|(line 2) : ERROR: Wrong Number Of Values In INTERVALS : node [a] needs 3 values at least, not 2");
+}
+
 // Written by hand: plain and signed numbers, exponents, the last of two
 // statements wins.
 TEST(VrkDiscretization, HandWrittenStatements) {

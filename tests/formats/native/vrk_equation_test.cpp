@@ -199,7 +199,12 @@ TEST(VrkEquations, TypeEquationMakesAFreshEquationNode) {
                         "   DEFINITION = { EQUATION = \"f = 3 * e\"; DEFAULT_VALUE = \"2\"; }; };\n"
                         "};\n"),
             0);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  // What the file leaves out is said, naming the node and the line.
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            (Entries{"-100|(line 3) : WARNING: Node 'e' has no EQUATION, no BOUNDS and no NOMINAL_BOUNDS; it keeps "
+                     "what a new node of its kind has there",
+                     "-100|(line 5) : WARNING: Node 'f' has no BOUNDS and no NOMINAL_BOUNDS; it keeps what a new node "
+                     "of its kind has there"}));
   VRK_equation& e = *EquationOf(net, net.FindNode("e"));
   EXPECT_EQ(tarsk_test::EquationText(net, net.FindNode("e")), "e=a");
   EXPECT_FALSE(e.HasDiscIntervals());

@@ -640,7 +640,8 @@ TEST(VrkReader, OutcomeStatementsOfNodesWithoutOutcomes) {
             0);
   EXPECT_EQ(Node(net, "u").GetType(), VRK_nodeDef::kUtility);
   EXPECT_EQ(Text(Node(net, "u").GetQuestion()), "q");
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            Entries{"-100|(line 6) : WARNING: Node 'u' has no UTILITIES; its table is all 1"});
 }
 
 TEST(VrkReader, ANodeMayShareItsIdentifierWithASubmodel) {

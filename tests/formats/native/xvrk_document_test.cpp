@@ -680,7 +680,7 @@ const char kCanonical[] = R"(<tarsk version="1.0" id="K">
 <demorgan id="dc"><parents>d0</parents><types>cause</types><weights>0.5</weights><priorbelief>0.2</priorbelief></demorgan>
 <demorgan id="db"><parents>d0</parents><types>barrier</types><weights>0.5</weights><priorbelief>0.2</priorbelief></demorgan>
 <demorgan id="di"><parents>d0</parents><types>inhibitor</types><weights>0.25</weights><priorbelief>0.2</priorbelief></demorgan>
-<cast id="c0"><pweights>0.9</pweights><nweights>0.9</nweights><baseline>0.5</baseline></cast>
+<cast id="c0"><baseline>0.5</baseline></cast>
 <cast id="c"><parents>c0</parents><pweights>0.5</pweights><nweights>-0.25</nweights><baseline>0.4</baseline></cast>
 </nodes>
 </tarsk>
@@ -744,7 +744,8 @@ TEST_F(Canonical, DeMorganTypesWeightsAndPrior) {
   EXPECT_EQ(OutcomeIdsOf(net, net.FindNode("d0")), (Strings{"True", "False"}));
 }
 
-// A node without parents has no weights to set: the lists are not read.
+// A node without parents has no weights (weights beside no parents are a
+// lost parents element, which the errors' table refuses).
 TEST_F(Canonical, CastWeightsAndBaseline) {
   const VRK_cast& c0 = DefinitionOf<VRK_cast>(net, "c0");
   EXPECT_EQ(c0.GetPositiveWeights().GetSize(), 0);

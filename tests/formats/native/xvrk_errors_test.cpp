@@ -12,6 +12,7 @@
 #include "foundation/logger.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_reader.h"
+#include "definitions/node_def.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -237,6 +238,25 @@ std::vector<BadDocument> Cases() {
        Nodes(kTwoDemorgans + "<demorgan id=\"d\"><parents>d0 d1</parents><types>cause cause</types>"
                              "<weights>0.5</weights><priorbelief>0.5</priorbelief>\n</demorgan>"),
        5, 0, "Node 'd' needs one weight per parent (2), the list holds 1"},
+      // A lost parents element beside the lists that name the parents would
+      // drop the arcs: refused as a count that does not match.
+      {"DemorganParentsLost",
+       Nodes(kTwoDemorgans + "<demorgan id=\"d\"><types>cause cause</types>"
+                             "<weights>0.5 0.5</weights><priorbelief>0.5</priorbelief>\n</demorgan>"),
+       5, 0, "Node 'd' needs one weight per parent (0), the list holds 2"},
+      {"DemorganParentsLostBesideTypes",
+       Nodes(kTwoDemorgans + "<demorgan id=\"d\"><types>cause</types><priorbelief>0.5</priorbelief>\n</demorgan>"),
+       5, 0, "Node 'd' needs one parent type per parent (0), the list holds 1"},
+      {"CastParentsLost",
+       Nodes("<cast id=\"c0\"><baseline>0.5</baseline></cast>\n<cast id=\"c\">"
+             "<pweights>0.1</pweights><nweights>0.2</nweights><baseline>0.5</baseline>\n</cast>"),
+       5, 0, "Node 'c' needs one positive weight per parent (0), the list holds 1"},
+      {"CastParentsLostBesideNegativeWeights",
+       Nodes("<cast id=\"c0\"><baseline>0.5</baseline></cast>\n<cast id=\"c\">"
+             "<nweights>0.2</nweights><baseline>0.5</baseline>\n</cast>"),
+       5, 0, "Node 'c' needs one negative weight per parent (0), the list holds 1"},
+      {"NoisyMaxStrengthsBeyondItsParents", Nodes(kParent3 + NoisyMax("0 1 2 0 1", kEightNumbers)), 6, 0,
+       "Node 'n': the strengths list holds 5 entries, beyond the 3 outcomes of its parents"},
       {"DemorganTypesCount",
        Nodes(kTwoDemorgans + "<demorgan id=\"d\"><parents>d0 d1</parents><types>cause</types>"
                              "<weights>0.5 0.5</weights><priorbelief>0.5</priorbelief>\n</demorgan>"),
@@ -310,6 +330,52 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedDocument, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<BadDocument>& info) {
                            return std::string(info.param.name);
                          });
+
+// Every line of a node's element may be lost to damage: whatever the kind
+// of node, the lost line fails the read, since each list is held against
+// the parents and states the others give (a node whose parents are lost
+// while its weights stay among them). Two lines are no loss: an equation's
+// parents follow from its equation, and a decision's parents are the only
+// place its information arcs are given, which no other line can show lost.
+TEST(MalformedDocument, ALostLineOfANodeFailsTheReadForEveryKind) {
+  const int kinds[] = {VRK_nodeDef::kCpt,      VRK_nodeDef::kTruthTable, VRK_nodeDef::kUtility,
+                       VRK_nodeDef::kNoisyMax, VRK_nodeDef::kCast,       VRK_nodeDef::kDemorgan,
+                       VRK_nodeDef::kNoisyAdder, VRK_nodeDef::kMau,      VRK_nodeDef::kEquation,
+                       VRK_nodeDef::kDecision};
+  int lines = 0;
+  for (int type : kinds) {
+    VRK_network net;
+    // The qualitative kinds take parents of their own kind only; a
+    // multi-attribute utility node takes utility nodes.
+    const bool qualitative = type == VRK_nodeDef::kCast || type == VRK_nodeDef::kDemorgan;
+    int parent = qualitative ? net.AddNode(type, "p") : tarsk_test::AddCpt(net, "p", 2, {}, {0.4, 0.6});
+    if (type == VRK_nodeDef::kMau) parent = tarsk_test::AddNode(net, VRK_nodeDef::kUtility, "u", 0, {parent}, {3, 5});
+    const int x = net.AddNode(type, "x");
+    ASSERT_EQ(net.AddArc(parent, x, 0), 0) << type;
+    const std::string text = tarsk_test::WriteXvrk(net, VRK_noXmlExtension());
+    const size_t open = text.find("id=\"x\">");
+    const size_t close = text.find("\t\t</", open);
+    for (size_t start = text.find('\n', open) + 1; start < close;) {
+      const size_t end = text.find('\n', start);
+      const std::string line = text.substr(start, end - start);
+      std::string damaged = text;
+      damaged.erase(start, end - start + 1);
+      start = end + 1;
+      SCOPED_TRACE(std::to_string(type) + ", lost:" + line);
+      lines++;
+      VRK_network read;
+      const int status = ReadXvrk(read, damaged, VRK_noXmlExtension());
+      const bool parents = line.find("<parents>") != std::string::npos;
+      if (parents && type == VRK_nodeDef::kEquation) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(read.GetNode(read.FindNode("x"))->Parents().GetSize(), 1);
+      } else if (!(parents && type == VRK_nodeDef::kDecision)) {
+        EXPECT_EQ(status, -103);
+      }
+    }
+  }
+  EXPECT_GE(lines, 30);
+}
 
 TEST(MalformedDocument, VersionsAboveOneAreRefused) {
   VRK_network net;

@@ -72,6 +72,11 @@ const std::vector<Part>& Parts() {
       {"outcome descriptions",
        [](VRK_network& n, int a, int) { return Text(Disc(n, a).GetOutcomeDescription(1)); }},
       {"default outcomes", [](VRK_network& n, int a, int) { return std::to_string(Disc(n, a).GetDefaultOutcome()); }},
+      // What a diagnosis session shows or reads of a node of a diagnosis
+      // type; the node here has none.
+      {"node questions", [](VRK_network& n, int a, int) { return Text(n.GetNode(a)->GetQuestion()); }},
+      {"outcome repair texts", [](VRK_network& n, int a, int) { return Text(Disc(n, a).GetOutcomeFix(1)); }},
+      {"fault outcomes", [](VRK_network& n, int a, int) { return std::to_string(Disc(n, a).IsFaultOutcome(1)); }},
       {"point values",
        [](VRK_network& n, int a, int) {
          std::vector<double> values;
@@ -167,6 +172,9 @@ void Build(VRK_network& net, int& a, int& b) {
   ASSERT_EQ(Disc(net, a).SetOutcomeLabel(1, "N"), 0);
   ASSERT_EQ(Disc(net, a).SetOutcomeDescription(1, "never smoked"), 0);
   ASSERT_EQ(Disc(net, a).SetDefaultOutcome(1), 0);
+  node.SetQuestion("Does the patient smoke?");
+  ASSERT_EQ(Disc(net, a).SetOutcomeFix(1, "stop smoking"), 0);
+  ASSERT_EQ(Disc(net, a).SetFaultOutcome(1, true), 0);
   ASSERT_EQ(Disc(net, a).SetPointValues(std::vector<double>{1, 2.5}), 0);
   ASSERT_EQ(Disc(net, b).SetIntervals(std::vector<double>{0, 1.5, 3}, false), 0);
   net.GetNode(b)->Header().SetName("Level");
@@ -199,6 +207,7 @@ const std::map<std::string, std::set<std::string>>& Dropped() {
                                         "text boxes", "targets", "saved cases", "sample count",
                                         "other algorithm settings", "algorithm choices", "relevance switch",
                                         "default outcomes", "outcome labels", "outcome descriptions",
+                                        "node questions", "outcome repair texts", "fault outcomes",
                                         "bar charts shown", "bar chart sizes", "border widths"};
   auto with = [&](std::set<std::string> more) {
     more.insert(common.begin(), common.end());
@@ -260,6 +269,37 @@ TEST(DroppedParts, EachFormatKeepsOrDropsWhatItsListSays) {
         EXPECT_EQ(is, "11");
       }
     }
+  }
+}
+
+// Every writer but XMLBIF's writes the nodes parents first, and every
+// reader numbers them in the order of the file: nodes made before their
+// parents, or beside the slot of a deleted node, read back in another order
+// with other handles. XMLBIF keeps the order of the handles.
+TEST(DroppedParts, EveryWriterButXmlbifWritesTheNodesParentsFirst) {
+  VRK_network net;
+  const int child = tarsk_test::AddCpt(net, "child", 2);
+  const int gone = tarsk_test::AddCpt(net, "gone", 2);
+  const int parent = tarsk_test::AddCpt(net, "parent", 2);
+  const int lone = tarsk_test::AddCpt(net, "lone", 2);
+  ASSERT_EQ(net.AddArc(parent, child), 0);
+  ASSERT_EQ(net.DeleteNode(gone), 0);
+  (void)lone;
+  const std::vector<std::string> parentsFirst = {"parent", "child", "lone"};
+  const std::vector<std::string> byHandle = {"child", "parent", "lone"};
+  for (const char* format : {"xvrk", "vrk", "dne", "net", "dsc", "erg", "bif"}) {
+    SCOPED_TRACE(format);
+    const std::string path = TempFilePath(std::string("order.") + format);
+    ASSERT_EQ(net.WriteFile(path.c_str()), 0) << LogText(net);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+    std::vector<std::string> order;
+    for (int h = back.GetFirstNode(); h >= 0; h = back.GetNextNode(h)) {
+      EXPECT_EQ(h, static_cast<int>(order.size()));
+      order.push_back(back.GetNode(h)->GetId());
+    }
+    EXPECT_EQ(order, std::string(format) == "bif" ? byHandle : parentsFirst);
+    std::remove(path.c_str());
   }
 }
 

@@ -48,7 +48,7 @@ TEST(LongTexts, LongIdentifiersAndNamesRoundTripInEveryFormat) {
 
 TEST(LongTexts, IdentifierTooLongToReadBackIsRefusedBeforeAnyOutput) {
   std::string id(VRK_tokenizer::kMaxTokenText + 10, 'a');
-  const std::string shown = "'" + std::string(40, 'a') + "...'";
+  const std::string shown = "'" + std::string(60, 'a') + "...' (" + std::to_string(id.size()) + " characters)";
   const char* const formats[][2] = {{"net", "Hugin"}, {"dne", "Netica"}, {"dsc", "MSBN"}, {"erg", "Ergo"}};
   for (const auto& format : formats) {
     VRK_network net;

@@ -102,10 +102,10 @@ std::vector<Case> Cases() {
 }
 
 // The outcome identifiers a written file gives back: the engine's default
-// ones for outcomes without names (the native XML format keeps them blank).
+// ones for outcomes without names (both native formats keep them blank).
 std::vector<std::string> ExpectedOutcomes(VRK_network& net, int h, const std::string& format) {
   std::vector<std::string> ids = OutcomeIdsOf(net, h);
-  if (format == "xvrk") return ids;
+  if (format == "xvrk" || format == "vrk") return ids;
   for (size_t i = 0; i < ids.size(); i++)
     if (ids[i].empty()) ids[i] = "State" + std::to_string(i);
   return ids;

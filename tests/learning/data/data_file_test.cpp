@@ -91,7 +91,7 @@ const FileCase kFileCases[] = {
     {"latin-1", "caf\xE9,b\n\xE9t\xE9,1\n", "caf\xC3\xA9:i[\xC3\xA9t\xC3\xA9]=0 | b:i=1"},
     {"utf-8 kept", "caf\xC3\xA9\nna\xC3\xAFve\n", "caf\xC3\xA9:i[na\xC3\xAFve]=0"},
     {"one text either way", "a\n\xE9\n\xC3\xA9\nb\n", "a:i[b,\xC3\xA9]=1,1,0"},
-    {"names equal once converted", "\xE9,\xC3\xA9\n1,2\n", "Duplicated column name: \xC3\xA9"},
+    {"names equal once converted", "\xE9,\xC3\xA9\n1,2\n", "Duplicated column name: '\xC3\xA9'"},
     {"no final line feed", "a,b\n1,2\n3,*", "a:i=1,3 | b:i=2,?"},
     // Quoting.
     {"quoted separator", "a,b\n\"x,y\",1\n", "a:i[x,y]=0 | b:i=1"},
@@ -138,12 +138,12 @@ const FileCase kFileCases[] = {
     {"empty header", "\n1\n", "The header line is empty"},
     {"trailing separator", "a,b,\n1,2\n", "Trailing separator found in the header line"},
     // A float cannot hold it: an infinity would read as a missing cell.
-    {"beyond the floats", "a\tb\n5\t1\n-1e60\t2\n", "Line 3: number out of the range of a float: -1e60"},
-    {"beyond the floats in a float column", "a\n0.5\n3.5e38\n", "Line 3: number out of the range of a float: 3.5e38"},
-    {"beyond the doubles", "a\n1e999\n", "Line 2: number out of the range of a float: 1e999"},
+    {"beyond the floats", "a\tb\n5\t1\n-1e60\t2\n", "Line 3: number out of the range of a float: '-1e60'"},
+    {"beyond the floats in a float column", "a\n0.5\n3.5e38\n", "Line 3: number out of the range of a float: '3.5e38'"},
+    {"beyond the doubles", "a\n1e999\n", "Line 2: number out of the range of a float: '1e999'"},
     {"largest float", "a\n3.4e38\n", "a:f=3.4e+38"},
     {"empty column name", "a, ,c\n1,2,3\n", "Column name 2 is empty"},
-    {"duplicated name", "a,b,a\n1,2,3\n", "Duplicated column name: a"},
+    {"duplicated name", "a,b,a\n1,2,3\n", "Duplicated column name: 'a'"},
     {"empty line among records", "a,b\n1,2\n\n3,4\n", "Line 3: expected 2 columns of data but found 1"},
     {"too many fields", "a,b\n1,2\n1,2,3\n", "Line 3: expected 2 columns of data but found 3"},
 };
@@ -221,7 +221,7 @@ TEST(DataFile, ManyColumns) {
   }
   path = WriteTempFile("wide.txt", header + ",c17\n" + record + ",1\n");
   EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103);
-  EXPECT_EQ(error, "Duplicated column name: c17");
+  EXPECT_EQ(error, "Duplicated column name: 'c17'");
   EXPECT_EQ(data.GetNumberOfVariables(), n);
 }
 

@@ -145,6 +145,40 @@ TEST(DataMatch, Failures) {
   }
 }
 
+// A cell's value in a message shows what a reader could not see (a control
+// character by number) and no more than a reader can take (a long value cut,
+// with its length); a column name alike.
+TEST(DataMatch, ValuesInMessagesAreQuotedAsTheyCanBeShown) {
+  VRK_network net;
+  AddWithOutcomes(net, 18, "X", {"low", "high"}, {});
+  struct Case {
+    std::string column;
+    std::string value;
+    std::string shownColumn, shownValue;
+  };
+  const std::string huge(5000000, 'v');
+  const Case cases[] = {
+      {"X", "n\x1Bo", "'X'", "'n<U+001B>o'"},
+      {"X", "a\tb\x7F", "'X'", "'a<U+0009>b<U+007F>'"},
+      {"X", huge, "'X'", "'" + huge.substr(0, 60) + "...' (5000000 characters)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownValue);
+    VRK_dataset data;
+    data.AddIntVariable(c.column);
+    data.SetNumberOfRecords(1);
+    data.SetStateNames(0, {"low", c.value});
+    data.SetInt(0, 0, 1);
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    EXPECT_EQ(data.MatchNetwork(net, matches, error), -4);
+    EXPECT_EQ(error, "Dataset column " + c.shownColumn + " contains value " + c.shownValue +
+                         " which doesn't map to any node outcome (record 0 is the first to hold it); the outcomes of "
+                         "node 'X' are low, high");
+    EXPECT_LT(error.size(), 300u);
+  }
+}
+
 // A value no outcome takes is named with the first record holding it and,
 // for a data set read from a file, that record's line: with a header line,
 // record r is line r + 2; without one, line r + 1. Removing a record before

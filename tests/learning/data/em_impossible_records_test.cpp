@@ -1,7 +1,7 @@
 // EM on records that are impossible under the tables it learns with: the
 // learned tables hold distributions, or EM refuses with -43 naming the
-// record and the network is left as it was, byte for byte. Checked on link
-// with records of random values, by hand on small networks (tables taken as
+// record and the network is left as it was, byte for byte. Checked on a
+// pedigree with records of random values, by hand on small networks (tables taken as
 // they are, fixed nodes, a value the working copy refuses, online and
 // dynamic EM), and on random networks with entries near 0 and 1 against an
 // EM that enumerates every configuration.
@@ -48,17 +48,51 @@ std::vector<std::vector<int>> RandomValueRecords(VRK_network& net, unsigned seed
   return records;
 }
 
-// Link's tables are full of zeros (inheritance is deterministic), and a
-// third of its 724 nodes at random values rules every record out. From a
-// random start every learned table is positive where a record reaches, and
-// a parent configuration reached with less weight than a double holds
-// (1e-310) keeps its start instead of becoming a row of zeros; from link's
-// own tables every record is impossible, which EM and online EM refuse.
-TEST(EmImpossibleRecords, LinkWithRecordsOfRandomValues) {
+// A pedigree, as genetic linkage networks are: generations of six persons,
+// three couples, each couple with two children, who marry children of other
+// couples; each person has a genotype (AA, Aa, aa) and a trait that shows
+// aa. Inheritance puts zeros in the tables: a child has no allele neither
+// parent has, founders take Hardy-Weinberg priors, and the trait follows
+// the genotype. Marriages across couples close loops, as in a real pedigree.
+void BuildPedigree(VRK_network& net, int generations) {
+  const int kWidth = 6;
+  // The chance that a parent of each genotype passes allele a on.
+  const double passes[] = {0, 0.5, 1};
+  std::vector<double> inheritance;
+  for (double f : passes)
+    for (double m : passes) inheritance.insert(inheritance.end(), {(1 - f) * (1 - m), f * (1 - m) + (1 - f) * m, f * m});
+  std::vector<int> previous;
+  for (int g = 0; g < generations; g++) {
+    std::vector<int> persons(kWidth);
+    for (int i = 0; i < kWidth; i++) {
+      const std::string id = "g" + std::to_string(g) + "_" + std::to_string(i);
+      if (g == 0) {
+        persons[static_cast<size_t>(i)] = AddCpt(net, id.c_str(), 3, {}, {0.25, 0.5, 0.25});
+      } else {
+        // Child 0 of couple c stands at 2c + 1, child 1 at 2c + 2: the
+        // couples of this generation join children of two couples.
+        const int couple = i % 2 == 1 ? (i - 1) / 2 : ((i + kWidth - 2) / 2) % (kWidth / 2);
+        const int father = previous[static_cast<size_t>(2 * couple)];
+        const int mother = previous[static_cast<size_t>(2 * couple + 1)];
+        persons[static_cast<size_t>(i)] = AddCpt(net, id.c_str(), 3, {father, mother}, inheritance);
+      }
+      AddCpt(net, ("t" + id).c_str(), 2, {persons[static_cast<size_t>(i)]}, {0, 1, 0, 1, 1, 0});
+    }
+    previous = persons;
+  }
+}
+
+// The pedigree's tables are full of zeros, and a third of its nodes at
+// random values rules every record out. From a random start every learned
+// table is positive where a record reaches, and a parent configuration
+// reached with less weight than a double holds (1e-310) keeps its start
+// instead of becoming a row of zeros; from the pedigree's own tables every
+// record is impossible, which EM and online EM refuse.
+TEST(EmImpossibleRecords, PedigreeWithRecordsOfRandomValues) {
   for (int seed : tarsk_test::Seeds(2)) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     VRK_network net;
-    ASSERT_EQ(net.ReadFile((std::string(TARSK_TEST_DATA) + "/link.xvrk").c_str()), 0);
+    BuildPedigree(net, 16);
     HandleRecords f(net, RandomValueRecords(net, static_cast<unsigned>(seed)));
     const std::string before = WriteXvrk(net);
     for (bool online : {false, true}) {
