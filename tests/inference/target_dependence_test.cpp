@@ -512,7 +512,9 @@ TEST(TargetDependence, APieceToCheckAboveTheDefaultLimitRefusesTheUpdate) {
       if (code == 0) g.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
       // Loopy propagation meets the pigeons in a piece of its own: a
       // target's.
-      if (code == 9) EXPECT_EQ(g.net.SetTarget(g.t, true), 0);
+      if (code == 9) {
+        EXPECT_EQ(g.net.SetTarget(g.t, true), 0);
+      }
       int status = tarsk_test::UpdateWithAlgorithm(g.net, code);
       if (buildable) {
         ExpectUncheckedEvidence(g.net, status, "268435456");
@@ -653,7 +655,9 @@ TEST(TargetDependence, RandomNetworksAnswerFromTheEvidenceTheWantedNodesDependOn
     double pGiven = tarsk_test::KeepingDependedEvidence(model, depended).Enumerate(given);
     double pAll = model.Enumerate(all);
     std::vector<int> wanted = targets.empty() ? handles : targets;
-    if (pGiven == 0) ASSERT_NO_FATAL_FAILURE(AnswerTheNodesAnsweredAlone(net, handles, targets, label));
+    if (pGiven == 0) {
+      ASSERT_NO_FATAL_FAILURE(AnswerTheNodesAnsweredAlone(net, handles, targets, label));
+    }
     for (unsigned code : {0u, 10u, 11u, 12u, 1u, 3u, 7u}) {
       std::string where = label + " code " + std::to_string(code);
       net.SetDefaultBNAlgorithm(code);
