@@ -529,7 +529,6 @@ TEST(ShachterSolver, UnderPolytreeALoopOnlyTheSolverMadeIsNoRefusal) {
   }
 }
 
-
 // A (1, 0) -> B (a copy); A, B -> X, set from outside to x1 (its arcs
 // close the only loop, and tell A and B nothing); D1 sees E (0.5, 0.5);
 // U(X, D1) = (1, 0 | 0, 1). With E = e1 seen, D1 takes d1 (1 against 0)
