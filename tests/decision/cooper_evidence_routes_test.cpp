@@ -15,9 +15,11 @@
 //   connected).
 // The best-policy solver recommends the same choice, or refuses alike, by
 // every route, and where its rule can be worked out by enumeration
-// (support/influence_enumeration.h) the choice is the one it gives. Now and
-// then a finding that the other evidence leaves no configuration for joins
-// the plan: every route refuses it, when it is set or when it is solved.
+// (support/influence_enumeration.h) the choice is the one it gives; under
+// polytree propagation it gives the junction tree's answer, or refuses (-1)
+// a network that is not singly connected. Now and then a finding that the
+// other evidence leaves no configuration for joins the plan: every route
+// refuses it, when it is set or when it is solved.
 // Random diagrams with many deterministic tables, so that findings imply
 // others, informational arcs from such nodes, and interventions.
 //
@@ -423,7 +425,7 @@ int BestPolicyByEnumeration(const Plan& plan, VRK_network& net, const std::vecto
 TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
   int seeds = tarsk_test::SeedCount(200);
   int implied = 0, controlled = 0, solved = 0, withTargets = 0, bestPolicyByRule = 0, bestPolicyAnswered = 0,
-      impossible = 0;
+      impossible = 0, bestPolicyPastLoops = 0;
   std::vector<std::string> failures;
   for (int run = 0; run < seeds && failures.size() < 5; run++) {
     int seed = run + 1;
@@ -522,6 +524,19 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
     exact.beliefAlgorithm = kExact[static_cast<size_t>(seed) % 4];
     if (exact.beliefAlgorithm != 2 || on.IsSinglyConnected() == 1)
       differ("belief update " + std::to_string(exact.beliefAlgorithm), exact, bestReference);
+    // The best policy under polytree propagation whatever the diagram: the
+    // junction tree's answer, or -1 only where the network is not singly
+    // connected (the loops its working copy makes of its own are no
+    // refusal).
+    Route polytree;
+    polytree.beliefAlgorithm = 2;
+    int polytreeStatus = 0;
+    std::string bestUnderPolytree = BestPolicy(plan, polytree, polytreeStatus);
+    bool loops = on.IsSinglyConnected() == 0;
+    if (polytreeStatus == -1 ? !loops : bestUnderPolytree != bestReference)
+      failures.push_back(label + ", best policy under polytree:\n  " + bestUnderPolytree + "\nagainst\n  " +
+                         bestReference + Describe(plan));
+    if (loops && polytreeStatus != -1) bestPolicyPastLoops++;
     // The findings the network holds as implied, observed by the user.
     Route observed;
     observed.observeToo.assign(plan.nodes.size(), -1);
@@ -580,6 +595,7 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
   EXPECT_GT(bestPolicyAnswered, seeds / 10);
   EXPECT_GT(bestPolicyByRule, seeds / 20);
   EXPECT_GT(impossible, seeds / 10);
+  EXPECT_GT(bestPolicyPastLoops, seeds / 10);
 }
 
 // Whether the evidence the network holds of the user's (findings,
