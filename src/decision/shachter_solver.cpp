@@ -7,6 +7,7 @@
 
 #include "decision/cooper_solver.h"
 #include "decision/impossible_evidence.h"
+#include "decision/solver_loops.h"
 #include "decision/solver_scopes.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -63,6 +64,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   keeper.Restore();
   workingCopy.SetAutoUpdate(false);
   ConvertToChanceNodes();
+  vrk_decision::KeepTheDiagramsLoopsOnly(workingCopy, net, Implied());
   workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
   workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
   workingCopy.InvalidateValues();
@@ -163,6 +165,7 @@ bool VRK_shachterSolver::EvidenceImpossible() {
       if (targets && open) copy.SetTarget(h, true);
     }
   }
+  vrk_decision::KeepTheDiagramsLoopsOnly(copy, *network, known);
   copy.SetFlags(copy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
   copy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
   copy.InvalidateValues();

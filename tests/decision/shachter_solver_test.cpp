@@ -461,3 +461,110 @@ TEST(ShachterSolver, TheRefusalNamesTheParentsInTheDecisionOrder) {
 }
 
 }  // namespace shachter_solver_test
+
+namespace shachter_solver_test {
+
+// A (0.5, 0.5) -> B (0.9, 0.1 | 0.2, 0.8) and A -> C (0.7, 0.3 | 0.4,
+// 0.6): P(B) = P(C) = (0.55, 0.45). A decision D; U1(B, D) = (10, 0 | 0,
+// 10), U2(C) = (5, -5): EU(d0) = 10 * 0.55 + 0.5 = 6, EU(d1) = 10 * 0.45 +
+// 0.5 = 5. The diagram has no loop, but the solver's merged utility over B,
+// C and D joins the two branches of A: under polytree propagation the best
+// policy answers d0 all the same, as Cooper's solve (6, 5) does.
+//
+// Rows beside it: D seeing B and C (arcs that close a loop the runs never
+// propagate through) with B = b1 and C = c0 observed, where U1 gives d1 10
+// against 0; a MAU node of weights (2, 1) over U1 and U2 (a loop through
+// the MAU node, which is folded away; 2 * 5.5 + 0.5 against 2 * 4.5 + 0.5);
+// and an arc B -> C (C | A, B; the chance part itself has a loop), which
+// polytree propagation refuses with its message for both solvers, changing
+// nothing.
+TEST(ShachterSolver, UnderPolytreeALoopOnlyTheSolverMadeIsNoRefusal) {
+  enum Shape { kBranches, kObservedBranches, kWeighted, kChanceLoop };
+  for (Shape shape : {kBranches, kObservedBranches, kWeighted, kChanceLoop}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    VRK_network net;
+    net.SetAutoUpdate(false);
+    int a = AddNode(net, 18, "A", 2, {}, {0.5, 0.5});
+    int b = AddNode(net, 18, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+    int c = shape == kChanceLoop ? AddNode(net, 18, "C", 2, {a, b}, {0.7, 0.3, 0.7, 0.3, 0.4, 0.6, 0.4, 0.6})
+                                 : AddNode(net, 18, "C", 2, {a}, {0.7, 0.3, 0.4, 0.6});
+    int d = shape == kObservedBranches ? AddNode(net, 17, "D", 2, {b, c}) : AddNode(net, 17, "D", 2);
+    int u1 = AddNode(net, 8, "U1", 0, {b, d}, {10, 0, 0, 10});
+    int u2 = AddNode(net, 8, "U2", 0, {c}, {5, -5});
+    if (shape == kObservedBranches) {
+      ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
+      ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(0), 0);
+    }
+    if (shape == kWeighted) {
+      int m = net.AddNode(520, "M");
+      ASSERT_EQ(net.AddArc(u1, m), 0);
+      ASSERT_EQ(net.AddArc(u2, m), 0);
+      ASSERT_EQ(net.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{2, 1}), 0);
+    }
+    EXPECT_EQ(net.IsSinglyConnected(), shape == kBranches ? 1 : 0);
+    net.SetDefaultBNAlgorithm(2);
+    if (shape == kChanceLoop) {
+      for (int algorithm : {0, 1}) {
+        net.SetDefaultIDAlgorithm(algorithm);
+        tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+        tarsk_test::ExpectNextRefusal(net);
+        tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
+        EXPECT_EQ(seen.status, -1) << algorithm;
+        ASSERT_FALSE(seen.messages.empty());
+        EXPECT_EQ(seen.messages[0],
+                  "PolyTree algorithm can not be applied to this network, because it is not singly connected.");
+        tarsk_test::CheckRefusal(net, seen.status, before, "a loop in the chance part");
+      }
+      continue;
+    }
+    ASSERT_EQ(Solve(net), 0) << net.GetLogger()->GetLastErrorMessage();
+    ExpectNear(ValueOf(net, d), shape == kObservedBranches ? std::vector<double>{0, 1} : std::vector<double>{1, 0}, 0);
+    EXPECT_EQ(net.GetDefaultBNAlgorithm(), 2);
+    // Cooper's expected utilities: U1 + U2, 5 + 10 after b1 and c0, and
+    // 2 U1 + U2 under the MAU node.
+    net.SetDefaultIDAlgorithm(0);
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+    const std::vector<double> expected[] = {{6, 5}, {5, 15}, {11.5, 9.5}};
+    ExpectNear(ValueOf(net, shape == kWeighted ? net.FindNode("M") : d), expected[shape], 1e-9);
+  }
+}
+
+// A (1, 0) -> B (a copy); A, B -> X, set from outside to x1 (its arcs
+// close the only loop, and tell A and B nothing); D1 sees E (0.5, 0.5);
+// U(X, D1) = (1, 0 | 0, 1). With E = e1 seen, D1 takes d1 (1 against 0)
+// under polytree propagation, as Cooper's solve does (EU (0, 1)). With A's
+// likelihoods (0, 1), which rule out the only outcome A's table allows, and
+// E unseen, both solvers refuse the evidence as impossible (-43) before the
+// question of E, the parent without evidence.
+TEST(ShachterSolver, UnderPolytreeALoopThroughAnInterventionIsNoRefusal) {
+  for (int algorithm : {0, 1}) {
+    SCOPED_TRACE(algorithm);
+    VRK_network net;
+    net.SetAutoUpdate(false);
+    int a = AddNode(net, 18, "A", 2, {}, {1, 0});
+    int b = AddNode(net, 18, "B", 2, {a}, {1, 0, 0, 1});
+    int x = AddNode(net, 18, "X", 2, {a, b}, {0.5, 0.5, 0.3, 0.7, 0.5, 0.5, 0.3, 0.7});
+    int e = AddNode(net, 18, "E", 2, {}, {0.5, 0.5});
+    int d1 = AddNode(net, 17, "D1", 2, {e});
+    AddNode(net, 8, "U", 0, {x, d1}, {1, 0, 0, 1});
+    ASSERT_EQ(net.GetNode(x)->GetValue()->ControlValue(1), 0);
+    ASSERT_EQ(net.GetNode(e)->GetValue()->SetEvidence(1), 0);
+    net.SetDefaultBNAlgorithm(2);
+    net.SetDefaultIDAlgorithm(algorithm);
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+    ExpectNear(ValueOf(net, d1), {0, 1}, 1e-9);
+    ASSERT_EQ(net.GetNode(e)->GetValue()->ClearEvidence(), 0);
+    ASSERT_EQ(net.GetNode(a)->GetValue()->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    tarsk_test::ExpectNextRefusal(net);
+    tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
+    EXPECT_EQ(seen.status, -43);
+    ASSERT_FALSE(seen.messages.empty());
+    EXPECT_EQ(seen.messages[0],
+              "The evidence is impossible whatever the decisions choose: the likelihoods of A and the intervention "
+              "on X have probability 0 together");
+    tarsk_test::CheckRefusal(net, seen.status, before, "impossible likelihoods");
+  }
+}
+
+}  // namespace shachter_solver_test

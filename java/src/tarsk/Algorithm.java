@@ -270,6 +270,15 @@ public final class Algorithm {
      * observed before it (its parents) has evidence, and its parent 'Forecast' has none: ..."), the parents
      * in the decision order.
      *
+     * <p>Under polytree propagation ({@link #POLYTREE}) it answers every diagram whose own belief part is
+     * singly connected, as Cooper's algorithm does: the utility nodes it joins into one and the arcs into
+     * the decisions (which carry no number in its updates) may close loops that are not the diagram's, and
+     * so may the arcs into a node set from outside ({@link Network#setControlledValue(int, int)}), which
+     * tell its causes nothing; such updates are made by the junction tree instead, which answers as
+     * exactly. A loop of the diagram's own (among its chance nodes, or through one utility node whose
+     * parents do not all have evidence) is refused with -1, polytree propagation's "PolyTree algorithm can
+     * not be applied to this network, because it is not singly connected."
+     *
      * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
      * evidence alone; a refusal for a parent without evidence costs a walk over the evidence's ancestors,
      * and a belief update only where that walk finds no configuration of positive probability that
