@@ -60,6 +60,9 @@ int VRK_network::UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap) {
 }
 
 int VRK_network::SetNumberOfSlices(int count) {
+  // Refused before the dynamic part is asked for, which would make one: a
+  // refused call leaves the network as it was.
+  if (count <= 0) return -4;
   bool severalBefore = GetNumberOfSlices() > 1;
   int status = GetDbnImpl()->SetSliceCount(count);
   if (status != 0) return status;

@@ -278,6 +278,12 @@ TEST(TemporalTypes, NewPartDefaultsAndSliceCount) {
   VRK_network net;
   EXPECT_EQ(net.GetNumberOfSlices(), 0);
   EXPECT_EQ(net.GetMaxTemporalOrder(), 0);
+  // A count below 1 is refused and makes no dynamic part.
+  for (int count : {0, -3}) {
+    EXPECT_EQ(net.SetNumberOfSlices(count), -4);
+    EXPECT_EQ(net.GetNumberOfSlices(), 0);
+    EXPECT_EQ(net.FindDbnImpl(), nullptr);
+  }
   ASSERT_EQ(net.SetNumberOfSlices(5), 0);
   EXPECT_EQ(net.GetNumberOfSlices(), 5);
   EXPECT_EQ(net.GetMaxTemporalOrder(), -1);

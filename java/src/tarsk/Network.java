@@ -3512,7 +3512,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getSliceCount();
     /**
-     * Sets the number of time slices of a dynamic network; fewer slices drop the evidence of the slices beyond. A network without a dynamic part gets one, of 10 slices, whatever the count. A count below 1 is then ignored without an exception: the count stays as it was, so that {@code setSliceCount(0)} on a network without a dynamic part leaves it one of 10 slices ({@link #getSliceCount()} answers 10 where it answered 0).
+     * Sets the number of time slices of a dynamic network; fewer slices drop the evidence of the slices beyond. A network without a dynamic part gets one. A count below 1 is ignored without an exception: the count stays as it was, and a network without a dynamic part is left without one ({@link #getSliceCount()} still answers 0).
      *
      * @param count the slice count, 1 or more
      * @throws TARSKException when this object was closed

@@ -152,8 +152,8 @@ public class DocumentedAnswersTest {
 
     /**
      * Settings that cannot take effect are ignored without an exception, as their comments say: an
-     * unknown algorithm code, and a slice count below 1, which still gives a network without a
-     * dynamic part one of 10 slices.
+     * unknown algorithm code, and a slice count below 1, which leaves a network without a dynamic
+     * part without one.
      */
     @Test
     public void settingsThatCannotTakeEffectAreIgnored() {
@@ -166,7 +166,8 @@ public class DocumentedAnswersTest {
             assertEquals(0, net.getInfluenceDiagramAlgorithm());
             assertEquals(0, net.getSliceCount());
             net.setSliceCount(0);
-            assertEquals(10, net.getSliceCount());
+            assertEquals(0, net.getSliceCount());
+            assertEquals(0, net.getMaxTemporalOrder());
             net.setSliceCount(4);
             net.setSliceCount(-3);
             assertEquals(4, net.getSliceCount());
