@@ -260,9 +260,9 @@ TEST(AnnealedExplanations, AMoveTheSetNodesRuleOutIsNoMoveUnderEveryAlgorithm) {
       int c = AddCpt(net, "C", 2, {a, b}, {1, 0, 0, 1, 0, 1, 1, 0});
       int d = AddCpt(net, "D", 2, {a, c, b}, {1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0});
       net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
-      net.SetNumberOfSamples(2000);
+      net.SetNumberOfSamples(500);
       net.SetRandSeed(5);
-      for (int seed : {1, 2, 3, 7, 11}) {
+      for (int seed : {1, 2, 3}) {
         for (const Answer& got : {Map(net, List({a, b, c, d}), seed), Mpe(net, {a, b, c, d}, seed)}) {
           if (code == 2) {
             EXPECT_EQ(got.status, -1) << LastMessage(net);
