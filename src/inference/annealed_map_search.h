@@ -22,8 +22,10 @@
 // single node's change improves it; the answer's probability is computed
 // afresh at the end, from the probability of the evidence with and without
 // it. Moves never pass through a configuration the evidence makes
-// impossible, so a better configuration walled off by impossible ones is
-// not reached. The search's own generator is seeded from the caller's seed,
+// impossible (a state the copy refuses as a finding counts as one of
+// probability 0, whatever belief the update gave it, and under loopy
+// propagation so does one an update of every node then finds impossible),
+// so a better configuration walled off by impossible ones is not reached. The search's own generator is seeded from the caller's seed,
 // so a non-zero seed repeats the run exactly.
 #ifndef TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 #define TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
