@@ -4,7 +4,10 @@
 // copy of the network with one target; a temperature step sweeps every node
 // searched, and so does each sweep of the final climb. alarm (37 nodes, 33
 // searched), pathfinder (109 nodes, 94 searched; there the climb improves on
-// the annealing's best) and andes (223 nodes, 201 searched).
+// the annealing's best) and andes (223 nodes, 201 searched). Under loopy
+// propagation (insurance, alarm, hailfinder and andes), whose beliefs can favour a
+// state the rest rules out, each move is checked by one more update of
+// every node.
 //
 // BM_First/<network> times the search in a fresh process (the program runs
 // itself with --first; reading the network is not timed); BM_Warm/<network>
@@ -33,18 +36,28 @@
 namespace {
 
 struct Case {
-  std::string name;  // the network's file stem
+  std::string name;
+  std::string stem;  // the network's file stem
+  int code;          // the belief update that steers the search
 };
 
 const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {{"alarm"}, {"pathfinder"}, {"andes"}};
+  static const std::vector<Case> cases = {{"alarm", "alarm", 0},
+                                          {"pathfinder", "pathfinder", 0},
+                                          {"andes", "andes", 0},
+                                          {"insurance_loopy", "insurance", 9},
+                                          {"alarm_loopy", "alarm", 9},
+                                          {"hailfinder_loopy", "hailfinder", 9},
+                                          {"andes_loopy", "andes", 9}};
   return cases;
 }
 
 bool Prepare(const Case& c, VRK_network& net) {
-  const std::string stem = tarsk_bench::NetworkFolder() + "/" + c.name;
-  return net.ReadFile((stem + ".xvrk").c_str()) == 0 &&
-         tarsk_bench::ReadEvidence(net, stem + ".evidence-a.txt");
+  const std::string stem = tarsk_bench::NetworkFolder() + "/" + c.stem;
+  if (net.ReadFile((stem + ".xvrk").c_str()) != 0 || !tarsk_bench::ReadEvidence(net, stem + ".evidence-a.txt"))
+    return false;
+  net.SetDefaultBNAlgorithm(static_cast<unsigned>(c.code));
+  return true;
 }
 
 struct Outcome {

@@ -101,8 +101,10 @@ bool VRK_eqNetSampler::Prepare() {
     for (int k = 0; k < parents.GetSize() && parentsFixed; k++) parentsFixed = fixedIndex_[parents[k]] >= 0;
     if (value->HasEvidence()) {
       // Forward sampling cannot condition a node on its observation; it can
-      // only take the observation as given when nothing above it varies.
-      if (!parentsFixed) return false;
+      // only take the observation as given when nothing above it varies,
+      // and where the fixed parents leave it possible: evidence of
+      // probability 0 is the discretized network's to refuse.
+      if (!parentsFixed || RulesOutItsEvidence(h)) return false;
       const VRK_discVal* discrete = dynamic_cast<const VRK_discVal*>(value);
       double x = 0.0;
       if (def->GetType() == VRK_nodeDef::kEquation || (discrete != nullptr && discrete->IsValueEvidence())) {
@@ -124,6 +126,34 @@ bool VRK_eqNetSampler::Prepare() {
     if (equation->EvaluateWithValues(values, &x) == 0) SetValue(h, x);
   }
   return true;
+}
+
+bool VRK_eqNetSampler::RulesOutItsEvidence(int handle) const {
+  VRK_node* node = network_->GetNode(handle);
+  const VRK_nodeVal* value = node->GetValue();
+  // An intervention sets the node from outside: its table does not apply.
+  if (value->IsControlled()) return false;
+  if (node->GetType() != VRK_nodeDef::kEquation) {
+    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+    const int outcome = value->GetEvidence();
+    return table != nullptr && outcome >= 0 && table->GetItem(GetColumnIndex(handle) + outcome) == 0;
+  }
+  // A deterministic equation gives one value from the fixed parents; the
+  // observation rules itself out where it lies in another of the node's
+  // intervals, as the discretized table, an indicator of that value's
+  // interval, says. A random equation's table keeps every interval.
+  VRK_equation* equation = static_cast<VRK_equation*>(node->GetDefinition());
+  if (equation->GetEvaluator() == nullptr || equation->GetEquation().IsRandom()) return false;
+  const VRK_intArray& parents = node->Parents();
+  std::map<std::string, double> values;
+  for (int k = 0; k < parents.GetSize(); k++)
+    values[network_->GetNode(parents[k])->GetId()] = fixedValues_[fixedIndex_[parents[k]]];
+  double given = 0.0, observed = 0.0;
+  if (equation->EvaluateWithValues(values, &given) != 0 || !std::isfinite(given) ||
+      value->GetContEvidence(observed) != 0)
+    return false;
+  equation->EnsureDiscretized();
+  return equation->FindInterval(given) != equation->FindInterval(observed);
 }
 
 int VRK_eqNetSampler::GetColumnIndex(int handle) const {

@@ -4,9 +4,10 @@
 // discrete nodes draw from their tables. It lives on the stack for one
 // belief update. Nodes whose value is known beforehand (evidence, and
 // deterministic equations of such nodes) are computed once; when evidence
-// lies below a node that is not known, forward sampling cannot honour it and
-// Prepare declines, so that the network runs its Bayesian-network algorithm
-// on the discretized equation nodes instead.
+// lies below a node that is not known, or has probability 0 given the known
+// nodes above it, forward sampling cannot honour it and Prepare declines, so
+// that the network runs its Bayesian-network algorithm on the discretized
+// equation nodes instead (which refuses evidence of probability 0).
 #ifndef TARSK_EQUATIONS_EQ_NET_SAMPLER_H
 #define TARSK_EQUATIONS_EQ_NET_SAMPLER_H
 
@@ -38,6 +39,11 @@ class VRK_eqNetSampler {
   // The fixed value of a node; false when the node is not fixed.
   bool GetFixedValue(int handle, double& value) const;
   int GetNumberOfFixedValues() const { return fixedValues_.GetSize(); }
+  // Whether the evidence of a node whose parents are all fixed has
+  // probability 0 given them: a discrete outcome its table's column gives
+  // 0, or a number outside the interval of the value a deterministic
+  // equation gives. Not for an intervention.
+  bool RulesOutItsEvidence(int handle) const;
   // Flat index, in the node's expanded table, of the column its parents'
   // fixed states select.
   int GetColumnIndex(int handle) const;

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/log_capture.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/progress.h"
 #include "network/algorithm_settings.h"
@@ -113,6 +116,39 @@ int VRK_annealedMapSearch::Observe(VRK_network& network, int handle, int state) 
   return status;
 }
 
+int VRK_annealedMapSearch::TryObserve(VRK_network& network, int index, int handle, int state,
+                                      bool& ruledOut) const {
+  ruledOut = false;
+  int status = 0;
+  std::string reason;
+  {
+    // A refusal here is an answer, no fault: it is kept out of the
+    // caller's log and of the call's messages.
+    VRK_redirectKeeper aside(*network.GetLogger());
+    VRK_logCapture::Muted muted;
+    status = network.GetNode(handle)->GetValue()->SetEvidence(state);
+    if (status == kRuledOut || status == kImpossibleOutcome) {
+      ruledOut = true;
+    } else if (status == 0 && checkMoves_) {
+      // An update of every node refuses evidence of probability 0 (one of
+      // the node alone need not: a root's finding rests on no other).
+      network.ClearAllTargets();
+      network.InvalidateValues();
+      status = network.UpdateBeliefs();
+      ruledOut = status == kSamplerRefusal || status == kEvidenceImpossible;
+    }
+    if (status != 0 && !ruledOut) {
+      const char* text = network.GetLogger()->GetLastErrorMessage();
+      reason = text != nullptr ? text : "";
+    }
+  }
+  if (ruledOut) return Release(network, index, handle);
+  if (status != 0)
+    network.GetLogger()->ErrorF(status, "The annealed MAP search could not set node %s to outcome %d: %s",
+                                IdOf(network, handle), state, reason.c_str());
+  return status;
+}
+
 int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNodes,
                                VRK_intArray& mapStates, const VRK_intArray& evidenceNodes,
                                const VRK_intArray& evidenceStates, double& score,
@@ -129,6 +165,10 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   Tbest_ = Tinit_;
   history_.clear();
   if (int status = CheckLists(network, mapNodes, evidenceNodes, evidenceStates)) return status;
+  // Loopy propagation, the one update that is neither exact nor built from
+  // samples that agree with the evidence, can give a belief above 0 to a
+  // state the rest of the configuration rules out.
+  checkMoves_ = network.GetDefaultBNAlgorithm() == kLoopyPropagation;
   // Each evidence change below is followed by an update of the search's own
   // choosing; automatic updates would only repeat work.
   network.SetAutoUpdate(false);
@@ -180,11 +220,30 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   config.Fill(0);
   for (int i : order) {
     if (int status = Posterior(network, mapNodes[i], beliefs)) return status;
-    int state =
-        static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
-    config[i] = state;
-    best_ *= beliefs[static_cast<size_t>(state)];
-    if (int status = Observe(network, mapNodes[i], state)) return status;
+    // The most probable state the nodes fixed before leave possible: an
+    // approximate update can give one they rule out a belief above 0.
+    std::vector<char> refused(beliefs.size(), 0);
+    for (;;) {
+      int state = -1;
+      for (size_t x = 0; x < beliefs.size(); x++)
+        if (refused[x] == 0 && (state < 0 || beliefs[x] > beliefs[static_cast<size_t>(state)]))
+          state = static_cast<int>(x);
+      // Every state refused: the states fixed before were possible as far
+      // as the copy could tell, yet leave this node none.
+      if (state < 0) {
+        int status = Observe(network, mapNodes[i], 0);
+        return status != 0 ? status : network.GetLogger()->ErrorF(-26,
+            "The annealed MAP search found no possible outcome of node %s", IdOf(network, mapNodes[i]));
+      }
+      bool ruledOut = false;
+      if (int status = TryObserve(network, i, mapNodes[i], state, ruledOut)) return status;
+      if (!ruledOut) {
+        config[i] = state;
+        best_ *= beliefs[static_cast<size_t>(state)];
+        break;
+      }
+      refused[static_cast<size_t>(state)] = 1;
+    }
   }
   bestConfig_ = config;
   passed_ = best_;
@@ -204,6 +263,7 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
         if (int status = Posterior(network, handle, beliefs)) return status;
         int n = static_cast<int>(beliefs.size());
         int s = config[i];
+        bool placed = false;
         // A node with one state has no other to propose.
         if (n > 1) {
           double u = rand_.Uniform01();
@@ -225,9 +285,16 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
           if (!accept) accept = rand_.Uniform01() < std::pow(g, 1.0 / T - 1.0);
           // A state of probability 0 given the rest cannot be part of the
           // answer, and as evidence it would make every later update fail.
+          // One the copy refuses has probability 0 too, whatever belief an
+          // approximate update gave it.
           if (accept && g > 0) {
-            config[i] = k;
-            P *= g;
+            bool ruledOut = false;
+            if (int status = TryObserve(network, i, handle, k, ruledOut)) return status;
+            if (!ruledOut) {
+              config[i] = k;
+              P *= g;
+              placed = true;
+            }
           }
         }
         P = std::min(P, 1.0);
@@ -243,7 +310,8 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
           passedConfig_ = config;
         }
         history_.push_back(P);
-        if (int status = Observe(network, handle, config[i])) return status;
+        if (!placed)
+          if (int status = Observe(network, handle, config[i])) return status;
       }
     }
     if (improved) {
@@ -314,13 +382,24 @@ int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNo
       // A sampler can give the current state no probability (a state it
       // drew too rarely): the gain of a move is then not known, and the move
       // is not made.
-      if (beliefs[static_cast<size_t>(s)] > 0 &&
-          beliefs[static_cast<size_t>(k)] > beliefs[static_cast<size_t>(s)] * (1 + kClimbGain)) {
-        P *= beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
-        config[i] = k;
-        moved = true;
+      // A state the copy refuses has probability 0, whatever its belief:
+      // the next best is tried.
+      bool placed = false;
+      while (beliefs[static_cast<size_t>(s)] > 0 &&
+             beliefs[static_cast<size_t>(k)] > beliefs[static_cast<size_t>(s)] * (1 + kClimbGain)) {
+        bool ruledOut = false;
+        if (int status = TryObserve(network, i, handle, k, ruledOut)) return status;
+        if (!ruledOut) {
+          P *= beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
+          config[i] = k;
+          moved = placed = true;
+          break;
+        }
+        beliefs[static_cast<size_t>(k)] = 0;
+        k = static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
       }
-      if (int status = Observe(network, handle, config[i])) return status;
+      if (!placed)
+        if (int status = Observe(network, handle, config[i])) return status;
     }
     if (!moved) break;
   }

@@ -22,8 +22,10 @@
 // single node's change improves it; the answer's probability is computed
 // afresh at the end, from the probability of the evidence with and without
 // it. Moves never pass through a configuration the evidence makes
-// impossible, so a better configuration walled off by impossible ones is
-// not reached. The search's own generator is seeded from the caller's seed,
+// impossible (a state the copy refuses as a finding counts as one of
+// probability 0, whatever belief the update gave it, and under loopy
+// propagation so does one an update of every node then finds impossible),
+// so a better configuration walled off by impossible ones is not reached. The search's own generator is seeded from the caller's seed,
 // so a non-zero seed repeats the run exactly.
 #ifndef TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 #define TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
@@ -64,6 +66,23 @@ class VRK_annealedMapSearch {
   // The node alone as target, its posterior into `beliefs`; the update's status.
   int Posterior(VRK_network& network, int handle, std::vector<double>& beliefs) const;
   int Observe(VRK_network& network, int handle, int state) const;
+  // Sets MAP node `index` to the state unless the evidence and the states
+  // set so far rule it out (ruledOut true, the node left free with its
+  // likelihoods): where the copy refuses the finding, and, under loopy
+  // propagation (checkMoves_), where an update of every node then refuses
+  // the evidence as impossible. An approximate update can give such a
+  // state a belief above 0. Any other refusal is the search's, logged.
+  int TryObserve(VRK_network& network, int index, int handle, int state, bool& ruledOut) const;
+  // The codes of a finding refused because the other evidence rules it
+  // out: a contradiction of what it implies, an outcome its table gives
+  // probability 0 under the parents' evidence; and of an update that
+  // finds the evidence impossible (loopy propagation's, the exact ones').
+  static constexpr int kRuledOut = -26;
+  static constexpr int kImpossibleOutcome = -2;
+  static constexpr int kSamplerRefusal = -5;
+  static constexpr int kEvidenceImpossible = -43;
+  static constexpr int kLoopyPropagation = 9;
+  bool checkMoves_ = false;
   // Takes away the finding the search set on MAP node `index` and gives the
   // node its likelihoods again.
   int Release(VRK_network& network, int index, int handle) const;

@@ -451,6 +451,59 @@ TEST(EquationSampler, AnObservedRootShowsEachNewNumber) {
   }
 }
 
+// Evidence of probability 0 given fixed parents is no sample's to take as
+// given: d (0.3, 0.7) observed d1 fixes y = 2 d + 1 at 3, so y observed at
+// 1 is impossible, and a root observed at an outcome its table rules out
+// (relevance reasoning off, which would refuse it) alike. Both are refused
+// -43 as the discretized network refuses them, changing no value; a number
+// in the interval of the fixed value is taken as given.
+TEST(EquationSampler, EvidenceTheFixedParentsRuleOutIsRefused) {
+  VRK_network net;
+  net.SetNumberOfSamples(200);
+  net.SetRelevanceOn(false);
+  int d = AddCpt(net, "d", 2, {}, {0.3, 0.7});
+  int r = AddCpt(net, "r", 2, {}, {1, 0});
+  int y = AddEquation(net, "y", "y = 2 * d + 1", 0.5, 3.5);
+  int z = AddEquation(net, "z", "z = y + r + Normal(0, 1)", -10, 10);
+  ASSERT_EQ(EquationOf(net, y)->SetDiscIntervals(Intervals({1.5, 2.5, 3.5}), 0.5, 3.5), 0);
+  ASSERT_EQ(net.GetNode(d)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  const std::vector<double> before = EquationValueOf(net, z)->GetSamples();
+  ASSERT_EQ(before.size(), 200u);
+
+  ASSERT_EQ(EquationValueOf(net, y)->SetEvidence(1.0), 0);
+  {
+    VRK_eqNetSampler sampler(&net);
+    EXPECT_FALSE(sampler.Prepare());
+  }
+  EXPECT_EQ(net.UpdateBeliefs(), -43);
+  EXPECT_EQ(EquationValueOf(net, z)->GetSamples(), before);
+
+  ASSERT_EQ(EquationValueOf(net, y)->SetEvidence(3.25), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_FALSE(EquationValueOf(net, z)->HasDiscretizedValue());
+  double mean = 0;
+  ASSERT_EQ(EquationValueOf(net, y)->GetMean(mean), 0);
+  EXPECT_EQ(mean, 3.25);
+
+  ASSERT_EQ(net.GetNode(r)->GetValue()->SetEvidence(1), 0);
+  {
+    VRK_eqNetSampler sampler(&net);
+    EXPECT_FALSE(sampler.Prepare());
+  }
+  EXPECT_EQ(net.UpdateBeliefs(), -43);
+  // An intervention sets r from outside: its table does not rule it out.
+  ASSERT_EQ(net.GetNode(r)->GetValue()->ClearEvidence(), 0);
+  ASSERT_EQ(net.GetNode(r)->GetValue()->ControlValue(1), 0);
+  {
+    VRK_eqNetSampler sampler(&net);
+    EXPECT_TRUE(sampler.Prepare());
+  }
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ASSERT_EQ(EquationValueOf(net, z)->GetMean(mean), 0);
+  EXPECT_NEAR(mean, 4.25, 6 / std::sqrt(200.0));
+}
+
 // A constant equation parent is held at its value: it is no dimension of its
 // child's table, and no parent of it in the discretized network.
 TEST(EquationSampler, ConstantParentsAreCutOffInTheDiscretizedNetwork) {

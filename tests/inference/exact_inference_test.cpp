@@ -1,7 +1,7 @@
 // The exact algorithms (codes 0, 11 and 12) and the junction-tree probability
 // of evidence against brute-force enumeration of the joint distribution, on
-// seeded random networks with loops, under every kind of evidence and target
-// set.
+// seeded random networks with loops, under every kind of evidence
+// (interventions among them) and target set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,12 +39,14 @@ struct Case {
   int targets;            // 0 none, 1 one, else several
   bool impossible;        // add an observation of probability 0
   bool splitGroups;       // tiny decomposition groups and limits
+  double interventions = 0;  // share of the nodes left set from outside
 };
 
 class ExactInference : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
   const Case& c = GetParam();
+  int controlled = 0;
   for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 104729 + c.targets));
     VRK_network net;
@@ -55,6 +57,8 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
     std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
+    tarsk_test::AddInterventions(net, handles, c.interventions, rng);
+    for (int h : handles) controlled += net.GetNode(h)->GetValue()->IsControlled() ? 1 : 0;
     int seen = -1;
     if (c.impossible)
       seen = tarsk_test::AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
@@ -101,6 +105,8 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
       EXPECT_NEAR(p, pe, kTolerance * std::max(pe, 1e-300)) << label;
     }
   }
+  // The networks meet the interventions asked for.
+  if (c.interventions > 0) EXPECT_GE(controlled, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"impossible evidence one target", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 1, true, false},
         Case{"impossible evidence several targets", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 2, true, false},
         Case{"decomposition splits", MakeShape(12, 4, 3, 0.2, 0.1), 0.2, 0.1, false, 0, false, true},
-        Case{"decomposition splits several targets", MakeShape(12, 4, 3, 0, 0), 0.2, 0, true, 2, false, true}),
+        Case{"decomposition splits several targets", MakeShape(12, 4, 3, 0, 0), 0.2, 0, true, 2, false, true},
+        Case{"interventions", MakeShape(12, 3, 3, 0.3, 0.1), 0.2, 0.2, true, 0, false, false, 0.25},
+        Case{"interventions several targets", MakeShape(12, 3, 3, 0.3, 0.1), 0.2, 0, false, 2, false, false, 0.25},
+        Case{"interventions split", MakeShape(12, 4, 3, 0, 0), 0.2, 0, true, 2, false, true, 0.25}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name)

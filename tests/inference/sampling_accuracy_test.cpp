@@ -37,7 +37,6 @@
 #include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "support/dependence_oracle.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
@@ -64,25 +63,6 @@ struct Case {
   double interventions = 0;  // share of the nodes left set from outside
   bool relevanceOff = false;  // relevance reasoning off before the evidence
 };
-
-// Sets a random outcome from outside on each node without evidence with
-// the given chance; what the network refuses is left out.
-void Intervene(VRK_network& net, const std::vector<int>& handles, double share, std::mt19937& rng) {
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int h : handles) {
-    if (unit(rng) >= share || net.GetNode(h)->GetValue()->HasEvidence()) continue;
-    int n = net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
-    net.GetNode(h)->GetValue()->ControlValue(static_cast<int>(rng() % static_cast<unsigned>(n)));
-  }
-}
-
-// The posteriors and the probability of the evidence by enumeration of the
-// test's model of the network, which cuts an intervened node off from its
-// parents; -43 when the evidence is impossible.
-int Enumerate(VRK_network& net, std::vector<std::vector<double>>& posteriors, double* pe) {
-  *pe = tarsk_test::ModelOfNetwork(net).Enumerate(posteriors);
-  return *pe > 0 ? 0 : -43;
-}
 
 std::vector<int> PickTargets(VRK_network& net, const std::vector<int>& handles, std::mt19937& rng) {
   std::vector<int> order(handles);
@@ -111,12 +91,12 @@ TEST_P(SamplerAccuracy, PosteriorsWithinStandardErrorsOfEnumeration) {
     std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
-    Intervene(net, handles, c.interventions, rng);
+    tarsk_test::AddInterventions(net, handles, c.interventions, rng);
     std::vector<int> targets;
     if (c.targets) targets = PickTargets(net, handles, rng);
     std::vector<std::vector<double>> truth;
     double pe = 0;
-    ASSERT_EQ(Enumerate(net, truth, &pe), 0);
+    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, &pe), 0);
     net.SetNumberOfSamples(kSamples);
     net.SetRandSeed(seed);
     double effective = kSamples * pe;
@@ -752,12 +732,12 @@ TEST(LoopyPropagation, ExactOnPolytrees) {
     std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
     tarsk_test::ObserveSample(net, handles, sample, 0.3, rng);
     tarsk_test::AddVirtualEvidence(net, handles, seed % 3 == 0 ? 0.3 : 0.0, rng);
-    Intervene(net, handles, extra() % 2 == 0 ? 0.3 : 0.0, extra);
+    tarsk_test::AddInterventions(net, handles, extra() % 2 == 0 ? 0.3 : 0.0, extra);
     std::vector<int> targets;
     if (seed % 4 == 1) targets = PickTargets(net, handles, rng);
     std::vector<std::vector<double>> truth;
     double pe = 0;
-    ASSERT_EQ(Enumerate(net, truth, &pe), 0);
+    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, &pe), 0);
     // Messages cross the whole tree within as many iterations as it has
     // nodes, and the beliefs read them one iteration later.
     VRK_episParams params;

@@ -1,34 +1,48 @@
-// The most probable explanation (AnnealedMPE) and annealed MAP (AnnealedMAP)
-// on random small networks against enumeration over the joint, under every
-// kind of evidence the network holds: findings drawn from a forward sample,
-// findings at random outcomes (often impossible), likelihoods (some with
-// zeros, which may rule the evidence out), outcomes that deterministic
-// tables imply, and interventions; relevance reasoning on and off, and the
-// three exact algorithms. For each answer: impossible evidence refused with
-// -43; else the probability of the evidence, the configuration's own
-// probability given all the evidence as the score, a configuration of
-// probability above 0, and no single node's change that betters it. The
-// most probable explanation, under a slow schedule, is also the best
-// configuration that single-node changes reach from it through possible
-// ones (the search cannot cross impossible ones): the exact optimum unless
-// such configurations wall it off.
+// The most probable explanation (AnnealedMPE) and annealed MAP (AnnealedMAP),
+// asked as the Java calls ask them (no finding listed besides the
+// network's own), on random small networks against enumeration over the
+// joint: networks with loops whose nodes are created in a shuffled order
+// and whose arcs are added afterwards, zeros and deterministic rows in the
+// tables (so that findings imply others and rule outcomes out); findings
+// at a drawn configuration and at any outcome (often impossible),
+// likelihoods with zeros among them, outcomes the findings imply, and
+// interventions, set in a random order; relevance reasoning on, off before
+// the evidence or off after it; targets; an update before the search or
+// none; every algorithm code of the belief update that steers the search.
+//
+// Evidence of probability 0 is refused (-43) and leaves the outputs alone.
+// Otherwise every answer, whatever the algorithm, reports the probability
+// of the evidence, names a configuration of probability above 0 given it,
+// reports that configuration's own probability given the evidence, and the
+// explanation names every node without evidence (implied outcomes and
+// interventions are evidence); a MAP node whose outcome the evidence
+// implies is answered with it. With an exact update no change of one
+// node's outcome makes the answer more probable, and the explanation,
+// under a slow schedule, is the best configuration single-node changes
+// reach from it through possible ones (the search cannot cross impossible
+// ones): the exact optimum unless such configurations wall it off. A
+// sampler may refuse (-5) where it draws no sample that agrees with what
+// the search has set, as its update may. The search works on a copy: the
+// network, its evidence, likelihoods, targets and values, stays as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
 #include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/assignment_space.h"
 #include "support/enumeration_oracle.h"
+#include "support/random_changes.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
 
@@ -40,200 +54,307 @@ VRK_nodeVal* Val(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
 
 int Outcomes(VRK_network& net, int h) { return net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes(); }
 
-// What the evidence of the network is, node by node, to see that a search
-// leaves it as it was.
-std::string EvidenceOf(VRK_network& net) {
-  std::ostringstream out;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    const VRK_nodeVal* v = Val(net, h);
-    out << h << ":" << v->EvidenceFlags() << ":" << (v->HasEvidence() ? v->GetEvidence() : -1);
-    std::vector<double> likelihoods;
-    if (v->GetVirtualEvidence(likelihoods) == 0)
-      for (double l : likelihoods) out << "," << l;
-    out << " ";
+bool IsExact(int code) { return code == 0 || code == 2 || code >= 10; }
+
+bool IsSampler(int code) { return code == 1 || (code >= 3 && code <= 8); }
+
+// A random network of `n` nodes whose arcs only go from a lower index to a
+// higher one (so that the index order is a topological one), the nodes
+// created in a shuffled order and every arc added after all of them, in a
+// shuffled order; tables set last, in the parents' order as the network
+// holds it: a third of the nodes with parents deterministic, other rows
+// with zeros now and then. Answers the handles by index.
+std::vector<int> BuildShuffled(VRK_network& net, std::mt19937& rng, int n) {
+  auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+  std::vector<std::vector<int>> parents(static_cast<size_t>(n));
+  std::vector<int> outcomes(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    outcomes[static_cast<size_t>(i)] = pick(3) == 0 ? 3 : 2;
+    for (int p = 0; p < i; p++)
+      if (parents[static_cast<size_t>(i)].size() < 3 && pick(100) < 45) parents[static_cast<size_t>(i)].push_back(p);
   }
-  return out.str();
-}
-
-// A random network with evidence of every kind; `log` says what was set.
-struct Problem {
-  VRK_network net;
-  std::vector<int> handles;
-  std::string log;
-};
-
-void MakeProblem(Problem& p, int seed) {
-  std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u);
+  std::vector<int> creation(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) creation[static_cast<size_t>(i)] = i;
+  std::shuffle(creation.begin(), creation.end(), rng);
+  std::vector<int> handles(static_cast<size_t>(n), -1);
+  for (int i : creation) {
+    int h = net.AddNode(VRK_nodeDef::kCpt, ("n" + std::to_string(i)).c_str());
+    EXPECT_GE(h, 0);
+    EXPECT_EQ(net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes[static_cast<size_t>(i)]), 0);
+    handles[static_cast<size_t>(i)] = h;
+  }
+  std::vector<std::pair<int, int>> arcs;
+  for (int i = 0; i < n; i++)
+    for (int p : parents[static_cast<size_t>(i)]) arcs.push_back({p, i});
+  std::shuffle(arcs.begin(), arcs.end(), rng);
+  for (const auto& arc : arcs)
+    EXPECT_EQ(net.AddArc(handles[static_cast<size_t>(arc.first)], handles[static_cast<size_t>(arc.second)]), 0);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  auto pick = [&](const std::vector<int>& from) { return from[rng() % from.size()]; };
-  tarsk_test::RandomNetworkShape shape;
-  shape.nodes = 4 + seed % 5;
-  shape.maxParents = 3;
-  shape.maxOutcomes = 3;
-  shape.deterministicShare = 0.25;
-  shape.zeroShare = 0.15;
-  p.handles = tarsk_test::MakeRandomNetwork(p.net, rng, shape);
-  const bool relevance = seed % 2 == 0;
-  p.net.SetRelevanceOn(relevance);
-  p.net.SetDefaultBNAlgorithm(seed % 3 == 0 ? 0 : seed % 3 == 1 ? 10 : 11);
-  p.log = std::string(relevance ? "relevance on" : "relevance off") + ", code " +
-          std::to_string(p.net.GetDefaultBNAlgorithm());
-  std::vector<int> sample = tarsk_test::ForwardSample(p.net, p.handles, rng);
-  // An intervention first: it is refused below an observation.
-  if (unit(rng) < 0.2) {
-    int h = pick(p.handles);
-    int o = static_cast<int>(rng() % static_cast<unsigned>(Outcomes(p.net, h)));
-    if (Val(p.net, h)->ControlValue(o) == 0) p.log += ", control " + std::to_string(h) + "=" + std::to_string(o);
+  for (int i = 0; i < n; i++) {
+    VRK_nodeDef* def = net.GetNode(handles[static_cast<size_t>(i)])->GetDefinition();
+    int k = def->GetNumberOfOutcomes();
+    std::vector<double> table(static_cast<size_t>(def->GetDefinitionMatrix()->GetSize()));
+    bool deterministic = !parents[static_cast<size_t>(i)].empty() && pick(3) == 0;
+    for (size_t r = 0; r < table.size(); r += static_cast<size_t>(k)) {
+      double sum = 0;
+      int one = pick(k);
+      for (int j = 0; j < k; j++) {
+        double v = deterministic ? (j == one ? 1.0 : 0.0) : (pick(5) == 0 ? 0.0 : 0.05 + unit(rng));
+        table[r + static_cast<size_t>(j)] = v;
+        sum += v;
+      }
+      if (sum == 0) table[r] = sum = 1;
+      for (int j = 0; j < k; j++) table[r + static_cast<size_t>(j)] /= sum;
+    }
+    EXPECT_EQ(def->SetDefinition(table), 0);
   }
-  for (int h : tarsk_test::ObserveSample(p.net, p.handles, sample, 0.3, rng))
-    p.log += ", " + std::to_string(h) + "=" + std::to_string(sample[static_cast<size_t>(h)]);
-  // A finding at a random outcome, which may rule the evidence out (with
-  // relevance reasoning on, the network refuses some such findings).
-  if (unit(rng) < 0.25) {
-    int h = pick(p.handles);
-    int o = static_cast<int>(rng() % static_cast<unsigned>(Outcomes(p.net, h)));
-    if (!Val(p.net, h)->HasEvidence() && Val(p.net, h)->SetEvidence(o) == 0)
-      p.log += ", random " + std::to_string(h) + "=" + std::to_string(o);
-  }
-  tarsk_test::AddVirtualEvidence(p.net, p.handles, 0.25, rng);
-  // Sharp likelihoods: one outcome ruled out, or all but one.
-  if (unit(rng) < 0.3) {
-    int h = pick(p.handles);
-    int n = Outcomes(p.net, h);
-    std::vector<double> likelihoods(static_cast<size_t>(n), unit(rng) < 0.5 ? 1.0 : 0.0);
-    likelihoods[rng() % static_cast<unsigned>(n)] = likelihoods[0] == 1.0 ? 0.0 : 1.0;
-    if (!Val(p.net, h)->HasRealEvidence() && Val(p.net, h)->SetVirtualEvidence(likelihoods) == 0)
-      p.log += ", sharp likelihoods on " + std::to_string(h);
-  }
-  for (int h : p.handles)
-    if (Val(p.net, h)->HasPropagatedEvidence()) p.log += ", implied " + std::to_string(h);
+  return handles;
 }
 
-struct Judged {
-  bool impossible = false;
-  bool answered = false;
-  bool exact = false;       // the answer is the exact optimum
-  bool walledOff = false;   // the exact optimum is not reachable from the answer
-  bool missedReachable = false;  // a better configuration is reachable
+// Findings (mostly at a drawn configuration, so possible; now and then at
+// any outcome), likelihoods (zeros among them, now and then all but one
+// zero) and interventions, on nodes taken in a random order; what the
+// network refuses is left out. Likelihoods and interventions only where
+// asked for.
+void SetRandomEvidence(VRK_network& net, const std::vector<int>& handles, bool likelihoods, bool interventions,
+                       std::mt19937& rng) {
+  auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+  std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
+  std::vector<int> order(handles);
+  std::shuffle(order.begin(), order.end(), rng);
+  for (int h : order) {
+    VRK_nodeVal* value = Val(net, h);
+    int k = Outcomes(net, h);
+    int kind = pick(20);
+    if (kind < 6) {
+      value->SetEvidence(pick(6) == 0 ? pick(k) : sample[static_cast<size_t>(h)]);
+    } else if (kind < 9 && likelihoods) {
+      std::vector<double> l(static_cast<size_t>(k));
+      const bool sharp = pick(4) == 0;
+      for (double& x : l) x = sharp || pick(4) == 0 ? 0.0 : 0.1 + 0.3 * pick(4);
+      l[static_cast<size_t>(pick(k))] = 1;
+      value->SetVirtualEvidence(l);
+    } else if (kind < 11 && interventions) {
+      value->ControlValue(pick(k));
+    }
+  }
+}
+
+// What the search must leave as it was: evidence of every kind, targets,
+// values and their validity, tables, the algorithm and the switch.
+std::string StateOf(VRK_network& net) {
+  std::string out = tarsk_test::NetworkStateText(net) + "code " + std::to_string(net.GetDefaultBNAlgorithm()) +
+                    " relevance " + std::to_string(net.IsRelevanceOn()) + "\n";
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    out += std::to_string(h) + " target " + std::to_string(net.IsTarget(h)) + " likelihoods";
+    std::vector<double> likelihoods;
+    if (Val(net, h)->GetVirtualEvidence(likelihoods) == 0)
+      for (double l : likelihoods) out += " " + std::to_string(l);
+    out += "\n";
+  }
+  return out;
+}
+
+// The network and its evidence, for the message of a failure.
+std::string Describe(VRK_network& net) {
+  std::string out;
+  char buffer[32];
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_node* node = net.GetNode(h);
+    const VRK_nodeVal* v = node->GetValue();
+    out += "\n  " + std::to_string(h) + " parents";
+    for (int i = 0; i < node->Parents().GetSize(); i++) out += " " + std::to_string(node->Parents()[i]);
+    if (v->HasEvidence())
+      out += std::string(v->IsControlled() ? " controlled " : v->HasPropagatedEvidence() ? " implied " : " observed ") +
+             std::to_string(v->GetEvidence());
+    std::vector<double> likelihoods;
+    if (v->GetVirtualEvidence(likelihoods) == 0) {
+      out += " likelihoods";
+      for (double l : likelihoods) {
+        snprintf(buffer, sizeof buffer, " %g", l);
+        out += buffer;
+      }
+    }
+    out += " table";
+    const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
+    for (int i = 0; i < table->GetSize(); i++) {
+      snprintf(buffer, sizeof buffer, " %g", table->GetItem(i));
+      out += buffer;
+    }
+  }
+  return out;
+}
+
+struct Tally {
+  int seeds = 0, impossible = 0, explanations = 0, maps = 0, exactAnswers = 0, mpeExact = 0, mpeWalledOff = 0,
+      samplerRefusals = 0, withLikelihoods = 0, withImplied = 0, withInterventions = 0, impliedMapNodes = 0,
+      relevanceOff = 0, withTargets = 0, updatedBefore = 0;
+  std::vector<int> codes = std::vector<int>(13, 0);
+  std::vector<int> missed;  // seeds where the slow explanation missed a reachable better one
 };
 
-// Checks one answer against the joint over the MAP nodes.
-Judged Judge(VRK_network& net, const std::vector<int>& mapNodes, int status, const std::vector<int>& states,
-             double score, double pe, bool bestReachable) {
-  Judged j;
+// One answer for the nodes `searched` (their outcomes `states`) judged
+// against the joint over them. `slow`: the explanation under the slow
+// schedule, whose reach is counted.
+void Judge(VRK_network& net, const std::vector<int>& searched, int status, const std::vector<int>& states,
+           double score, double pe, int code, bool slow, int seed, const std::string& where, Tally& tally) {
+  SCOPED_TRACE(where);
   std::vector<double> joint;
   double truth = -1;
-  EXPECT_EQ(tarsk_test::EnumerateJoint(net, mapNodes, joint, &truth), 0);
-  const char* message = net.GetLogger()->GetLastErrorMessage();
+  ASSERT_EQ(tarsk_test::EnumerateJoint(net, searched, joint, &truth), 0);
+  const char* text = net.GetLogger()->GetLastErrorMessage();
+  const std::string message = text != nullptr ? text : "";
   if (truth == 0) {
-    j.impossible = true;
-    EXPECT_EQ(status, -43) << (message != nullptr ? message : "");
-    return j;
+    EXPECT_EQ(status, -43) << message;
+    EXPECT_NE(message.find("The evidence is impossible"), std::string::npos) << message;
+    EXPECT_EQ(score, -5);
+    EXPECT_EQ(pe, -5);
+    return;
   }
-  EXPECT_EQ(status, 0) << (message != nullptr ? message : "");
-  if (status != 0) return j;
-  j.answered = true;
-  EXPECT_NEAR(pe, truth, 1e-12 * truth);
+  if (status == -5 && IsSampler(code)) {
+    tally.samplerRefusals++;
+    return;
+  }
+  ASSERT_EQ(status, 0) << message;
+  EXPECT_NEAR(pe, truth, 1e-9 * truth);
+  ASSERT_EQ(states.size(), searched.size());
   std::vector<int> sizes;
-  for (int m : mapNodes) sizes.push_back(Outcomes(net, m));
+  for (int h : searched) sizes.push_back(Outcomes(net, h));
   tarsk_test::AssignmentSpace space(sizes);
-  EXPECT_EQ(states.size(), mapNodes.size());
-  if (states.size() != mapNodes.size()) return j;
   const size_t answer = space.Index(states);
   const double found = joint[answer];
-  EXPECT_GT(found, 0);
-  EXPECT_NEAR(score, found / truth, 1e-10);
-  for (size_t next : space.Neighbours(answer)) EXPECT_LE(joint[next], found * (1 + 1e-9)) << "configuration " << next;
+  ASSERT_GT(found, 0) << "a configuration the evidence rules out";
+  EXPECT_NEAR(score, found / truth, 1e-9);
+  if (!IsExact(code)) return;
+  tally.exactAnswers++;
+  for (size_t next : space.Neighbours(answer))
+    EXPECT_LE(joint[next], found * (1 + 1e-9)) << "configuration " << next << " of the searched nodes is more probable";
+  if (!slow) return;
   const double best = *std::max_element(joint.begin(), joint.end());
-  j.exact = found >= best * (1 - 1e-12);
-  j.walledOff = space.BestReachable(joint, answer) < best * (1 - 1e-12);
-  j.missedReachable = bestReachable && found < space.BestReachable(joint, answer) * (1 - 1e-12);
-  return j;
+  const double reachable = space.BestReachable(joint, answer);
+  tally.mpeExact += found >= best * (1 - 1e-12) ? 1 : 0;
+  tally.mpeWalledOff += reachable < best * (1 - 1e-12) ? 1 : 0;
+  if (found < reachable * (1 - 1e-12)) tally.missed.push_back(seed);
 }
 
-TEST(AnnealedDifferential, AnswersGivenAllTheEvidenceAgreeWithEnumeration) {
+TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndSwitch) {
   VRK_annealedMapTuning slow;
   slow.speed = 0.95;
   slow.numCycle = 3;
   slow.iStopSteps = 40;
-  int seeds = 0, impossible = 0, mpeAnswered = 0, mpeExact = 0, mpeWalledOff = 0, mapAnswered = 0;
-  int withLikelihoods = 0, withImplied = 0, withControl = 0, impliedMapNodes = 0;
-  std::vector<int> missed;
-  for (int seed : tarsk_test::Seeds(100)) {
-    seeds++;
-    Problem p;
-    MakeProblem(p, seed);
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << p.log);
-    ASSERT_EQ(p.net.SetAnnealedMapTuning(slow), 0);
-    const std::string before = EvidenceOf(p.net);
-    bool likelihoods = false, implied = false, control = false;
-    std::vector<int> free, searchable;
-    for (int h : p.handles) {
-      const VRK_nodeVal* v = Val(p.net, h);
-      likelihoods |= v->HasVirtualEvidence();
-      implied |= v->HasPropagatedEvidence();
-      control |= v->IsControlled();
-      if (!v->HasEvidence()) free.push_back(h);
-      if (!v->HasRealEvidence() && !v->IsControlled()) searchable.push_back(h);
-    }
-    withLikelihoods += likelihoods;
-    withImplied += implied;
-    withControl += control;
+  Tally tally;
+  for (int seed : tarsk_test::Seeds(200)) {
+    tally.seeds++;
+    std::mt19937 rng(static_cast<unsigned>(seed) * 2246822519u + 3u);
+    auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+    VRK_network net;
+    std::vector<int> handles = BuildShuffled(net, rng, 3 + pick(6));
+    // Relevance reasoning off before the evidence (nothing implied, nothing
+    // refused), off after it (the implied outcomes stay), or on.
+    int relevance = pick(4);
+    if (relevance == 0) net.SetRelevanceOn(false);
+    int kinds = pick(4);
+    SetRandomEvidence(net, handles, kinds == 1 || kinds == 3, kinds >= 2, rng);
+    if (relevance == 1) net.SetRelevanceOn(false);
+    std::vector<int> targets = tarsk_test::ChooseTargets(net, handles, pick(3), -1, rng);
+    // Half the seeds an exact update, whose answers are judged the most.
+    static const int kExact[] = {0, 2, 10, 11, 12};
+    int code = pick(2) == 0 ? kExact[pick(5)] : pick(13);
+    if (code == 2 && net.IsSinglyConnected() != 1) code = 0;
+    net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+    net.SetNumberOfSamples(300);
+    net.SetRandSeed(seed);
+    if (pick(3) == 0 && net.UpdateBeliefs() == 0) tally.updatedBefore++;
 
-    // The most probable explanation: every node without evidence.
-    std::vector<std::pair<int, int>> result;
+    bool likelihoods = false, interventions = false, implied = false;
+    std::vector<int> free, candidates;
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      const VRK_nodeVal* value = Val(net, h);
+      likelihoods = likelihoods || value->HasVirtualEvidence();
+      interventions = interventions || value->IsControlled();
+      implied = implied || value->HasPropagatedEvidence();
+      if (!value->HasEvidence()) free.push_back(h);
+      if (!value->HasRealEvidence() && !value->IsControlled()) candidates.push_back(h);
+    }
+    tally.codes[static_cast<size_t>(code)]++;
+    tally.relevanceOff += relevance < 2 ? 1 : 0;
+    tally.withTargets += targets.empty() ? 0 : 1;
+    tally.withLikelihoods += likelihoods ? 1 : 0;
+    tally.withInterventions += interventions ? 1 : 0;
+    tally.withImplied += implied ? 1 : 0;
+    const std::string label = "seed " + std::to_string(seed) + " code " + std::to_string(code) + " relevance " +
+                              std::to_string(relevance) + " targets " + std::to_string(targets.size()) +
+                              Describe(net);
+    const std::string before = StateOf(net);
+
+    // The most probable explanation: every node without evidence, in
+    // handle order; under the slow schedule where the update is exact.
+    ASSERT_EQ(net.SetAnnealedMapTuning(IsExact(code) ? slow : VRK_annealedMapTuning()), 0);
+    std::vector<std::pair<int, int>> explanation;
     double score = -5, pe = -5;
-    int status = p.net.AnnealedMPE(result, &score, &pe, seed, nullptr);
-    std::vector<int> states;
-    for (size_t i = 0; i < result.size(); i++) {
-      EXPECT_EQ(result[i].first, free[i]);
-      states.push_back(result[i].second);
+    int status = net.AnnealedMPE(explanation, &score, &pe, seed, nullptr);
+    std::vector<int> explained, states;
+    for (const auto& e : explanation) {
+      explained.push_back(e.first);
+      states.push_back(e.second);
     }
-    Judged mpe = Judge(p.net, free, status, states, score, pe, true);
-    if (mpe.missedReachable) missed.push_back(seed);
-    impossible += mpe.impossible;
-    mpeAnswered += mpe.answered;
-    mpeExact += mpe.exact;
-    mpeWalledOff += mpe.walledOff;
+    if (status == 0) EXPECT_EQ(explained, free) << label << ": the nodes explained";
+    Judge(net, free, status, states, score, pe, code, IsExact(code), seed, label + "\nexplanation", tally);
+    tally.impossible += status == -43 ? 1 : 0;
+    tally.explanations += status == 0 ? 1 : 0;
+    ASSERT_EQ(net.SetAnnealedMapTuning(VRK_annealedMapTuning()), 0);
+    EXPECT_EQ(StateOf(net), before) << label << ": the explanation changed the network";
 
-    // Annealed MAP of a few nodes without a finding of their own (implied
-    // ones among them), under the default schedule.
-    std::mt19937 rng(static_cast<unsigned>(seed) * 40503u);
-    std::shuffle(searchable.begin(), searchable.end(), rng);
-    searchable.resize(std::min<size_t>(searchable.size(), 1 + seed % 4));
-    for (int h : searchable) impliedMapNodes += Val(p.net, h)->HasPropagatedEvidence();
-    ASSERT_EQ(p.net.SetAnnealedMapTuning(VRK_annealedMapTuning()), 0);
-    VRK_intArray map, mapStates;
-    for (int h : searchable) map.Add(h);
+    // Annealed MAP of one to three nodes without a finding or an
+    // intervention of their own (implied ones among them).
+    if (candidates.empty()) continue;
+    std::shuffle(candidates.begin(), candidates.end(), rng);
+    candidates.resize(std::min<size_t>(candidates.size(), 1 + static_cast<size_t>(pick(3))));
+    for (int h : candidates) tally.impliedMapNodes += Val(net, h)->HasPropagatedEvidence() ? 1 : 0;
+    VRK_intArray mapNodes, mapStates;
+    for (int h : candidates) mapNodes.Add(h);
     score = pe = -5;
-    status = p.net.AnnealedMAP({}, map, mapStates, &score, &pe, seed, nullptr);
-    Judged judged = Judge(p.net, searchable, status, std::vector<int>(mapStates.Items(), mapStates.Items() + mapStates.GetSize()),
-                          score, pe, false);
-    mapAnswered += judged.answered;
-    EXPECT_EQ(EvidenceOf(p.net), before);
+    status = net.AnnealedMAP({}, mapNodes, mapStates, &score, &pe, seed + 1, nullptr);
+    Judge(net, candidates, status, std::vector<int>(mapStates.Items(), mapStates.Items() + mapStates.GetSize()),
+          score, pe, code, false, seed, label + "\nMAP", tally);
+    tally.maps += status == 0 ? 1 : 0;
+    EXPECT_EQ(StateOf(net), before) << label << ": the MAP search changed the network";
   }
   // The search is stochastic: wide runs have seen the slow schedule miss a
-  // better configuration it could reach once in 3,000 seeds (as
+  // better configuration it could reach about once in 3,000 seeds (as
   // FindsTheBestAssignmentItsMovesReach of the search's own tests allows).
   std::string seedList;
-  for (int seed : missed) seedList += " " + std::to_string(seed);
-  EXPECT_LE(1000 * missed.size(), static_cast<size_t>(seeds))
+  for (int s : tally.missed) seedList += " " + std::to_string(s);
+  EXPECT_LE(1000 * tally.missed.size(), static_cast<size_t>(tally.seeds))
       << "the most probable explanation missed a better configuration it could reach at seeds" << seedList;
-  // Not vacuous: every kind of evidence meets the search.
-  if (seeds >= 100) {
-    EXPECT_GE(impossible, 3);
-    EXPECT_GE(mpeAnswered, 80);
-    EXPECT_GE(withLikelihoods, 50);
-    EXPECT_GE(withImplied, 10);
-    EXPECT_GE(withControl, 10);
-    EXPECT_GE(impliedMapNodes, 5);
+  // Not vacuous: every kind of evidence, switch and code meets the search.
+  if (tally.seeds >= 200) {
+    EXPECT_GE(tally.impossible, 5);
+    EXPECT_GE(tally.explanations, 120);
+    EXPECT_GE(tally.maps, 100);
+    EXPECT_GE(tally.exactAnswers, 100);
+    EXPECT_GE(tally.withLikelihoods, 50);
+    EXPECT_GE(tally.withInterventions, 30);
+    EXPECT_GE(tally.withImplied, 20);
+    EXPECT_GE(tally.impliedMapNodes, 5);
+    EXPECT_GE(tally.relevanceOff, 50);
+    EXPECT_GE(tally.withTargets, 50);
+    EXPECT_GE(tally.updatedBefore, 20);
+    for (int code = 0; code < 13; code++) EXPECT_GT(tally.codes[static_cast<size_t>(code)], 0) << "code " << code;
   }
   // Widened runs say what they met.
-  if (seeds > 100)
-    std::printf("[ counts   ] %d seeds: %d impossible, %d explanations (%d exact, %d walled off), %d MAP answers; "
-                "%d with likelihoods, %d with implied outcomes (%d implied MAP nodes), %d with interventions\n",
-                seeds, impossible, mpeAnswered, mpeExact, mpeWalledOff, mapAnswered, withLikelihoods, withImplied,
-                impliedMapNodes, withControl);
+  if (tally.seeds > 200) {
+    std::printf("[ counts   ] %d seeds: %d impossible, %d explanations (%d exact under the slow schedule, %d walled "
+                "off), %d MAP answers, %d answers judged for local optimality, %d sampler refusals; %d with "
+                "likelihoods, %d with implied outcomes (%d implied MAP nodes), %d with interventions, %d relevance "
+                "off, %d with targets, %d updated before; codes",
+                tally.seeds, tally.impossible, tally.explanations, tally.mpeExact, tally.mpeWalledOff, tally.maps,
+                tally.exactAnswers, tally.samplerRefusals, tally.withLikelihoods, tally.withImplied,
+                tally.impliedMapNodes, tally.withInterventions, tally.relevanceOff, tally.withTargets,
+                tally.updatedBefore);
+    for (int c : tally.codes) std::printf(" %d", c);
+    std::printf("\n");
+  }
 }
 
 }  // namespace

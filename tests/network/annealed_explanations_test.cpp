@@ -237,6 +237,47 @@ TEST(AnnealedExplanations, AnInterventionSaysNothingOfItsCauses) {
   EXPECT_NEAR(observed.pe, 0.34, 1e-12);
 }
 
+// A (0.4, 0.6), B a copy of A, C = XOR(A, B), D | A, C, B: only (0, 0, 0,
+// 0) with 0.4 and (1, 1, 0, 1) with 0.6 are possible, and each change of
+// one node leads from either to a configuration of probability 0. Loopy
+// propagation gives outcomes the nodes set so far rule out a belief above
+// 0 (with B set, A = a1 has none): the copy refuses such an outcome
+// (relevance on) or the update then finds the evidence impossible
+// (relevance off), and the move counts as one of probability 0 instead of
+// ending the search. Every algorithm answers; polytree refuses the loop.
+// The exact updates and the samplers find (1, 1, 0, 1); loopy propagation's
+// beliefs may lead the search to (0, 0, 0, 0), which impossible
+// configurations wall off from the other: the answer then reports its own
+// probability, 0.4.
+TEST(AnnealedExplanations, AMoveTheSetNodesRuleOutIsNoMoveUnderEveryAlgorithm) {
+  for (bool relevance : {true, false})
+    for (int code = 0; code <= 12; code++) {
+      SCOPED_TRACE(testing::Message() << "code " << code << (relevance ? ", relevance on" : ", relevance off"));
+      VRK_network net;
+      net.SetRelevanceOn(relevance);
+      int a = AddCpt(net, "A", 2, {}, {0.4, 0.6});
+      int b = AddCpt(net, "B", 2, {a}, {1, 0, 0, 1});
+      int c = AddCpt(net, "C", 2, {a, b}, {1, 0, 0, 1, 0, 1, 1, 0});
+      int d = AddCpt(net, "D", 2, {a, c, b}, {1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0});
+      net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+      net.SetNumberOfSamples(500);
+      net.SetRandSeed(5);
+      for (int seed : {1, 2, 3}) {
+        for (const Answer& got : {Map(net, List({a, b, c, d}), seed), Mpe(net, {a, b, c, d}, seed)}) {
+          if (code == 2) {
+            EXPECT_EQ(got.status, -1) << LastMessage(net);
+            continue;
+          }
+          ASSERT_EQ(got.status, 0) << "seed " << seed << ": " << LastMessage(net);
+          const bool other = code == 9 && got.states == std::vector<int>{0, 0, 0, 0};
+          if (!other) EXPECT_EQ(got.states, (std::vector<int>{1, 1, 0, 1})) << "seed " << seed;
+          EXPECT_NEAR(got.score, other ? 0.4 : 0.6, 1e-12);
+          EXPECT_NEAR(got.pe, 1.0, 1e-12);
+        }
+      }
+    }
+}
+
 }  // namespace
 
 }  // namespace annealed_explanations_test

@@ -22,7 +22,7 @@ struct Var {
 // The network's nodes as variables, in handle order, with varOf mapping a
 // handle to its index; -51 for a node without an outcome table, -42 for
 // more than 2^24 configurations.
-int ReadVars(VRK_network& network, bool interventions, std::vector<Var>& vars, std::vector<int>& varOf) {
+int ReadVars(VRK_network& network, std::vector<Var>& vars, std::vector<int>& varOf) {
   varOf.assign(static_cast<size_t>(network.GetSlotCount()), -1);
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     VRK_node* node = network.GetNode(h);
@@ -30,7 +30,7 @@ int ReadVars(VRK_network& network, bool interventions, std::vector<Var>& vars, s
     int n = node->GetDefinition()->GetNumberOfOutcomes();
     if (table == nullptr || n < 1 || (node->GetType() & (1 | 8))) return -51;
     const VRK_nodeVal* value = node->GetValue();
-    Var v{h, n, table, {}, -1, {}, interventions && value->IsControlled()};
+    Var v{h, n, table, {}, -1, {}, value->IsControlled()};
     if (value->HasEvidence()) v.evidence = value->GetEvidence();
     if (value->HasVirtualEvidence()) value->GetVirtualEvidence(v.likelihood);
     varOf[h] = static_cast<int>(vars.size());
@@ -78,7 +78,7 @@ int EnumeratePosteriors(VRK_network& network, std::vector<std::vector<double>>& 
                         double* probabilityOfEvidence) {
   std::vector<Var> vars;
   std::vector<int> varOf;
-  if (int status = ReadVars(network, false, vars, varOf)) return status;
+  if (int status = ReadVars(network, vars, varOf)) return status;
   posteriors.assign(static_cast<size_t>(network.GetSlotCount()), std::vector<double>());
   std::vector<std::vector<double>> sums(vars.size());
   for (size_t i = 0; i < vars.size(); i++) sums[i].assign(vars[i].outcomes, 0.0);
@@ -100,7 +100,7 @@ int EnumerateJoint(VRK_network& network, const std::vector<int>& handles, std::v
                    double* probabilityOfEvidence) {
   std::vector<Var> vars;
   std::vector<int> varOf;
-  if (int status = ReadVars(network, true, vars, varOf)) return status;
+  if (int status = ReadVars(network, vars, varOf)) return status;
   size_t size = 1;
   for (int h : handles) {
     if (h < 0 || h >= static_cast<int>(varOf.size()) || varOf[h] < 0) return -2;

@@ -1,8 +1,11 @@
 // Reference posteriors by brute force: the joint distribution of a small
 // network of discrete chance nodes is summed over every configuration of all
-// its nodes, honouring hard evidence (real or propagated) and virtual
-// evidence. Tests install it as a network's algorithm of code 0 and compare
-// the engine's algorithms with it.
+// its nodes, honouring hard evidence (real or propagated), virtual evidence
+// and interventions: a controlled value (an intervention) is set from
+// outside, so its node is held at its outcome and its own table is no
+// factor (its arcs from its parents are cut; its children still depend on
+// it). Tests install it as a network's algorithm of code 0 and compare the
+// engine's algorithms with it.
 #ifndef TARSK_TESTS_SUPPORT_ENUMERATION_ORACLE_H
 #define TARSK_TESTS_SUPPORT_ENUMERATION_ORACLE_H
 
@@ -22,10 +25,9 @@ int EnumeratePosteriors(VRK_network& network, std::vector<std::vector<double>>& 
 
 // P(configuration of the listed nodes, evidence) for every configuration of
 // them, in `joint` (the last node varying fastest), and the probability of
-// the evidence. Evidence as above; besides, a controlled value (an
-// intervention) is set from outside: its node is held at its outcome and its
-// table is no factor. 0; -2 for a handle that names no node; -51 and -42 as
-// above. Impossible evidence gives a joint of zeros.
+// the evidence. Evidence and interventions as above. 0; -2 for a handle
+// that names no node; -51 and -42 as above. Impossible evidence gives a
+// joint of zeros.
 int EnumerateJoint(VRK_network& network, const std::vector<int>& handles, std::vector<double>& joint,
                    double* probabilityOfEvidence);
 

@@ -133,6 +133,15 @@ void AddVirtualEvidence(VRK_network& network, const std::vector<int>& handles, d
   }
 }
 
+void AddInterventions(VRK_network& network, const std::vector<int>& handles, double share, std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int h : handles) {
+    if (unit(rng) >= share || network.GetNode(h)->GetValue()->HasEvidence()) continue;
+    int n = network.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    network.GetNode(h)->GetValue()->ControlValue(static_cast<int>(rng() % static_cast<unsigned>(n)));
+  }
+}
+
 int AddImpossibleObservation(VRK_network& network, int parent) {
   int n = network.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
   std::vector<double> table;

@@ -55,6 +55,11 @@ std::vector<int> ObserveSample(VRK_network& network, const std::vector<int>& han
 void AddVirtualEvidence(VRK_network& network, const std::vector<int>& handles, double share,
                         std::mt19937& rng);
 
+// Sets a random outcome from outside (an intervention) on each node without
+// evidence with the given chance; what the network refuses (a node with an
+// observed descendant) is left out.
+void AddInterventions(VRK_network& network, const std::vector<int>& handles, double share, std::mt19937& rng);
+
 // Adds a child "impossible" of `parent` with three outcomes, the last of
 // probability 0 under every parent outcome, and observes it there (with
 // relevance reasoning off meanwhile, which would refuse it). Answers the node
