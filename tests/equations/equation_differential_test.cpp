@@ -218,7 +218,9 @@ class Builder {
     for (size_t i : linking) ASSERT_NO_FATAL_FAILURE(SetEquation(i));
     for (int i = 0; i < children; i++) ASSERT_NO_FATAL_FAILURE(AddChildOfAnEquation(discrete));
     for (size_t i = 0; i < model_.nodes.size(); i++)
-      if (!model_.nodes[i].equation) ASSERT_NO_FATAL_FAILURE(SetTable(i));
+      if (!model_.nodes[i].equation) {
+        ASSERT_NO_FATAL_FAILURE(SetTable(i));
+      }
   }
 
   // The equation of each equation node, by model index (empty for others).
@@ -588,8 +590,12 @@ void JudgeSamples(const ModelNode& m, const VRK_equationEvaluation& value, const
   EXPECT_LE(high, m.low + largest) << where;
   EXPECT_EQ(low, std::floor(low)) << where;
   EXPECT_EQ(high, std::floor(high)) << where;
-  if (p[static_cast<size_t>(smallest)] * n >= 40) EXPECT_EQ(low, m.low + smallest) << where;
-  if (p[static_cast<size_t>(largest)] * n >= 40) EXPECT_EQ(high, m.low + largest) << where;
+  if (p[static_cast<size_t>(smallest)] * n >= 40) {
+    EXPECT_EQ(low, m.low + smallest) << where;
+  }
+  if (p[static_cast<size_t>(largest)] * n >= 40) {
+    EXPECT_EQ(high, m.low + largest) << where;
+  }
   // One bin per whole number over the node's bounds.
   std::vector<int> counts;
   const int bins = m.high - m.low + 1;
@@ -650,7 +656,9 @@ TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration)
       // on counts, and impossible evidence no target depends on is
       // answered (the targets given the evidence they depend on).
       tally.impossible++;
-      if (targets.empty()) EXPECT_EQ(status, -43) << where << ": impossible evidence answered";
+      if (targets.empty()) {
+        EXPECT_EQ(status, -43) << where << ": impossible evidence answered";
+      }
       tally.impossibleAnswered += status == 0 ? 1 : 0;
       continue;
     }

@@ -106,7 +106,9 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
     }
   }
   // The networks meet the interventions asked for.
-  if (c.interventions > 0) EXPECT_GE(controlled, 20);
+  if (c.interventions > 0) {
+    EXPECT_GE(controlled, 20);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

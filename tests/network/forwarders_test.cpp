@@ -121,7 +121,8 @@ TEST(DynamicForwarders, SliceCountInvalidatesValues) {
   int a = AddCpt(net, "A", 2);
   net.GetNode(a)->GetValue()->MarkValid();
   EXPECT_EQ(net.SetNumberOfSlices(0), -4);
-  EXPECT_EQ(net.GetNumberOfSlices(), 10);
+  EXPECT_EQ(net.GetNumberOfSlices(), 0);
+  EXPECT_EQ(net.FindDbnImpl(), nullptr);
   EXPECT_TRUE(net.GetNode(a)->GetValue()->IsValid());
   EXPECT_EQ(net.SetNumberOfSlices(4), 0);
   EXPECT_EQ(net.GetNumberOfSlices(), 4);
