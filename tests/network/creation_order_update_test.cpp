@@ -46,6 +46,7 @@
 #include "support/evidence_model.h"
 #include "support/network_builder.h"
 #include "support/network_plan.h"
+#include "support/planned_evidence.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
 
@@ -55,114 +56,8 @@ namespace {
 
 using tarsk_test::EvidenceModel;
 using tarsk_test::NetworkPlan;
-
-// One step of the evidence plan on a plan node.
-struct Item {
-  enum Kind { kFinding, kLikelihoods, kIntervention, kTarget } kind;
-  int node;
-  int outcome = -1;
-  std::vector<double> likelihoods;
-};
-
-std::string Describe(const Item& item, const NetworkPlan& plan) {
-  static const char* kNames[] = {"finding", "likelihoods", "intervention", "target"};
-  std::string out = std::string(kNames[item.kind]) + " " + plan[static_cast<size_t>(item.node)].id;
-  if (item.outcome >= 0) out += "=" + std::to_string(item.outcome);
-  return out;
-}
-
-int Apply(VRK_network& net, int h, const Item& item) {
-  VRK_nodeVal* value = net.GetNode(h)->GetValue();
-  switch (item.kind) {
-    case Item::kFinding: return value->SetEvidence(item.outcome);
-    case Item::kLikelihoods: return value->SetVirtualEvidence(item.likelihoods);
-    case Item::kIntervention: return value->ControlValue(item.outcome);
-    default: return net.SetTarget(h, true);
-  }
-}
-
-// The model with the accepted items.
-EvidenceModel WithEvidence(EvidenceModel model, const std::vector<Item>& items, const std::vector<bool>& accepted) {
-  for (size_t i = 0; i < items.size(); i++) {
-    if (!accepted[i]) continue;
-    tarsk_test::ModelNode& m = model.At(items[i].node);
-    switch (items[i].kind) {
-      case Item::kFinding: m.evidence = items[i].outcome; break;
-      case Item::kIntervention:
-        m.evidence = items[i].outcome;
-        m.controlled = true;
-        break;
-      case Item::kLikelihoods:
-        m.likelihoods = items[i].likelihoods;
-        EvidenceModel::Normalize(m.likelihoods);
-        break;
-      default: m.target = true;
-    }
-  }
-  return model;
-}
-
-// The evidence plan: findings of a forward sample, interventions where no
-// finding lies at or below, likelihoods on some of the rest, targets for
-// half of the seeds; with `impossible`, one finding more that the others
-// leave no configuration for, when the tables allow one.
-std::vector<Item> DrawEvidence(VRK_network& reference, const std::vector<int>& handles, const EvidenceModel& bare,
-                               bool impossible, std::mt19937& rng) {
-  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  int n = static_cast<int>(handles.size());
-  std::vector<int> sample = tarsk_test::ForwardSample(reference, handles, rng);
-  std::vector<Item> items;
-  std::vector<bool> found(static_cast<size_t>(n), false), busy(static_cast<size_t>(n), false);
-  for (int i = 0; i < n; i++)
-    if (pick(3) == 0) {
-      items.push_back({Item::kFinding, i, sample[static_cast<size_t>(handles[static_cast<size_t>(i)])], {}});
-      found[static_cast<size_t>(i)] = busy[static_cast<size_t>(i)] = true;
-    }
-  for (int i = 0; i < n; i++) {
-    if (busy[static_cast<size_t>(i)] || pick(5) != 0) continue;
-    bool below = false;
-    for (int j = 0; j < n && !below; j++) below = found[static_cast<size_t>(j)] && bare.IsBelow(j, i);
-    if (below) continue;
-    items.push_back({Item::kIntervention, i, pick(bare.nodes[static_cast<size_t>(i)].outcomes), {}});
-    busy[static_cast<size_t>(i)] = true;
-  }
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int i = 0; i < n; i++) {
-    if (busy[static_cast<size_t>(i)] || pick(4) != 0) continue;
-    std::vector<double> likelihoods(static_cast<size_t>(bare.nodes[static_cast<size_t>(i)].outcomes));
-    for (double& v : likelihoods) v = 0.05 + 0.95 * unit(rng);
-    items.push_back({Item::kLikelihoods, i, -1, likelihoods});
-    busy[static_cast<size_t>(i)] = true;
-  }
-  if (impossible) {
-    std::vector<bool> all(items.size(), true);
-    EvidenceModel with = WithEvidence(bare, items, all);
-    int start = pick(n);
-    for (int k = 0; k < n; k++) {
-      int i = (start + k) % n;
-      // Not below an intervention, which would then be refused or not by
-      // the order.
-      bool belowIntervention = false;
-      for (const Item& item : items)
-        belowIntervention = belowIntervention || (item.kind == Item::kIntervention && bare.IsBelow(i, item.node));
-      if (busy[static_cast<size_t>(i)] || belowIntervention) continue;
-      bool placed = false;
-      for (int o = 0; o < with.nodes[static_cast<size_t>(i)].outcomes && !placed; o++) {
-        EvidenceModel tried = with;
-        tried.At(i).evidence = o;
-        std::vector<std::vector<double>> posteriors;
-        if (tried.Enumerate(posteriors) > 0) continue;
-        items.push_back({Item::kFinding, i, o, {}});
-        placed = true;
-      }
-      if (placed) break;
-    }
-  }
-  if (pick(2) == 0)
-    for (int i = 0; i < n; i++)
-      if (pick(3) == 0) items.push_back({Item::kTarget, i, -1, {}});
-  return items;
-}
+using tarsk_test::WithEvidence;
+typedef tarsk_test::PlannedEvidence Item;
 
 // How a route treats relevance reasoning.
 enum Relevance { kOn, kOffBefore, kOffAfter };
@@ -216,7 +111,7 @@ class Check {
     std::vector<Item> applied;
     for (int i : order) {
       const Item& item = items_[static_cast<size_t>(i)];
-      int status = Apply(route.net, route.handles[static_cast<size_t>(item.node)], item);
+      int status = tarsk_test::Enter(route.net, route.handles[static_cast<size_t>(item.node)], item);
       if (status == 0) {
         route.accepted[static_cast<size_t>(i)] = true;
         continue;
@@ -228,7 +123,7 @@ class Check {
       std::vector<std::vector<double>> posteriors;
       double p = WithEvidence(bare_, items_, upTo).Enumerate(posteriors);
       EXPECT_TRUE(item.kind == Item::kFinding && p == 0)
-          << label_ << ", " << route.name << ": " << Describe(item, plan_) << " refused with " << status
+          << label_ << ", " << route.name << ": " << tarsk_test::Describe(item, plan_) << " refused with " << status
           << " without a reason";
     }
     route.evidence = EvidenceText(route.net, route.handles);
@@ -369,10 +264,10 @@ TEST(CreationOrderUpdate, EveryOrderOfBuildingAndSettingAnswersAsEnumeration) {
       if (oneHot && pick(2) == 0) n.type = 20;
     }
     EvidenceModel bare = tarsk_test::ModelOfPlan(plan);
-    std::vector<Item> items = DrawEvidence(reference, handles, bare, seed % 3 == 1, rng);
+    std::vector<Item> items = tarsk_test::DrawPlannedEvidence(reference, handles, bare, seed % 3 == 1, rng);
     bool polytreePlan = tarsk_test::IsSinglyConnected(plan);
     std::string label = "seed " + std::to_string(seed);
-    for (const Item& item : items) label += "; " + Describe(item, plan);
+    for (const Item& item : items) label += "; " + tarsk_test::Describe(item, plan);
     Check check(plan, bare, items, label, counts);
 
     // The routes: the plan's own order, then shuffled ones with each
