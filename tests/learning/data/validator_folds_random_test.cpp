@@ -4,7 +4,9 @@
 // value at random (which the tables may rule out), EM from the network's
 // own tables or uniform ones, with an equivalent sample size and fixed
 // nodes now and then, one or two class nodes, folds in record order or
-// shuffled by a seed, and now and then a record subset. For every run:
+// shuffled by a seed, and now and then a record subset; the caller's
+// network is built in a random order and holds an exact algorithm code,
+// relevance reasoning on or off, evidence and targets. For every run:
 // - the folds part the records the caller sees into k groups of the sizes
 //   the run promises (in record order without a seed);
 // - the run fails with EM's code (-43) where the records outside some fold
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
 #include "learning/data/validator.h"
@@ -35,9 +38,10 @@
 #include "support/em_oracle.h"
 #include "support/evidence_model.h"
 #include "support/network_builder.h"
+#include "support/network_plan.h"
+#include "support/random_changes.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
-#include "support/xvrk_io.h"
 
 namespace validator_folds_random_test {
 
@@ -56,22 +60,27 @@ TEST(ValidatorFoldsRandom, KFoldAndLeaveOneOutAgainstEnumeratedEm) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 3266489917u + 668265263u);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    VRK_network net;
+    VRK_network reference;
     tarsk_test::RandomNetworkShape shape = tarsk_test::MakeShape(3 + pick(3), 2, 3, 0.1, seed % 2 ? 0.15 : 0.0);
-    std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
-    int n = static_cast<int>(handles.size());
+    std::vector<int> made = tarsk_test::MakeRandomNetwork(reference, rng, shape);
+    int n = static_cast<int>(made.size());
+    // The caller's network: the same, its nodes created and arcs added in
+    // random orders (support/network_plan.h).
+    VRK_network net;
+    tarsk_test::NetworkPlan plan = tarsk_test::PlanOfNetwork(reference);
+    std::vector<int> handles = tarsk_test::BuildFromPlan(net, plan, tarsk_test::ShuffledOrder(plan, rng));
 
     // The stored records: forward samples with cells missing, now and then
     // a record of random values.
     int stored = 8 + pick(7);
     std::vector<std::vector<int>> rows;
     for (int r = 0; r < stored; r++) {
-      std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
+      std::vector<int> sample = tarsk_test::ForwardSample(reference, made, rng);
       bool random = unit(rng) < 0.12;
       std::vector<int> row;
-      for (int h : handles) {
-        int k = net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
-        int v = random ? pick(k) : sample[static_cast<size_t>(h)];
+      for (int i = 0; i < n; i++) {
+        int k = plan[static_cast<size_t>(i)].outcomes;
+        int v = random ? pick(k) : sample[static_cast<size_t>(made[static_cast<size_t>(i)])];
         row.push_back(pick(4) == 0 ? -1 : v);
       }
       rows.push_back(row);
@@ -132,14 +141,31 @@ TEST(ValidatorFoldsRandom, KFoldAndLeaveOneOutAgainstEnumeratedEm) {
     }
     SCOPED_TRACE(label);
 
-    const std::string before = tarsk_test::WriteXvrk(net);
+    // The switches and state of the caller's network, which the run takes
+    // none of: an exact code, relevance reasoning, evidence and targets.
+    std::mt19937 beside(static_cast<unsigned>(seed) * 2246822519u + 5u);
+    const unsigned kExact[] = {0, 10, 11, 12, 2};
+    unsigned code = kExact[beside() % 5];
+    if (code == 2 && net.IsSinglyConnected() != 1) code = 0;
+    net.SetDefaultBNAlgorithm(code);
+    if (beside() % 2 == 0) net.SetRelevanceOn(false);
+    for (int h : handles) {
+      int outcomes = net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+      int kind = static_cast<int>(beside() % 8);
+      if (kind == 0) net.GetNode(h)->GetValue()->SetEvidence(static_cast<int>(beside() % static_cast<unsigned>(outcomes)));
+      if (kind == 1) net.GetNode(h)->GetValue()->SetVirtualEvidence(std::vector<double>(static_cast<size_t>(outcomes), 0.5));
+      if (kind == 2) net.GetNode(h)->GetValue()->ControlValue(static_cast<int>(beside() % static_cast<unsigned>(outcomes)));
+      if (kind == 3) net.SetTarget(h, true);
+    }
+    label += ", code " + std::to_string(code) + (net.IsRelevanceOn() ? "" : ", relevance off");
+    const std::string before = tarsk_test::NetworkStateText(net);
     VRK_validator validator(net, data, tarsk_test::MatchInOrder(handles), &fixed);
     for (int c : classes) ASSERT_EQ(validator.AddClassNode(handles[static_cast<size_t>(c)]), 0);
     int status = leaveOneOut ? validator.LeaveOneOut(em, nullptr) : validator.KFold(em, k, foldSeed, nullptr);
     counts.runs++;
     counts.leaveOneOut += leaveOneOut ? 1 : 0;
     counts.shuffled += foldSeed > 0 && !leaveOneOut ? 1 : 0;
-    EXPECT_EQ(tarsk_test::WriteXvrk(net), before) << "the run changed the network";
+    EXPECT_EQ(tarsk_test::NetworkStateText(net), before) << label << ": the run changed the network";
     EXPECT_EQ(data.HasRecordSubset(), visible.size() != static_cast<size_t>(stored));
     if (data.HasRecordSubset()) {
       EXPECT_EQ(data.GetRecordSubset(), visible);
