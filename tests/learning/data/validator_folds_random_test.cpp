@@ -49,6 +49,48 @@ namespace {
 
 using tarsk_test::EvidenceModel;
 
+// The posterior of every node given the findings of the model, by
+// enumeration in long double: EM can learn entries that shrink towards 0
+// pass by pass (1e-179 after some passes), and a product of a few of them
+// falls below the smallest double while the evidence stays possible.
+// Answers the probability of the evidence, 0 when impossible.
+long double EnumerateWide(const EvidenceModel& model, std::vector<std::vector<double>>& posteriors) {
+  std::vector<int> live;
+  for (size_t h = 0; h < model.nodes.size(); h++)
+    if (model.nodes[h].live) live.push_back(static_cast<int>(h));
+  std::vector<int> x(model.nodes.size(), 0);
+  std::vector<std::vector<long double>> sums(model.nodes.size());
+  for (int h : live) sums[static_cast<size_t>(h)].assign(static_cast<size_t>(model.nodes[static_cast<size_t>(h)].outcomes), 0);
+  long double total = 0;
+  for (;;) {
+    long double p = 1;
+    for (int h : live) {
+      const tarsk_test::ModelNode& m = model.nodes[static_cast<size_t>(h)];
+      if (m.evidence >= 0 && x[static_cast<size_t>(h)] != m.evidence) {
+        p = 0;
+        break;
+      }
+      size_t row = 0;
+      for (int q : m.parents) row = row * static_cast<size_t>(model.nodes[static_cast<size_t>(q)].outcomes) + static_cast<size_t>(x[static_cast<size_t>(q)]);
+      p *= m.table[row * static_cast<size_t>(m.outcomes) + static_cast<size_t>(x[static_cast<size_t>(h)])];
+    }
+    total += p;
+    for (int h : live) sums[static_cast<size_t>(h)][static_cast<size_t>(x[static_cast<size_t>(h)])] += p;
+    size_t k = 0;
+    for (; k < live.size(); k++) {
+      int h = live[k];
+      if (++x[static_cast<size_t>(h)] < model.nodes[static_cast<size_t>(h)].outcomes) break;
+      x[static_cast<size_t>(h)] = 0;
+    }
+    if (k == live.size()) break;
+  }
+  posteriors.assign(model.nodes.size(), {});
+  if (total == 0) return 0;
+  for (int h : live)
+    for (long double v : sums[static_cast<size_t>(h)]) posteriors[static_cast<size_t>(h)].push_back(static_cast<double>(v / total));
+  return total;
+}
+
 struct Counts {
   int runs = 0, leaveOneOut = 0, shuffled = 0, subsets = 0, refused = 0, evaluated = 0, leftOut = 0, folds = 0,
       nearBound = 0, counted = 0;
@@ -139,7 +181,6 @@ TEST(ValidatorFoldsRandom, KFoldAndLeaveOneOutAgainstEnumeratedEm) {
       label += " table";
       for (double v : tarsk_test::TableOf(net, h)) label += " " + std::to_string(v);
     }
-    SCOPED_TRACE(label);
 
     // The switches and state of the caller's network, which the run takes
     // none of: an exact code, relevance reasoning, evidence and targets.
@@ -158,6 +199,14 @@ TEST(ValidatorFoldsRandom, KFoldAndLeaveOneOutAgainstEnumeratedEm) {
       if (kind == 3) net.SetTarget(h, true);
     }
     label += ", code " + std::to_string(code) + (net.IsRelevanceOn() ? "" : ", relevance off");
+    for (int h : handles) {
+      const VRK_nodeVal* value = net.GetNode(h)->GetValue();
+      if (value->HasEvidence() || value->HasVirtualEvidence() || net.IsTarget(h) == 1)
+        label += std::string(", ") + net.GetNode(h)->GetId() +
+                 (value->IsControlled() ? " controlled" : value->HasEvidence() ? " observed" : "") +
+                 (value->HasVirtualEvidence() ? " likelihoods" : "") + (net.IsTarget(h) == 1 ? " target" : "");
+    }
+    SCOPED_TRACE(label);
     const std::string before = tarsk_test::NetworkStateText(net);
     VRK_validator validator(net, data, tarsk_test::MatchInOrder(handles), &fixed);
     for (int c : classes) ASSERT_EQ(validator.AddClassNode(handles[static_cast<size_t>(c)]), 0);
@@ -268,7 +317,7 @@ TEST(ValidatorFoldsRandom, KFoldAndLeaveOneOutAgainstEnumeratedEm) {
           if (!isClass && record[static_cast<size_t>(h)] >= 0) given.At(h).evidence = record[static_cast<size_t>(h)];
         }
         std::vector<std::vector<double>> posteriors;
-        double pe = given.Enumerate(posteriors);
+        long double pe = EnumerateWide(given, posteriors);
         skipped += pe == 0 ? 1 : 0;
         for (size_t c = 0; c < classes.size(); c++) {
           int h = handles[static_cast<size_t>(classes[c])];
