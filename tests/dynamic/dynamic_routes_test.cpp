@@ -120,7 +120,9 @@ std::vector<SliceEvidence> DrawEvidence(const DynamicPlan& plan, const UnrolledP
     for (size_t i = 0; i < n && !placed; i++) {
       size_t k = (start + i) % n;
       bool below = false;
-      for (int c : controlled) below = below || bare.IsBelow(static_cast<int>(k), c);
+      for (int c : controlled)
+        below = below || bare.IsBelow(static_cast<int>(k), c) ||
+                OrdinaryDescendant(plan, u.copies[k].first, u.copies[static_cast<size_t>(c)].first);
       if (busy[k] || below) continue;
       for (int o = 0; o < 2 && !placed; o++) {
         EvidenceModel tried = with;

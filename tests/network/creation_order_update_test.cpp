@@ -17,7 +17,8 @@
 // - the values asked for are valid and are the posteriors given the
 //   evidence they depend on: exactly for the exact codes (and loopy
 //   propagation on networks without loops), within five standard errors of
-//   rejection sampling for the samplers;
+//   rejection sampling for the samplers (four times that for backward and
+//   EPIS sampling);
 // - the probability of the evidence is the model's, 0 when impossible, by
 //   the junction tree and by the chain rule;
 // - a refused finding has a reason: with the evidence accepted before it,
@@ -201,7 +202,12 @@ class Check {
         double effective = kSamples * pe;
         if (code == 1 && effective < 200) continue;
         counts_.samplerValues++;
-        double spread = code == 6 ? 4 : 1;
+        // Backward sampling spreads wider than rejection sampling (see
+        // sampling_accuracy_test.cpp), and so does EPIS sampling here: on
+        // the network of seed 28374 (findings n0 = 1 and n5 = 0), 200 runs
+        // at different seeds put n1's posterior 0.0977 at a mean of 0.0982
+        // with a deviation of 0.0197, where logic sampling's is 0.0077.
+        double spread = code == 6 || code == 8 ? 4 : 1;
         for (size_t j = 0; j < got.size(); j++) {
           double tolerance = spread * kStandardErrors * std::sqrt(expected[j] * (1 - expected[j]) / effective) + 1e-12;
           EXPECT_NEAR(got[j], expected[j], tolerance) << node << " outcome " << j << ", P(e) " << pe;
