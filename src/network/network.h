@@ -660,10 +660,13 @@ class VRK_network {
   // ---- Node marginalization and arc reversal (network_marginalize.cpp) ---
   // Removes the node, giving its children tables over new parents so that
   // the joint distribution of the other nodes stays; -11 when no acyclic
-  // plan exists, -99 when the progress callback cancels.
+  // plan exists, -99 when the progress callback cancels; -2 when a child set
+  // by intervention would become a parent of another child (the last child
+  // of the plan may be set so).
   int MarginalizeNode(int handle, VRK_progress* progress);
   // Turns the arc parent -> child between two CPT nodes around, both nodes
-  // taking the union of their parents; -2, -51 (not CPT nodes) or -11.
+  // taking the union of their parents; -2 (also when either end is set by
+  // intervention), -51 (not CPT nodes) or -11.
   int ReverseArc(int parent, int child);
   // The table of P(node | parents) computed by one belief update per
   // configuration of the parents (their outcomes in table order, the node's

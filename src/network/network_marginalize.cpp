@@ -162,6 +162,22 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
     pending.Delete(found);
   }
 
+  // A child set by intervention keeps its meaning while nothing reads it:
+  // each later child of the plan takes it as a parent, and its new table
+  // then reads the intervened outcome as an observation of the node summed
+  // out. Refused before anything changes; the last child of the plan may be
+  // set so.
+  for (int i = 0; i + 1 < sequence.GetSize(); i++) {
+    const VRK_node* child = GetNode(sequence[i]);
+    if (!child->GetValue()->IsControlled()) continue;
+    return logger_->ErrorF(-2,
+                           "Node %s cannot be marginalized: its child %s is set by intervention, and summing %s out "
+                           "would make %s a parent of %s, whose new table would read the intervention as an "
+                           "observation (clear the intervention first)",
+                           node->GetId(), child->GetId(), node->GetId(), child->GetId(),
+                           GetNode(sequence[i + 1])->GetId());
+  }
+
   std::vector<VRK_intArray> newParents(static_cast<size_t>(sequence.GetSize()));
   std::vector<int> configurations(newParents.size(), 1);
   long long total = 0;
@@ -256,6 +272,15 @@ int VRK_network::ReverseArc(int a, int b) {
     VRK_nodeLists lists(*this);
     if (!lists.SimulateReversal(a, b)) return -11;
   }
+  // An intervention on either end would change meaning: a's outcome no
+  // longer reaches b, whose new table sums a out, and b's outcome is read by
+  // a's new table as an observation. Refused before anything changes.
+  for (VRK_node* end : {nodeA, nodeB})
+    if (end->GetValue()->IsControlled())
+      return logger_->ErrorF(-2,
+                             "The arc %s -> %s cannot be reversed: node %s is set by intervention, and with the arc "
+                             "reversed the intervention would no longer act as one (clear the intervention first)",
+                             nodeA->GetId(), nodeB->GetId(), end->GetId());
 
   VRK_updateScope scope(this, true);
   VRK_evidenceSnapshot snapshot(*this, true);

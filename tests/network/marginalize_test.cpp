@@ -242,6 +242,53 @@ TEST(MarginalizeNode, FailedUpdateLeavesTheNetworkAndItsEvidenceAlone) {
   }
 }
 
+// A -> X, X -> C1 and X -> C2, with C1 first in X's child list, so that the
+// plan gives C2 the parent C1. C1 set by intervention would then be read
+// by C2's new table as an observation of X: refused before any change.
+// C2, the last child of the plan, may be set so: nothing reads it, and
+// every posterior stays as it was.
+struct TwoChildren {
+  TwoChildren() {
+    a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+    x = AddCpt(net, "X", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+    c1 = AddCpt(net, "C1", 2, {x}, {0.75, 0.25, 0.15, 0.85});
+    c2 = AddCpt(net, "C2", 2, {x}, {0.6, 0.4, 0.05, 0.95});
+  }
+  VRK_network net;
+  int a, x, c1, c2;
+};
+
+TEST(MarginalizeNode, AChildSetByInterventionThatAnotherChildWouldReadIsRefused) {
+  TwoChildren g;
+  ASSERT_EQ(g.net.GetNode(g.c1)->GetValue()->ControlValue(1), 0);
+  ASSERT_EQ(g.net.GetNode(g.c2)->GetValue()->SetEvidence(0), 0);
+  std::vector<double> c2Table = TableOf(g.net, g.c2);
+  EXPECT_EQ(g.net.MarginalizeNode(g.x, nullptr), -2);
+  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
+               "Node X cannot be marginalized: its child C1 is set by intervention, and summing X out would make C1 "
+               "a parent of C2, whose new table would read the intervention as an observation (clear the "
+               "intervention first)");
+  EXPECT_TRUE(g.net.IsValidHandle(g.x));
+  EXPECT_EQ(ParentsOf(g.net, g.c2), std::vector<int>{g.x});
+  EXPECT_EQ(TableOf(g.net, g.c2), c2Table);
+  EXPECT_TRUE(g.net.GetNode(g.c1)->GetValue()->IsControlled());
+}
+
+// With C2 set instead: P(A | C2 = c1 by intervention) is A's prior, (0.3,
+// 0.7), before and after, where reading C2 as an observation would give
+// 0.3 (0.1 * 0.4 + 0.9 * 0.95) / (0.3 * 0.895 + 0.7 * (0.2 * 0.4 + 0.8 *
+// 0.95)) instead. C1's posterior: 0.3 (0.9 * 0.75 + 0.1 * 0.15) + 0.7 (0.2
+// * 0.75 + 0.8 * 0.15) = 0.396.
+TEST(MarginalizeNode, TheLastChildOfThePlanKeepsItsIntervention) {
+  TwoChildren g;
+  ASSERT_EQ(g.net.GetNode(g.c2)->GetValue()->ControlValue(1), 0);
+  ASSERT_EQ(g.net.MarginalizeNode(g.x, nullptr), 0) << g.net.GetLogger()->GetLastErrorMessage();
+  EXPECT_TRUE(g.net.GetNode(g.c2)->GetValue()->IsControlled());
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  ExpectNear(tarsk_test::ValueOf(g.net, g.a), {0.3, 0.7}, 1e-12);
+  ExpectNear(tarsk_test::ValueOf(g.net, g.c1), {0.396, 0.604}, 1e-12);
+}
+
 // ---- Arc reversal -----------------------------------------------------------
 
 // P -> A, Q -> B, A -> B.
@@ -303,6 +350,26 @@ TEST(ReverseArc, Refusals) {
   }
   EXPECT_EQ(ParentsOf(dia.net, dia.b), (std::vector<int>{dia.q, dia.a, c}));
   EXPECT_EQ(dia.oracle.runs, 0);
+}
+
+// An intervention on either end would no longer act as one: on A, B's new
+// table sums A out; on B, A's new table reads B as an observation.
+TEST(ReverseArc, AnEndSetByInterventionIsRefused) {
+  for (bool onA : {true, false}) {
+    Diamond dia;
+    int end = onA ? dia.a : dia.b;
+    ASSERT_EQ(dia.net.GetNode(end)->GetValue()->ControlValue(1), 0);
+    std::vector<double> tableA = TableOf(dia.net, dia.a), tableB = TableOf(dia.net, dia.b);
+    EXPECT_EQ(dia.net.ReverseArc(dia.a, dia.b), -2) << onA;
+    EXPECT_EQ(std::string(dia.net.GetLogger()->GetLastErrorMessage()),
+              std::string("The arc A -> B cannot be reversed: node ") + (onA ? "A" : "B") +
+                  " is set by intervention, and with the arc reversed the intervention would no longer act as one "
+                  "(clear the intervention first)");
+    EXPECT_EQ(ParentsOf(dia.net, dia.b), (std::vector<int>{dia.q, dia.a}));
+    EXPECT_EQ(TableOf(dia.net, dia.a), tableA);
+    EXPECT_EQ(TableOf(dia.net, dia.b), tableB);
+    EXPECT_EQ(dia.oracle.runs, 0);
+  }
 }
 
 TEST(ReverseArc, KeepsEvidenceTargetsAndSettings) {

@@ -153,6 +153,51 @@ class Enumerator {
     return out;
   }
 
+  // Complete records with nothing fixed are counted in one pass: the start
+  // times the equivalent sample size (none for a uniform start) plus the
+  // counts; without a sample size a row in which some outcome was never
+  // counted first gets 1/n on each of its n entries (a row no record
+  // reached becomes uniform). No record is impossible there.
+  EmOracleResult Counted(const std::vector<std::vector<int>>& records) {
+    EmOracleResult out;
+    double ess = options_.uniformStart ? 0.0 : options_.ess;
+    std::vector<int> state(handles_.size());
+    for (const std::vector<int>& record : records) {
+      for (size_t i = 0; i < handles_.size(); i++) state[i] = record[static_cast<size_t>(handles_[i])];
+      for (const Family& f : families_) counts_[static_cast<size_t>(f.handle)][static_cast<size_t>(Entry(f, state))] += 1;
+    }
+    for (const Family& f : families_) {
+      size_t h = static_cast<size_t>(f.handle);
+      std::vector<double>& t = tables_[h];
+      for (size_t i = 0; i < t.size(); i++) t[i] = ess * start_[h][i] + counts_[h][i];
+      for (size_t c = 0; c < t.size(); c += static_cast<size_t>(f.outcomes)) {
+        bool zero = false;
+        for (int k = 0; k < f.outcomes; k++) zero = zero || t[c + static_cast<size_t>(k)] == 0;
+        if (ess == 0 && zero)
+          for (int k = 0; k < f.outcomes; k++) t[c + static_cast<size_t>(k)] += 1.0 / f.outcomes;
+        double sum = 0;
+        for (int k = 0; k < f.outcomes; k++) sum += t[c + static_cast<size_t>(k)];
+        for (int k = 0; k < f.outcomes; k++)
+          t[c + static_cast<size_t>(k)] = sum != 0 ? t[c + static_cast<size_t>(k)] / sum : 1.0 / f.outcomes;
+      }
+    }
+    for (const std::vector<int>& record : records) {
+      for (size_t i = 0; i < handles_.size(); i++) state[i] = record[static_cast<size_t>(handles_[i])];
+      for (const Family& f : families_) out.score += std::log(tables_[static_cast<size_t>(f.handle)][static_cast<size_t>(Entry(f, state))]);
+    }
+    out.passes = 1;
+    out.tables = tables_;
+    return out;
+  }
+
+  // Whether every record observes every node.
+  bool Complete(const std::vector<std::vector<int>>& records) const {
+    for (const std::vector<int>& record : records)
+      for (int h : handles_)
+        if (record[static_cast<size_t>(h)] < 0) return false;
+    return true;
+  }
+
   EmOracleResult Online(const std::vector<std::vector<int>>& records) {
     EmOracleResult out;
     for (size_t r = 0; r < records.size(); r++) {
@@ -184,7 +229,9 @@ class Enumerator {
 EmOracleResult EnumerationEm(VRK_network& network, const std::vector<std::vector<int>>& records,
                              const EmOracleOptions& options) {
   Enumerator em(network, options);
-  return options.online ? em.Online(records) : em.Batch(records);
+  if (options.online) return em.Online(records);
+  if (options.fixed.empty() && em.Complete(records)) return em.Counted(records);
+  return em.Batch(records);
 }
 
 }  // namespace tarsk_test

@@ -2,7 +2,9 @@
 // over every configuration of a small network of discrete CPT nodes, the
 // tables re-estimated as EM's documentation says (start x equivalent sample
 // size + counts, a column of no weight keeping its start), batch passes
-// stopped by the documented rule, or online steps after each record.
+// stopped by the documented rule, or online steps after each record;
+// complete records with nothing fixed are counted in one pass instead, as
+// EM's documentation says of complete data.
 #ifndef TARSK_TESTS_SUPPORT_EM_ORACLE_H
 #define TARSK_TESTS_SUPPORT_EM_ORACLE_H
 

@@ -371,7 +371,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteNode(String node);
     /**
-     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. When it fails midway the network keeps the changes made so far, and the message says so.
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. The other nodes keep their evidence of every kind and the targets stay, so that the probability of the evidence and the posteriors of the other nodes are those before the call; the node's own evidence goes with it. The new tables are computed by the network's algorithm ({@link #setBayesianAlgorithm(int)}), one update per configuration of a child's new parents: exact with the exact algorithms, estimates with a sampling one. When it fails midway the network keeps the changes made so far, and the message says so.
      *
      * @param node the node's handle
      * @throws TARSKException when this object was closed
@@ -379,10 +379,12 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -51 ("TARSK error -51 in function MarginalizeNode") when a child has no probability table, or a new parent would have no outcomes; the message names them
      * @throws TARSKException with code -42 ("TARSK error -42 in function MarginalizeNode") when the children's new tables would not fit in memory
      * @throws TARSKException with code -11 ("TARSK error -11 in function MarginalizeNode") when summing the node out would close a cycle
+     * @throws TARSKException with code -2 ("TARSK error -2 in function MarginalizeNode") when a child is set by intervention ({@link #setControlledValue(int, int)}) and would become a parent of another child, whose new table would read the intervention as an observation; the message names both, and nothing changes (clear the intervention first)
+     * @throws TARSKException with code -1 ("TARSK error -1 in function MarginalizeNode") when the network's algorithm is polytree propagation and the network has a loop; nothing changes
      */
     public synchronized native void marginalizeNode(int node);
     /**
-     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. When it fails midway the network keeps the changes made so far, and the message says so.
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. The other nodes keep their evidence of every kind and the targets stay, so that the probability of the evidence and the posteriors of the other nodes are those before the call; the node's own evidence goes with it. The new tables are computed by the network's algorithm ({@link #setBayesianAlgorithm(int)}), one update per configuration of a child's new parents: exact with the exact algorithms, estimates with a sampling one. When it fails midway the network keeps the changes made so far, and the message says so.
      *
      * @param node the node's identifier
      * @throws TARSKException when this object was closed
@@ -390,6 +392,8 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -51 ("TARSK error -51 in function MarginalizeNode") when a child has no probability table, or a new parent would have no outcomes; the message names them
      * @throws TARSKException with code -42 ("TARSK error -42 in function MarginalizeNode") when the children's new tables would not fit in memory
      * @throws TARSKException with code -11 ("TARSK error -11 in function MarginalizeNode") when summing the node out would close a cycle
+     * @throws TARSKException with code -2 ("TARSK error -2 in function MarginalizeNode") when a child is set by intervention ({@link #setControlledValue(int, int)}) and would become a parent of another child, whose new table would read the intervention as an observation; the message names both, and nothing changes (clear the intervention first)
+     * @throws TARSKException with code -1 ("TARSK error -1 in function MarginalizeNode") when the network's algorithm is polytree propagation and the network has a loop; nothing changes
      */
     public synchronized native void marginalizeNode(String node);
     /**

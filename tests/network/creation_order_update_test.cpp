@@ -1,0 +1,352 @@
+// The belief update does not depend on how the network came to be. One
+// random network of probability and truth tables (support/network_plan.h)
+// is built several ways: its nodes created in a random order, its arcs
+// added in another random order once every node exists (each table laid
+// out for the parent order that gave), its evidence (findings,
+// likelihoods, interventions) and targets set in a random order, relevance
+// reasoning on, off before the evidence or switched off after it, and read
+// back from the text of one of them. Under every algorithm code each way
+// must answer alike, and as enumeration of the test's own model says:
+// - the evidence each way holds is what was set, and the outcomes
+//   propagation implies are the same whatever the order (routes with the
+//   same relevance switch and the same evidence accepted);
+// - an update refuses exactly when what it is asked for (the targets, else
+//   every node) depends on impossible evidence (support/dependence_oracle.h),
+//   but where a sampler keeps no sample (-5) or polytree propagation meets
+//   a loop (-1);
+// - the values asked for are valid and are the posteriors given the
+//   evidence they depend on: exactly for the exact codes (and loopy
+//   propagation on networks without loops), within five standard errors of
+//   rejection sampling for the samplers (four times that for backward and
+//   EPIS sampling);
+// - the probability of the evidence is the model's, 0 when impossible, by
+//   the junction tree and by the chain rule;
+// - a refused finding has a reason: with the evidence accepted before it,
+//   it has probability 0.
+// The evidence is a forward sample's findings, interventions on nodes no
+// finding lies below (an intervention is refused above an observation,
+// whatever the order), likelihoods, and now and then one finding the rest
+// rules out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "network/algorithm_settings.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/dependence_oracle.h"
+#include "support/evidence_model.h"
+#include "support/network_builder.h"
+#include "support/network_plan.h"
+#include "support/planned_evidence.h"
+#include "support/random_network.h"
+#include "support/seed_count.h"
+
+namespace creation_order_update_test {
+
+namespace {
+
+using tarsk_test::EvidenceModel;
+using tarsk_test::NetworkPlan;
+using tarsk_test::WithEvidence;
+typedef tarsk_test::PlannedEvidence Item;
+
+// How a route treats relevance reasoning.
+enum Relevance { kOn, kOffBefore, kOffAfter };
+
+struct Route {
+  std::string name;
+  VRK_network net;
+  std::vector<int> handles;  // by plan index
+  std::vector<bool> accepted;
+  Relevance relevance = kOn;
+  std::string evidence;  // the evidence state after setting, as text
+};
+
+// Per node: the real evidence, whether implied, whether controlled, the likelihoods.
+std::string EvidenceText(VRK_network& net, const std::vector<int>& handles) {
+  std::string out;
+  for (int h : handles) {
+    const VRK_nodeVal* value = net.GetNode(h)->GetValue();
+    out += std::string(net.GetNode(h)->GetId()) + ":";
+    if (value->HasEvidence())
+      out += std::to_string(value->GetEvidence()) + (value->HasPropagatedEvidence() ? "i" : "") +
+             (value->IsControlled() ? "c" : "");
+    std::vector<double> likelihoods;
+    if (value->GetVirtualEvidence(likelihoods) == 0)
+      for (double v : likelihoods) out += " " + std::to_string(v);
+    out += net.IsTarget(h) == 1 ? " t; " : "; ";
+  }
+  return out;
+}
+
+bool IsSampler(int code) { return (code >= 1 && code <= 8 && code != 2); }
+bool IsExact(int code) { return code == 0 || code == 2 || code >= 10; }
+
+struct Counts {
+  int updates = 0, refusals = 0, impossible = 0, samplerValues = 0, exactValues = 0, refusedFindings = 0,
+      compared = 0;
+};
+
+const int kSamples = 4000;
+const double kStandardErrors = 5;
+
+class Check {
+ public:
+  Check(const NetworkPlan& plan, const EvidenceModel& bare, const std::vector<Item>& items, std::string label,
+        Counts& counts)
+      : plan_(plan), bare_(bare), items_(items), label_(std::move(label)), counts_(counts) {}
+
+  // Sets the items in the route's order; every refusal must have a reason.
+  void SetEvidence(Route& route, const std::vector<int>& order) {
+    route.accepted.assign(items_.size(), false);
+    std::vector<Item> applied;
+    for (int i : order) {
+      const Item& item = items_[static_cast<size_t>(i)];
+      int status = tarsk_test::Enter(route.net, route.handles[static_cast<size_t>(item.node)], item);
+      if (status == 0) {
+        route.accepted[static_cast<size_t>(i)] = true;
+        continue;
+      }
+      counts_.refusedFindings++;
+      // A reason: the item with what was accepted before it is impossible.
+      std::vector<bool> upTo = route.accepted;
+      upTo[static_cast<size_t>(i)] = true;
+      std::vector<std::vector<double>> posteriors;
+      double p = WithEvidence(bare_, items_, upTo).Enumerate(posteriors);
+      EXPECT_TRUE(item.kind == Item::kFinding && p == 0)
+          << label_ << ", " << route.name << ": " << tarsk_test::Describe(item, plan_) << " refused with " << status
+          << " without a reason";
+    }
+    route.evidence = EvidenceText(route.net, route.handles);
+  }
+
+  // One update of the route under the code against the model.
+  struct Answer {
+    int status = 0;
+    std::vector<std::vector<double>> values;  // by plan index, empty when not valid
+  };
+  Answer Update(Route& route, int code, bool polytreePlan) {
+    Answer out;
+    VRK_network& net = route.net;
+    net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+    net.SetNumberOfSamples(kSamples);
+    net.SetRandSeed(5);
+    // Loopy propagation's messages cross a tree within as many iterations
+    // as it has nodes; the beliefs read them one iteration later.
+    VRK_episParams params;
+    params.proplen = static_cast<int>(plan_.size()) + 1;
+    EXPECT_EQ(net.SetEpisParams(params), 0);
+    net.InvalidateValues();
+    out.status = net.UpdateBeliefs();
+    counts_.updates++;
+    for (int h : route.handles)
+      out.values.push_back(net.GetNode(h)->GetValue()->IsValid() ? tarsk_test::ValueOf(net, h) : std::vector<double>());
+
+    std::string where = label_ + ", " + route.name + ", code " + std::to_string(code);
+    EvidenceModel model = WithEvidence(bare_, items_, route.accepted);
+    std::vector<std::vector<double>> all, given;
+    double pe = model.Enumerate(all);
+    double pGiven = pe > 0 ? pe : tarsk_test::EnumerateDependedEvidence(model, given);
+    if (pe > 0) given = all;
+    bool targets = net.GetNumberOfTargets() > 0;
+    bool mayFail = (IsSampler(code) && out.status == -5) || (code == 2 && out.status == -1 && !polytreePlan);
+    if (pGiven == 0) counts_.impossible++;
+    if (out.status != 0) counts_.refusals++;
+    if (pGiven > 0 && out.status != 0 && !mayFail) {
+      ADD_FAILURE() << where << ": refused with " << out.status << " where what is asked for depends on possible evidence ("
+                    << net.GetLogger()->GetLastErrorMessage() << ")";
+      return out;
+    }
+    if (pGiven == 0 && out.status == 0) ADD_FAILURE() << where << ": answered what depends on impossible evidence";
+    if (out.status != 0 || pGiven == 0) return out;
+
+    bool exact = IsExact(code) || (code == 9 && polytreePlan);
+    for (size_t i = 0; i < plan_.size(); i++) {
+      if (targets && net.IsTarget(route.handles[i]) != 1) continue;
+      const std::string node = where + ", node " + plan_[i].id;
+      const std::vector<double>& got = out.values[i];
+      if (got.empty()) {
+        ADD_FAILURE() << node << ": not valid after the update";
+        continue;
+      }
+      const VRK_nodeVal* value = net.GetNode(route.handles[i])->GetValue();
+      std::vector<double> expected = given[i];
+      if (value->HasEvidence()) {
+        // Evidence the update depends on shows its outcome, which the
+        // model must hold certain.
+        if (pe > 0) {
+          EXPECT_NEAR(given[i][static_cast<size_t>(value->GetEvidence())], 1, 1e-9) << node << " holds evidence";
+        }
+        expected.assign(got.size(), 0.0);
+        expected[static_cast<size_t>(value->GetEvidence())] = 1;
+      }
+      if (got.size() != expected.size()) {
+        ADD_FAILURE() << node << ": " << got.size() << " entries, " << expected.size() << " expected";
+        continue;
+      }
+      if (exact) {
+        counts_.exactValues++;
+        for (size_t j = 0; j < got.size(); j++) EXPECT_NEAR(got[j], expected[j], 1e-9) << node << " outcome " << j;
+      } else if (IsSampler(code) && pe > 0) {
+        // Logic sampling keeps only the samples that agree with the evidence.
+        double effective = kSamples * pe;
+        if (code == 1 && effective < 200) continue;
+        counts_.samplerValues++;
+        // Backward sampling spreads wider than rejection sampling (see
+        // sampling_accuracy_test.cpp), and so does EPIS sampling here: on
+        // the network of seed 28374 (findings n0 = 1 and n5 = 0), 200 runs
+        // at different seeds put n1's posterior 0.0977 at a mean of 0.0982
+        // with a deviation of 0.0197, where logic sampling's is 0.0077.
+        double spread = code == 6 || code == 8 ? 4 : 1;
+        for (size_t j = 0; j < got.size(); j++) {
+          double tolerance = spread * kStandardErrors * std::sqrt(expected[j] * (1 - expected[j]) / effective) + 1e-12;
+          EXPECT_NEAR(got[j], expected[j], tolerance) << node << " outcome " << j << ", P(e) " << pe;
+        }
+      }
+    }
+    return out;
+  }
+
+  void ProbabilityOfEvidence(Route& route) {
+    EvidenceModel model = WithEvidence(bare_, items_, route.accepted);
+    std::vector<std::vector<double>> posteriors;
+    double pe = model.Enumerate(posteriors);
+    for (bool chain : {false, true}) {
+      route.net.SetDefaultBNAlgorithm(0);
+      double p = -1;
+      int status = route.net.ProbEvidence(&p, chain);
+      std::string where = label_ + ", " + route.name + (chain ? ", chain rule" : "");
+      EXPECT_EQ(status, 0) << where;
+      if (pe == 0) {
+        EXPECT_EQ(p, 0) << where;
+      } else {
+        EXPECT_NEAR(p, pe, 1e-9 * pe) << where;
+      }
+    }
+  }
+
+ private:
+  const NetworkPlan& plan_;
+  const EvidenceModel& bare_;
+  const std::vector<Item>& items_;
+  std::string label_;
+  Counts& counts_;
+};
+
+// Every code in turn over the seeds, the exact ones in every seed.
+std::vector<int> CodesOf(int seed) {
+  std::vector<int> codes = {0, 2, 9, 10, 11, 12};
+  static const int kSamplers[] = {1, 3, 4, 5, 6, 7, 8};
+  codes.push_back(kSamplers[seed % 7]);
+  codes.push_back(kSamplers[(seed + 3) % 7]);
+  return codes;
+}
+
+TEST(CreationOrderUpdate, EveryOrderOfBuildingAndSettingAnswersAsEnumeration) {
+  Counts counts;
+  for (int seed : tarsk_test::Seeds(120)) {
+    std::mt19937 rng(static_cast<unsigned>(seed) * 2246822519u + 3u);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    VRK_network reference;
+    tarsk_test::RandomNetworkShape shape =
+        tarsk_test::MakeShape(3 + pick(5), 3, 3, seed % 3 == 0 ? 0.4 : 0.15, seed % 2 == 0 ? 0.2 : 0.0);
+    std::vector<int> made = tarsk_test::MakeRandomNetwork(reference, rng, shape);
+    std::vector<int> handles;
+    NetworkPlan plan = tarsk_test::PlanOfNetwork(reference, &handles);
+    // Deterministic rows become truth tables now and then.
+    for (tarsk_test::PlannedNode& n : plan) {
+      bool oneHot = true;
+      for (double v : n.table) oneHot = oneHot && (v == 0 || v == 1);
+      if (oneHot && pick(2) == 0) n.type = 20;
+    }
+    EvidenceModel bare = tarsk_test::ModelOfPlan(plan);
+    std::vector<Item> items = tarsk_test::DrawPlannedEvidence(reference, handles, bare, seed % 3 == 1, rng);
+    bool polytreePlan = tarsk_test::IsSinglyConnected(plan);
+    std::string label = "seed " + std::to_string(seed);
+    for (const Item& item : items) label += "; " + tarsk_test::Describe(item, plan);
+    Check check(plan, bare, items, label, counts);
+
+    // The routes: the plan's own order, then shuffled ones with each
+    // relevance switch, then one read back from a shuffled one's text.
+    const int kRoutes = 5;
+    std::vector<Route> routes(kRoutes);
+    std::string text;
+    for (int r = 0; r < kRoutes; r++) {
+      Route& route = routes[static_cast<size_t>(r)];
+      route.relevance = static_cast<Relevance>(r == 0 ? kOn : (r - 1) % 3);
+      tarsk_test::BuildOrder order = r == 0 ? tarsk_test::PlanOrder(plan) : tarsk_test::ShuffledOrder(plan, rng);
+      route.name = r == 0 ? "plan order" : "shuffled " + std::to_string(r);
+      if (r == kRoutes - 1) {
+        route.name = "read back";
+        ASSERT_EQ(route.net.ReadString(text.c_str()), 0) << route.net.GetLogger()->GetLastErrorMessage();
+        for (const tarsk_test::PlannedNode& n : plan) route.handles.push_back(route.net.FindNode(n.id.c_str()));
+      } else {
+        route.handles = tarsk_test::BuildFromPlan(route.net, plan, order);
+        if (r == 1) {
+          ASSERT_EQ(route.net.WriteString(text), 0);
+        }
+      }
+      if (::testing::Test::HasFatalFailure()) return;
+      route.name += route.relevance == kOn ? ", relevance on" : route.relevance == kOffBefore ? ", relevance off" : ", relevance switched off after the evidence";
+      if (route.relevance == kOffBefore) route.net.SetRelevanceOn(false);
+      std::vector<int> evidenceOrder(items.size());
+      for (size_t i = 0; i < items.size(); i++) evidenceOrder[i] = static_cast<int>(i);
+      if (r > 0) std::shuffle(evidenceOrder.begin(), evidenceOrder.end(), rng);
+      check.SetEvidence(route, evidenceOrder);
+      if (route.relevance == kOffAfter) route.net.SetRelevanceOn(false);
+    }
+    // What propagation implies does not depend on the order.
+    for (int r = 1; r < kRoutes; r++)
+      for (int q = 0; q < r; q++) {
+        const Route &a = routes[static_cast<size_t>(q)], &b = routes[static_cast<size_t>(r)];
+        if (a.relevance == b.relevance && a.accepted == b.accepted) {
+          EXPECT_EQ(a.evidence, b.evidence) << label << ": " << a.name << " against " << b.name;
+        }
+      }
+    for (Route& route : routes) check.ProbabilityOfEvidence(route);
+    for (int code : CodesOf(seed)) {
+      std::vector<Check::Answer> answers;
+      for (Route& route : routes) answers.push_back(check.Update(route, code, polytreePlan));
+      // Routes of the same evidence answer alike (a sampler may keep no
+      // sample by one route and some by another).
+      for (int r = 1; r < kRoutes; r++) {
+        const Check::Answer &a = answers[0], &b = answers[static_cast<size_t>(r)];
+        if (routes[0].accepted != routes[static_cast<size_t>(r)].accepted || IsSampler(code)) continue;
+        counts.compared++;
+        EXPECT_EQ(a.status, b.status) << label << ", code " << code << ": " << routes[static_cast<size_t>(r)].name;
+        if (a.status != 0 || b.status != 0) continue;
+        // The values asked for; others may stay valid where relevance
+        // reasoning holds an implied outcome.
+        for (size_t i = 0; i < plan.size(); i++) {
+          if (routes[0].net.GetNumberOfTargets() > 0 && routes[0].net.IsTarget(routes[0].handles[i]) != 1) continue;
+          EXPECT_EQ(a.values[i].empty(), b.values[i].empty())
+              << label << ", code " << code << ", node " << plan[i].id << ": validity by " << routes[static_cast<size_t>(r)].name;
+        }
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  // The draws reach what they are for.
+  EXPECT_GT(counts.exactValues, 1000);
+  EXPECT_GT(counts.samplerValues, 100);
+  EXPECT_GT(counts.impossible, 20);
+  EXPECT_GT(counts.refusals, 20);
+  EXPECT_GT(counts.compared, 500);
+  std::printf("[ counts   ] %d updates, %d refused, %d on impossible evidence, %d exact and %d sampled values, %d findings refused, %d route pairs compared\n",
+              counts.updates, counts.refusals, counts.impossible, counts.exactValues, counts.samplerValues,
+              counts.refusedFindings, counts.compared);
+}
+
+}  // namespace
+
+}  // namespace creation_order_update_test
