@@ -360,6 +360,11 @@ class VRK_network {
   // parents), in every row, or where its parents with evidence are at their
   // outcomes, which are named.
   std::string ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const;
+  // Where the node's parents with evidence are at their outcomes, named as
+  // the reason above names them (" where A = a0, B = b1"), or " in every
+  // row, whatever its parents" when none has evidence; "" for a node
+  // without parents.
+  std::string ParentEvidenceText(int handle, const VRK_intArray& coordinates) const;
   // Evidence of a plate node in a slice after the first changed: every
   // value without evidence, and every plate node's, is stale. 0.
   int RelevanceOnTemporalEvidence(int handle);
@@ -940,9 +945,6 @@ class VRK_network {
   bool ClearingRederivesLocally() const;
   bool ArcReachesImplied(int parent, int child);
   bool AnyPropagatedEvidence();
-  // Whether a change of the node's table, parents or outcomes may have ruled
-  // out an implied outcome (relevance_passes.cpp).
-  bool RedefinitionMayRuleOutImplied(int handle);
   bool IsInfluenceDiagramCached();
   // Whether some node is outside the contemporal part (a temporal plate).
   // The walk follows neither temporal arcs nor evidence of later slices, and

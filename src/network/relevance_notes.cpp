@@ -172,10 +172,6 @@ void VRK_network::StartEvidenceHistory() {
     if (CountsAsEvidence(slots_[h]->GetValue()->EvidenceFlags())) AddToEvidenceHistory(h);
   for (int h : pending_.cleared)
     if (IsValidHandle(h)) AddToEvidenceHistory(h);
-  // A restart walks up from its node whatever the node's evidence, as a
-  // finding's walk does.
-  for (int h : pending_.restarts)
-    if (IsValidHandle(h)) AddToEvidenceHistory(h);
 }
 
 void VRK_network::AddToEvidenceHistory(int handle) {
