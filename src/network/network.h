@@ -455,6 +455,14 @@ class VRK_network {
     if (pending_.Any()) RunPendingRelevance(nullptr);
   }
   bool HasPendingRelevance() const { return pending_.Any(); }
+  // How many entries the relevance bookkeeping holds for changes it has not
+  // settled yet: the notes of the walks owed, the nodes whose propagation is
+  // to be decided again and the nodes given implied outcomes. Findings set
+  // and cleared over and over with nothing read in between leave it within
+  // a few times the network's size.
+  size_t RelevanceBookkeepingSize() const {
+    return pending_.Size() + certainTables_.PendingSize() + propagated_.size();
+  }
   // Relevance reasoning notes changes and walks them together when their
   // result is needed (on, the default) or walks each change at once (off).
   // The values made stale are the same either way; tests compare the two.
@@ -912,6 +920,10 @@ class VRK_network {
   // Walks the notes, seeing the nodes of the overrides (per handle, -1 for
   // none) with those evidence flags.
   void RunPendingRelevance(const std::vector<int>* overrides) noexcept;
+  // Walks the notes once they hold a few times as many entries as the
+  // network has nodes: changes repeated with nothing read in between would
+  // otherwise make them grow without bound.
+  void BoundRelevanceNotes();
   void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
   // Memory ran out half way through relevance reasoning: every value without
   // real evidence (every decision's and plate node's too) is stale, the

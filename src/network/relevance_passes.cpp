@@ -228,7 +228,10 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
     pending_.structural.push_back(handle);
   else if (kind != kRemovalPass)
     pending_.redefined.push_back(handle);
-  if (now) RunPendingRelevance(nullptr);
+  if (now)
+    RunPendingRelevance(nullptr);
+  else
+    BoundRelevanceNotes();
   return 0;
 }
 
@@ -402,7 +405,10 @@ int VRK_network::FindingPass(int handle) {
   // without evidence (an implied outcome separates nothing): the walk from
   // this node reaches every value the finding can change.
   pending_.set.push_back(handle);
-  if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
+  if (!CanDeferRelevance(kOnEvidenceSet, handle))
+    RunPendingRelevance(nullptr);
+  else
+    BoundRelevanceNotes();
   return 0;
 }
 
@@ -506,7 +512,10 @@ int VRK_network::RelevanceOnIntervention(int handle) {
     // connected to them believe: every other value without evidence is
     // stale.
     pending_.invalidateAll = true;
-    if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
+    if (!CanDeferRelevance(kOnEvidenceSet, handle))
+      RunPendingRelevance(nullptr);
+    else
+      BoundRelevanceNotes();
     return OnValueControlled();
   };
   // A controlled node's own table does not apply.
@@ -535,7 +544,10 @@ int VRK_network::NoteSliceChange(int handle, int option) {
     // evidence of a later slice implies none.
     if (!IsRelevanceOn() || !(relevanceOptions_ & option)) return MissedChange(option == kOnTableChanged);
     pending_.slices.push_back(handle);
-    if (!CanDeferRelevance(option)) RunPendingRelevance(nullptr);
+    if (!CanDeferRelevance(option))
+      RunPendingRelevance(nullptr);
+    else
+      BoundRelevanceNotes();
     return 0;
   });
 }

@@ -229,6 +229,12 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
   }
 }
 
+void VRK_network::BoundRelevanceNotes() {
+  // Walking them now marks what walking them later would; it costs at most
+  // the network once per so many changes.
+  if (pending_.Size() > 4 * static_cast<size_t>(GetSlotCount()) + 64) RunPendingRelevance(nullptr);
+}
+
 void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides) {
   bool dynamic = IsDynamicCached();
   // A change an influence-diagram solve answered for: every solved value
