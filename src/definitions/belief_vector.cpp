@@ -87,6 +87,7 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   VRK_evidenceChange change(GetNetwork(), 0, GetHandle());
   // Real evidence is replaced; propagated evidence stays beside it.
   if (EvidenceFlags() & kEvidence) ClearEvidence();
+  bool ruledOut = LikelihoodsRuleOutImplied();
   NoteChange(true);
   AddFlags(kVirtual);
   std::vector<double>* stored = new std::vector<double>(values, values + count);
@@ -94,8 +95,12 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   virtual_ = stored;
   NormalizeLikelihoods(*virtual_, sum);
   // Likelihoods that rule out the outcome other evidence implies leave the
-  // value no posterior.
-  if (LikelihoodsRuleOutImplied()) MarkInvalid();
+  // value no posterior; likelihoods that no longer do let it show its
+  // outcome again.
+  if (LikelihoodsRuleOutImplied())
+    MarkInvalid();
+  else if (ruledOut && !IsPlateNode())
+    RecordEvidence(GetEvidence(), false);
   return GetNetwork()->InvalidateValuesIfRelevance();
 }
 

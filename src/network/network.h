@@ -942,20 +942,18 @@ class VRK_network {
   // Whether the change of the event (at the node, when one is given) can
   // join the walks owed.
   bool CanDeferRelevance(int event, int handle = -1);
-  // Whether a finding on the node would make a node with propagated
-  // evidence (and a parent without evidence), or a decision, an ancestor of
-  // evidence: the first then bounces walks it stopped, and walks do not
-  // climb through the other (pending_relevance.h).
-  bool FindingReachesImplied(int handle);
-  // The same for clearing the node's finding (such a node would stop being
+  // Whether a finding on the node would make a decision an ancestor of
+  // evidence: walks do not climb through it (pending_relevance.h).
+  bool FindingReachesDecision(int handle);
+  // The same for clearing the node's finding (a decision would stop being
   // an ancestor of evidence) and for a new arc; true when memory runs out
   // finding out.
-  bool ClearingDropsImplied(int handle);
+  bool ClearingDropsDecision(int handle);
   // Whether the pass of a finding cleared now derives again only what the
   // finding reached, the implied findings held being all the evidence
   // implies (RederiveAfterClearing).
   bool ClearingRederivesLocally() const;
-  bool ArcReachesImplied(int parent, int child);
+  bool ArcReachesDecision(int parent, int child);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();
   // Whether some node is outside the contemporal part (a temporal plate).

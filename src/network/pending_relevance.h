@@ -119,13 +119,12 @@ struct VRK_pendingRelevance {
 // or takes away starts no walk and stops none. A value whose implied
 // outcome comes or goes is set with it (its outcome, or stale). The walks
 // are the walks of the same changes without propagation, and the argument
-// above holds for them as it stands. Some changes are still walked at once
-// with the notes where implied outcomes are held (CanDeferRelevance, and a
-// finding or a new arc that reaches a node with propagated evidence, or a
-// finding cleared that takes one out of the ancestors of evidence): that
-// costs walks, never a stale value. A finding cleared while the propagated
-// evidence is all the evidence implies derives again only what rested on it
-// (implied_after_clearing.cpp).
+// above holds for them as it stands. Changes other than findings set or
+// cleared are still walked at once with the notes where implied outcomes
+// are held (CanDeferRelevance), and so are those whose pass changes an
+// implied outcome: that costs walks, never a stale value. A finding cleared
+// while the propagated evidence is all the evidence implies derives again
+// only what rested on it (implied_after_clearing.cpp).
 //
 // Influence diagrams. A walk that reaches a utility makes every decision's
 // value stale; decisions do not pass a walk that comes from a child. The

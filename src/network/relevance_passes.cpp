@@ -296,7 +296,7 @@ void VRK_network::BeforeArcAdded(int parent, int child) {
   // of the arc does not climb through to the nodes above it.
   bool owed = pending_.Any();
   if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded, child) ||
-               ArcReachesImplied(parent, child)))
+               ArcReachesDecision(parent, child)))
     RunPendingRelevance(nullptr);
 }
 

@@ -176,8 +176,9 @@ TEST(FindingsRuledOut, AValueBeyondAnImpliedNodeRestsOnTheEvidenceOnItsOtherSide
 // C (0.5, 0.5) -> X, a copy. C = 1 implies X = 1; X's likelihoods (1, 0)
 // rule that out: X has no posterior, in either order of the two, and stays
 // stale through an update that asks for T apart, while an update asking
-// for X, or for everything, refuses. Cleared, the likelihoods leave X
-// showing its implied outcome again.
+// for X, or for everything, refuses. Replaced by likelihoods that leave it
+// possible, or cleared, the likelihoods leave X showing its implied outcome
+// again.
 TEST(FindingsRuledOut, AnImpliedNodeWhoseOwnLikelihoodsRuleItsOutcomeOutIsNeverValid) {
   for (bool likelihoodsFirst : {false, true}) {
     std::string where = likelihoodsFirst ? "likelihoods first" : "finding first";
@@ -207,6 +208,13 @@ TEST(FindingsRuledOut, AnImpliedNodeWhoseOwnLikelihoodsRuleItsOutcomeOutIsNeverV
     ASSERT_EQ(net.ClearAllTargets(), 0);
     tarsk_test::ExpectRefusedChangingNothing(
         net, -43, [&] { return net.UpdateBeliefs(); }, where + ", no target");
+    EXPECT_FALSE(Value(net, x)->IsValid()) << where;
+    // Likelihoods that leave the implied outcome possible let X show it;
+    // those that rule it out again take it away.
+    ASSERT_EQ(Value(net, x)->SetVirtualEvidence(std::vector<double>{0.4, 0.6}), 0) << where;
+    ASSERT_TRUE(Value(net, x)->IsValid()) << where;
+    EXPECT_EQ(ValueOf(net, x), (std::vector<double>{0, 1})) << where;
+    ASSERT_EQ(Value(net, x)->SetVirtualEvidence(std::vector<double>{1, 0}), 0) << where;
     EXPECT_FALSE(Value(net, x)->IsValid()) << where;
     ASSERT_EQ(Value(net, x)->ClearEvidence(), 0) << where;
     ASSERT_EQ(Implied(net, x), 1) << where;
