@@ -289,8 +289,7 @@ class VRK_evidencePropagation {
     f.stage = kDone;
     if (!TakesPropagatedEvidence(type) || !node->GetValue()->HasEvidence()) return 0;
     if (node->GetValue()->IsControlled()) return 0;
-    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
-    if (table == nullptr) return 0;
+    if (node->GetDefinition()->GetExpandedDefinition() == nullptr) return 0;
     net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
     f.parentIndex = 0;
     f.stage = kParents;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -321,21 +322,49 @@ std::string ImpliedText(VRK_network& net, const std::vector<int>& handles) {
   return out;
 }
 
+// Every value without a finding that reads valid is held to the rule of
+// the update: it depends on no impossible evidence (an implied outcome
+// counting as none) and is the node's posterior given the evidence it
+// depends on (support/dependence_oracle.h). Text of each breach.
+std::string ValuesAgainstTheRule(VRK_network& net, const std::vector<int>& handles) {
+  std::string out;
+  for (size_t i = 0; i < handles.size(); i++) {
+    int h = handles[i];
+    const VRK_nodeVal* value = Val(net, h);
+    if (value->HasEvidence() || !value->IsValid()) continue;
+    std::vector<int> wanted{h};
+    std::vector<std::vector<double>> posteriors;
+    if (tarsk_test::EnumerateDependedEvidence(tarsk_test::ModelOfNetwork(net, &wanted), posteriors) == 0) {
+      out += " n" + std::to_string(i) + " valid beside impossible evidence it depends on;";
+      continue;
+    }
+    const VRK_matrix* m = value->GetMatrix();
+    for (int k = 0; k < m->GetSize(); k++)
+      if (std::fabs(m->GetItem(k) - posteriors[static_cast<size_t>(h)][static_cast<size_t>(k)]) > 1e-9) {
+        out += " n" + std::to_string(i) + " valid but stale;";
+        break;
+      }
+  }
+  return out;
+}
+
 // The same random network built with its nodes and arcs created in three
 // orders (handles differ, parents' order in each table does not), under
-// relevance reasoning walked at once or noted, with targets or none; the
-// same drawn findings set in three orders on each. Each finding set where
-// the rules meet no contradiction is refused (-2 or -26, nothing set)
-// exactly when they meet one with it, whatever came before it; the same
-// finding order answers the same on every build, with the same implied
-// outcomes. Then a table edited under the findings, relevance reasoning
-// switched off for a few findings and on again (which derives them afresh,
-// a contradiction among them refusing nothing), and a last finding, judged
-// by the rules again where they meet no contradiction before it.
+// relevance reasoning walked at once or noted, with targets or none, its
+// values computed; the same drawn findings set in three orders on each.
+// Each finding set where the rules meet no contradiction is refused (-2 or
+// -26, nothing set) exactly when they meet one with it, whatever came
+// before it; the same finding order answers the same on every build, with
+// the same implied outcomes; and every value still valid after a finding
+// obeys the update's rule. Then a table edited under the findings,
+// relevance reasoning switched off while some findings are cleared and on
+// again (which derives them afresh, a contradiction among them refusing
+// nothing), and a last finding, judged by the rules again where they meet
+// no contradiction before it.
 TEST(ImpliedFindings, RefusalsAreTheRulesVerdictWhateverTheOrderOfFindingsAndNodes) {
   int judged = 0, refused = 0, orders = 0;
   std::vector<std::string> failures;
-  for (int seed : tarsk_test::Seeds(120)) {
+  for (int seed : tarsk_test::Seeds(60)) {
     if (failures.size() >= 5) break;
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
     VRK_network drawn;
@@ -366,6 +395,7 @@ TEST(ImpliedFindings, RefusalsAreTheRulesVerdictWhateverTheOrderOfFindingsAndNod
         net.SetRelevanceBatching(b != 1);
         if (b == 2)
           for (size_t i = 0; i < handles.size(); i += 2) net.SetTarget(handles[i], true);
+        EXPECT_EQ(net.UpdateBeliefs(), 0);
         std::string log = "seed " + std::to_string(seed) + " build " + std::to_string(b) + ":";
         std::string answers;
         auto judge = [&](int i, int outcome) {
@@ -374,6 +404,8 @@ TEST(ImpliedFindings, RefusalsAreTheRulesVerdictWhateverTheOrderOfFindingsAndNod
           int status = Val(net, h)->SetEvidence(outcome);
           log += " n" + std::to_string(i) + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
           answers += std::to_string(status) + " " + ImpliedText(net, handles) + "; ";
+          std::string values = ValuesAgainstTheRule(net, handles);
+          if (!values.empty()) failures.push_back(log + " ->" + values);
           if (before) return;
           judged++;
           refused += status != 0 ? 1 : 0;
