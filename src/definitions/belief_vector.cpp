@@ -87,13 +87,26 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   VRK_evidenceChange change(GetNetwork(), 0, GetHandle());
   // Real evidence is replaced; propagated evidence stays beside it.
   if (EvidenceFlags() & kEvidence) ClearEvidence();
+  bool ruledOut = LikelihoodsRuleOutImplied();
   NoteChange(true);
   AddFlags(kVirtual);
   std::vector<double>* stored = new std::vector<double>(values, values + count);
   delete virtual_;
   virtual_ = stored;
   NormalizeLikelihoods(*virtual_, sum);
+  // Likelihoods that rule out the outcome other evidence implies leave the
+  // value no posterior; likelihoods that no longer do let it show its
+  // outcome again.
+  if (LikelihoodsRuleOutImplied())
+    MarkInvalid();
+  else if (ruledOut && !IsPlateNode())
+    RecordEvidence(GetEvidence(), false);
   return GetNetwork()->InvalidateValuesIfRelevance();
+}
+
+bool VRK_beliefVector::ImpliedLikelihoodIsZero() const {
+  int e = GetEvidence();
+  return virtual_ != nullptr && e >= 0 && e < static_cast<int>(virtual_->size()) && (*virtual_)[static_cast<size_t>(e)] == 0;
 }
 
 int VRK_beliefVector::SetVirtualEvidence(const std::vector<double>& likelihoods) {
@@ -108,11 +121,14 @@ int VRK_beliefVector::ClearVirtualEvidence() {
   if (!(EvidenceFlags() & kVirtual)) return -3;
   VRK_updateScope scope(GetNetwork(), true);
   NoteChange(true);
+  bool ruledOut = LikelihoodsRuleOutImplied();
   delete virtual_;
   virtual_ = nullptr;
   RemoveFlags(kVirtual);
-  // A value with real or propagated evidence keeps showing it.
+  // A value with real or propagated evidence keeps showing it; an implied
+  // outcome the likelihoods ruled out shows again.
   if (!HasEvidence()) MarkInvalid();
+  if (ruledOut && !IsPlateNode()) RecordEvidence(GetEvidence(), false);
   return 0;
 }
 

@@ -33,6 +33,7 @@ class VRK_beliefVector : public VRK_discVal {
   const std::vector<double>* GetVirtualLikelihoods() const { return virtual_; }
 
  protected:
+  bool ImpliedLikelihoodIsZero() const override;
   void RemapVirtualEvidence(int kind, int position, const VRK_intArray* permutation) override;
 
  private:

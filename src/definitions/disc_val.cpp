@@ -199,7 +199,8 @@ int VRK_discVal::SetPropagatedEvidence(int outcome) {
   int status = RecordEvidence(outcome, false);
   if (status != 0) return status;
   AddFlags(kPropagated);
-  if (IsPlateNode()) MarkInvalid();
+  // Likelihoods that give the outcome 0 leave the value no posterior.
+  if (IsPlateNode() || LikelihoodsRuleOutImplied()) MarkInvalid();
   GetNetwork()->OnPropagatedEvidenceSet(GetHandle());
   return 0;
 }

@@ -144,11 +144,19 @@ class VRK_nodeVal {
   // a value valid waits for the reasoning owed, unless the value has
   // evidence: relevance reasoning never makes such a value stale, save a
   // decision's (a walk that reaches a utility makes every decision stale).
+  // A value whose own likelihoods rule out the outcome other evidence
+  // implies is never valid: its posterior is 0/0, and an update asking for
+  // it refuses.
   void MarkValid() {
     if (!HasEvidence() || GetType() == kPolicyValues) SettleNetwork();
     NoteChange(false);
-    flags_ |= kValid;
+    if (!LikelihoodsRuleOutImplied()) flags_ |= kValid;
     validity_ = 0;
+  }
+  // Whether the value holds an implied outcome (propagated evidence) beside
+  // likelihoods that give it 0.
+  bool LikelihoodsRuleOutImplied() const {
+    return (flags_ & (kPropagated | kVirtual)) == (kPropagated | kVirtual) && ImpliedLikelihoodIsZero();
   }
   void MarkInvalid() {
     NoteChange(false);
@@ -230,9 +238,12 @@ class VRK_nodeVal {
   // the moment its caller returns, so no reasoning owed can concern it.
   void MarkRecordedValid() {
     NoteChange(false);
-    flags_ |= kValid;
+    if (!LikelihoodsRuleOutImplied()) flags_ |= kValid;
     validity_ = 0;
   }
+  // Whether the likelihoods give the evidence outcome 0 (values with
+  // likelihoods answer).
+  virtual bool ImpliedLikelihoodIsZero() const { return false; }
   // Lets the network keep the value's state before it changes, in case the
   // change is refused (full: the evidence, table or virtual evidence is
   // about to change too). Every change of the state goes through here first.

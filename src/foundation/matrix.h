@@ -142,6 +142,12 @@ class VRK_matrix {
   // 1 when every matching item == value, 0 otherwise, -2 for a bad pattern.
   int AllItemsEqual(const VRK_intArray& pattern, double value) const;
   bool SliceAllEqual(int dimA, int posA, int dimB, int posB, double value) const;
+  // Among the items that match the pattern (whose entry for the last
+  // dimension is ignored), the positions of the last dimension that hold an
+  // item other than 0 (NaN included), found in one pass over those items:
+  // answers 0 for none, 1 for one, which `only` receives (else -1), and 2
+  // for more than one. -2 for a bad pattern.
+  int CountNonZeroInLast(const VRK_intArray& pattern, int& only) const;
 
   // ---- Element-wise arithmetic and row copies ---------------------------
   int MultiplyBy(double factor);

@@ -110,3 +110,35 @@ bool VRK_matrix::SliceAllEqual(int dimA, int posA, int dimB, int posB, double va
   pattern[dimB] = posB;
   return AllItemsEqual(pattern, value) == 1;
 }
+
+int VRK_matrix::CountNonZeroInLast(const VRK_intArray& pattern, int& only) const {
+  only = -1;
+  int n = dims_.GetSize();
+  if (pattern.GetSize() < n) return -2;
+  if (items_.GetSize() == 0 || n == 0) return 0;
+  int base = 0;
+  VRK_matrixOdometer walk;
+  for (int i = 0; i + 1 < n; i++) {
+    if (pattern[i] >= dims_[i]) return -2;
+    if (pattern[i] >= 0)
+      base += pattern[i] * strides_[i];
+    else
+      walk.Push(dims_[i], strides_[i], 0);
+  }
+  // The last dimension is the innermost, of stride 1: every block of the
+  // walk is one row.
+  const int m = dims_[n - 1];
+  const double* p = items_.Items() + base;
+  do {
+    const double* row = p + walk.offA;
+    for (int j = 0; j < m; j++) {
+      if (row[j] == 0.0 || j == only) continue;
+      if (only >= 0) {
+        only = -1;
+        return 2;
+      }
+      only = j;
+    }
+  } while (walk.Next());
+  return only >= 0 ? 1 : 0;
+}

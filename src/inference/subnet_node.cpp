@@ -133,11 +133,18 @@ bool VRK_subnetNode::IsSliceConstant(const VRK_subnetNode* parent, int parentOut
   return true;
 }
 
-bool VRK_subnetNode::IsOnlyOutcomeLeft(const VRK_subnetNode* parent, int parentOutcome, int ownOutcome) const {
-  if (ownOutcome < 0 || ownOutcome >= outcomes_) return false;
-  for (int j = 0; j < outcomes_; j++)
-    if (j != ownOutcome && !IsSliceConstant(parent, parentOutcome, j, 0.0)) return false;
-  return true;
+int VRK_subnetNode::OnlyOutcomeLeft(const VRK_subnetNode* parent, int parentOutcome) const {
+  int d = FindParent(parent);
+  if (d < 0 || potential_ == nullptr || outcomes_ < 1 || d >= potential_->GetNumberOfDimensions() - 1) return -1;
+  if (parentOutcome < 0 || parentOutcome >= potential_->GetSizeOfDimension(d)) return -1;
+  VRK_intArray pattern;
+  pattern.SetSize(potential_->GetNumberOfDimensions());
+  pattern.Fill(-1);
+  pattern[d] = parentOutcome;
+  int only = -1;
+  int count = potential_->CountNonZeroInLast(pattern, only);
+  if (count == 0) return 0;
+  return count == 1 ? only : -1;
 }
 
 void VRK_subnetNode::MakeIndicatorPotential() {

@@ -83,9 +83,12 @@ class VRK_subnetNode {
   // ownOutcome equals value exactly.
   bool IsSliceConstant(const VRK_subnetNode* parent, int parentOutcome, int ownOutcome,
                        double value) const;
-  // Whether the parent at parentOutcome leaves this node ownOutcome alone:
-  // every other outcome has probability exactly 0 there.
-  bool IsOnlyOutcomeLeft(const VRK_subnetNode* parent, int parentOutcome, int ownOutcome) const;
+  // The outcome the parent at parentOutcome leaves this node alone, every
+  // other outcome having probability exactly 0 there; -1 when it leaves
+  // several (or the parent is none of this node's). Found in one pass over
+  // the items with the parent at parentOutcome. Where every outcome has
+  // probability 0 (rows that are no distribution), the first.
+  int OnlyOutcomeLeft(const VRK_subnetNode* parent, int parentOutcome) const;
   // A new owned table over the current parents and own outcomes; with
   // evidence and no parents it is 1.0 at the evidence outcome.
   void MakeIndicatorPotential();

@@ -86,10 +86,7 @@ void VRK_subnetNode::PropagateImpliedEvidence() {
       }
       VRK_subnetNode* child = copies[top.first + static_cast<size_t>(top.next++)];
       if (child->mark == kIrrelevant || child->evidence >= 0) continue;
-      int n = child->GetOutcomeCount();
-      int forced = -1;
-      for (int i = 0; i < n && forced < 0; i++)
-        if (child->IsOnlyOutcomeLeft(e, e->evidence, i)) forced = i;
+      int forced = child->OnlyOutcomeLeft(e, e->evidence);
       if (forced < 0) continue;
       child->SetEvidenceState(forced);
       for (int i = 0; i < child->parents.GetSize(); i++) child->parents[i]->RemoveChild(child);

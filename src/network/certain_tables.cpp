@@ -14,6 +14,33 @@ void VRK_certainTables::Grow(int handle) {
     certainChildren_.resize(static_cast<size_t>(handle) + 1, 0);
     acts_.resize(static_cast<size_t>(handle) + 1, 0);
   }
+  // Kept apart: the marks are cleared where the lists empty, also while
+  // every state is unknown.
+  if (static_cast<size_t>(handle) >= inDirty_.size()) {
+    inDirty_.resize(static_cast<size_t>(handle) + 1, 0);
+    inChangedAround_.resize(static_cast<size_t>(handle) + 1, 0);
+  }
+}
+
+// Evidence set and cleared over and over with nothing settling in between
+// (no update, no relevance pass that derives afresh) would otherwise grow
+// the lists without bound.
+void VRK_certainTables::MarkDirty(int handle) {
+  if (handle < 0) return;
+  Grow(handle);
+  char& in = inDirty_[static_cast<size_t>(handle)];
+  if (in) return;
+  in = 1;
+  dirty_.push_back(handle);
+}
+
+void VRK_certainTables::MarkChangedAround(int handle) {
+  if (handle < 0) return;
+  Grow(handle);
+  char& in = inChangedAround_[static_cast<size_t>(handle)];
+  if (in) return;
+  in = 1;
+  changedAround_.push_back(handle);
 }
 
 void VRK_certainTables::Forget(VRK_network& net, int handle) {
@@ -28,13 +55,14 @@ void VRK_certainTables::Forget(VRK_network& net, int handle) {
       const VRK_intArray& parents = node->Parents();
       for (int i = 0; i < parents.GetSize(); i++) {
         certainChildren_[static_cast<size_t>(parents[i])]--;
-        dirty_.push_back(parents[i]);
+        MarkDirty(parents[i]);
       }
     }
-  state = kUnknown;
+  // The marks may have moved with Grow: state_ is read again.
+  state_[static_cast<size_t>(handle)] = kUnknown;
   unknown_.push_back(handle);
-  dirty_.push_back(handle);
-  changedAround_.push_back(handle);
+  MarkDirty(handle);
+  MarkChangedAround(handle);
 }
 
 void VRK_certainTables::ForgetAll() noexcept {
@@ -43,9 +71,11 @@ void VRK_certainTables::ForgetAll() noexcept {
   certainChildren_.clear();
   unknown_.clear();
   dirty_.clear();
+  inDirty_.clear();
   starts_.clear();
   acts_.clear();
   changedAround_.clear();
+  inChangedAround_.clear();
   acting_ = 0;
 }
 
@@ -55,11 +85,11 @@ void VRK_certainTables::ForgetAll() noexcept {
 // tests from it, its parents, its children and its children's parents.
 void VRK_certainTables::EvidenceChanged(VRK_network& net, int handle) {
   if (allUnknown_) return;
-  dirty_.push_back(handle);
-  changedAround_.push_back(handle);
+  MarkDirty(handle);
+  MarkChangedAround(handle);
   if (const VRK_node* node = net.GetNode(handle)) {
     const VRK_intArray& children = node->Children();
-    for (int i = 0; i < children.GetSize(); i++) changedAround_.push_back(children[i]);
+    for (int i = 0; i < children.GetSize(); i++) MarkChangedAround(children[i]);
   }
 }
 
@@ -95,11 +125,13 @@ void VRK_certainTables::Settle(VRK_network& net) {
     acting_ = 0;
     unknown_.clear();
     dirty_.clear();
+    inDirty_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
     starts_.clear();
     changedAround_.clear();
+    inChangedAround_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
     for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
       unknown_.push_back(h);
-      changedAround_.push_back(h);
+      MarkChangedAround(h);
       state_[static_cast<size_t>(h)] = kUnknown;
     }
   }
@@ -107,17 +139,18 @@ void VRK_certainTables::Settle(VRK_network& net) {
     if (state_[static_cast<size_t>(h)] != kUnknown) continue;
     bool certain = HoldsCertainEntry(net, h);
     state_[static_cast<size_t>(h)] = certain ? 1 : 0;
-    dirty_.push_back(h);
+    MarkDirty(h);
     if (!certain) continue;
     const VRK_intArray& parents = net.GetNode(h)->Parents();
     for (int i = 0; i < parents.GetSize(); i++) {
       Grow(parents[i]);
       certainChildren_[static_cast<size_t>(parents[i])]++;
-      dirty_.push_back(parents[i]);
+      MarkDirty(parents[i]);
     }
   }
   unknown_.clear();
   for (int h : dirty_) {
+    inDirty_[static_cast<size_t>(h)] = 0;
     const VRK_node* node = net.GetNode(h);
     bool start = node != nullptr && node->GetValue()->HasEvidence() &&
                  (state_[static_cast<size_t>(h)] == 1 || certainChildren_[static_cast<size_t>(h)] > 0);
@@ -131,6 +164,7 @@ void VRK_certainTables::Settle(VRK_network& net) {
   // The nodes whose surroundings changed and their parents, each once.
   std::vector<int> again;
   for (int h : changedAround_) {
+    inChangedAround_[static_cast<size_t>(h)] = 0;
     again.push_back(h);
     if (const VRK_node* node = net.GetNode(h)) {
       const VRK_intArray& parents = node->Parents();

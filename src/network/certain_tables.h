@@ -16,6 +16,7 @@
 #ifndef TARSK_NETWORK_CERTAIN_TABLES_H
 #define TARSK_NETWORK_CERTAIN_TABLES_H
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -40,10 +41,17 @@ class VRK_certainTables {
   // Whether the node's table holds an entry of exactly 0 or 1 (one that can
   // make an outcome certain, or rule one out), found from the table itself.
   static bool HoldsCertainEntry(VRK_network& net, int handle);
+  // How many handles the lists of what is to be decided again hold: each
+  // handle at most once per list, however many changes come before the
+  // next settling, so that they stay within the network's size.
+  size_t PendingSize() const { return unknown_.size() + dirty_.size() + changedAround_.size(); }
 
  private:
   void Settle(VRK_network& net);
   void Grow(int handle);
+  // Puts the handle on the list of dirty or changed-around nodes once.
+  void MarkDirty(int handle);
+  void MarkChangedAround(int handle);
 
   static constexpr signed char kUnknown = -1;
   // Per handle: kUnknown, 0 or 1 (whether the table holds such an entry).
@@ -51,13 +59,15 @@ class VRK_certainTables {
   // Per handle: how many children are known to hold such an entry.
   std::vector<int> certainChildren_;
   // Handles whose state is unknown, and whose membership below is to be
-  // decided again.
+  // decided again; per handle, whether it is on the second list.
   std::vector<int> unknown_, dirty_;
+  std::vector<char> inDirty_;
   std::set<int> starts_;
   // Per handle: whether propagation from it would act. Nodes whose
   // surroundings changed: they and their parents are tested again.
   std::vector<char> acts_;
   std::vector<int> changedAround_;
+  std::vector<char> inChangedAround_;
   int acting_ = 0;
   bool allUnknown_ = true;
 };

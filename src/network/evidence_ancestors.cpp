@@ -9,26 +9,13 @@
 
 namespace {
 
-// A node with propagated evidence that becomes an ancestor of evidence
-// bounces walks that come from a parent up to its parents: only a parent
-// without evidence lets them go on from there.
-bool AnyParentWithoutEvidence(const VRK_network& net, const VRK_node& node) {
-  const VRK_intArray& parents = node.Parents();
-  for (int i = 0; i < parents.GetSize(); i++)
-    if (!net.GetNode(parents[i])->GetValue()->HasEvidence()) return true;
-  return false;
-}
-
 // Whether a node that comes into the set or leaves it changes how walks
 // pass it in a way the walk of the change that moved it does not make up
 // for: a decision stops every walk that comes from a child, so the walk of
 // the change never climbs through it to the nodes above, whose part in the
-// set changes with it; a node with propagated evidence bounces walks from
-// its parents up to its other parents only while it is in the set.
-bool ChangesWalks(const VRK_network& net, const VRK_node& node) {
-  return VRK_nodeDef::IsDecisionType(node.GetType()) ||
-         (node.GetValue()->HasPropagatedEvidence() && AnyParentWithoutEvidence(net, node));
-}
+// set changes with it. (A node with propagated evidence is passed as one
+// without evidence, and takes its part in the set as such a node does.)
+bool ChangesWalks(const VRK_node& node) { return VRK_nodeDef::IsDecisionType(node.GetType()); }
 
 bool Real(int flags) {
   return (flags & (VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated)) == VRK_nodeVal::kEvidence;
@@ -192,25 +179,24 @@ bool VRK_evidenceAncestors::NewcomersChangeWalks(VRK_network& net, int handle, b
   if (self) {
     const VRK_node* node = net.GetNode(handle);
     if (node == nullptr || Contains(handle)) return false;
-    if (ChangesWalks(net, *node)) return true;
+    if (ChangesWalks(*node)) return true;
     seen_.FirstVisitGrowing(handle);
   }
   bool reached = false;
   Climb(net, handle, [&](int p) {
     if (reached || Contains(p) || !seen_.FirstVisitGrowing(p)) return false;
-    reached = ChangesWalks(net, *net.GetNode(p));
+    reached = ChangesWalks(*net.GetNode(p));
     return !reached;
   });
   return reached;
 }
 
-bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle) {
+bool VRK_evidenceAncestors::WouldReachDecision(VRK_network& net, bool& evidenceFree, int handle) {
   Ensure(net, evidenceFree);
   return NewcomersChangeWalks(net, handle, false);
 }
 
-bool VRK_evidenceAncestors::ArcWouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int parent,
-                                                           int child) {
+bool VRK_evidenceAncestors::ArcWouldReachDecision(VRK_network& net, bool& evidenceFree, int parent, int child) {
   Ensure(net, evidenceFree);
   // The arc gives the parent a reason only from a child with real evidence
   // or in the set.
@@ -218,7 +204,7 @@ bool VRK_evidenceAncestors::ArcWouldReachImpliedOrDecision(VRK_network& net, boo
   return NewcomersChangeWalks(net, parent, true);
 }
 
-bool VRK_evidenceAncestors::ClearingWouldDropImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle) {
+bool VRK_evidenceAncestors::ClearingWouldDropDecision(VRK_network& net, bool& evidenceFree, int handle) {
   Ensure(net, evidenceFree);
   const VRK_node* node = net.GetNode(handle);
   // A node in the set gives its parents their reason whatever its own
@@ -245,7 +231,7 @@ bool VRK_evidenceAncestors::ClearingWouldDropImpliedOrDecision(VRK_network& net,
       taken_.push_back(h);
       if (--reasons_[static_cast<size_t>(h)] > 0) continue;
       const VRK_node* leaving = net.GetNode(h);
-      reached = ChangesWalks(net, *leaving);
+      reached = ChangesWalks(*leaving);
       if (HasReal(net, h)) continue;
       const VRK_intArray& above = leaving->Parents();
       for (int i = 0; i < above.GetSize(); i++) stack_.push_back(above[i]);

@@ -35,15 +35,14 @@ class VRK_evidenceAncestors {
   // evidenceFree whether it has any evidence at all.
   void Ensure(VRK_network& net, bool& evidenceFree);
   bool Contains(int handle) const { return !empty_ && In(handle); }
-  // Whether real evidence on the node would make a node with propagated
-  // evidence and a parent without evidence, or a decision, an ancestor of
+  // Whether real evidence on the node would make a decision an ancestor of
   // evidence that is not one now.
-  bool WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle);
+  bool WouldReachDecision(VRK_network& net, bool& evidenceFree, int handle);
   // The same for a new arc from parent to child.
-  bool ArcWouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int parent, int child);
-  // Whether clearing the real evidence of the node would take such a node
+  bool ArcWouldReachDecision(VRK_network& net, bool& evidenceFree, int parent, int child);
+  // Whether clearing the real evidence of the node would take a decision
   // out of the set. May allocate; the set is as before either way.
-  bool ClearingWouldDropImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle);
+  bool ClearingWouldDropDecision(VRK_network& net, bool& evidenceFree, int handle);
 
  private:
   // Goes up from the node to the parents `take` answers true for, and on

@@ -2,15 +2,19 @@
 // certain through entries of 0 in tables is given to the nodes it concerns
 // as propagated evidence, downwards (a child whose outcome the parents'
 // evidence fixes) and upwards (a parent left with one possible outcome given
-// the node's evidence and the evidence of all its other parents). Conflicts
-// with evidence already present are reported with -26.
+// the node's evidence and the evidence of all its other parents). A family
+// whose evidence its table gives probability 0 (the node's own outcome
+// ruled out where its parents are at theirs, or every outcome of a node
+// without evidence) is a contradiction, reported with -26; so is an outcome
+// derived for a node that holds another.
 //
 // Each rule reads one family, a node and its parents, with the evidence
 // every member holds, and the rules are applied until none derives more:
-// what is found is the same whatever the order of the parents and of the
-// evidence. A node that gains evidence has every family it belongs to tested
-// again: its own (its parents, once) and each child's (the child's outcome,
-// and when the child has evidence of its own, the child's other parents).
+// what is found, a contradiction among it, is the same whatever the order of
+// the parents and of the evidence. A node that gains evidence has every
+// family it belongs to tested again: its own (its parents, once) and each
+// child's (the child's outcome, and when the child has evidence of its own,
+// the child's other parents).
 //
 // A controlled value is set from outside and cut off from its causes: its
 // parents' evidence says nothing about it and it says nothing about them, so
@@ -26,10 +30,13 @@
 // stack and takes nodes in the order a recursion would. Its visited set
 // starts empty in constant time, so a propagation costs what it reaches.
 // Every finding it gives notes the family it came from (implied_support.h).
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/id_array.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -48,8 +55,10 @@ struct Frame {
   int node;
   Stage stage = kChildren;
   int childIndex = 0;
-  int outcome = 0;
   int parentIndex = 0;
+  // The family at hand (the child at childIndex, or the node's own) was
+  // tested.
+  bool tested = false;
   // The child at childIndex got its evidence from this frame: its own frame
   // looked at its parents.
   bool gaveChild = false;
@@ -69,23 +78,6 @@ int FirstKnownParent(const VRK_intArray& coordinates) {
   for (int k = 0; k + 1 < coordinates.GetSize(); k++)
     if (coordinates[k] >= 0) return k;
   return -1;
-}
-
-// Whether outcome i is certain wherever the coordinates (whose last entry
-// it is) agree: every other outcome has probability exactly 0 there. Only
-// entries that are exactly 0 rule an outcome out: a row (1, 1e-20), which
-// is what 1 - 1e-20 is stored as, leaves the second outcome possible.
-bool OnlyOutcomeLeft(const VRK_matrix& table, VRK_intArray& coordinates, int i) {
-  const int last = coordinates.GetSize() - 1;
-  const int n = table.GetSizeOfDimension(last);
-  bool certain = true;
-  for (int j = 0; j < n && certain; j++) {
-    if (j == i) continue;
-    coordinates[last] = j;
-    certain = table.AllItemsEqual(coordinates, 0.0) == 1;
-  }
-  coordinates[last] = i;
-  return certain;
 }
 
 }  // namespace
@@ -161,22 +153,64 @@ class VRK_evidencePropagation {
     return node.GetDefinition()->GetExpandedDefinition();
   }
 
-  // Tests whether the parents' evidence makes outcome i of the node
-  // certain, the coordinates holding it; gives or contradicts it. The
-  // frame at `at` ends when a frame for the node was pushed.
-  int TestOutcome(VRK_node* from, VRK_node* node, const VRK_matrix* table, VRK_intArray& coordinates, int i,
-                  size_t at, Stage endsAt) {
-    if (!OnlyOutcomeLeft(*table, coordinates, i)) return 0;
-    if (node->GetValue()->HasEvidence()) {
-      if (node->GetValue()->GetEvidence() == i) return 0;
-      return dryRun_ ? kWouldAct : Conflict(from, node);
+  // A contradiction within the node's family, named by the table that
+  // rules it out: the node's outcome (the last coordinate), or with
+  // `anyOutcome` every outcome of a node without evidence, has probability
+  // 0 where its parents are at their evidence.
+  int FamilyConflict(const VRK_node* node, const VRK_intArray& coordinates, bool anyOutcome) {
+    std::string where = net_.ParentEvidenceText(node->GetHandle(), coordinates);
+    std::string text = "ERROR: conflicting evidence: ";
+    if (anyOutcome) {
+      text += std::string("node [") + node->GetMessageName() + "] has no possible outcome: its table gives every outcome "
+              "probability 0" + where;
+    } else {
+      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+      int outcome = coordinates[coordinates.GetSize() - 1];
+      const char* id = ids != nullptr && outcome >= 0 && outcome < ids->GetSize() ? ids->Subscript(outcome) : nullptr;
+      text += std::string("outcome [") + (id != nullptr ? id : "") + "] of node [" + node->GetMessageName() + "]" +
+              (node->GetValue()->HasPropagatedEvidence() ? " (implied by other evidence)" : "") +
+              " is impossible: the table of node [" + node->GetMessageName() + "] gives it probability 0" + where;
     }
+    return net_.GetLogger()->Error(-26, text.c_str());
+  }
+
+  // Tests the family of `node` given the evidence of its parents (the
+  // coordinates, whose last entry is free), in one pass over the rows they
+  // leave: the node's own evidence must be possible there, and a node
+  // without evidence left with one possible outcome gets it, one left with
+  // none is a contradiction. The frame at `at` ends when a frame for the
+  // node was pushed. The coordinates may be the frame's own: they are not
+  // read once the stack may have moved.
+  int TestFamily(VRK_node* from, VRK_node* node, const VRK_matrix* table, VRK_intArray& coordinates, size_t at,
+                 Stage endsAt) {
+    const int last = coordinates.GetSize() - 1;
+    coordinates[last] = -1;
+    int only = -1;
+    int count = table->CountNonZeroInLast(coordinates, only);
+    if (count < 0) return 0;
+    if (node->GetValue()->HasEvidence()) {
+      int own = node->GetValue()->GetEvidence();
+      if (count == 1 && only == own) return 0;
+      // Another outcome is certain.
+      if (count == 1) return dryRun_ ? kWouldAct : Conflict(from, node);
+      if (count == 2) {
+        coordinates[last] = own;
+        bool ruledOut = table->AllItemsEqual(coordinates, 0.0) == 1;
+        coordinates[last] = -1;
+        if (!ruledOut) return 0;
+      }
+      if (dryRun_) return kWouldAct;
+      coordinates[last] = own;
+      return FamilyConflict(node, coordinates, false);
+    }
+    if (count == 2) return 0;
+    if (count == 0) return dryRun_ ? kWouldAct : FamilyConflict(node, coordinates, true);
     if (dryRun_) return kWouldAct;
     Stage before = stack_[at].stage;
     stack_[at].stage = endsAt;
     if (endsAt == kChildren) stack_[at].gaveChild = true;
     bool pushed = false;
-    int status = Give(node, i, node->GetHandle(), pushed);
+    int status = Give(node, only, node->GetHandle(), pushed);
     if (!pushed) {
       stack_[at].stage = before;
       stack_[at].gaveChild = false;
@@ -212,11 +246,10 @@ class VRK_evidencePropagation {
     }
     VRK_node* child = net_.GetNode(children[f.childIndex]);
     const VRK_matrix* table = net_.SharesEvidenceSlice(*node, *child) ? TableFixingOutcome(*child) : nullptr;
-    int outcomes = child->GetDefinition()->GetNumberOfOutcomes();
-    if (table == nullptr || f.outcome >= outcomes) {
+    if (table == nullptr || f.tested) {
       bool gave = f.gaveChild;
       f.childIndex++;
-      f.outcome = 0;
+      f.tested = false;
       f.gaveChild = false;
       if (table != nullptr && !dryRun_ && !gave && child->GetValue()->HasEvidence()) {
         // A child with evidence of its own: with this node's new evidence
@@ -226,30 +259,29 @@ class VRK_evidencePropagation {
       }
       return 0;
     }
-    int i = f.outcome++;
+    f.tested = true;
     VRK_intArray coordinates;
-    net_.GetEvidenceCoordinates(child->GetHandle(), i, coordinates);
-    return TestOutcome(node, child, table, coordinates, i, at, kChildren);
+    net_.GetEvidenceCoordinates(child->GetHandle(), -1, coordinates);
+    return TestFamily(node, child, table, coordinates, at, kChildren);
   }
 
   int StepOwnOutcome(Frame& f, VRK_node* node, size_t at) {
     const VRK_matrix* table = TableFixingOutcome(*node);
-    int outcomes = node->GetDefinition()->GetNumberOfOutcomes();
-    if (table == nullptr || f.outcome >= outcomes) {
-      f.outcome = 0;
+    if (table == nullptr || f.tested) {
+      f.tested = false;
       f.stage = kPrepareParents;
       return 0;
     }
-    int i = f.outcome++;
-    net_.GetEvidenceCoordinates(f.node, i, f.coordinates);
+    net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
     int known = FirstKnownParent(f.coordinates);
     if (known < 0) {
       f.stage = kPrepareParents;
       return 0;
     }
+    f.tested = true;
     // A finding given here starts the node's own frame, which tests its
     // parents with it.
-    return TestOutcome(net_.GetNode(node->Parents()[known]), node, table, f.coordinates, i, at, kDone);
+    return TestFamily(net_.GetNode(node->Parents()[known]), node, table, f.coordinates, at, kDone);
   }
 
   int PrepareParents(Frame& f, VRK_node* node) {
@@ -268,6 +300,13 @@ class VRK_evidencePropagation {
     const VRK_intArray& parents = node->Parents();
     if (f.parentIndex >= parents.GetSize()) {
       f.stage = kDone;
+      // No parent was left with one outcome it did not hold: the whole
+      // family at its evidence, where the node's outcome must be possible
+      // (a root's, under its own table).
+      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+      net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
+      if (table->AllItemsEqual(f.coordinates, 0.0) == 1)
+        return dryRun_ ? kWouldAct : FamilyConflict(node, f.coordinates, false);
       return 0;
     }
     int k = f.parentIndex++;

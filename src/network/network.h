@@ -366,6 +366,11 @@ class VRK_network {
   // parents), in every row, or where its parents with evidence are at their
   // outcomes, which are named.
   std::string ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const;
+  // Where the node's parents with evidence are at their outcomes, named as
+  // the reason above names them (" where A = a0, B = b1"), or " in every
+  // row, whatever its parents" when none has evidence; "" for a node
+  // without parents.
+  std::string ParentEvidenceText(int handle, const VRK_intArray& coordinates) const;
   // Evidence of a plate node in a slice after the first changed: every
   // value without evidence, and every plate node's, is stale. 0.
   int RelevanceOnTemporalEvidence(int handle);
@@ -456,6 +461,14 @@ class VRK_network {
     if (pending_.Any()) RunPendingRelevance(nullptr);
   }
   bool HasPendingRelevance() const { return pending_.Any(); }
+  // How many entries the relevance bookkeeping holds for changes it has not
+  // settled yet: the notes of the walks owed, the nodes whose propagation is
+  // to be decided again and the nodes given implied outcomes. Findings set
+  // and cleared over and over with nothing read in between leave it within
+  // a few times the network's size.
+  size_t RelevanceBookkeepingSize() const {
+    return pending_.Size() + certainTables_.PendingSize() + propagated_.size();
+  }
   // Relevance reasoning notes changes and walks them together when their
   // result is needed (on, the default) or walks each change at once (off).
   // The values made stale are the same either way; tests compare the two.
@@ -936,6 +949,10 @@ class VRK_network {
   // Walks the notes, seeing the nodes of the overrides (per handle, -1 for
   // none) with those evidence flags.
   void RunPendingRelevance(const std::vector<int>* overrides) noexcept;
+  // Walks the notes once they hold a few times as many entries as the
+  // network has nodes: changes repeated with nothing read in between would
+  // otherwise make them grow without bound.
+  void BoundRelevanceNotes();
   void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
   // Memory ran out half way through relevance reasoning: every value without
   // real evidence (every decision's and plate node's too) is stale, the
@@ -954,24 +971,19 @@ class VRK_network {
   // Whether the change of the event (at the node, when one is given) can
   // join the walks owed.
   bool CanDeferRelevance(int event, int handle = -1);
-  // Whether a finding on the node would make a node with propagated
-  // evidence (and a parent without evidence), or a decision, an ancestor of
-  // evidence: the first then bounces walks it stopped, and walks do not
-  // climb through the other (pending_relevance.h).
-  bool FindingReachesImplied(int handle);
-  // The same for clearing the node's finding (such a node would stop being
+  // Whether a finding on the node would make a decision an ancestor of
+  // evidence: walks do not climb through it (pending_relevance.h).
+  bool FindingReachesDecision(int handle);
+  // The same for clearing the node's finding (a decision would stop being
   // an ancestor of evidence) and for a new arc; true when memory runs out
   // finding out.
-  bool ClearingDropsImplied(int handle);
+  bool ClearingDropsDecision(int handle);
   // Whether the pass of a finding cleared now derives again only what the
   // finding reached, the implied findings held being all the evidence
   // implies (RederiveAfterClearing).
   bool ClearingRederivesLocally() const;
-  bool ArcReachesImplied(int parent, int child);
+  bool ArcReachesDecision(int parent, int child);
   bool AnyPropagatedEvidence();
-  // Whether a change of the node's table, parents or outcomes may have ruled
-  // out an implied outcome (relevance_passes.cpp).
-  bool RedefinitionMayRuleOutImplied(int handle);
   bool IsInfluenceDiagramCached();
   // Whether some node is outside the contemporal part (a temporal plate).
   // The walk follows neither temporal arcs nor evidence of later slices, and

@@ -28,20 +28,12 @@ struct VRK_pendingRelevance {
   // marks the node and goes on to its children, and to its parents when the
   // node is observed or an ancestor of evidence.
   std::vector<int> redefined;
-  // A node that lost an arc, or any change walked at once with the nodes
-  // whose implied outcome it changed: as above, but walks that meet the node
-  // stop there.
+  // A node that lost an arc, or any change walked at once: as above, but
+  // walks that meet the node stop there.
   std::vector<int> structural;
-  // Nodes whose implied outcome appeared, vanished or moved: the walk
-  // starts from them in both directions.
-  std::vector<int> restarts;
   // Parents that lost an arc to a child observed or an ancestor of
   // evidence: the walk enters them as from a child.
   std::vector<int> climbs;
-  // Nodes a noted finding gave propagated evidence: the walk starts from
-  // them in both directions when they are ancestors of evidence, else
-  // towards their children only.
-  std::vector<int> implied;
   // Plate nodes whose evidence in a later slice changed: every value
   // connected to them through ordinary or temporal arcs is stale, a plate
   // node's even with evidence (it holds every slice). The walk ignores
@@ -59,22 +51,22 @@ struct VRK_pendingRelevance {
   bool historyPartial = false;
 
   bool AnyWalk() const {
-    return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !restarts.empty() ||
-           !climbs.empty() || !implied.empty();
+    return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !climbs.empty();
   }
   bool Any() const { return invalidateAll || !slices.empty() || AnyWalk(); }
-  // Whether the walks owed start only from findings set and the nodes
-  // their propagation gave evidence to.
-  bool OnlyFindings() const {
-    return cleared.empty() && redefined.empty() && structural.empty() && restarts.empty() && climbs.empty();
-  }
   // Every list of nodes above, in one order.
-  static constexpr size_t kListCount = 8;
+  static constexpr size_t kListCount = 6;
   std::array<std::vector<int>*, kListCount> Lists() {
-    return {&set, &cleared, &redefined, &structural, &restarts, &climbs, &implied, &slices};
+    return {&set, &cleared, &redefined, &structural, &climbs, &slices};
   }
   std::array<const std::vector<int>*, kListCount> Lists() const {
-    return {&set, &cleared, &redefined, &structural, &restarts, &climbs, &implied, &slices};
+    return {&set, &cleared, &redefined, &structural, &climbs, &slices};
+  }
+  // How many nodes the lists hold, repeats counted.
+  size_t Size() const {
+    size_t size = 0;
+    for (const std::vector<int>* list : Lists()) size += list->size();
+    return size;
   }
   void Clear() {
     for (std::vector<int>* list : Lists()) list->clear();
@@ -95,22 +87,23 @@ struct VRK_pendingRelevance {
 //   change   walked at once                        noted
 //   c = 1    up from c to b (stale), on to a and    set {c}
 //            down to e (stale); up to d (stale)
-//   b = 0    propagation gives e the outcome 0;     set {c, b}, implied {e}
-//            the walk, which sees e as it was
-//            before, goes up to a (stale) and down
-//            to e (kept valid: it has evidence
-//            now) and to c, which bounces it up to
-//            d (stale)
+//   b = 0    propagation gives e the outcome 0      set {c, b}
+//            (its value shows it); the walk goes
+//            up to a (stale), down to e, which it
+//            passes as a node without evidence
+//            (e keeps its implied outcome), and
+//            to c, which bounces it up to d
+//            (stale)
 //
 // Walked once at the end, over the evidence then (b and c observed, e
 // implied), from every start marked first: from c up to b, observed, which
 // stops the walk, and to d (stale); from b up to a (stale), and down to c, a
-// start itself, and to e, implied and no ancestor of evidence, which stops
-// it; from e down only, to nothing. Stale: a and d. Walked at once, the two
-// changes mark a, b, d and e stale, but b and e hold findings now, which
-// keep their values valid: both ways a and d end stale. The walk from c at
-// its time went on through b; b's finding closed that path, and the walk
-// from b takes up what lay beyond it.
+// start itself, and to e, passed, with nothing below it. Stale: a and d.
+// Walked at once, the two changes mark a, b, d and e stale, but b holds a
+// finding now and e an implied outcome, which keep their values valid: both
+// ways a and d end stale. The walk from c at its time went on through b;
+// b's finding closed that path, and the walk from b takes up what lay
+// beyond it.
 //
 // In general: where a later change closes a path an earlier walk took, the
 // walk from the later change takes up what lay beyond, and where it opens
@@ -120,51 +113,18 @@ struct VRK_pendingRelevance {
 // (the walk from a cleared finding climbs above it, onto the new arc too,
 // where the walk at the time could not; for removed arcs see below).
 //
-// Findings where propagation derives evidence. The walk of a finding sees
-// the nodes its propagation gives evidence to as they were before it, and
-// leaves their values alone. Propagation from a node climbs to ancestors
-// whose outcome the finding leaves alone, then descends (an outcome certain
-// through a table leaves every outcome of its other parents possible, so it
-// never climbs again); the walk of the finding follows the same arcs. A
-// walk from the node and from every node given evidence, over the evidence
-// after the propagation, therefore marks the same values: a node given
-// evidence that is an ancestor of evidence is passed both ways by the walk
-// before, so its own walk goes both ways; one that is no ancestor of
-// evidence can only be entered from a parent, so its walk goes down only.
-// Such starts join the notes like the finding itself, and a node given
-// evidence later closes the paths of earlier walks as an observed node
-// would. Two things would change how walks owed pass a node, and are walked
-// first: a finding that makes a node with propagated evidence an ancestor
-// of evidence (it then bounces walks from its parents up to them, where it
-// stopped them before; this matters only when one of its parents has no
-// evidence, as a parent with evidence stops a walk from below), and a
-// finding whose propagation gives evidence while notes of other changes are
-// owed (their walks start by the evidence of their own nodes). Changes
-// other than findings derive the propagated evidence afresh, and join the
-// notes only where none is held.
-//
-// Findings cleared where propagated evidence is held. While that evidence
-// is all the evidence implies, clearing a finding derives again only what
-// rested on it (implied_after_clearing.cpp). Less evidence implies no
-// outcome that more did not, so the implied outcomes it changes are ones
-// that vanish, and the cleared node's own when the rest of the evidence
-// implies it; each is noted as a restart, which walks from it both ways.
-// A walk owed that met a vanished one stopped there, or bounced at it as
-// at an observed node; walked later it goes on through the node, as the
-// restart does from it, so it marks nothing that the restart does not.
-// The cleared node met by an earlier walk bounced it as an observed node;
-// walked later, a node just cleared bounces it the same way, and where the
-// node is implied now and no ancestor of evidence (so that it stops the
-// walk), its restart enters each of its parents from below, as the bounce
-// did. The notes' walks that start at a node whose implied outcome
-// vanished, and so start as from a node without evidence, go where its
-// restart goes. A finding cleared whose pass gives some other node an
-// implied outcome (only a node set free of an intervention can), or that
-// takes a node with propagated evidence out of the ancestors of evidence
-// (VRK_network::ClearingDropsImplied: it would stop walks it bounced), is
-// walked at once with the notes. Restarts left owed walk up from their
-// nodes as findings do: for the arcs removed after them they count as
-// evidence does (see below).
+// Implied outcomes. The walk passes a node with propagated evidence as a
+// node without evidence (relevance_walk.h), so propagation changes nothing
+// a walk does: what a finding, a cleared finding or a changed table implies
+// or takes away starts no walk and stops none. A value whose implied
+// outcome comes or goes is set with it (its outcome, or stale). The walks
+// are the walks of the same changes without propagation, and the argument
+// above holds for them as it stands. Changes other than findings set or
+// cleared are still walked at once with the notes where implied outcomes
+// are held (CanDeferRelevance), and so are those whose pass changes an
+// implied outcome: that costs walks, never a stale value. A finding cleared
+// while the propagated evidence is all the evidence implies derives again
+// only what rested on it (implied_after_clearing.cpp).
 //
 // Influence diagrams. A walk that reaches a utility makes every decision's
 // value stale; decisions do not pass a walk that comes from a child. The
@@ -202,8 +162,7 @@ struct VRK_pendingRelevance {
 // network's history) are found at the first removal: until then the graph
 // has only grown (arcs added come before anything noted that shrinks that
 // set), so they are the nodes observed now or cleared since, with their
-// ancestors; nodes noted as restarts, whose walks climb as a finding's
-// does, count with their ancestors too. Evidence given after that adds its node and the node's
+// ancestors. Evidence given after that adds its node and the node's
 // ancestors; the graph only shrinks. A deleted node is its arcs removed:
 // what its own notes would walk is carried by its children (changed tables)
 // and its parents (entered from a child, as it was observed or an ancestor

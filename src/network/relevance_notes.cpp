@@ -53,13 +53,12 @@ void VRK_network::EvidenceFlagsChanging(int handle, int oldFlags, int newFlags) 
 void VRK_network::BeginEvidenceChange(int event, int handle) {
   // The walks owed are done as things are when the change cannot join them,
   // or when a finding set or cleared would change how they pass a node: a
-  // node with propagated evidence that becomes an ancestor of evidence
-  // bounces walks it stopped before, and a decision that becomes one, or
-  // stops being one, takes nodes above it into the ancestors of evidence,
-  // or out of them, where the walk of the finding never climbs.
+  // decision that becomes an ancestor of evidence, or stops being one,
+  // takes nodes above it into the ancestors of evidence, or out of them,
+  // where the walk of the finding never climbs.
   if (pending_.Any() &&
-      (!CanDeferRelevance(event, handle) || (event == kOnEvidenceSet && FindingReachesImplied(handle)) ||
-       (event == kOnEvidenceCleared && ClearingDropsImplied(handle))))
+      (!CanDeferRelevance(event, handle) || (event == kOnEvidenceSet && FindingReachesDecision(handle)) ||
+       (event == kOnEvidenceCleared && ClearingDropsDecision(handle))))
     RunPendingRelevance(nullptr);
   evidenceChanges_++;
 }
@@ -121,26 +120,25 @@ bool VRK_network::CanDeferRelevance(int event, int handle) {
 
 bool VRK_network::ClearingRederivesLocally() const { return IsPropagationOn() && impliedSupport_.Complete(); }
 
-bool VRK_network::FindingReachesImplied(int handle) {
-  return IsValidHandle(handle) && (AnyPropagatedEvidence() || IsInfluenceDiagramCached()) &&
-         evidenceAncestors_.WouldReachImpliedOrDecision(*this, evidenceFree_, handle);
+bool VRK_network::FindingReachesDecision(int handle) {
+  return IsValidHandle(handle) && IsInfluenceDiagramCached() &&
+         evidenceAncestors_.WouldReachDecision(*this, evidenceFree_, handle);
 }
 
-bool VRK_network::ClearingDropsImplied(int handle) {
-  if (!IsValidHandle(handle) || !(AnyPropagatedEvidence() || IsInfluenceDiagramCached())) return false;
+bool VRK_network::ClearingDropsDecision(int handle) {
+  if (!IsValidHandle(handle) || !IsInfluenceDiagramCached()) return false;
   try {
-    return evidenceAncestors_.ClearingWouldDropImpliedOrDecision(*this, evidenceFree_, handle);
+    return evidenceAncestors_.ClearingWouldDropDecision(*this, evidenceFree_, handle);
   } catch (const std::bad_alloc&) {
     // Walking the notes first is right in any case; it only joins fewer.
     return true;
   }
 }
 
-bool VRK_network::ArcReachesImplied(int parent, int child) {
-  if (!IsValidHandle(parent) || !IsValidHandle(child) || !(AnyPropagatedEvidence() || IsInfluenceDiagramCached()))
-    return false;
+bool VRK_network::ArcReachesDecision(int parent, int child) {
+  if (!IsValidHandle(parent) || !IsValidHandle(child) || !IsInfluenceDiagramCached()) return false;
   try {
-    return evidenceAncestors_.ArcWouldReachImpliedOrDecision(*this, evidenceFree_, parent, child);
+    return evidenceAncestors_.ArcWouldReachDecision(*this, evidenceFree_, parent, child);
   } catch (const std::bad_alloc&) {
     return true;
   }
@@ -171,10 +169,6 @@ void VRK_network::StartEvidenceHistory() {
   for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
     if (CountsAsEvidence(slots_[h]->GetValue()->EvidenceFlags())) AddToEvidenceHistory(h);
   for (int h : pending_.cleared)
-    if (IsValidHandle(h)) AddToEvidenceHistory(h);
-  // A restart walks up from its node whatever the node's evidence, as a
-  // finding's walk does.
-  for (int h : pending_.restarts)
     if (IsValidHandle(h)) AddToEvidenceHistory(h);
 }
 

@@ -3,18 +3,19 @@
 // walks at once) to mark the values it makes stale (relevance_walk.h).
 //
 //   finding pass       evidence set (RelevanceOnEvidenceSet): an outcome
-//                      the parents' evidence makes impossible is refused;
-//                      propagation from the node derives the outcomes the
-//                      finding implies, and a contradiction refuses the
-//                      finding; the walk starts from the node and from the
-//                      nodes given evidence.
+//                      the parents' evidence makes impossible is refused
+//                      (-2); propagation from the node derives the outcomes
+//                      the finding implies, and a contradiction refuses the
+//                      finding (-26); the walk starts from the node.
 //   cleared pass       evidence cleared
 //   redefinition pass  a table, the outcomes or a new arc of a node
 //   removal pass       an arc into a node removed; its walk is noted before
 //                      the arc goes (NoteArcRemoval) and the pass follows
 //   immediate pass     UpdateRelevance: walked at once, by itself
 //     These four derive the propagated evidence afresh; the walk starts
-//     from the node and from every node whose implied outcome changed.
+//     from the node. The walks pass implied nodes as nodes without evidence
+//     (relevance_walk.h), so the implied outcomes a change gives or takes
+//     away start none of their own.
 //   network-wide       likelihoods, evidence of equation nodes and
 //                      interventions make every value without evidence
 //                      stale; evidence in a later slice every value
@@ -205,25 +206,14 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
       after = ImpliedOutcomes();
     }
   }
-  // An implied outcome separates nothing: the values beyond it rest on the
-  // evidence that implies it. A table, arc or outcome change that leaves an
-  // entry of exactly 0 where it may rule such an outcome out (the prior of
-  // an implied root made (1, 0)) can make that evidence impossible, and the
-  // walks, which take an implied node as observed, would leave those values
-  // valid; so can a change after which the rules meet a contradiction.
-  // Which values rest on it is not worth working out for so rare a change:
-  // every value goes stale.
-  if (kind != kClearedPass && AnyPropagatedEvidence() &&
-      (!impliedSupport_.Complete() || RedefinitionMayRuleOutImplied(handle)))
-    pending_.invalidateAll = true;
   std::vector<int> changed = ImpliedChanges(before, after);
   // A finding cleared joins the notes with the implied findings it took
   // away, or gave its own node (pending_relevance.h).
   bool joins = kind == kClearedPass && CanDeferRelevance(event, handle) && !ImpliedElsewhere(handle, before, changed);
-  // Otherwise the walks owed went by the implied evidence as it was. A
-  // finding cleared joins them all the same: they met its node as an
-  // observed one, as walks meet a node just cleared; its own walk over the
-  // evidence now follows with the nodes whose implied outcome changed.
+  // Otherwise the walks owed are done first, leaving alone the values whose
+  // implied outcome the pass set. A finding cleared joins them all the
+  // same: they met its node as an observed one, as walks meet a node just
+  // cleared; its own walk over the evidence now follows.
   if (!joins && !changed.empty() && pending_.Any()) {
     if (kind == kClearedPass) pending_.cleared.push_back(handle);
     std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
@@ -238,24 +228,11 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
     pending_.structural.push_back(handle);
   else if (kind != kRemovalPass)
     pending_.redefined.push_back(handle);
-  pending_.restarts.insert(pending_.restarts.end(), changed.begin(), changed.end());
-  if (now) {
+  if (now)
     RunPendingRelevance(nullptr);
-  } else if (pending_.historyKnown) {
-    // Restarts left owed walk up from their nodes: an arc removed above them
-    // later must let the walk on to its parent.
-    for (int h : changed) AddToEvidenceHistory(h);
-  }
+  else
+    BoundRelevanceNotes();
   return 0;
-}
-
-bool VRK_network::RedefinitionMayRuleOutImplied(int handle) {
-  // A node's outcomes are dimensions of its children's tables too.
-  if (VRK_certainTables::HoldsCertainEntry(*this, handle)) return true;
-  const VRK_intArray& children = slots_[handle]->Children();
-  for (int i = 0; i < children.GetSize(); i++)
-    if (VRK_certainTables::HoldsCertainEntry(*this, children[i])) return true;
-  return false;
 }
 
 int VRK_network::UpdateRelevance(int handle) {
@@ -319,7 +296,7 @@ void VRK_network::BeforeArcAdded(int parent, int child) {
   // of the arc does not climb through to the nodes above it.
   bool owed = pending_.Any();
   if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded, child) ||
-               ArcReachesImplied(parent, child)))
+               ArcReachesDecision(parent, child)))
     RunPendingRelevance(nullptr);
 }
 
@@ -414,11 +391,9 @@ int VRK_network::FindingPass(int handle) {
 
   if (IsInfluenceDiagramCached()) InvalidateSolvedValues();
   int result = 0;
-  std::vector<std::pair<int, int>> log;
   if (IsPropagationOn()) {
     // Over a closure of the evidence before, propagation from the new
     // finding reaches the closure of the evidence with it.
-    FlagLog logging(flagLog_, &log);
     result = PropagateEvidence(handle);
   } else {
     impliedSupport_.SetComplete(false);
@@ -426,28 +401,14 @@ int VRK_network::FindingPass(int handle) {
   // A contradiction refuses the finding, and the change is taken back with
   // everything the propagation gave: there is nothing to walk.
   if (result != 0) return result;
-  // Walks owed from other changes go by the evidence of the nodes they
-  // start from, which the propagation may just have given some: they are
-  // done first, seeing those nodes as they were.
-  if (!log.empty() && !pending_.OnlyFindings()) {
-    std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
-    RunPendingRelevance(&overrides);
-  }
+  // The walks pass the nodes the propagation gave evidence to as nodes
+  // without evidence (an implied outcome separates nothing): the walk from
+  // this node reaches every value the finding can change.
   pending_.set.push_back(handle);
-  // The walk starts from the nodes the propagation gave evidence to as
-  // well; over the evidence as it now is, that marks what a walk from this
-  // node over the evidence before the propagation marks (pending_relevance.h).
-  std::stable_sort(log.begin(), log.end(),
-                   [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
-  for (size_t i = 0; i < log.size(); i++) {
-    int h = log[i].first;
-    if (i > 0 && log[i - 1].first == h) continue;
-    // The first entry of a node holds its flags before the propagation.
-    if (!(log[i].second & VRK_nodeVal::kPropagated) && IsValidHandle(h) &&
-        slots_[h]->GetValue()->HasPropagatedEvidence())
-      pending_.implied.push_back(h);
-  }
-  if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
+  if (!CanDeferRelevance(kOnEvidenceSet, handle))
+    RunPendingRelevance(nullptr);
+  else
+    BoundRelevanceNotes();
   return 0;
 }
 
@@ -480,9 +441,14 @@ int VRK_network::RelevanceOnControlLifted(int handle) {
 
 std::string VRK_network::ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const {
   const VRK_node* node = GetNode(handle);
-  std::string reason = std::string("the table of node [") + node->GetId() + "] gives it probability 0";
+  return std::string("the table of node [") + node->GetId() + "] gives it probability 0" +
+         ParentEvidenceText(handle, coordinates);
+}
+
+std::string VRK_network::ParentEvidenceText(int handle, const VRK_intArray& coordinates) const {
+  const VRK_node* node = GetNode(handle);
   const VRK_intArray& parents = node->Parents();
-  if (parents.GetSize() == 0) return reason;
+  if (parents.GetSize() == 0) return "";
   std::string given;
   for (int k = 0; k < parents.GetSize(); k++) {
     if (coordinates[k] < 0) continue;
@@ -491,10 +457,10 @@ std::string VRK_network::ImpossibleOutcomeReason(int handle, const VRK_intArray&
     const char* id = ids != nullptr ? ids->Subscript(coordinates[k]) : nullptr;
     given += given.empty() ? " where " : ", ";
     std::string outcome = id != nullptr && *id != '\0' ? id : std::to_string(coordinates[k]);
-    given += std::string(parent->GetId()) + " = " + outcome;
+    given += std::string(parent->GetMessageName()) + " = " + outcome;
     if (parent->GetValue()->HasPropagatedEvidence()) given += " (implied by other evidence)";
   }
-  return reason + (given.empty() ? " in every row, whatever its parents" : given);
+  return given.empty() ? " in every row, whatever its parents" : given;
 }
 
 // ---- Network-wide passes ----------------------------------------------------------------
@@ -546,7 +512,10 @@ int VRK_network::RelevanceOnIntervention(int handle) {
     // connected to them believe: every other value without evidence is
     // stale.
     pending_.invalidateAll = true;
-    if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
+    if (!CanDeferRelevance(kOnEvidenceSet, handle))
+      RunPendingRelevance(nullptr);
+    else
+      BoundRelevanceNotes();
     return OnValueControlled();
   };
   // A controlled node's own table does not apply.
@@ -575,7 +544,10 @@ int VRK_network::NoteSliceChange(int handle, int option) {
     // evidence of a later slice implies none.
     if (!IsRelevanceOn() || !(relevanceOptions_ & option)) return MissedChange(option == kOnTableChanged);
     pending_.slices.push_back(handle);
-    if (!CanDeferRelevance(option)) RunPendingRelevance(nullptr);
+    if (!CanDeferRelevance(option))
+      RunPendingRelevance(nullptr);
+    else
+      BoundRelevanceNotes();
     return 0;
   });
 }

@@ -21,7 +21,6 @@ const int kFromChild = 0x80;
 const int kFromParent = 0x100;
 const int kJustCleared = 0x200;
 
-const int kEvidenceOrImplied = VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated;
 
 }  // namespace
 
@@ -60,13 +59,15 @@ int VRK_relevanceWalk::FlagsOf(int n, const VRK_nodeVal* value) const {
 }
 
 bool VRK_relevanceWalk::EvidenceOf(int n) const {
-  return (FlagsOf(n, net_.GetNode(n)->GetValue()) & kEvidenceOrImplied) != 0;
+  return (FlagsOf(n, net_.GetNode(n)->GetValue()) & VRK_nodeVal::kEvidence) != 0;
 }
 
 bool VRK_relevanceWalk::AncestorOfEvidence(int n) const { return ancestors_.Contains(n); }
 
 void VRK_relevanceWalk::MakeStale(int n, const VRK_node* node) {
-  if (!Overridden(n)) node->GetValue()->MarkInvalid();
+  // An implied node shows the outcome other evidence implies, which still
+  // follows while it holds it.
+  if (!Overridden(n) && !node->GetValue()->HasPropagatedEvidence()) node->GetValue()->MarkInvalid();
   if (VRK_nodeDef::IsUtilityType(node->GetType())) utilityReached_ = true;
 }
 
@@ -97,16 +98,11 @@ bool VRK_relevanceWalk::WalkFrom(const VRK_pendingRelevance& notes) {
       // parent.
       if (!Upward(h, node, false)) node->AddMarks(kFromParent);
     }
-  for (int h : notes.restarts)
-    if (VRK_node* node = Seed(h)) {
-      if (!EvidenceOf(h) && !Overridden(h)) node->GetValue()->MarkInvalid();
-    }
   // A parent entered from a child goes everywhere (a decision stops there),
   // or nowhere when it is observed; then it must not stop the walks that
   // meet it.
   for (int h : notes.climbs)
     if (net_.GetNode(h) != nullptr && !EvidenceOf(h)) MakeStale(h, Seed(h));
-  for (int h : notes.implied) Seed(h);
 
   // Then each walks.
   for (int h : notes.set)
@@ -119,13 +115,9 @@ bool VRK_relevanceWalk::WalkFrom(const VRK_pendingRelevance& notes) {
       }
   for (int h : notes.cleared)
     if (VRK_node* node = net_.GetNode(h)) Run(h, !EvidenceOf(h), !VRK_nodeDef::IsDecisionType(node->GetType()));
-  for (int h : notes.restarts)
-    if (net_.IsValidHandle(h)) Run(h, true, true);
   for (int h : notes.climbs)
     if (VRK_node* node = net_.GetNode(h))
       if (!EvidenceOf(h) && !VRK_nodeDef::IsDecisionType(node->GetType())) Run(h, true, true);
-  for (int h : notes.implied)
-    if (net_.IsValidHandle(h)) Run(h, true, AncestorOfEvidence(h));
   return utilityReached_;
 }
 
@@ -159,9 +151,11 @@ void VRK_relevanceWalk::Run(int start, bool children, bool parents) {
 bool VRK_relevanceWalk::Enter(int n, bool fromChild, Frame& frame) {
   VRK_node* node = Reach(n);
   if (node == nullptr) return false;
-  int flags = FlagsOf(n, node->GetValue());
-  bool evidence = (flags & kEvidenceOrImplied) != 0;
-  bool propagated = (flags & VRK_nodeVal::kPropagated) != 0;
+  // An implied outcome separates nothing: the evidence that implies it says
+  // all it says, and where that evidence is impossible, which the rules do
+  // not always find, the values beyond rest on it. The walk passes an
+  // implied node as one without evidence.
+  bool evidence = (FlagsOf(n, node->GetValue()) & VRK_nodeVal::kEvidence) != 0;
   bool evidenceAncestor = AncestorOfEvidence(n);
   bool blocking;  // n behaves as observed
   if (fromChild && VRK_nodeDef::IsDecisionType(node->GetType())) {
@@ -169,11 +163,8 @@ bool VRK_relevanceWalk::Enter(int n, bool fromChild, Frame& frame) {
       if (!Overridden(n)) node->GetValue()->MarkInvalid();
       return false;
     }
-    if (propagated && !evidenceAncestor) return false;
     blocking = true;
   } else {
-    // Evidence that follows from other evidence blocks the walk.
-    if (propagated && !evidenceAncestor) return false;
     blocking = evidence || node->HasMarks(kJustCleared);
   }
   if (blocking) {
@@ -236,6 +227,12 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
     TakeAllForStale();
     LogWalkFault(logger_, nullptr);
   }
+}
+
+void VRK_network::BoundRelevanceNotes() {
+  // Walking them now marks what walking them later would; it costs at most
+  // the network once per so many changes.
+  if (pending_.Size() > 4 * static_cast<size_t>(GetSlotCount()) + 64) RunPendingRelevance(nullptr);
 }
 
 void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides) {

@@ -8,38 +8,42 @@
 // child (it goes up):
 //
 //   node                               from a parent        from a child
-//   without evidence                   stale; on to its     stale; on to its
+//   without evidence, or implied       stale; on to its     stale; on to its
 //                                      children, and its    children and
 //                                      parents when it is   parents
 //                                      an ancestor of
 //                                      evidence
-//   observed, or just cleared, or      on to its parents    stops
-//   implied and an ancestor of
-//   evidence
-//   implied, no ancestor of evidence   stops                stops
+//   observed, or just cleared          on to its parents    stops
 //   decision without evidence          as a node without    stale; stops
 //                                      evidence
 //
 // (implied: the node has evidence that propagation derived; an ancestor of
-// evidence: VRK_evidenceAncestors.) A walk that reaches a utility makes
-// every decision's value stale.
+// evidence: VRK_evidenceAncestors, which counts findings and likelihoods.)
+// An implied outcome separates nothing, as in the update, whose pieces it
+// cuts no arc of: the evidence that implies it says all it says, and where
+// that evidence is impossible, which the rules of propagation do not always
+// find, the values beyond it rest on the impossible evidence. So the walk
+// passes an implied node as one without evidence; the node's own value,
+// its implied outcome, stays valid while it holds that outcome (its
+// propagated evidence, given or taken away, sets its value). A walk that
+// reaches a utility makes every decision's value stale.
 //
 // Each kind of note starts the walk its change owes (pending_relevance.h):
-// a finding set walks from its node both ways; a node the finding's
-// propagation gave evidence walks both ways when it is an ancestor of
-// evidence, else down only; a finding cleared walks from its node as from a
-// node without evidence, while walks that meet it bounce as at an observed
-// node; a changed table, new outcomes or a new arc walk from the node as
-// from one without evidence, up only when it is observed or an ancestor of
-// evidence; a parent that lost an arc to a child above evidence is entered
-// as from a child; a node whose implied outcome changed walks both ways.
+// a finding set walks from its node both ways; a finding cleared walks from
+// its node as from a node without evidence, while walks that meet it bounce
+// as at an observed node; a changed table, new outcomes or a new arc walk
+// from the node as from one without evidence, up only when it is observed
+// or an ancestor of evidence; a parent that lost an arc to a child above
+// evidence is entered as from a child. The implied outcomes a change gives
+// or takes away start no walk of their own: they are consequences of the
+// change, and the values they could change depend on the change itself.
 // Every start is marked before any walk runs, so a walk that meets another
 // start stops there: that start's own walk goes on from it.
 //
-// Overrides (per handle, -1 for none) make the walk see those nodes with the
-// evidence flags they had before a change that propagation made, and leave
-// their values alone; they differ from the flags now in propagated evidence
-// only, so the ancestors of evidence are the same either way.
+// Overrides (per handle, -1 for none) make the walk leave alone the values
+// of nodes whose propagated evidence a change just gave or took (their
+// flags before it differ from the flags now in propagated evidence only,
+// which the walk does not read).
 #ifndef TARSK_NETWORK_RELEVANCE_WALK_H
 #define TARSK_NETWORK_RELEVANCE_WALK_H
 

@@ -98,11 +98,15 @@ TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
 // A is always 0) still fails the solve, and the log says so once, naming the
 // user's finding: nothing of the scenarios the solver tried. The failed
 // solve leaves the values as it found them: A's implied outcome shows in its
-// value, the others were never computed.
+// value, the others were never computed. (Observed while A is always 0, C =
+// 1 would be refused: it implies A = 1, which A's table rules out. So A's
+// table is made (1, 0) after the finding, which no change refuses.)
 TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
   ImpossibleObservation g;
   int c = AddNode(g.net, kChance, "C", 2, {g.a}, {1, 0, 0, 1});
+  ASSERT_EQ(g.net.GetNode(g.a)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5}), 0);
   ASSERT_EQ(g.net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(g.net.GetNode(g.a)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0);
   tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
   g.net.GetLogger()->Flush();
   tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(g.net);

@@ -415,13 +415,16 @@ class RandomSession {
     int rows = 1;
     const VRK_intArray& parents = node->Parents();
     for (int i = 0; i < parents.GetSize(); i++) rows *= net_.GetNode(parents[i])->GetDefinition()->GetNumberOfOutcomes();
-    std::uniform_real_distribution<double> entry(0.05, 1.0);
+    std::uniform_real_distribution<double> entry(0.05, 1.0), unit(0.0, 1.0);
     std::vector<double> table;
     for (int r = 0; r < rows; r++) {
       std::vector<double> row;
       double sum = 0;
+      // Zeros in the shape's share (one entry of each row kept): a table
+      // changed under the evidence can rule it out, which no change refuses.
+      int kept = Draw(n);
       for (int k = 0; k < n; k++) {
-        row.push_back(entry(rng_));
+        row.push_back(k != kept && unit(rng_) < shape_.zeroShare ? 0.0 : entry(rng_));
         sum += row.back();
       }
       for (double x : row) table.push_back(x / sum);
@@ -489,7 +492,10 @@ TEST(DiagDSepRandom, SessionsFollowTablesChangedOnTheNetwork) {
 }
 
 // Observations at any outcome and evidence on the network beside them, in
-// networks with zeros, deterministic tables and entries near 0 and 1.
+// networks with zeros, deterministic tables and entries near 0 and 1, whose
+// tables change between rounds (with zeros too: evidence whose own
+// consequences rule it out is refused as it is set, while a table changed
+// under the evidence may rule it out).
 TEST(DiagDSepRandom, ImpossibleEvidenceIsRefusedExactlyWhereTheSessionRestsOnIt) {
   const Shape shapes[] = {
       {4, 2, 2, 0.2, 0.3, 0.0, true},
@@ -498,7 +504,7 @@ TEST(DiagDSepRandom, ImpossibleEvidenceIsRefusedExactlyWhereTheSessionRestsOnIt)
       {8, 3, 2, 0.2, 0.2, 0.3, true},
   };
   Tally tally;
-  RunSeeds(shapes, std::size(shapes), 20001, static_cast<unsigned>(tarsk_test::SeedCount(40)), tally);
+  RunSeeds(shapes, std::size(shapes), 20001, static_cast<unsigned>(tarsk_test::SeedCount(40)), tally, true);
   // The draws reach each kind.
   EXPECT_GT(tally.observationsRefused, 0);
   EXPECT_GT(tally.faultsRefused, 0);

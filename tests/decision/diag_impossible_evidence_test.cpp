@@ -64,8 +64,11 @@ double Probability(VRK_diagNetwork& session, int fault) {
 
 // F0 (0.27, 0.73) and F2 (0.6, 0, 0.4) -> O4 -> O8, three outcomes each,
 // with P(O8 = 2 | O4 = 1) = 0; the faults are F0 = 1 and F2 = 2, O4 and O8
-// the tests. O8 = 2 observed, then O4 = 1: each is possible alone, the two
-// together are not. O4's observation separates O8 from the faults, so the
+// the tests. O8 = 2 and O4 = 1: each is possible alone, the two together
+// are not. Observed one after the other, the second is refused at once
+// (-26: O8's table rules O8 = 2 out under O4 = 1). Observed while O8's row
+// under O4 = 1 is (0.13, 0.77, 0.1), and that row then made (0.13, 0.87,
+// 0), they stand. O4's observation separates O8 from the faults, so the
 // network's update with the fault nodes as its only targets answers them
 // (P(F0 = 1 | O4 = 1) = 0.6647), yet the observations made contradict each
 // other: the session, whose answers are given the observations made,
@@ -82,6 +85,14 @@ struct TwoFaultsTwoTests {
     MakeFaultNode(net, f2, {2});
     MakeTest(net, o4);
     MakeTest(net, o8);
+  }
+  // O8 = 2 and O4 = 1 observed through the session, then ruled out.
+  void ObserveBothThenRuleOut(VRK_diagNetwork& session) {
+    VRK_nodeDef* def = net.GetNode(o8)->GetDefinition();
+    ASSERT_EQ(def->SetDefinition(std::vector<double>{0.32, 0, 0.68, 0.13, 0.77, 0.1, 0.3, 0, 0.7}), 0);
+    ASSERT_EQ(session.InstantiateObservation(o8, 2), 0);
+    ASSERT_EQ(session.InstantiateObservation(o4, 1), 0);
+    ASSERT_EQ(def->SetDefinition(std::vector<double>{0.32, 0, 0.68, 0.13, 0.87, 0, 0.3, 0, 0.7}), 0);
   }
   VRK_network net;
   int f0, f2, o4, o8;
@@ -103,7 +114,10 @@ TEST(DiagImpossibleEvidence, ObservationsThatContradictEachOtherAreRefusedBehind
     EXPECT_EQ(session.GetNestedSession() != nullptr, nested);
     ASSERT_EQ(session.SetPursuedFault(0), 0);
     ASSERT_EQ(session.InstantiateObservation(n.o8, 2), 0);
-    ASSERT_EQ(session.InstantiateObservation(n.o4, 1), 0);
+    ExpectRefusedLeavingAll(session, -26, [&] { return session.InstantiateObservation(n.o4, 1); },
+                            "the second observation");
+    ASSERT_EQ(session.ReleaseObservation(n.o8), 0);
+    ASSERT_NO_FATAL_FAILURE(n.ObserveBothThenRuleOut(session));
     ExpectEveryCallRefused(session, -43);
     ASSERT_EQ(session.ReleaseObservation(n.o8), 0);
     ASSERT_EQ(session.UpdateFaultBeliefsAndTests(), 0);
@@ -111,8 +125,7 @@ TEST(DiagImpossibleEvidence, ObservationsThatContradictEachOtherAreRefusedBehind
   TwoFaultsTwoTests n;
   VRK_diagNetwork session(&n.net);
   ASSERT_EQ(session.SetPursuedFault(0), 0);
-  ASSERT_EQ(session.InstantiateObservation(n.o8, 2), 0);
-  ASSERT_EQ(session.InstantiateObservation(n.o4, 1), 0);
+  ASSERT_NO_FATAL_FAILURE(n.ObserveBothThenRuleOut(session));
   std::vector<std::vector<double>> posteriors;
   double pe = -1;
   ASSERT_EQ(tarsk_test::EnumeratePosteriors(n.net, posteriors, &pe), -43);
@@ -250,7 +263,9 @@ TEST(DiagImpossibleEvidence, ATableChangeThatMakesTheObservationsImpossibleKeeps
 // F (0.1, 0.9), fault F = 0, with its test T (0.9, 0.1 | 0.2, 0.8). Apart
 // from them A (0.5, 0.5) and C (0, 1), parents of B, with B | A, C =
 // (0.5, 0.5 | 1, 0 | 0.5, 0.5 | 0.3, 0.7): A = 0 and B = 1 are impossible
-// (C = 1 makes B = 0 certain, C = 0 has probability 0).
+// (C = 1 makes B = 0 certain, C = 0 has probability 0). Set while C is
+// (0.5, 0.5), and C then made (0, 1): set afresh, the second would be
+// refused, as it implies C = 0, which C's table rules out.
 struct FaultApartFromAContradiction {
   explicit FaultApartFromAContradiction(bool abTests, bool cTest) {
     f = AddCpt(net, "F", 2, {}, {0.1, 0.9});
@@ -291,6 +306,8 @@ TEST(DiagImpossibleEvidence, AContradictionApartFromTheFaultsCountsWhereTheSessi
       VRK_diagNetwork session(&n.net);
       session.dSep = k.dSep;
       ASSERT_EQ(session.SetPursuedFault(0), 0);
+      VRK_nodeDef* cTable = n.net.GetNode(n.c)->GetDefinition();
+      ASSERT_EQ(cTable->SetDefinition(std::vector<double>{0.5, 0.5}), 0);
       if (k.abTests) {
         ASSERT_EQ(session.InstantiateObservation(n.a, 0), 0);
         ASSERT_EQ(session.InstantiateObservation(n.b, 1), 0);
@@ -298,6 +315,7 @@ TEST(DiagImpossibleEvidence, AContradictionApartFromTheFaultsCountsWhereTheSessi
         ASSERT_EQ(n.net.GetNode(n.a)->GetValue()->SetEvidence(0), 0);
         ASSERT_EQ(n.net.GetNode(n.b)->GetValue()->SetEvidence(1), 0);
       }
+      ASSERT_EQ(cTable->SetDefinition(std::vector<double>{0, 1}), 0);
       double pe = -1;
       std::vector<std::vector<double>> posteriors;
       // (Enumeration takes no equation node.)
@@ -341,9 +359,11 @@ TEST(DiagImpossibleEvidence, AContradictionApartFromTheFaultsCountsWhereTheSessi
 // F (0.1, 0.9) -> T (0.9, 0.05, 0.05 | 0.2, 0.4, 0.4) -> X, T a test of F,
 // X an auxiliary node with X | T = (0.5, 0.5, 0 | 0.3, 0.3, 0.4 | 0.3,
 // 0.3, 0.4): X = 2 set on the network and T = 0 observed through the
-// session are impossible together, but T's observation separates X from
-// the fault and from T itself, as it does for the network's update with
-// them as targets: the session answers P(F = 0 | T = 0) = 0.09 / 0.27.
+// session are impossible together (observed after X = 2, T = 0 is refused;
+// so X's row under T = 0 is made (0.5, 0.5, 0) after both), but T's
+// observation separates X from the fault and from T itself, as it does for
+// the network's update with them as targets: the session answers P(F = 0 |
+// T = 0) = 0.09 / 0.27.
 TEST(DiagImpossibleEvidence, EvidenceThatAnObservationSeparatesFromFaultsAndObservationsIsLeftOut) {
   VRK_network net;
   int f = AddCpt(net, "F", 2, {}, {0.1, 0.9});
@@ -354,7 +374,11 @@ TEST(DiagImpossibleEvidence, EvidenceThatAnObservationSeparatesFromFaultsAndObse
   VRK_diagNetwork session(&net);
   ASSERT_EQ(session.SetPursuedFault(0), 0);
   ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(2), 0);
+  ExpectRefusedLeavingAll(session, -26, [&] { return session.InstantiateObservation(t, 0); }, "T = 0 after X = 2");
+  VRK_nodeDef* xTable = net.GetNode(x)->GetDefinition();
+  ASSERT_EQ(xTable->SetDefinition(std::vector<double>{0.4, 0.4, 0.2, 0.3, 0.3, 0.4, 0.3, 0.3, 0.4}), 0);
   ASSERT_EQ(session.InstantiateObservation(t, 0), 0);
+  ASSERT_EQ(xTable->SetDefinition(std::vector<double>{0.5, 0.5, 0, 0.3, 0.3, 0.4, 0.3, 0.3, 0.4}), 0);
   std::vector<std::vector<double>> posteriors;
   ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, posteriors, nullptr), -43);
   ASSERT_EQ(session.UpdateFaultBeliefsAndTests(), 0);

@@ -11,6 +11,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/log_capture.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -205,6 +206,73 @@ TEST(Polytree, RefusesANetworkWithAnUndirectedCycle) {
   EXPECT_EQ(net.UpdateBeliefs(), -1);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), kNotSinglyConnected);
   for (int h : {a, b, c}) EXPECT_FALSE(net.GetNode(h)->GetValue()->IsValid());
+}
+
+// Influence diagrams are solved through the chosen belief-update
+// algorithm: under polytree propagation both solvers refuse -1 where the
+// diagram's chance and decision nodes hold a loop (A -> B, A -> C, B, C ->
+// E; or A -> B, A -> D -> B through the decision D), and the message names
+// the solver; a loop closed only through the utility U
+// (A -> D -> U <- C <- A) is none, as the solvers take no utility into the
+// update. Nothing is made valid by a refusal.
+TEST(Polytree, RefusesAnInfluenceDiagramWhoseChanceAndDecisionNodesHoldALoop) {
+  struct Case {
+    const char* name;
+    bool loopThroughE, loopThroughDecision, refused;
+  };
+  const Case cases[] = {
+      {"a loop among chance nodes", true, false, true},
+      {"a loop through the decision", false, true, true},
+      {"a loop through the utility alone", false, false, false},
+  };
+  for (const Case& k : cases)
+    for (unsigned solver : {0u, 1u}) {
+      std::string where = std::string(k.name) + (solver == 0 ? ", Cooper's algorithm" : ", best policy");
+      VRK_network net;
+      int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+      int d = tarsk_test::AddNode(net, VRK_nodeDef::kDecision, "D", 2);
+      int b = k.loopThroughDecision ? AddCpt(net, "B", 2, {a, d}, {0.5, 0.5, 0.2, 0.8, 0.3, 0.7, 0.9, 0.1})
+                                    : AddCpt(net, "B", 2, {a}, {0.5, 0.5, 0.2, 0.8});
+      int c = AddCpt(net, "C", 2, {a}, {0.6, 0.4, 0.1, 0.9});
+      if (k.loopThroughE) AddCpt(net, "E", 2, {b, c}, {0.5, 0.5, 0.2, 0.8, 0.5, 0.5, 0.2, 0.8});
+      ASSERT_EQ(net.AddArc(a, d), 0);
+      int u = tarsk_test::AddNode(net, VRK_nodeDef::kUtility, "U", 0, {d, c}, {1, 2, 3, 4});
+      // The best-policy algorithm needs the decision's parent observed.
+      if (solver == 1) {
+        ASSERT_EQ(net.GetNode(a)->GetValue()->SetEvidence(0), 0);
+      }
+      net.SetDefaultBNAlgorithm(2);
+      net.SetDefaultIDAlgorithm(solver);
+      net.GetLogger()->Flush();
+      int status;
+      std::vector<std::string> captured;
+      {
+        VRK_logCapture capture;
+        status = net.UpdateBeliefs();
+        captured = capture.Messages();
+      }
+      if (!k.refused) {
+        EXPECT_EQ(status, 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        // Cooper's algorithm values the utility; the best-policy algorithm
+        // only recommends a choice for the decision.
+        EXPECT_TRUE(net.GetNode(solver == 0 ? u : d)->GetValue()->IsValid()) << where;
+        continue;
+      }
+      EXPECT_EQ(status, -1) << where;
+      VRK_network::Logger* log = net.GetLogger();
+      ASSERT_GT(log->GetNumberOfErrors(), 0) << where;
+      EXPECT_STREQ(log->GetLastErrorMessage(), solver == 0 ? "Error when running Cooper's algorithm"
+                                                           : "Error when running Shachter's algorithm")
+          << where;
+      // Cooper's solver logs its working copy's messages into the
+      // network's Logger; the best-policy solver's reach the caller's
+      // capture of the operation (what the Java exception says) only.
+      if (solver == 0) {
+        EXPECT_STREQ(log->GetErrorMessage(0), kNotSinglyConnected) << where;
+      }
+      EXPECT_NE(std::find(captured.begin(), captured.end(), kNotSinglyConnected), captured.end()) << where;
+      for (int h : {d, u, c}) EXPECT_FALSE(net.GetNode(h)->GetValue()->IsValid()) << where << " node " << h;
+    }
 }
 
 TEST(Polytree, SeparatePiecesAreEachAnswered) {

@@ -53,6 +53,7 @@
 #include "network/node.h"
 #include "support/dependence_oracle.h"
 #include "support/evidence_model.h"
+#include "support/implied_findings_oracle.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
 
@@ -193,6 +194,9 @@ class Sequence {
   int Updates() const { return updates_; }
   int Refusals() const { return refusals_; }
   int ImpossibleStates() const { return impossibleStates_; }
+  int Judged() const { return judged_; }
+  int ImpliedRuledOut() const { return impliedRuledOut_; }
+  int ImpliedBesideImpossible() const { return impliedBesideImpossible_; }
 
  private:
   void Fail(const std::string& what) { findings_.Add(what + "\n  after " + log_ + "\n  in " + Describe()); }
@@ -299,6 +303,13 @@ class Sequence {
       std::vector<double> likelihoods;
       value->GetVirtualEvidence(likelihoods);
       if (likelihoods != m.likelihoods) Fail("virtual evidence of " + Id(h) + " differs");
+      // An implied outcome that the node's own likelihoods rule out leaves
+      // it no posterior.
+      if (value->HasPropagatedEvidence() && !likelihoods.empty() &&
+          likelihoods[static_cast<size_t>(value->GetEvidence())] == 0) {
+        impliedRuledOut_++;
+        if (value->IsValid()) Fail("implied node " + Id(h) + " is valid although its likelihoods rule its outcome out");
+      }
     }
   }
 
@@ -318,6 +329,11 @@ class Sequence {
   // must have made the value stale.
   void CheckValuesBesideImpossibleEvidence(bool all) {
     impossibleStates_++;
+    for (int h : Live())
+      if (Val(net_, h)->HasPropagatedEvidence()) {
+        impliedBesideImpossible_++;
+        break;
+      }
     std::vector<std::vector<double>> posteriors;
     for (int h : Live()) {
       VRK_nodeVal* value = Val(net_, h);
@@ -380,6 +396,18 @@ class Sequence {
     return trial.Enumerate(posteriors) == 0;
   }
 
+  // Whether deterministic propagation's rules meet a contradiction in the
+  // model's evidence (support/implied_findings_oracle.h).
+  static bool RulesContradict(const EvidenceModel& model) {
+    bool contradiction = false;
+    tarsk_test::ImpliedByRules(model, contradiction);
+    return contradiction;
+  }
+
+  // A finding is refused, whatever came before it, exactly when the rules
+  // meet a contradiction with it, where they meet none without it and the
+  // network holds every finding they derive (with relevance reasoning and
+  // propagation on).
   void SetEvidence() {
     int h = Pick(), o = Draw(Outcomes(h));
     auto change = [h, o](EvidenceModel& m) {
@@ -388,9 +416,19 @@ class Sequence {
       n.controlled = false;
       n.likelihoods.clear();
     };
-    Both(
+    bool judged = net_.IsRelevanceOn() && net_.IsPropagationOn() && net_.HoldsEveryImpliedFinding() &&
+                  !RulesContradict(model_);
+    EvidenceModel with = model_;
+    change(with);
+    bool contradicts = judged && RulesContradict(with);
+    int status = Both(
         "evidence " + Id(h) + "=" + std::to_string(o), [h, o](VRK_network& n) { return Val(n, h)->SetEvidence(o); },
         [&] { change(model_); }, Impossible(change));
+    if (!judged) return;
+    judged_++;
+    if ((status != 0) != contradicts || (status != 0 && status != -2 && status != -26))
+      Fail("finding answered " + std::to_string(status) + " where the rules meet " + (contradicts ? "a" : "no") +
+           " contradiction with it");
   }
 
   void ClearEvidence() {
@@ -835,12 +873,15 @@ class Sequence {
   int updates_ = 0;
   int refusals_ = 0;
   int impossibleStates_ = 0;
+  int judged_ = 0;
+  int impliedRuledOut_ = 0;
+  int impliedBesideImpossible_ = 0;
   int code_ = 0;
 };
 
 TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing) {
   Findings findings;
-  int updates = 0, refusals = 0, impossible = 0;
+  int updates = 0, refusals = 0, impossible = 0, judged = 0, impliedRuledOut = 0, impliedBesideImpossible = 0;
   for (unsigned seed : tarsk_test::Seeds(3000)) {
     Sequence run(seed, findings);
     for (int i = 0; i < 30; i++) {
@@ -851,14 +892,22 @@ TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing
     updates += run.Updates();
     refusals += run.Refusals();
     impossible += run.ImpossibleStates();
+    judged += run.Judged();
+    impliedRuledOut += run.ImpliedRuledOut();
+    impliedBesideImpossible += run.ImpliedBesideImpossible();
   }
   EXPECT_EQ(findings.count, 0);
   for (const std::string& f : findings.first) ADD_FAILURE() << f;
-  // Not vacuous: many updates and refusals were compared, and many values
-  // read where the evidence is impossible.
+  // Not vacuous: many updates and refusals were compared, many findings
+  // judged by the rules, and many values read where the evidence is
+  // impossible, beside implied outcomes too, some ruled out by their own
+  // node's likelihoods.
   EXPECT_GT(updates, 5000);
   EXPECT_GT(refusals, 2000);
   EXPECT_GT(impossible, 500);
+  EXPECT_GT(judged, 5000);
+  EXPECT_GT(impliedBesideImpossible, 100);
+  EXPECT_GT(impliedRuledOut, 10);
 }
 
 // Outcome edits aimed at noisy nodes and their parents, several between two

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -172,16 +173,32 @@ std::vector<double> StructuredTable(VRK_network& net, int h, std::mt19937& rng) 
   return table;
 }
 
+// Whether the rules meet a contradiction in the network's evidence, with
+// the node's finding at the outcome in place of what it holds when h >= 0.
+bool RulesContradict(VRK_network& net, int h = -1, int outcome = -1) {
+  tarsk_test::EvidenceModel model = tarsk_test::ModelOfNetwork(net);
+  if (h >= 0) {
+    tarsk_test::ModelNode& m = model.At(h);
+    m.evidence = outcome;
+    m.controlled = false;
+    m.likelihoods.clear();
+  }
+  bool contradiction = false;
+  tarsk_test::ImpliedByRules(model, contradiction);
+  return contradiction;
+}
+
 // Random networks of two- and three-outcome nodes with many deterministic
 // tables, zero entries and rows certain but for tiny entries take random findings, changes of findings,
 // clears, interventions and their removal, and now and then a new table, a
 // new or removed arc or an outcome more or less. After every change the
 // implied findings are exactly what the rules derive, none missing and none
 // extra, whenever the evidence is possible (impossible evidence may hold
-// contradictions the rules cannot settle).
+// contradictions the rules cannot settle). A finding set where the rules
+// met no contradiction is refused exactly when they meet one with it.
 TEST(ImpliedFindings, AreWhatTheRulesDeriveAfterEveryChange) {
   int seeds = tarsk_test::SeedCount(300);
-  int checked = 0, implied = 0;
+  int checked = 0, implied = 0, findingsJudged = 0, refusedByRules = 0;
   std::vector<std::string> failures;
   for (int run = 0; run < seeds && failures.size() < 5; run++) {
     int seed = run + 1;
@@ -201,8 +218,16 @@ TEST(ImpliedFindings, AreWhatTheRulesDeriveAfterEveryChange) {
       int status;
       std::string id = std::to_string(h);
       if (kind < 9) {
+        bool before = RulesContradict(net), with = RulesContradict(net, h, outcome);
         status = Val(net, h)->SetEvidence(outcome);
         log += " " + id + "=" + std::to_string(outcome);
+        if (!before) {
+          findingsJudged++;
+          refusedByRules += with ? 1 : 0;
+          if ((status != 0) != with || (status != 0 && status != -2 && status != -26))
+            failures.push_back(log + " -> " + std::to_string(status) + " where the rules " +
+                               (with ? "meet" : "meet no") + " contradiction");
+        }
       } else if (kind < 14) {
         status = Val(net, h)->ClearEvidence();
         log += " clear " + id;
@@ -239,9 +264,177 @@ TEST(ImpliedFindings, AreWhatTheRulesDeriveAfterEveryChange) {
     }
   }
   for (const std::string& f : failures) ADD_FAILURE() << f;
-  // Not vacuous: many states were compared, and many held implied findings.
+  // Not vacuous: many states were compared, and many held implied findings;
+  // many findings were judged, and many refused.
   EXPECT_GT(checked, seeds * 10);
   EXPECT_GT(implied, seeds * 10);
+  EXPECT_GT(findingsJudged, seeds * 5);
+  EXPECT_GT(refusedByRules, seeds / 2);
+}
+
+// A network as a recipe, per node in creation order of the drawn network:
+// its identifier, outcome count, parents (indices) and table.
+struct Recipe {
+  std::vector<std::string> ids;
+  std::vector<int> outcomes;
+  std::vector<std::vector<int>> parents;
+  std::vector<std::vector<double>> tables;
+};
+
+Recipe RecipeOf(VRK_network& net, const std::vector<int>& nodes) {
+  Recipe r;
+  for (int h : nodes) {
+    VRK_node* node = net.GetNode(h);
+    r.ids.push_back(node->GetId());
+    r.outcomes.push_back(node->GetDefinition()->GetNumberOfOutcomes());
+    std::vector<int> parents;
+    for (int k = 0; k < node->Parents().GetSize(); k++)
+      parents.push_back(static_cast<int>(std::find(nodes.begin(), nodes.end(), node->Parents()[k]) - nodes.begin()));
+    r.parents.push_back(parents);
+    const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
+    r.tables.push_back(std::vector<double>(table->GetItems().Items(), table->GetItems().Items() + table->GetSize()));
+  }
+  return r;
+}
+
+// Builds the recipe's network creating the nodes in `order` (indices) and
+// adding each node's arcs in that order too, every node's parents in the
+// recipe's order (so its table reads the same); the handles, by index.
+std::vector<int> Build(VRK_network& net, const Recipe& r, const std::vector<int>& order) {
+  std::vector<int> handles(r.ids.size(), -1);
+  for (int i : order) {
+    handles[static_cast<size_t>(i)] = net.AddNode(VRK_nodeDef::kCpt, r.ids[static_cast<size_t>(i)].c_str());
+    EXPECT_EQ(net.GetNode(handles[static_cast<size_t>(i)])->GetDefinition()->SetNumberOfOutcomes(r.outcomes[static_cast<size_t>(i)]), 0);
+  }
+  for (int i : order)
+    for (int p : r.parents[static_cast<size_t>(i)])
+      EXPECT_EQ(net.AddArc(handles[static_cast<size_t>(p)], handles[static_cast<size_t>(i)]), 0);
+  for (int i : order)
+    EXPECT_EQ(net.GetNode(handles[static_cast<size_t>(i)])->GetDefinition()->SetDefinition(r.tables[static_cast<size_t>(i)]), 0);
+  return handles;
+}
+
+// The implied outcomes, by index, as text.
+std::string ImpliedText(VRK_network& net, const std::vector<int>& handles) {
+  std::string out;
+  for (size_t i = 0; i < handles.size(); i++)
+    if (Implied(net, handles[i]) >= 0) out += std::to_string(i) + "=" + std::to_string(Implied(net, handles[i])) + " ";
+  return out;
+}
+
+// Every value without a finding that reads valid is held to the rule of
+// the update: it depends on no impossible evidence (an implied outcome
+// counting as none) and is the node's posterior given the evidence it
+// depends on (support/dependence_oracle.h). Text of each breach.
+std::string ValuesAgainstTheRule(VRK_network& net, const std::vector<int>& handles) {
+  std::string out;
+  for (size_t i = 0; i < handles.size(); i++) {
+    int h = handles[i];
+    const VRK_nodeVal* value = Val(net, h);
+    if (value->HasEvidence() || !value->IsValid()) continue;
+    std::vector<int> wanted{h};
+    std::vector<std::vector<double>> posteriors;
+    if (tarsk_test::EnumerateDependedEvidence(tarsk_test::ModelOfNetwork(net, &wanted), posteriors) == 0) {
+      out += " n" + std::to_string(i) + " valid beside impossible evidence it depends on;";
+      continue;
+    }
+    const VRK_matrix* m = value->GetMatrix();
+    for (int k = 0; k < m->GetSize(); k++)
+      if (std::fabs(m->GetItem(k) - posteriors[static_cast<size_t>(h)][static_cast<size_t>(k)]) > 1e-9) {
+        out += " n" + std::to_string(i) + " valid but stale;";
+        break;
+      }
+  }
+  return out;
+}
+
+// The same random network built with its nodes and arcs created in three
+// orders (handles differ, parents' order in each table does not), under
+// relevance reasoning walked at once or noted, with targets or none, its
+// values computed; the same drawn findings set in three orders on each.
+// Each finding set where the rules meet no contradiction is refused (-2 or
+// -26, nothing set) exactly when they meet one with it, whatever came
+// before it; the same finding order answers the same on every build, with
+// the same implied outcomes; and every value still valid after a finding
+// obeys the update's rule. Then a table edited under the findings,
+// relevance reasoning switched off while some findings are cleared and on
+// again (which derives them afresh, a contradiction among them refusing
+// nothing), and a last finding, judged by the rules again where they meet
+// no contradiction before it.
+TEST(ImpliedFindings, RefusalsAreTheRulesVerdictWhateverTheOrderOfFindingsAndNodes) {
+  int judged = 0, refused = 0, orders = 0;
+  std::vector<std::string> failures;
+  for (int seed : tarsk_test::Seeds(60)) {
+    if (failures.size() >= 5) break;
+    std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
+    VRK_network drawn;
+    std::vector<int> nodes = tarsk_test::MakeRandomNetwork(
+        drawn, rng, tarsk_test::MakeShape(5 + seed % 5, 3, seed % 2 == 0 ? 3 : 2, 0.5, 0.3));
+    Recipe recipe = RecipeOf(drawn, nodes);
+    std::vector<std::pair<int, int>> findings;
+    for (int k = 0; k < 3 + seed % 4; k++) {
+      int i = static_cast<int>(rng() % nodes.size());
+      findings.push_back({i, static_cast<int>(rng() % static_cast<unsigned>(recipe.outcomes[static_cast<size_t>(i)]))});
+    }
+    std::vector<std::vector<int>> buildOrders(3), findingOrders(3);
+    for (int b = 0; b < 3; b++) {
+      for (size_t i = 0; i < nodes.size(); i++) buildOrders[b].push_back(static_cast<int>(i));
+      if (b > 0) std::shuffle(buildOrders[b].begin(), buildOrders[b].end(), rng);
+      for (size_t k = 0; k < findings.size(); k++) findingOrders[b].push_back(static_cast<int>(k));
+      if (b > 0) std::shuffle(findingOrders[b].begin(), findingOrders[b].end(), rng);
+    }
+    int edited = static_cast<int>(rng() % nodes.size());
+    std::vector<double> editedTable = StructuredTable(drawn, nodes[static_cast<size_t>(edited)], rng);
+    std::pair<int, int> last = findings[rng() % findings.size()];
+    last.second = static_cast<int>(rng() % static_cast<unsigned>(recipe.outcomes[static_cast<size_t>(last.first)]));
+    for (const std::vector<int>& findingOrder : findingOrders) {
+      std::string answersFirst;
+      for (int b = 0; b < 3; b++) {
+        VRK_network net;
+        std::vector<int> handles = Build(net, recipe, buildOrders[static_cast<size_t>(b)]);
+        net.SetRelevanceBatching(b != 1);
+        if (b == 2)
+          for (size_t i = 0; i < handles.size(); i += 2) net.SetTarget(handles[i], true);
+        EXPECT_EQ(net.UpdateBeliefs(), 0);
+        std::string log = "seed " + std::to_string(seed) + " build " + std::to_string(b) + ":";
+        std::string answers;
+        auto judge = [&](int i, int outcome) {
+          int h = handles[static_cast<size_t>(i)];
+          bool before = RulesContradict(net), with = RulesContradict(net, h, outcome);
+          int status = Val(net, h)->SetEvidence(outcome);
+          log += " n" + std::to_string(i) + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
+          answers += std::to_string(status) + " " + ImpliedText(net, handles) + "; ";
+          std::string values = ValuesAgainstTheRule(net, handles);
+          if (!values.empty()) failures.push_back(log + " ->" + values);
+          if (before) return;
+          judged++;
+          refused += status != 0 ? 1 : 0;
+          if ((status != 0) != with || (status != 0 && status != -2 && status != -26))
+            failures.push_back(log + " where the rules " + (with ? "meet" : "meet no") + " contradiction");
+        };
+        for (int k : findingOrder) judge(findings[static_cast<size_t>(k)].first, findings[static_cast<size_t>(k)].second);
+        if (b == 0)
+          answersFirst = answers;
+        else if (answers != answersFirst)
+          failures.push_back(log + ": answers\n  " + answers + "\n against the first build's\n  " + answersFirst);
+        // A table edited under the findings, findings without relevance
+        // reasoning, and a last finding judged again.
+        EXPECT_EQ(net.GetNode(handles[static_cast<size_t>(edited)])->GetDefinition()->SetDefinition(editedTable), 0);
+        net.SetRelevanceOn(false);
+        for (size_t k = 0; k + 1 < findings.size(); k += 2)
+          Val(net, handles[static_cast<size_t>(findings[k].first)])->ClearEvidence();
+        net.SetRelevanceOn(true);
+        std::string differences = RulesContradict(net) ? "" : Differences(net);
+        if (!differences.empty()) failures.push_back(log + " after the edits ->" + differences);
+        judge(last.first, last.second);
+        orders++;
+      }
+    }
+  }
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  // Not vacuous: many findings were judged, many of them refused.
+  EXPECT_GT(judged, orders * 2);
+  EXPECT_GT(refused, orders / 4);
 }
 
 // The folder of a reference network: the test data, else the shared

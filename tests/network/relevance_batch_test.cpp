@@ -313,16 +313,16 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
 }
 
 // Findings cleared while implied findings are held join the walks owed,
-// also where they take implied findings away: the nodes that lose them walk
-// from there, later. a -> b, a copy of a; a -> o; o -> m; b, m -> c, a copy
-// of b. With a and o observed, b and c are implied. Clearing a takes both
-// away: b and c become stale, and m through c, which no longer blocks the
-// way up from c. The arc m -> c removed next must not hide that: walked
-// after the removal, the way from c up to m is gone. Clearing o then
-// leaves b and c as they are (none implied any more) and walks on from o.
-// After each step the network that walks owed changes together marks what
-// the network that walks each change at once marks, and the values it
-// leaves valid are exact.
+// also where they take implied findings away. a -> b, a copy of a; a -> o;
+// o -> m; b, m -> c, a copy of b. With a and o observed, b and c are
+// implied. Clearing a takes both away: b and c become stale. m stays valid:
+// o's finding separates it from a, and c, implied or not, is a common child
+// with nothing observed at or below it, which joins nothing (an implied
+// outcome separates nothing, nor does it join anything). The arc m -> c
+// removed next leaves m as it is. Clearing o then walks on from o. After
+// each step the network that walks owed changes together marks what the
+// network that walks each change at once marks, and the values it leaves
+// valid are exact.
 TEST(RelevanceBatch, ClearedFindingsThatTakeImpliedFindingsAwayJoinTheWalksOwed) {
   VRK_network batched;
   int a = tarsk_test::AddCpt(batched, "a", 2, {}, {0.3, 0.7});
@@ -349,7 +349,8 @@ TEST(RelevanceBatch, ClearedFindingsThatTakeImpliedFindingsAwayJoinTheWalksOwed)
   EXPECT_TRUE(batched.HasPendingRelevance());
   for (VRK_network* net : {&batched, &atOnce}) ASSERT_EQ(net->RemoveArc(m, c), 0);
   EXPECT_EQ(State(batched), State(atOnce));
-  EXPECT_FALSE(Value(batched, m)->IsValid());
+  ASSERT_TRUE(Value(batched, m)->IsValid());
+  EXPECT_NEAR(tarsk_test::ValueOf(batched, m)[0], 0.9, 1e-15);
   for (VRK_network* net : {&batched, &atOnce}) {
     ASSERT_EQ(net->UpdateBeliefs(), 0);
     ASSERT_EQ(Value(*net, o)->ClearEvidence(), 0);

@@ -249,8 +249,9 @@ const std::vector<Case>& Cases() {
        {
            // The walk goes through m before m is implied: x is stale.
            {"z = 1", Set("z", 1), 0, {"x"}, {{"m", 1}}},
-           // Implied m blocks s's walk.
-           {"s = 0", Set("s", 0), 0, {}, {{"m", 1}}},
+           // An implied outcome separates nothing: s's walk passes m, whose
+           // value stays its implied outcome, on to x.
+           {"s = 0", Set("s", 0), 0, {"x"}, {{"m", 1}}},
            // m is no longer implied: the walk starts again from it.
            {"z cleared", Clear("z"), 0, {"z", "m", "x"}, {}},
        }},
@@ -338,10 +339,10 @@ const std::vector<Case>& Cases() {
            // not from c, and is derived again.
            {"c controlled to 0", [](VRK_network& net) { return Val(net, "c")->ControlValue(0); }, 0, {"a"},
             {{"b", 1}}},
-           // The control goes with its evidence; b's implied outcome shields
-           // a from c.
-           {"control cleared", [](VRK_network& net) { return Val(net, "c")->ClearControlledValue(); }, 0, {"c"},
-            {{"b", 1}}},
+           // The control goes with its evidence; b's implied outcome does
+           // not shield a from c: the walk passes b up to a.
+           {"control cleared", [](VRK_network& net) { return Val(net, "c")->ClearControlledValue(); }, 0,
+            {"a", "c"}, {{"b", 1}}},
            // A node with observed descendants cannot be controlled.
            {"a controlled", [](VRK_network& net) { return Val(net, "a")->ControlValue(0); }, -2, {}, {{"b", 1}}},
        }},

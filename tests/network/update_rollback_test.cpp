@@ -51,7 +51,9 @@ void Configure(VRK_network& net, int code, bool relevance) {
 // Without evidence A = (1, 0), S = (1, 0) and D = (0.9, 0.1). S = s1 (a
 // finding, or the likelihoods (0, 1)) needs A = s1, whose prior is 0: the
 // evidence is impossible and every node depends on it (A through S, D
-// through A, whose implied outcome separates nothing).
+// through A, whose implied outcome separates nothing). With relevance
+// reasoning on, the finding is refused at once: it implies A = s1, which
+// A's table rules out.
 struct CopyOfImpossibleRoot {
   CopyOfImpossibleRoot() {
     a = AddCpt(net, "A", 2, {}, {1, 0});
@@ -73,6 +75,11 @@ TEST(ImpossibleEvidence, ARefusedUpdateLeavesEveryValueAsItWas) {
         EXPECT_EQ(ValueOf(n.net, n.a), (std::vector<double>{1, 0})) << where;
         EXPECT_NEAR(ValueOf(n.net, n.d)[0], 0.9, Tolerance(code)) << where;
         VRK_nodeVal* s = Value(n.net, n.s);
+        if (relevance && !likelihood) {
+          tarsk_test::ExpectRefusedChangingNothing(
+              n.net, -26, [&] { return s->SetEvidence(1); }, where);
+          continue;
+        }
         ASSERT_EQ(likelihood ? s->SetVirtualEvidence(std::vector<double>{0, 1}) : s->SetEvidence(1), 0) << where;
         // With relevance reasoning on, the evidence made A (unless implied)
         // and D stale; off, every value stays as the first update left it.

@@ -72,6 +72,11 @@ std::vector<int> ImpliedByRules(const EvidenceModel& model, bool& contradiction)
           if (othersZero) more = derive(c, i) || more;
         }
       if (known[c] < 0) continue;
+      // The family at what its members are known at.
+      if (AllEntries(model, static_cast<int>(c), known, known[c], 0.0)) {
+        contradiction = true;
+        break;
+      }
       // Each parent given the node and the other known parents.
       for (int p : n.parents) {
         size_t pk = static_cast<size_t>(p);

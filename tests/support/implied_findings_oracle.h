@@ -10,9 +10,14 @@
 // - a parent without evidence of a node with evidence gets outcome j when j
 //   is the only one of its outcomes for which some entry that agrees with the
 //   node and its other known parents is not 0.
+// They meet a contradiction where they derive an outcome for a node known at
+// another, and where a family's table leaves its known members no
+// possibility: every entry that agrees with a known node and its known
+// parents is 0 (its outcome ruled out, a root's by its own table), or every
+// outcome of a node with a known parent is ruled out.
 // A controlled node is known at its outcome but takes no part as a child:
-// nothing is derived for it or from it for its parents. The result does not
-// depend on the order of anything.
+// nothing is derived for it or from it for its parents, and its table rules
+// nothing out. The result does not depend on the order of anything.
 #ifndef TARSK_TESTS_SUPPORT_IMPLIED_FINDINGS_ORACLE_H
 #define TARSK_TESTS_SUPPORT_IMPLIED_FINDINGS_ORACLE_H
 
@@ -23,9 +28,9 @@
 namespace tarsk_test {
 
 // Per handle, the outcome the rules derive for a live node without evidence
-// of its own, else -1. `contradiction` tells whether a rule met a node known
-// at another outcome than the one it derives (then the evidence is
-// impossible and the answer is only what was derived before).
+// of its own, else -1. `contradiction` tells whether the rules met a
+// contradiction (then the evidence is impossible and the answer is only
+// what was derived before).
 std::vector<int> ImpliedByRules(const EvidenceModel& model, bool& contradiction);
 
 }  // namespace tarsk_test

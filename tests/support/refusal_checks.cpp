@@ -29,7 +29,8 @@ NetworkState CaptureState(const VRK_network& network) {
     s.tables.push_back(node->GetDefinition()->GetDefinition(table) == 0 ? Entries(table) : std::vector<double>());
     const VRK_nodeVal* v = node->GetValue();
     std::vector<double> evidence = {static_cast<double>(v->HasRealEvidence() ? v->GetEvidence() : -1),
-                                    v->IsControlled() ? 1.0 : 0.0};
+                                    v->IsControlled() ? 1.0 : 0.0,
+                                    static_cast<double>(v->HasPropagatedEvidence() ? v->GetEvidence() : -1)};
     std::vector<double> likelihoods;
     if (v->HasVirtualEvidence() && v->GetVirtualEvidence(likelihoods) == 0)
       evidence.insert(evidence.end(), likelihoods.begin(), likelihoods.end());
@@ -70,7 +71,8 @@ bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, 
   for (size_t i = 0; i < after.tables.size() && i < before.tables.size(); i++) {
     std::string node = where + ": a refusal changed node " + std::to_string(i);
     EXPECT_EQ(after.tables[i], before.tables[i]) << node << "'s table";
-    EXPECT_EQ(after.evidence[i], before.evidence[i]) << node << "'s evidence";
+    EXPECT_EQ(after.evidence[i], before.evidence[i]) << node << "'s evidence (outcome, intervention, implied outcome, "
+                                                                  "likelihoods)";
     bool bothValid = after.values[i][0] != 0.0 && before.values[i][0] != 0.0;
     if (keepsValues || bothValid) {
       EXPECT_EQ(after.values[i], before.values[i]) << node << "'s value";
@@ -82,12 +84,12 @@ bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, 
 }
 
 int ExpectRefusedChangingNothing(VRK_network& network, int expected, const std::function<int()>& call,
-                                 const std::string& where) {
+                                 const std::string& where, bool keepsValues) {
   NetworkState before = CaptureState(network);
   ExpectNextRefusal(network);
   int status = call();
   EXPECT_EQ(status, expected) << where;
-  CheckRefusal(network, status, before, where);
+  CheckRefusal(network, status, before, where, keepsValues);
   return status;
 }
 

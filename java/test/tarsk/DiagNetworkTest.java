@@ -338,9 +338,11 @@ public class DiagNetworkTest extends NetworkFixture {
 
     /**
      * F0 (0.27, 0.73) and F2 (0.6, 0, 0.4) above O4, O4 above O8, with P(O8 = 2 | O4 = 1) = 0: the
-     * observations O8 = 2 and then O4 = 1 are impossible together. Every call that computes from them
-     * refuses with -43, the network's values staying as they were; without O8's, P(F0 = 1 | O4 = 1) =
-     * 0.73 * 0.6 * 0.66 / (0.73 * 0.6 * 0.66 + 0.27 * 0.6 * 0.9).
+     * observations O8 = 2 and O4 = 1 are impossible together. Made one after the other, the second is
+     * refused at once (-26: O8's table rules O8 = 2 out under O4 = 1). Made while O8's row under O4 = 1
+     * is (0.13, 0.77, 0.1), which then becomes (0.13, 0.87, 0), they stand: every call that computes
+     * from them refuses with -43, the network's values staying as they were; without O8's, P(F0 = 1 |
+     * O4 = 1) = 0.73 * 0.6 * 0.66 / (0.73 * 0.6 * 0.66 + 0.27 * 0.6 * 0.9).
      */
     @Test
     public void observationsImpossibleTogetherAreRefused() {
@@ -360,7 +362,13 @@ public class DiagNetworkTest extends NetworkFixture {
             try (DiagNetwork session = new DiagNetwork(n)) {
                 assertEquals(0, session.getPursuedFault());
                 session.instantiateObservation("O8", "c");
+                assertEquals(-26, assertThrows(TARSKException.class,
+                                               () -> session.instantiateObservation("O4", "b")).getErrorCode());
+                session.releaseObservation("O8");
+                n.setNodeDefinition("O8", d(0.32, 0, 0.68, 0.13, 0.77, 0.1, 0.3, 0, 0.7));
+                session.instantiateObservation("O8", "c");
                 session.instantiateObservation("O4", "b");
+                n.setNodeDefinition("O8", d(0.32, 0, 0.68, 0.13, 0.87, 0, 0.3, 0, 0.7));
                 TARSKException e = assertThrows(TARSKException.class, () -> session.update());
                 assertEquals(-43, e.getErrorCode());
                 e = assertThrows(TARSKException.class, () -> session.findMostLikelyFault());

@@ -61,9 +61,11 @@ public class DistributedEmHelperTest extends NetworkFixture {
         }
 
         // A certainly a0, B certainly b0 then: b1 observed is impossible, and has no expected counts.
-        net.setNodeDefinition("A", d(1, 0));
+        // (Observed once A is certainly a0, b1 would be refused: it implies A = a1. So A's table
+        // changes after the finding.)
         net.setNodeDefinition("B", d(1, 0, 0, 0.5, 0.3, 0.2));
         net.setEvidence("B", "b1");
+        net.setNodeDefinition("A", d(1, 0));
         double[] counts = new double[8];
         Arrays.fill(counts, -3.0);
         TARSKException impossible = assertThrows(TARSKException.class, () -> net.distributedHelperEM(counts));

@@ -3,6 +3,7 @@ package tarsk;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertThrows;
 import static org.junit.Assert.assertTrue;
 import static tarsk.Nets.d;
 import static tarsk.Nets.fails;
@@ -102,6 +103,41 @@ public class DocumentedAnswersTest {
             assertEquals(0, net.getValueIndexingParents(decision).length);
             net.updateBeliefs();
             assertArrayEquals(d(0, 1), net.getNodeValue(decision), 0);
+        }
+    }
+
+    /**
+     * Polytree propagation takes no loop: updateBeliefs refuses -1, as its comment lists, for a
+     * network whose arcs join A and C by two paths, and for an influence diagram with the same loop
+     * in its chance part, under Cooper's algorithm and the best-policy algorithm alike.
+     */
+    @Test
+    public void polytreePropagationRefusesALoopWithMinusOne() {
+        String notSingly = "PolyTree algorithm can not be applied to this network, because it is not singly connected.";
+        try (Network net = new Network()) {
+            int a = net.addNode(NodeType.CPT, "A");
+            int b = net.addNode(NodeType.CPT, "B");
+            net.addArc(a, b);
+            int c = net.addNode(NodeType.CPT, "C");
+            net.addArc(a, c);
+            net.addArc(b, c);
+            net.setBayesianAlgorithm(Algorithm.POLYTREE);
+            TARSKException plain = assertThrows(TARSKException.class, net::updateBeliefs);
+            assertEquals(-1, plain.getErrorCode());
+            assertTrue(plain.getMessage(), plain.getMessage().startsWith("TARSK error -1 in function UpdateBeliefs"));
+            assertTrue(plain.getMessage(), plain.getMessage().endsWith("\n" + notSingly));
+            int decision = net.addNode(NodeType.DECISION, "D");
+            net.addArc(c, decision);
+            int u = net.addNode(NodeType.UTILITY, "U");
+            net.addArc(decision, u);
+            net.setNodeDefinition(u, d(1, 2));
+            for (int algorithm : new int[] {Algorithm.ID_COOPER, Algorithm.ID_BEST_POLICY}) {
+                net.setInfluenceDiagramAlgorithm(algorithm);
+                if (algorithm == Algorithm.ID_BEST_POLICY) net.setEvidence(c, 0);
+                TARSKException e = assertThrows(TARSKException.class, net::updateBeliefs);
+                assertEquals(-1, e.getErrorCode());
+                assertTrue(e.getMessage(), e.getMessage().contains("\n" + notSingly + "\n"));
+            }
         }
     }
 
