@@ -219,8 +219,10 @@ TEST(DiagImpossibleEvidence, EachObservationTheOthersRuleOutIsNamed) {
   TwoFaultsTwoTests n;
   VRK_diagNetwork session(&n.net);
   ASSERT_EQ(session.SetPursuedFault(0), 0);
-  ASSERT_EQ(session.InstantiateObservation(n.o8, 2), 0);
-  ASSERT_EQ(session.InstantiateObservation(n.o4, 1), 0);
+  // Observed together they would be refused at once: O8's row rules the
+  // pair out. Observed before the row changes, they are found impossible
+  // by the calls that compute from them.
+  ASSERT_NO_FATAL_FAILURE(n.ObserveBothThenRuleOut(session));
   ASSERT_EQ(session.UpdateFaultBeliefs(), -43);
   EXPECT_EQ(session.GetImpossibleObservationsText(),
             "Observation 'O4' = 'State1' is impossible given the other evidence (through the observations below or "
