@@ -298,7 +298,9 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
       explained.push_back(e.first);
       states.push_back(e.second);
     }
-    if (status == 0) EXPECT_EQ(explained, free) << label << ": the nodes explained";
+    if (status == 0) {
+      EXPECT_EQ(explained, free) << label << ": the nodes explained";
+    }
     Judge(net, free, status, states, score, pe, code, IsExact(code), seed, label + "\nexplanation", tally);
     tally.impossible += status == -43 ? 1 : 0;
     tally.explanations += status == 0 ? 1 : 0;

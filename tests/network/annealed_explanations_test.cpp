@@ -270,7 +270,9 @@ TEST(AnnealedExplanations, AMoveTheSetNodesRuleOutIsNoMoveUnderEveryAlgorithm) {
           }
           ASSERT_EQ(got.status, 0) << "seed " << seed << ": " << LastMessage(net);
           const bool other = code == 9 && got.states == std::vector<int>{0, 0, 0, 0};
-          if (!other) EXPECT_EQ(got.states, (std::vector<int>{1, 1, 0, 1})) << "seed " << seed;
+          if (!other) {
+            EXPECT_EQ(got.states, (std::vector<int>{1, 1, 0, 1})) << "seed " << seed;
+          }
           EXPECT_NEAR(got.score, other ? 0.4 : 0.6, 1e-12);
           EXPECT_NEAR(got.pe, 1.0, 1e-12);
         }
