@@ -127,8 +127,8 @@
  * <p>Findings are noted also where deterministic propagation derives evidence, and in influence
  * diagrams: 12,000 findings, some refused as contradictions, on 28,000 nodes whose leaves are the AND of
  * two variables take under 0.1 s, in an influence diagram too, and 60,002 findings on a relational
- * network of 70,000 nodes whose tables hold many zero entries about 2 s. There the walks owed are done
- * at once when a finding makes a node with propagated evidence or a decision an ancestor of evidence,
+ * network of 70,000 nodes whose tables hold many zero entries about 0.2 s. There the walks owed are done
+ * at once when a finding makes a decision an ancestor of evidence,
  * when a decision's own evidence changes, and for likelihoods in influence diagrams; other changes of
  * networks that hold propagated evidence, removed arcs in influence diagrams and a removed arc where
  * deterministic propagation would act on the evidence are walked at once.
@@ -144,10 +144,12 @@
  * one in 0.1 to 0.3 s, and 1,000 findings on munin in about 15 ms; at 20,000 nodes 0.6 to 1.2 s, most of
  * it the walks of the last clears, which are done at once while implied findings are held and reach
  * most of the network once few findings are left. What propagation implies does not depend on the order
- * of a node's parents or of the findings. An implied outcome separates nothing, so a table, arc or
- * outcome change that leaves an entry of exactly 0 where implied findings are held (one that may rule an
- * implied outcome out, and so make the evidence beyond it impossible) makes every value stale: the next
- * update recomputes them all.
+ * of a node's parents or of the findings. An implied outcome separates nothing: the walks pass an
+ * implied node as one without evidence, so a change on one side of it makes the values on the other
+ * side stale (the node itself shows its outcome). A finding is refused with -26, nothing set, whenever
+ * the rules leave some node's outcome with probability 0 (a family whose evidence, set or implied, its
+ * table rules out), whatever the order of the findings. An implied node whose own likelihoods rule its
+ * outcome out has no valid value, as a root whose likelihoods rule out its table has none.
  *
  * <h2 id="influence-diagrams">Influence diagrams</h2>
  *
