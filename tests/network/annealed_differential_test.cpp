@@ -42,6 +42,7 @@
 #include "network/node.h"
 #include "support/assignment_space.h"
 #include "support/enumeration_oracle.h"
+#include "support/network_plan.h"
 #include "support/random_changes.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
@@ -57,59 +58,6 @@ int Outcomes(VRK_network& net, int h) { return net.GetNode(h)->GetDefinition()->
 bool IsExact(int code) { return code == 0 || code == 2 || code >= 10; }
 
 bool IsSampler(int code) { return code == 1 || (code >= 3 && code <= 8); }
-
-// A random network of `n` nodes whose arcs only go from a lower index to a
-// higher one (so that the index order is a topological one), the nodes
-// created in a shuffled order and every arc added after all of them, in a
-// shuffled order; tables set last, in the parents' order as the network
-// holds it: a third of the nodes with parents deterministic, other rows
-// with zeros now and then. Answers the handles by index.
-std::vector<int> BuildShuffled(VRK_network& net, std::mt19937& rng, int n) {
-  auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
-  std::vector<std::vector<int>> parents(static_cast<size_t>(n));
-  std::vector<int> outcomes(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++) {
-    outcomes[static_cast<size_t>(i)] = pick(3) == 0 ? 3 : 2;
-    for (int p = 0; p < i; p++)
-      if (parents[static_cast<size_t>(i)].size() < 3 && pick(100) < 45) parents[static_cast<size_t>(i)].push_back(p);
-  }
-  std::vector<int> creation(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++) creation[static_cast<size_t>(i)] = i;
-  std::shuffle(creation.begin(), creation.end(), rng);
-  std::vector<int> handles(static_cast<size_t>(n), -1);
-  for (int i : creation) {
-    int h = net.AddNode(VRK_nodeDef::kCpt, ("n" + std::to_string(i)).c_str());
-    EXPECT_GE(h, 0);
-    EXPECT_EQ(net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes[static_cast<size_t>(i)]), 0);
-    handles[static_cast<size_t>(i)] = h;
-  }
-  std::vector<std::pair<int, int>> arcs;
-  for (int i = 0; i < n; i++)
-    for (int p : parents[static_cast<size_t>(i)]) arcs.push_back({p, i});
-  std::shuffle(arcs.begin(), arcs.end(), rng);
-  for (const auto& arc : arcs)
-    EXPECT_EQ(net.AddArc(handles[static_cast<size_t>(arc.first)], handles[static_cast<size_t>(arc.second)]), 0);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int i = 0; i < n; i++) {
-    VRK_nodeDef* def = net.GetNode(handles[static_cast<size_t>(i)])->GetDefinition();
-    int k = def->GetNumberOfOutcomes();
-    std::vector<double> table(static_cast<size_t>(def->GetDefinitionMatrix()->GetSize()));
-    bool deterministic = !parents[static_cast<size_t>(i)].empty() && pick(3) == 0;
-    for (size_t r = 0; r < table.size(); r += static_cast<size_t>(k)) {
-      double sum = 0;
-      int one = pick(k);
-      for (int j = 0; j < k; j++) {
-        double v = deterministic ? (j == one ? 1.0 : 0.0) : (pick(5) == 0 ? 0.0 : 0.05 + unit(rng));
-        table[r + static_cast<size_t>(j)] = v;
-        sum += v;
-      }
-      if (sum == 0) table[r] = sum = 1;
-      for (int j = 0; j < k; j++) table[r + static_cast<size_t>(j)] /= sum;
-    }
-    EXPECT_EQ(def->SetDefinition(table), 0);
-  }
-  return handles;
-}
 
 // Findings (mostly at a drawn configuration, so possible; now and then at
 // any outcome), likelihoods (zeros among them, now and then all but one
@@ -248,7 +196,11 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
     std::mt19937 rng(static_cast<unsigned>(seed) * 2246822519u + 3u);
     auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
     VRK_network net;
-    std::vector<int> handles = BuildShuffled(net, rng, 3 + pick(6));
+    // Nodes created in a shuffled order, every arc added after them in one
+    // of its own, tables set last in the parents' order as the network holds
+    // it: a third of the nodes with parents deterministic.
+    tarsk_test::NetworkPlan plan = tarsk_test::RandomPlan(rng, 3 + pick(6), 3, 3, "n");
+    std::vector<int> handles = tarsk_test::BuildFromPlan(net, plan, tarsk_test::ShuffledOrder(plan, rng));
     // Relevance reasoning off before the evidence (nothing implied, nothing
     // refused), off after it (the implied outcomes stay), or on.
     int relevance = pick(4);

@@ -59,6 +59,38 @@ std::vector<double> TableForParentOrder(const std::vector<double>& table, const 
   return out;
 }
 
+NetworkPlan RandomPlan(std::mt19937& rng, int n, int maxParents, int deterministicOneIn, const std::string& prefix) {
+  auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  NetworkPlan plan(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    PlannedNode& node = plan[static_cast<size_t>(i)];
+    node.id = prefix + std::to_string(i);
+    node.outcomes = pick(3) == 0 ? 3 : 2;
+    size_t rows = 1;
+    for (int p = 0; p < i; p++)
+      if (static_cast<int>(node.parents.size()) < maxParents && pick(100) < 45) {
+        node.parents.push_back(p);
+        rows *= static_cast<size_t>(plan[static_cast<size_t>(p)].outcomes);
+      }
+    const int k = node.outcomes;
+    bool deterministic = !node.parents.empty() && pick(deterministicOneIn) == 0;
+    node.table.assign(rows * static_cast<size_t>(k), 0.0);
+    for (size_t r = 0; r < node.table.size(); r += static_cast<size_t>(k)) {
+      double sum = 0;
+      int one = pick(k);
+      for (int j = 0; j < k; j++) {
+        double v = deterministic ? (j == one ? 1.0 : 0.0) : (pick(5) == 0 ? 0.0 : 0.05 + unit(rng));
+        node.table[r + static_cast<size_t>(j)] = v;
+        sum += v;
+      }
+      if (sum == 0) node.table[r] = sum = 1;
+      for (int j = 0; j < k; j++) node.table[r + static_cast<size_t>(j)] /= sum;
+    }
+  }
+  return plan;
+}
+
 BuildOrder PlanOrder(const NetworkPlan& plan) {
   BuildOrder order;
   for (size_t i = 0; i < plan.size(); i++) {

@@ -27,6 +27,14 @@ struct PlannedNode {
 };
 typedef std::vector<PlannedNode> NetworkPlan;
 
+// A random plan of `n` probability tables named `prefix` and their index,
+// whose arcs go only from a lower index to a higher one (the index order is
+// a topological one): each node of 2 outcomes, or 3 one time in 3, each
+// earlier node a parent with chance 0.45 up to `maxParents`; one node in
+// `deterministicOneIn` of those with parents deterministic, the other rows
+// positive with a 0 now and then.
+NetworkPlan RandomPlan(std::mt19937& rng, int n, int maxParents, int deterministicOneIn, const std::string& prefix);
+
 // The plan of a network of probability and truth tables as it stands: its
 // nodes in handle order (their indices in the plan), parents in parent
 // order, the definition tables. `handles`, when given, receives the handle

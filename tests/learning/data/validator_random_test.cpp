@@ -23,6 +23,7 @@
 #include "support/data_rows.h"
 #include "support/dependence_oracle.h"
 #include "support/evidence_model.h"
+#include "support/network_plan.h"
 #include "support/random_changes.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
@@ -33,48 +34,6 @@ namespace {
 
 using tarsk_test::EvidenceModel;
 
-// A random network of n nodes (arcs from lower to higher index), created in
-// a shuffled order with its arcs added afterwards; handles by index.
-std::vector<int> BuildShuffled(VRK_network& net, std::mt19937& rng, int n) {
-  auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
-  std::vector<int> creation(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++) creation[static_cast<size_t>(i)] = i;
-  std::shuffle(creation.begin(), creation.end(), rng);
-  std::vector<int> handles(static_cast<size_t>(n), -1);
-  for (int i : creation) {
-    int h = net.AddNode(VRK_nodeDef::kCpt, ("v" + std::to_string(i)).c_str());
-    EXPECT_EQ(net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(pick(3) == 0 ? 3 : 2), 0);
-    handles[static_cast<size_t>(i)] = h;
-  }
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int i : creation) {
-    int h = handles[static_cast<size_t>(i)];
-    for (int p = 0; p < i; p++)
-      if (net.GetNode(h)->Parents().GetSize() < 2 && pick(100) < 45) {
-        EXPECT_EQ(net.AddArc(handles[static_cast<size_t>(p)], h), 0);
-      }
-  }
-  for (int i = 0; i < n; i++) {
-    VRK_nodeDef* def = net.GetNode(handles[static_cast<size_t>(i)])->GetDefinition();
-    int k = def->GetNumberOfOutcomes();
-    std::vector<double> table(static_cast<size_t>(def->GetDefinitionMatrix()->GetSize()));
-    bool deterministic = pick(4) == 0;
-    for (size_t r = 0; r < table.size(); r += static_cast<size_t>(k)) {
-      double sum = 0;
-      int one = pick(k);
-      for (int j = 0; j < k; j++) {
-        double v = deterministic ? (j == one ? 1.0 : 0.0) : (pick(5) == 0 ? 0.0 : 0.05 + unit(rng));
-        table[r + static_cast<size_t>(j)] = v;
-        sum += v;
-      }
-      if (sum == 0) table[r] = sum = 1;
-      for (int j = 0; j < k; j++) table[r + static_cast<size_t>(j)] /= sum;
-    }
-    EXPECT_EQ(def->SetDefinition(table), 0);
-  }
-  return handles;
-}
-
 TEST(ValidatorRandom, TestRunAgainstEnumerationWhateverTheNetworksSwitches) {
   int evaluated = 0, leftOut = 0, relevanceOff = 0, withEvidence = 0;
   for (int seed : tarsk_test::Seeds(60)) {
@@ -82,7 +41,9 @@ TEST(ValidatorRandom, TestRunAgainstEnumerationWhateverTheNetworksSwitches) {
     auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
     VRK_network net;
     int n = 3 + pick(4);
-    std::vector<int> handles = BuildShuffled(net, rng, n);
+    // A random network created in a shuffled order, its arcs added afterwards.
+    tarsk_test::NetworkPlan plan = tarsk_test::RandomPlan(rng, n, 2, 4, "v");
+    std::vector<int> handles = tarsk_test::BuildFromPlan(net, plan, tarsk_test::ShuffledOrder(plan, rng));
     // The records: forward samples with cells missing, and now and then a
     // value drawn at random, which the network may rule out.
     std::vector<std::vector<int>> rows;
