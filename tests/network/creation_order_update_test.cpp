@@ -264,11 +264,7 @@ TEST(CreationOrderUpdate, EveryOrderOfBuildingAndSettingAnswersAsEnumeration) {
     std::vector<int> handles;
     NetworkPlan plan = tarsk_test::PlanOfNetwork(reference, &handles);
     // Deterministic rows become truth tables now and then.
-    for (tarsk_test::PlannedNode& n : plan) {
-      bool oneHot = true;
-      for (double v : n.table) oneHot = oneHot && (v == 0 || v == 1);
-      if (oneHot && pick(2) == 0) n.type = 20;
-    }
+    tarsk_test::MakeSomeTruthTables(plan, rng, 2);
     EvidenceModel bare = tarsk_test::ModelOfPlan(plan);
     std::vector<Item> items = tarsk_test::DrawPlannedEvidence(reference, handles, bare, seed % 3 == 1, rng);
     bool polytreePlan = tarsk_test::IsSinglyConnected(plan);

@@ -113,11 +113,8 @@ TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdi
     tarsk_test::MakeRandomNetwork(reference, rng, shape);
     std::vector<int> made;
     NetworkPlan plan = tarsk_test::PlanOfNetwork(reference, &made);
-    for (tarsk_test::PlannedNode& n : plan) {
-      bool oneHot = true;
-      for (double v : n.table) oneHot = oneHot && (v == 0 || v == 1);
-      if (oneHot && pick(3) == 0) n.type = 20;
-    }
+    // Deterministic rows become truth tables now and then.
+    tarsk_test::MakeSomeTruthTables(plan, rng, 3);
     EvidenceModel bare = tarsk_test::ModelOfPlan(plan);
     std::vector<PlannedEvidence> items = tarsk_test::DrawPlannedEvidence(reference, made, bare, seed % 3 == 1, rng);
 

@@ -91,6 +91,14 @@ NetworkPlan RandomPlan(std::mt19937& rng, int n, int maxParents, int determinist
   return plan;
 }
 
+void MakeSomeTruthTables(NetworkPlan& plan, std::mt19937& rng, int oneIn) {
+  for (PlannedNode& n : plan) {
+    bool oneHot = true;
+    for (double v : n.table) oneHot = oneHot && (v == 0 || v == 1);
+    if (oneHot && rng() % static_cast<unsigned>(oneIn) == 0) n.type = 20;
+  }
+}
+
 BuildOrder PlanOrder(const NetworkPlan& plan) {
   BuildOrder order;
   for (size_t i = 0; i < plan.size(); i++) {

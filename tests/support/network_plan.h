@@ -35,6 +35,10 @@ typedef std::vector<PlannedNode> NetworkPlan;
 // positive with a 0 now and then.
 NetworkPlan RandomPlan(std::mt19937& rng, int n, int maxParents, int deterministicOneIn, const std::string& prefix);
 
+// Turns a probability table whose rows all put 1 on one outcome into a truth
+// table, one time in `oneIn`.
+void MakeSomeTruthTables(NetworkPlan& plan, std::mt19937& rng, int oneIn);
+
 // The plan of a network of probability and truth tables as it stands: its
 // nodes in handle order (their indices in the plan), parents in parent
 // order, the definition tables. `handles`, when given, receives the handle
