@@ -181,12 +181,7 @@ std::string ImpliedText(VRK_network& net) {
 
 // The flags of every node, the implied outcomes and the log, as one text.
 std::string State(VRK_network& net) {
-  std::string out;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    const VRK_nodeVal* value = Value(net, h);
-    out += std::to_string(h) + ":" + std::to_string(value->GetFlags()) + "/" +
-           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " ";
-  }
+  std::string out = tarsk_test::FlagsAndEvidence(net);
   VRK_network::Logger* log = net.GetLogger();
   out += "| log " + std::to_string(log->GetNumberOfErrors());
   for (int i = 0; i < log->GetNumberOfErrors(); i++) out += std::string(" [") + log->GetErrorMessage(i) + "]";

@@ -28,16 +28,7 @@ namespace {
 
 using tarsk_test::Value;
 
-// The flags and evidence of every node, as one text.
-std::string State(VRK_network& net) {
-  std::string out;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    const VRK_nodeVal* value = Value(net, h);
-    out += std::to_string(h) + ":" + std::to_string(value->GetFlags()) + "/" +
-           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " ";
-  }
-  return out;
-}
+std::string State(VRK_network& net) { return tarsk_test::FlagsAndEvidence(net); }
 
 // A cycle of changes on both networks; the twin has a value's validity
 // read after it, which settles what it owes.

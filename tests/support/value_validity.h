@@ -2,6 +2,7 @@
 #ifndef TARSK_TESTS_SUPPORT_VALUE_VALIDITY_H
 #define TARSK_TESTS_SUPPORT_VALUE_VALIDITY_H
 
+#include <string>
 #include <vector>
 
 #include "definitions/node_val.h"
@@ -21,6 +22,18 @@ inline std::vector<int> Invalid(VRK_network& network) {
   std::vector<int> out;
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h))
     if (!Value(network, h)->IsValid()) out.push_back(h);
+  return out;
+}
+
+// The flags and evidence of every node ("handle:flags/evidence ", -1 for
+// none), as one text to compare states by.
+inline std::string FlagsAndEvidence(VRK_network& network) {
+  std::string out;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    const VRK_nodeVal* value = Value(network, h);
+    out += std::to_string(h) + ":" + std::to_string(value->GetFlags()) + "/" +
+           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " ";
+  }
   return out;
 }
 
