@@ -158,19 +158,10 @@ class VRK_evidencePropagation {
   // `anyOutcome` every outcome of a node without evidence, has probability
   // 0 where its parents are at their evidence.
   int FamilyConflict(const VRK_node* node, const VRK_intArray& coordinates, bool anyOutcome) {
-    std::string where = net_.ParentEvidenceText(node->GetHandle(), coordinates);
-    std::string text = "ERROR: conflicting evidence: ";
-    if (anyOutcome) {
-      text += std::string("node [") + node->GetMessageName() + "] has no possible outcome: its table gives every outcome "
-              "probability 0" + where;
-    } else {
-      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-      int outcome = coordinates[coordinates.GetSize() - 1];
-      const char* id = ids != nullptr && outcome >= 0 && outcome < ids->GetSize() ? ids->Subscript(outcome) : nullptr;
-      text += std::string("outcome [") + (id != nullptr ? id : "") + "] of node [" + node->GetMessageName() + "]" +
-              (node->GetValue()->HasPropagatedEvidence() ? " (implied by other evidence)" : "") +
-              " is impossible: the table of node [" + node->GetMessageName() + "] gives it probability 0" + where;
-    }
+    std::string text = anyOutcome ? std::string("ERROR: conflicting evidence: node [") + node->GetMessageName() +
+                                        "] has no possible outcome: its table gives every outcome probability 0" +
+                                        net_.ParentEvidenceText(node->GetHandle(), coordinates)
+                                  : net_.RuledOutOutcomeText(node->GetHandle(), coordinates);
     return net_.GetLogger()->Error(-26, text.c_str());
   }
 

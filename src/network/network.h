@@ -361,11 +361,13 @@ class VRK_network {
   // refusal puts the intervention back), else 0; with relevance reasoning
   // or propagation off, 0.
   int RelevanceOnControlLifted(int handle);
-  // Why the node's evidence outcome is impossible, its evidence coordinates
-  // given: its table gives the outcome probability 0, alone (a node without
-  // parents), in every row, or where its parents with evidence are at their
-  // outcomes, which are named.
-  std::string ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const;
+  // The contradiction of a node at an outcome its table rules out, its
+  // evidence coordinates given (the last one the outcome): "ERROR:
+  // conflicting evidence: outcome [x] of node [X] is impossible: the table of
+  // node [X] gives it probability 0", alone (a node without parents), in
+  // every row, or where its parents with evidence are at their outcomes,
+  // which are named; an implied outcome and implied parents say so.
+  std::string RuledOutOutcomeText(int handle, const VRK_intArray& coordinates) const;
   // Where the node's parents with evidence are at their outcomes, named as
   // the reason above names them (" where A = a0, B = b1"), or " in every
   // row, whatever its parents" when none has evidence; "" for a node

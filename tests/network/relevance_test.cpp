@@ -146,11 +146,11 @@ TEST(Relevance, ImpossibleEvidenceIsRefusedAndTakenBack) {
   int a = AddCpt(net, "a", 2);
   int b = AddCpt(net, "b", 3, {a}, {0.3, 0.7, 0.0, 0.2, 0.3, 0.5});
   ASSERT_EQ(Value(net, a)->SetEvidence(0), 0);
-  EXPECT_EQ(Value(net, b)->SetEvidence(2), -2);
-  EXPECT_EQ(net.GetLogger()->GetLastError(), -2);
+  EXPECT_EQ(Value(net, b)->SetEvidence(2), -26);
+  EXPECT_EQ(net.GetLogger()->GetLastError(), -26);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
-               "Outcome [State2] of node [b] is impossible: the table of node [b] gives it probability 0 where "
-               "a = State0");
+               "ERROR: conflicting evidence: outcome [State2] of node [b] is impossible: the table of node [b] gives "
+               "it probability 0 where a = State0");
   EXPECT_FALSE(Value(net, b)->HasEvidence());
   EXPECT_EQ(Value(net, b)->SetEvidence(1), 0);
 }
