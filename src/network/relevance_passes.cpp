@@ -160,13 +160,17 @@ void VRK_network::DeriveImpliedEvidence() {
   // passed is not missed. A contradiction ends its run (the finding that
   // brought it is refused where there is one): what the rules would still
   // derive is then not known.
+  // Each pass derives afresh, and meets again a contradiction the evidence
+  // kept: it is logged once, by the change that brought it about.
   propagationStamps_.Begin(GetSlotCount());
-  bool contradiction = false;
-  for (int h : starts) contradiction = PropagateEvidenceFrom(h) != 0 || contradiction;
-  if (contradiction)
+  std::vector<std::string> met;
+  for (int h : starts) PropagateEvidenceFrom(h, &met);
+  if (!met.empty()) {
     impliedSupport_.SetContradicted();
-  else
+    LogNewContradiction(std::move(met));
+  } else {
     impliedSupport_.SetComplete(true);
+  }
 }
 
 int VRK_network::DeriveImpliedFindings() {
@@ -417,7 +421,9 @@ int VRK_network::RelevanceOnControlReplaced(int handle) {
     if (!IsRelevanceOn() || !IsPropagationOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
     // The finding pass propagated from the node over the closure the
     // clearing of the intervention left, which stops at a contradiction
-    // without refusing anything: everything is derived again.
+    // without refusing anything: everything is derived again, and the
+    // contradiction it meets, the reason of the refusal, is logged.
+    impliedSupport_.ForgetReported();
     RelevancePass(handle, kImmediatePass, 0);
     return impliedSupport_.Complete() ? 0 : -26;
   });

@@ -93,10 +93,13 @@ TEST(FindingsRuledOut, AFindingWhoseConsequencesRuleItOutIsRefusedInEveryOrder) 
     const int nodes[] = {n.a, n.d, n.c}, outcomes[] = {0, 1, 1};
     std::string where = "order";
     for (int k : order) where += std::string(" ") + n.net.GetNode(nodes[k])->GetId();
-    auto before = [&](int k) { return std::find(order.begin(), order.end(), k) < std::find(order.begin(), order.end(), 2); };
+    auto before = [&](int k) {
+      return std::find(order.begin(), order.end(), k) < std::find(order.begin(), order.end(), 2);
+    };
     std::string reason;
     if (before(0) && before(1))
-      reason = "Outcome 'State1' of node 'C' contradicts the evidence of other nodes, which implies its outcome 'State2'";
+      reason =
+          "Outcome 'State1' of node 'C' contradicts the evidence of other nodes, which implies its outcome 'State2'";
     else if (before(0))
       reason = ruledOut + "A = State0";
     else if (before(1))
