@@ -12,8 +12,10 @@ package tarsk;
  * next {@link #update()}, and both come from the same tables. The session collects its faults and tests
  * when it starts and when it restarts: once a node it holds as a fault or a test is deleted, put in
  * another's place, read anew or given other outcomes (outcomes added or removed, or a fault node's
- * outcomes put in another order, so that a fault's index would name another outcome), every call
- * but {@link #restart()} is refused with a message naming that node, until the session is restarted.
+ * outcomes put in another order, so that a fault's index would name another outcome), or one of its
+ * faults is no longer marked as one ({@link Network#setFaultOutcome(int, int, boolean)}, or its node
+ * made other than a target), every call but {@link #restart()} is refused with a message naming that
+ * node, until the session is restarted; the restart drops a fault no longer marked.
  *
  * <p><b>Impossible observations.</b> The faults' probabilities are given the observations made, so
  * every call that computes from the evidence ({@link #findMostLikelyFault()}, {@link #update()})
@@ -293,7 +295,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int getFaultIndex(String node, String outcome);
     /**
-     * Starts the session again: all evidence of the network is cleared (observations, evidence set on the network directly, likelihoods and interventions alike), the faults and the observations are collected again and the observations' default outcomes set. The faults pursued stay pursued, under their new indices in the list of faults, where they are still faults of the same nodes (the others are dropped; a fault outcome is followed to its new place when its node's outcomes were put in another order, {@link Network#setOutcomes(int, String[], int[])}): restart does not pursue the most likely fault, as a new session does, and keeps the measures and the d-separation switch. It also lifts the refusal of every other call that follows a change of a node the session holds as a fault or a test.
+     * Starts the session again: all evidence of the network is cleared (observations, evidence set on the network directly, likelihoods and interventions alike), the faults and the observations are collected again and the observations' default outcomes set. The faults pursued stay pursued, under their new indices in the list of faults, where they are still faults of the same nodes (the others are dropped, a fault no longer marked as one among them, {@link Network#setFaultOutcome(int, int, boolean)}; a fault outcome is followed to its new place when its node's outcomes were put in another order, {@link Network#setOutcomes(int, String[], int[])}): restart does not pursue the most likely fault, as a new session does, and keeps the measures and the d-separation switch. It also lifts the refusal of every other call that follows a change of a node the session holds as a fault or a test.
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native void restart();

@@ -3015,7 +3015,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isFaultOutcome(String node, String outcome);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores). A diagnosis session open on the network collects its faults when it starts and restarts: an outcome marked later is a fault of the session once it restarts, and one of its faults unmarked (or its node made other than a target) makes the session refuse every call but {@link DiagNetwork#restart()}, which drops that fault.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -3028,7 +3028,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setFaultOutcome(int node, int outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores). A diagnosis session open on the network collects its faults when it starts and restarts: an outcome marked later is a fault of the session once it restarts, and one of its faults unmarked (or its node made other than a target) makes the session refuse every call but {@link DiagNetwork#restart()}, which drops that fault.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -3041,7 +3041,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setFaultOutcome(String node, int outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores). A diagnosis session open on the network collects its faults when it starts and restarts: an outcome marked later is a fault of the session once it restarts, and one of its faults unmarked (or its node made other than a target) makes the session refuse every call but {@link DiagNetwork#restart()}, which drops that fault.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -3054,7 +3054,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setFaultOutcome(int node, String outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores). A diagnosis session open on the network collects its faults when it starts and restarts: an outcome marked later is a fault of the session once it restarts, and one of its faults unmarked (or its node made other than a target) makes the session refuse every call but {@link DiagNetwork#restart()}, which drops that fault.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier

@@ -280,7 +280,8 @@
  * entry of its cost table at its cost parents' observed outcomes and, over cost parents without evidence,
  * the expected cost under their joint posterior given the evidence (a test none of whose possible entries
  * is available is not rated). A session whose fault node's outcomes are reordered refuses every call but
- * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place.
+ * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place; so
+ * does a session one of whose faults is no longer marked as one, whose restart drops that fault.
  *
  * <h2 id="files">Files</h2>
  *
