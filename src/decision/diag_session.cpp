@@ -14,6 +14,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "equations/equation_def.h"
+#include "foundation/id_array.h"
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
@@ -168,17 +169,52 @@ int VRK_diagNetwork::CheckNetworkUnchanged(std::string& why) const {
     why = Mismatch(held.id, change);
     return -2;
   }
-  // A fault is an outcome index: once its node's outcomes are reordered (or
-  // the outcome is replaced), the index names another outcome.
   for (size_t i = 0; i < faults_.size(); i++) {
-    if (faultSerials_[i] == 0) continue;
     const VRK_node* node = network_->GetNode(faults_[i].node);
+    const std::string id = node != nullptr && node->GetId() != nullptr ? node->GetId() : "";
+    // A fault is an outcome index: once its node's outcomes are reordered
+    // (or the outcome is replaced), the index names another outcome.
     const VRK_discDef* def = node != nullptr ? dynamic_cast<const VRK_discDef*>(node->GetDefinition()) : nullptr;
-    if (def != nullptr && def->GetOutcomeSerial(faults_[i].outcome) == faultSerials_[i]) continue;
-    why = Mismatch(node != nullptr && node->GetId() != nullptr ? node->GetId() : "", "has changed its outcomes");
-    return -2;
+    if (faultSerials_[i] != 0 && (def == nullptr || def->GetOutcomeSerial(faults_[i].outcome) != faultSerials_[i])) {
+      why = Mismatch(id, "has changed its outcomes");
+      return -2;
+    }
+    // A fault the network no longer marks (its outcome unmarked, its node
+    // no longer a target) is no fault to pursue, nor to list.
+    if (!IsStillFault(faults_[i])) {
+      why = Mismatch(id, ("has lost its fault " + FaultText(faults_[i]) +
+                          (node != nullptr && node->GetDiagType() != VRK_node::kDiagTarget
+                               ? " (it is no longer a target of diagnosis, of type 0)"
+                               : " (the outcome is no longer marked as a fault)"))
+                             .c_str());
+      return -2;
+    }
   }
   return 0;
+}
+
+bool VRK_diagNetwork::IsStillFault(const VRK_diagFault& fault) const {
+  const VRK_node* node = network_->GetNode(fault.node);
+  if (node == nullptr || node->GetDiagType() != VRK_node::kDiagTarget) return false;
+  if (node->GetType() == VRK_nodeDef::kEquation) {
+    double lower, upper;
+    static_cast<const VRK_equation*>(node->GetDefinition())->GetNominalBounds(lower, upper);
+    return IsFinite(fault.outcome < 0 ? lower : upper);
+  }
+  const VRK_discDef* def = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
+  return def != nullptr && fault.outcome >= 0 && fault.outcome < def->GetNumberOfOutcomes() &&
+         def->IsFaultOutcome(fault.outcome);
+}
+
+std::string VRK_diagNetwork::FaultText(const VRK_diagFault& fault) const {
+  const VRK_node* node = network_->GetNode(fault.node);
+  if (node != nullptr && node->GetType() == VRK_nodeDef::kEquation)
+    return fault.outcome < 0 ? "below its nominal bounds" : "above its nominal bounds";
+  const VRK_idArray* ids = node != nullptr ? node->GetDefinition()->GetOutcomeIds() : nullptr;
+  const char* id =
+      ids != nullptr && fault.outcome >= 0 && fault.outcome < ids->GetSize() ? (*ids)[fault.outcome] : nullptr;
+  if (id == nullptr || *id == '\0') return "outcome " + std::to_string(fault.outcome);
+  return "outcome '" + std::string(id) + "'";
 }
 
 std::string VRK_diagNetwork::Mismatch(const std::string& id, const char* change) {

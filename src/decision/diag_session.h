@@ -175,9 +175,11 @@ class VRK_diagNetwork {
   // Whether the nodes the session holds as faults and as unperformed tests
   // are still those it collected (none deleted, read anew or put in another's
   // place, no outcome added or removed, no fault outcome moved by a
-  // reordering or replaced): 0, or -2 with why naming the first that is
-  // not. A session whose network changed so must be restarted; otherwise a
-  // fault index would silently name another node or outcome.
+  // reordering or replaced, none unmarked as a fault nor its node made
+  // other than a target): 0, or -2 with why naming the first that is not.
+  // A session whose network changed so must be restarted; otherwise a
+  // fault index would silently name another node or outcome, or a fault
+  // the network no longer has.
   int CheckNetworkUnchanged(std::string& why) const;
 
  private:
@@ -191,6 +193,11 @@ class VRK_diagNetwork {
   };
   void RememberHeldNodes();
   static std::string Mismatch(const std::string& id, const char* change);
+  // Whether the network still marks the fault as one (its node a target,
+  // the outcome marked; an equation node's bound still finite).
+  bool IsStillFault(const VRK_diagFault& fault) const;
+  // "outcome 'x'", or the side of an equation node's nominal bounds.
+  std::string FaultText(const VRK_diagFault& fault) const;
   void CollectFaults();
   void InstantiateDefaultObservations();
   void CollectUnperformedObservations();

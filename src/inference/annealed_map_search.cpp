@@ -127,7 +127,7 @@ int VRK_annealedMapSearch::TryObserve(VRK_network& network, int index, int handl
     VRK_redirectKeeper aside(*network.GetLogger());
     VRK_logCapture::Muted muted;
     status = network.GetNode(handle)->GetValue()->SetEvidence(state);
-    if (status == kRuledOut || status == kImpossibleOutcome) {
+    if (status == kRuledOut) {
       ruledOut = true;
     } else if (status == 0 && checkMoves_) {
       // An update of every node refuses evidence of probability 0 (one of

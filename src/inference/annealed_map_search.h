@@ -73,12 +73,11 @@ class VRK_annealedMapSearch {
   // the evidence as impossible. An approximate update can give such a
   // state a belief above 0. Any other refusal is the search's, logged.
   int TryObserve(VRK_network& network, int index, int handle, int state, bool& ruledOut) const;
-  // The codes of a finding refused because the other evidence rules it
-  // out: a contradiction of what it implies, an outcome its table gives
-  // probability 0 under the parents' evidence; and of an update that
+  // The code of a finding refused because the other evidence rules it out
+  // (a contradiction of what it implies, or an outcome its table gives
+  // probability 0 under the parents' evidence); and of an update that
   // finds the evidence impossible (loopy propagation's, the exact ones').
   static constexpr int kRuledOut = -26;
-  static constexpr int kImpossibleOutcome = -2;
   static constexpr int kSamplerRefusal = -5;
   static constexpr int kEvidenceImpossible = -43;
   static constexpr int kLoopyPropagation = 9;

@@ -30,6 +30,10 @@
 // stack and takes nodes in the order a recursion would. Its visited set
 // starts empty in constant time, so a propagation costs what it reaches.
 // Every finding it gives notes the family it came from (implied_support.h).
+//
+// A contradiction is logged where it refuses a change; a derivation of
+// what the evidence held implies keeps its message instead, for the network
+// to log once (implied_support.h).
 #include <string>
 #include <vector>
 
@@ -90,8 +94,11 @@ class VRK_evidencePropagation {
 
   // A dry run gives nothing and logs nothing: it stops with kWouldAct at
   // the first outcome the node's own tests would give or contradict.
-  VRK_evidencePropagation(VRK_network& network, VRK_visitStamps& visited, bool dryRun)
-      : net_(network), visited_(visited), dryRun_(dryRun) {
+  // With `met`, the message of a contradiction is appended there instead
+  // of logged.
+  VRK_evidencePropagation(VRK_network& network, VRK_visitStamps& visited, bool dryRun,
+                          std::vector<std::string>* met = nullptr)
+      : net_(network), visited_(visited), dryRun_(dryRun), met_(met) {
     if (!dryRun_) net_.impliedEdits_++;
   }
   ~VRK_evidencePropagation() {
@@ -125,9 +132,15 @@ class VRK_evidencePropagation {
     return 0;
   }
 
+  int Report(const std::string& text) {
+    if (met_ == nullptr) return net_.GetLogger()->Error(-26, text.c_str());
+    met_->push_back(text);
+    return -26;
+  }
+
   int Conflict(const VRK_node* a, const VRK_node* b) {
-    return net_.GetLogger()->ErrorF(-26, "ERROR: conflicting evidence between nodes [%s] and [%s]",
-                                    a->GetMessageName(), b->GetMessageName());
+    return Report(std::string("ERROR: conflicting evidence between nodes [") + a->GetMessageName() + "] and [" +
+                  b->GetMessageName() + "]");
   }
 
   // Gives a node propagated evidence, derived through the table of
@@ -158,20 +171,11 @@ class VRK_evidencePropagation {
   // `anyOutcome` every outcome of a node without evidence, has probability
   // 0 where its parents are at their evidence.
   int FamilyConflict(const VRK_node* node, const VRK_intArray& coordinates, bool anyOutcome) {
-    std::string where = net_.ParentEvidenceText(node->GetHandle(), coordinates);
-    std::string text = "ERROR: conflicting evidence: ";
-    if (anyOutcome) {
-      text += std::string("node [") + node->GetMessageName() + "] has no possible outcome: its table gives every outcome "
-              "probability 0" + where;
-    } else {
-      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-      int outcome = coordinates[coordinates.GetSize() - 1];
-      const char* id = ids != nullptr && outcome >= 0 && outcome < ids->GetSize() ? ids->Subscript(outcome) : nullptr;
-      text += std::string("outcome [") + (id != nullptr ? id : "") + "] of node [" + node->GetMessageName() + "]" +
-              (node->GetValue()->HasPropagatedEvidence() ? " (implied by other evidence)" : "") +
-              " is impossible: the table of node [" + node->GetMessageName() + "] gives it probability 0" + where;
-    }
-    return net_.GetLogger()->Error(-26, text.c_str());
+    std::string text = anyOutcome ? std::string("ERROR: conflicting evidence: node [") + node->GetMessageName() +
+                                        "] has no possible outcome: its table gives every outcome probability 0" +
+                                        net_.ParentEvidenceText(node->GetHandle(), coordinates)
+                                  : net_.RuledOutOutcomeText(node->GetHandle(), coordinates);
+    return Report(text);
   }
 
   // Tests the family of `node` given the evidence of its parents (the
@@ -344,6 +348,7 @@ class VRK_evidencePropagation {
   // The nodes the propagation has started from or given evidence to.
   VRK_visitStamps& visited_;
   bool dryRun_;
+  std::vector<std::string>* met_;
   std::vector<Frame> stack_;
 };
 
@@ -352,15 +357,19 @@ int VRK_network::PropagateEvidence(int handle) {
   return PropagateEvidenceFrom(handle);
 }
 
-int VRK_network::PropagateEvidenceFrom(int handle) {
-  VRK_evidencePropagation propagation(*this, propagationStamps_, false);
+int VRK_network::PropagateEvidenceFrom(int handle, std::vector<std::string>* met) {
+  VRK_evidencePropagation propagation(*this, propagationStamps_, false, met);
   return propagation.Run(handle);
 }
 
-int VRK_network::PropagateInFamilies(const std::vector<int>& families) {
+int VRK_network::PropagateInFamilies(const std::vector<int>& families, std::vector<std::string>* met) {
   propagationStamps_.Begin(GetSlotCount());
-  VRK_evidencePropagation propagation(*this, propagationStamps_, false);
+  VRK_evidencePropagation propagation(*this, propagationStamps_, false, met);
   return propagation.RunFamilies(families);
+}
+
+void VRK_network::LogNewContradiction(std::vector<std::string> met) {
+  if (const std::string* fresh = impliedSupport_.NewContradiction(std::move(met))) logger_->Error(-26, fresh->c_str());
 }
 
 bool VRK_network::PropagationWouldAct(int handle) {

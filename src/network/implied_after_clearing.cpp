@@ -20,6 +20,7 @@
 // other derivation does (VRK_network::OnInterventionLifting).
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,13 +87,17 @@ void VRK_network::RederiveAfterClearing(int handle, std::vector<std::pair<int, i
   impliedEdits_--;
   // Every node that gains propagated evidence is appended to the list.
   size_t listed = propagated_.size();
-  int status = PropagateInFamilies(families);
+  std::vector<std::string> met;
+  int status = PropagateInFamilies(families, &met);
   std::vector<int> changing = reached;
   changing.insert(changing.end(), propagated_.begin() + static_cast<std::ptrdiff_t>(listed), propagated_.end());
   after = ImpliedAmong(*this, changing);
   // Less evidence contradicts nothing the evidence before did not; should
   // it all the same, the evidence left contradicts itself.
-  if (status != 0) impliedSupport_.SetContradicted();
+  if (status != 0) {
+    impliedSupport_.SetContradicted();
+    LogNewContradiction(std::move(met));
+  }
   CompactPropagatedList();
 }
 

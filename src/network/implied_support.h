@@ -19,10 +19,18 @@
 //
 // A change that is refused puts back the supports it overwrote and the
 // closure's state with the values (BeginUndo, EndUndo).
+//
+// Evidence that contradicts itself under the rules (set while relevance
+// reasoning was off, or made so by a table edit) stays until changed, and
+// every later derivation meets it again. It is said once, by the change
+// that brings it about: the support keeps the contradictions the
+// derivations met since the evidence last held none, and a derivation logs
+// only the first it meets beyond them (NewContradiction).
 #ifndef TARSK_NETWORK_IMPLIED_SUPPORT_H
 #define TARSK_NETWORK_IMPLIED_SUPPORT_H
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,6 +53,8 @@ class VRK_impliedSupport {
   void SetComplete(bool complete) {
     complete_ = complete;
     contradicted_ = false;
+    // Derived whole without a contradiction: the evidence holds none.
+    if (complete) reported_.clear();
   }
   // The last derivation met a contradiction, and nothing changed since:
   // the evidence contradicts itself under the rules, whatever the order in
@@ -55,17 +65,37 @@ class VRK_impliedSupport {
     contradicted_ = true;
   }
 
+  // The contradictions a derivation met (their messages, one per run that
+  // met one, in order) replace those met before: the first of them that the
+  // derivations before did not meet, to be logged, or null.
+  const std::string* NewContradiction(std::vector<std::string> met) {
+    size_t fresh = met.size();
+    for (size_t i = 0; i < met.size() && fresh == met.size(); i++) {
+      bool seen = false;
+      for (const std::string& old : reported_) seen = seen || old == met[i];
+      if (!seen) fresh = i;
+    }
+    reported_ = std::move(met);
+    return fresh < reported_.size() ? &reported_[fresh] : nullptr;
+  }
+  // The next derivation logs the first contradiction it meets, also one
+  // met before: changes were made that no derivation saw, or a refusal
+  // rests on what it meets.
+  void ForgetReported() { reported_.clear(); }
+  size_t ReportedCount() const { return reported_.size(); }
+
   // While a change that may be refused is under way (nested).
-  void BeginUndo() { levels_.push_back({log_.size(), complete_, contradicted_}); }
+  void BeginUndo() { levels_.push_back({log_.size(), complete_, contradicted_, reported_}); }
   void EndUndo(bool refused) {
     if (levels_.empty()) return;
-    Level level = levels_.back();
+    Level level = std::move(levels_.back());
     levels_.pop_back();
     if (refused) {
       for (size_t i = log_.size(); i > level.logStart; i--) family_[static_cast<size_t>(log_[i - 1].first)] = log_[i - 1].second;
       log_.resize(level.logStart);
       complete_ = level.complete;
       contradicted_ = level.contradicted;
+      reported_ = std::move(level.reported);
     }
     // The scope around keeps what happened here for its own refusal.
     if (levels_.empty()) log_.clear();
@@ -75,6 +105,7 @@ class VRK_impliedSupport {
   struct Level {
     size_t logStart;
     bool complete, contradicted;
+    std::vector<std::string> reported;
   };
   std::vector<int> family_;
   bool complete_ = false;
@@ -82,6 +113,8 @@ class VRK_impliedSupport {
   // (handle, family before) of every Note while a change may be refused.
   std::vector<std::pair<int, int>> log_;
   std::vector<Level> levels_;
+  // The messages of the contradictions met since the evidence held none.
+  std::vector<std::string> reported_;
 };
 
 #endif

@@ -361,11 +361,13 @@ class VRK_network {
   // refusal puts the intervention back), else 0; with relevance reasoning
   // or propagation off, 0.
   int RelevanceOnControlLifted(int handle);
-  // Why the node's evidence outcome is impossible, its evidence coordinates
-  // given: its table gives the outcome probability 0, alone (a node without
-  // parents), in every row, or where its parents with evidence are at their
-  // outcomes, which are named.
-  std::string ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const;
+  // The contradiction of a node at an outcome its table rules out, its
+  // evidence coordinates given (the last one the outcome): "ERROR:
+  // conflicting evidence: outcome [x] of node [X] is impossible: the table of
+  // node [X] gives it probability 0", alone (a node without parents), in
+  // every row, or where its parents with evidence are at their outcomes,
+  // which are named; an implied outcome and implied parents say so.
+  std::string RuledOutOutcomeText(int handle, const VRK_intArray& coordinates) const;
   // Where the node's parents with evidence are at their outcomes, named as
   // the reason above names them (" where A = a0, B = b1"), or " in every
   // row, whatever its parents" when none has evidence; "" for a node
@@ -1010,8 +1012,13 @@ class VRK_network {
   // order, sharing one visited set; the closure is known complete after it
   // unless a contradiction cut a run short.
   void DeriveImpliedEvidence();
-  // Propagation from the node within the visited set begun last.
-  int PropagateEvidenceFrom(int handle);
+  // Propagation from the node within the visited set begun last; with
+  // `met`, the message of a contradiction goes there instead of the log.
+  int PropagateEvidenceFrom(int handle, std::vector<std::string>* met = nullptr);
+  // Logs the first of the contradictions a derivation met (their messages)
+  // that the derivations before it since the evidence held none did not
+  // (implied_support.h).
+  void LogNewContradiction(std::vector<std::string> met);
   // The finding of the node was cleared and the closure was complete: the
   // implied findings that rested on it go, and the families around them and
   // the node are tested again (implied_after_clearing.cpp). `before` and
@@ -1021,8 +1028,9 @@ class VRK_network {
                              std::vector<std::pair<int, int>>& after);
   // The propagation rules of each family (named by its child) tested again
   // within a fresh visited set, and propagation on from every node they give
-  // evidence to: 0 or the code of a contradiction.
-  int PropagateInFamilies(const std::vector<int>& families);
+  // evidence to: 0 or the code of a contradiction, whose message goes to
+  // `met`.
+  int PropagateInFamilies(const std::vector<int>& families, std::vector<std::string>* met);
   // Whether, with no propagated evidence held, propagation could derive or
   // contradict something once the node is set from outside.
   bool InterventionWouldImply(int handle);

@@ -166,7 +166,7 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       status = value->SetEvidence(piece.outcome);
     // A piece refused as impossible given the pieces before it (its outcome
     // has probability 0, or contradicts what they imply) ends the product at 0.
-    if (status == -2 || status == -26) {
+    if (status == -26) {
       p = 0;
       break;
     }

@@ -4,9 +4,11 @@
 //
 //   finding pass       evidence set (RelevanceOnEvidenceSet): an outcome
 //                      the parents' evidence makes impossible is refused
-//                      (-2); propagation from the node derives the outcomes
-//                      the finding implies, and a contradiction refuses the
-//                      finding (-26); the walk starts from the node.
+//                      (-26), as the propagation from the node that follows
+//                      refuses every other contradiction it meets, the
+//                      finding's own family at the parents' outcomes the
+//                      finding implies among them; it derives the outcomes
+//                      the finding implies; the walk starts from the node.
 //   cleared pass       evidence cleared
 //   redefinition pass  a table, the outcomes or a new arc of a node
 //   removal pass       an arc into a node removed; its walk is noted before
@@ -158,13 +160,17 @@ void VRK_network::DeriveImpliedEvidence() {
   // passed is not missed. A contradiction ends its run (the finding that
   // brought it is refused where there is one): what the rules would still
   // derive is then not known.
+  // Each pass derives afresh, and meets again a contradiction the evidence
+  // kept: it is logged once, by the change that brought it about.
   propagationStamps_.Begin(GetSlotCount());
-  bool contradiction = false;
-  for (int h : starts) contradiction = PropagateEvidenceFrom(h) != 0 || contradiction;
-  if (contradiction)
+  std::vector<std::string> met;
+  for (int h : starts) PropagateEvidenceFrom(h, &met);
+  if (!met.empty()) {
     impliedSupport_.SetContradicted();
-  else
+    LogNewContradiction(std::move(met));
+  } else {
     impliedSupport_.SetComplete(true);
+  }
 }
 
 int VRK_network::DeriveImpliedFindings() {
@@ -379,14 +385,12 @@ int VRK_network::FindingPass(int handle) {
   if (table != nullptr) {
     VRK_intArray coordinates;
     GetEvidenceCoordinates(handle, -1, coordinates);
-    if (table->AllItemsEqual(coordinates, 0.0) == 1) {
-      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-      int outcome = node->GetValue()->GetEvidence();
-      const char* outcomeId = ids != nullptr ? ids->Subscript(outcome) : nullptr;
-      std::string text = std::string("Outcome [") + (outcomeId != nullptr ? outcomeId : "") + "] of node [" +
-                         node->GetId() + "] is impossible: " + ImpossibleOutcomeReason(handle, coordinates);
-      return logger_->Error(-2, text.c_str());
-    }
+    // The node's own table rules the outcome out where its parents are at
+    // the evidence they hold, set or implied: the contradiction that the
+    // propagation finds in the family when the finding's own consequences
+    // put the parents there, refused alike.
+    if (table->AllItemsEqual(coordinates, 0.0) == 1)
+      return logger_->Error(-26, RuledOutOutcomeText(handle, coordinates).c_str());
   }
 
   if (IsInfluenceDiagramCached()) InvalidateSolvedValues();
@@ -417,7 +421,9 @@ int VRK_network::RelevanceOnControlReplaced(int handle) {
     if (!IsRelevanceOn() || !IsPropagationOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
     // The finding pass propagated from the node over the closure the
     // clearing of the intervention left, which stops at a contradiction
-    // without refusing anything: everything is derived again.
+    // without refusing anything: everything is derived again, and the
+    // contradiction it meets, the reason of the refusal, is logged.
+    impliedSupport_.ForgetReported();
     RelevancePass(handle, kImmediatePass, 0);
     return impliedSupport_.Complete() ? 0 : -26;
   });
@@ -439,9 +445,15 @@ int VRK_network::RelevanceOnControlLifted(int handle) {
   });
 }
 
-std::string VRK_network::ImpossibleOutcomeReason(int handle, const VRK_intArray& coordinates) const {
+std::string VRK_network::RuledOutOutcomeText(int handle, const VRK_intArray& coordinates) const {
   const VRK_node* node = GetNode(handle);
-  return std::string("the table of node [") + node->GetId() + "] gives it probability 0" +
+  const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+  int outcome = coordinates[coordinates.GetSize() - 1];
+  const char* id = ids != nullptr && outcome >= 0 && outcome < ids->GetSize() ? ids->Subscript(outcome) : nullptr;
+  return std::string("ERROR: conflicting evidence: outcome [") + (id != nullptr ? id : "") + "] of node [" +
+         node->GetMessageName() + "]" +
+         (node->GetValue()->HasPropagatedEvidence() ? " (implied by other evidence)" : "") +
+         " is impossible: the table of node [" + node->GetMessageName() + "] gives it probability 0" +
          ParentEvidenceText(handle, coordinates);
 }
 

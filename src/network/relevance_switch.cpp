@@ -13,6 +13,9 @@
 int VRK_network::MissedChange(bool findingsMayGo) {
   missedChanges_ = true;
   impliedSupport_.SetComplete(false);
+  // The derivation that comes back with relevance reasoning says what it
+  // meets.
+  impliedSupport_.ForgetReported();
   // An implied outcome whose source changed must not outlive the change:
   // with nothing to derive it again, it goes (and is derived again when
   // relevance reasoning comes back).

@@ -47,6 +47,10 @@ struct TwoFaultNodes {
   int a, b, x, y, d;
 };
 
+VRK_discDef* Disc(VRK_network& net, int handle) {
+  return dynamic_cast<VRK_discDef*>(net.GetNode(handle)->GetDefinition());
+}
+
 TEST(DiagSession, ConstructionCollectsFaultsDefaultsAndTests) {
   TwoFaultNodes n;
   n.net.SetAutoUpdate(true);
@@ -500,6 +504,24 @@ TEST(DiagSession, ChangesOfHeldNodesAreNamedUntilRestart) {
       {"a fault outcome replaced by a new one",
        [](TwoFaultNodes& n) { SetOutcomes(n.net, n.b, {"new", "kept"}, {-1, 1}); },
        "node 'B', one of its faults or tests, has changed its outcomes"},
+      // A fault the network no longer marks is no fault to list or pursue.
+      {"a fault outcome unmarked",
+       [](TwoFaultNodes& n) { Disc(n.net, n.a)->SetFaultOutcome(2, false); },
+       "node 'A', one of its faults or tests, has lost its fault outcome 'State2' (the outcome is no longer marked "
+       "as a fault) since"},
+      {"a fault node made auxiliary",
+       [](TwoFaultNodes& n) { n.net.GetNode(n.b)->SetDiagType(VRK_node::kDiagAuxiliary); },
+       "node 'B', one of its faults or tests, has lost its fault outcome 'State0' (it is no longer a target of "
+       "diagnosis, of type 0) since"},
+      // A fault marked anew is collected when the session restarts; unmarked
+      // and marked again, the fault is what it was.
+      {"an outcome marked as a fault", [](TwoFaultNodes& n) { Disc(n.net, n.b)->SetFaultOutcome(1, true); }, ""},
+      {"a fault outcome unmarked and marked again",
+       [](TwoFaultNodes& n) {
+         Disc(n.net, n.a)->SetFaultOutcome(0, false);
+         Disc(n.net, n.a)->SetFaultOutcome(0, true);
+       },
+       ""},
       // Names and tests' outcome orders leave every index meaning what it did.
       {"a fault node's outcomes renamed", [](TwoFaultNodes& n) { SetOutcomes(n.net, n.b, {"bad", "good"}, {0, 1}); },
        ""},
@@ -527,6 +549,40 @@ TEST(DiagSession, ChangesOfHeldNodesAreNamedUntilRestart) {
 }  // namespace
 
 namespace {
+
+// A and B's faults pursued, A = State2 (0.3) unmarked: the session is
+// refused until it restarts, which drops that fault and keeps pursuing the
+// others; with every pursued fault unmarked, it pursues none, and a ranking
+// is refused for that.
+TEST(DiagSession, RestartDropsAPursuedFaultNoLongerMarked) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  VRK_intArray pursued;
+  for (int i : {0, 1, 2}) pursued.Add(i);
+  ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+  ASSERT_EQ(Disc(n.net, n.a)->SetFaultOutcome(2, false), 0);
+  std::string why;
+  EXPECT_EQ(session.CheckNetworkUnchanged(why), -2);
+  EXPECT_NE(why.find("node 'A'"), std::string::npos) << why;
+  ASSERT_EQ(session.Restart(), 0);
+  EXPECT_EQ(session.CheckNetworkUnchanged(why), 0) << why;
+  ASSERT_EQ(session.GetNumberOfFaults(), 2);
+  EXPECT_TRUE((session.GetFault(0) == VRK_diagFault{n.a, 0}));
+  EXPECT_TRUE((session.GetFault(1) == VRK_diagFault{n.b, 0}));
+  EXPECT_EQ(List(session.GetPursuedFaults()), (std::vector<int>{0, 1}));
+  ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+  double p = 0;
+  ASSERT_EQ(session.GetFaultProbability(1, p), 0);
+  EXPECT_NEAR(p, 0.6, 1e-12);
+
+  ASSERT_EQ(Disc(n.net, n.a)->SetFaultOutcome(0, false), 0);
+  n.net.GetNode(n.b)->SetDiagType(VRK_node::kDiagAuxiliary);
+  EXPECT_EQ(session.CheckNetworkUnchanged(why), -2);
+  ASSERT_EQ(session.Restart(), 0);
+  EXPECT_EQ(session.GetNumberOfFaults(), 0);
+  EXPECT_EQ(session.GetPursuedFaults().GetSize(), 0);
+  EXPECT_EQ(session.Update(session.GetSingleFaultAlgorithm()), -2);
+}
 
 // F (State0 0.3, a fault; State1 0.7) and a test below it. Reordered while
 // the session pursues F = State0, the outcomes become ok (the old State1)

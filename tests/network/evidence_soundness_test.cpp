@@ -61,7 +61,7 @@ const std::vector<Case>& Cases() {
          CopyOf(net, {0.7, 0.3});
          AddCpt(net, "C", 2, {}, {0, 1});
          EXPECT_EQ(Val(net, "B")->ControlValue(1), 0);
-         EXPECT_EQ(Val(net, "C")->SetEvidence(0), -2);
+         EXPECT_EQ(Val(net, "C")->SetEvidence(0), -26);
        },
        {}, 1.0, 0, {{"A", {0.7, 0.3}}, {"B", {0, 1}}, {"C", {0, 1}}}},
       {"a finding set and cleared after an intervention",
@@ -224,7 +224,7 @@ const std::vector<Case>& Cases() {
          AddCpt(net, "C", 2, {}, {0, 1});
          EXPECT_EQ(Val(net, "C")->SetEvidence(1), 0);
          EXPECT_EQ(net.UpdateBeliefs(), 0);
-         EXPECT_EQ(Val(net, "C")->SetEvidence(0), -2);
+         EXPECT_EQ(Val(net, "C")->SetEvidence(0), -26);
          EXPECT_EQ(Val(net, "C")->GetEvidence(), 1);
          for (const char* id : {"A", "B", "C"}) EXPECT_TRUE(Val(net, id)->IsValid()) << id;
        },
@@ -257,7 +257,7 @@ const std::vector<Case>& Cases() {
          ASSERT_NE(def, nullptr);
          ASSERT_EQ(def->SetIntervals(std::vector<double>{0, 1, 2}, false), 0);
          EXPECT_EQ(Val(net, "C")->SetEvidence(1.5), 0);
-         EXPECT_EQ(Val(net, "C")->SetEvidence(0.5), -2);
+         EXPECT_EQ(Val(net, "C")->SetEvidence(0.5), -26);
          double number = 0;
          EXPECT_EQ(Val(net, "C")->GetContEvidence(number), 0);
          EXPECT_EQ(number, 1.5);

@@ -78,31 +78,50 @@ TEST(FindingsRuledOut, AFindingWhoseConsequencesRuleItOutIsRefusedInEveryOrder) 
                  "other evidence)");
     for (int h : {n.a, n.b, n.d}) EXPECT_FALSE(Value(n.net, h)->HasEvidence()) << h;
   }
-  // Every order of A = a0, D = d1 and C = c1: C is refused, A and D are
-  // taken. With A alone set before it, C's own table rules c1 out where its
-  // parents are at their outcomes (-2); with A and D, they imply C = c2
-  // (-26); otherwise the rules find it (-26).
+  // Every order of A = a0, D = d1 and C = c1: C is refused -26 with nothing
+  // set, A and D are taken. The reason names what rules c1 out when C is
+  // set: its table where its parents are at what A (set or implied by C)
+  // gives them; after D, C = c1 implies B = b1 (the one row of d1 giving c1)
+  // and A = a0, which gives b2; after both, the outcome c2 they imply.
+  const std::string ruledOut =
+      "ERROR: conflicting evidence: outcome [State1] of node [C] is impossible: the table of node [C] gives it "
+      "probability 0 where B = State2 (implied by other evidence), ";
   std::vector<int> order = {0, 1, 2};
+  int orders = 0;
   do {
     RuledOutByItsOwnConsequences n;
     const int nodes[] = {n.a, n.d, n.c}, outcomes[] = {0, 1, 1};
     std::string where = "order";
     for (int k : order) where += std::string(" ") + n.net.GetNode(nodes[k])->GetId();
-    auto at = [&](int k) { return std::find(order.begin(), order.end(), k) - order.begin(); };
-    int expected = at(0) < at(2) && at(1) > at(2) ? -2 : -26;
+    auto before = [&](int k) {
+      return std::find(order.begin(), order.end(), k) < std::find(order.begin(), order.end(), 2);
+    };
+    std::string reason;
+    if (before(0) && before(1))
+      reason =
+          "Outcome 'State1' of node 'C' contradicts the evidence of other nodes, which implies its outcome 'State2'";
+    else if (before(0))
+      reason = ruledOut + "A = State0";
+    else if (before(1))
+      reason = "ERROR: conflicting evidence between nodes [A] and [B]";
+    else
+      reason = ruledOut + "A = State0 (implied by other evidence)";
     for (int k : order) {
       if (k != 2) {
         ASSERT_EQ(Value(n.net, nodes[k])->SetEvidence(outcomes[k]), 0) << where;
         continue;
       }
       tarsk_test::ExpectRefusedChangingNothing(
-          n.net, expected, [&] { return Value(n.net, n.c)->SetEvidence(1); }, where);
+          n.net, -26, [&] { return Value(n.net, n.c)->SetEvidence(1); }, where);
+      EXPECT_EQ(n.net.GetLogger()->GetLastErrorMessage(), reason) << where;
     }
     // A = a0 and D = d1 imply B = b2 and C = c2; P = 0.5 x 0.5.
     EXPECT_EQ(Implied(n.net, n.b), 2) << where;
     EXPECT_EQ(Implied(n.net, n.c), 2) << where;
     EXPECT_DOUBLE_EQ(ProbabilityOfEvidence(n.net), 0.25) << where;
+    orders++;
   } while (std::next_permutation(order.begin(), order.end()));
+  EXPECT_EQ(orders, 6);
 }
 
 // R (0, 1) -> M (a copy) -> E (a copy), M -> S (0.5, 0.5 | 0.2, 0.8), S -> O

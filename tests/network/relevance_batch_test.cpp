@@ -357,8 +357,10 @@ TEST(RelevanceBatch, ClearedFindingsThatTakeImpliedFindingsAwayJoinTheWalksOwed)
 
 // Which evidence nodes propagation can derive something from is kept up as
 // arcs, tables, types and evidence change. After random edits, a relevance
-// pass must derive the same implied evidence (and log the same conflicts)
-// as in a copy of the network, which finds those nodes afresh.
+// pass must derive the same implied evidence, and meet the same
+// contradiction, as in a copy of the network, which finds those nodes
+// afresh. The copy logs the contradiction it meets; the network logs it
+// too unless an earlier pass of its own met it already.
 TEST(RelevanceBatch, DerivingAfterEditsMatchesAFreshCopy) {
   const std::vector<int> kinds = {0, 1, 3, 7, 8, 8, 11, 13, 14, 15, 16, 18, 19, 20};
   int derived = 0;
@@ -372,9 +374,17 @@ TEST(RelevanceBatch, DerivingAfterEditsMatchesAFreshCopy) {
       for (int i = 0, n = 1 + static_cast<int>(rng() % 6); i < n; i++) changes += Apply(net, Draw(net, rng, kinds)) + "; ";
       VRK_network fresh(net, 0);
       int h = Draw(net, rng, kinds).node;
+      net.GetLogger()->Flush();
+      fresh.GetLogger()->Flush();
       ASSERT_EQ(net.UpdateRelevance(h), 0);
       ASSERT_EQ(fresh.UpdateRelevance(h), 0);
-      ASSERT_EQ(State(net), State(fresh)) << "seed " << seed << ", run " << run << " after " << changes;
+      std::string state = State(net), freshState = State(fresh);
+      ASSERT_EQ(net.HoldsEveryImpliedFinding(), fresh.HoldsEveryImpliedFinding())
+          << "seed " << seed << ", run " << run << " after " << changes;
+      ASSERT_LE(fresh.GetLogger()->GetNumberOfErrors(), 1) << freshState;
+      if (net.GetLogger()->GetNumberOfErrors() == 0)
+        state = state.substr(0, state.find("| log")) + freshState.substr(freshState.find("| log"));
+      ASSERT_EQ(state, freshState) << "seed " << seed << ", run " << run << " after " << changes;
       for (int g = net.GetFirstNode(); g >= 0; g = net.GetNextNode(g))
         if (Value(net, g)->HasPropagatedEvidence()) derived++;
     }

@@ -351,7 +351,7 @@ const std::vector<Case>& Cases() {
        {
            {"a = 0", Set("a", 0), 0, {"b"}, {}},
            // Refused: nothing changes.
-           {"b = 2", Set("b", 2), -2, {}, {}},
+           {"b = 2", Set("b", 2), -26, {}, {}},
            {"b = 1", Set("b", 1), 0, {}, {}},
            // Cleared, a walks to b and bounces back; set again it is valid.
            {"a changed to 1", Set("a", 1), 0, {}, {}},
@@ -447,7 +447,7 @@ const std::vector<Case>& Cases() {
               net.RemoveArc(net.FindNode("a"), net.FindNode("b"));
               return status;
             },
-            -2, {"b", "c"}, {}},
+            -26, {"b", "c"}, {}},
        }},
       {"a node added in the slot of a deleted one",
        ChainAndLoner,
@@ -580,10 +580,10 @@ TEST(RelevanceSteps, RefusalsSayWhy) {
   VRK_network net;
   Impossible(net);
   ASSERT_EQ(Val(net, "a")->SetEvidence(0), 0);
-  ASSERT_EQ(Val(net, "b")->SetEvidence(2), -2);
+  ASSERT_EQ(Val(net, "b")->SetEvidence(2), -26);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
-               "Outcome [State2] of node [b] is impossible: the table of node [b] gives it probability 0 where "
-               "a = State0");
+               "ERROR: conflicting evidence: outcome [State2] of node [b] is impossible: the table of node [b] gives "
+               "it probability 0 where a = State0");
   VRK_network copies;
   Copies(copies);
   ASSERT_EQ(Val(copies, "c")->SetEvidence(0), 0);

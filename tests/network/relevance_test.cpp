@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_scope.h"
@@ -146,11 +150,11 @@ TEST(Relevance, ImpossibleEvidenceIsRefusedAndTakenBack) {
   int a = AddCpt(net, "a", 2);
   int b = AddCpt(net, "b", 3, {a}, {0.3, 0.7, 0.0, 0.2, 0.3, 0.5});
   ASSERT_EQ(Value(net, a)->SetEvidence(0), 0);
-  EXPECT_EQ(Value(net, b)->SetEvidence(2), -2);
-  EXPECT_EQ(net.GetLogger()->GetLastError(), -2);
+  EXPECT_EQ(Value(net, b)->SetEvidence(2), -26);
+  EXPECT_EQ(net.GetLogger()->GetLastError(), -26);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
-               "Outcome [State2] of node [b] is impossible: the table of node [b] gives it probability 0 where "
-               "a = State0");
+               "ERROR: conflicting evidence: outcome [State2] of node [b] is impossible: the table of node [b] gives "
+               "it probability 0 where a = State0");
   EXPECT_FALSE(Value(net, b)->HasEvidence());
   EXPECT_EQ(Value(net, b)->SetEvidence(1), 0);
 }
@@ -193,26 +197,94 @@ TEST(Relevance, DeterministicPropagationDownAndUp) {
   EXPECT_FALSE(Value(off.net, off.b)->HasEvidence());
 }
 
-TEST(Relevance, ConflictFoundByARelevancePass) {
-  CopyChain t;
-  t.net.SetRelevanceOn(false);
-  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
-  ASSERT_EQ(Value(t.net, t.c)->SetEvidence(1), 0);
-  // Switching relevance reasoning back on derives the findings afresh and
-  // meets the conflict; so does every later pass.
-  t.net.SetRelevanceOn(true);
-  EXPECT_EQ(t.net.GetLogger()->GetNumberOfErrors(), 2);
-  t.net.GetLogger()->Flush();
-  EXPECT_EQ(t.net.UpdateRelevance(t.a), 0);
-  // Propagating from a meets c; propagating from c then meets b.
-  ASSERT_EQ(t.net.GetLogger()->GetNumberOfErrors(), 2);
-  EXPECT_EQ(t.net.GetLogger()->GetError(0), -26);
-  EXPECT_STREQ(t.net.GetLogger()->GetErrorMessage(0),
-               "ERROR: conflicting evidence between nodes [b] and [c]");
-  EXPECT_STREQ(t.net.GetLogger()->GetErrorMessage(1),
-               "ERROR: conflicting evidence between nodes [c] and [b]");
-  EXPECT_TRUE(Value(t.net, t.b)->HasPropagatedEvidence());
-  EXPECT_EQ(Value(t.net, t.b)->GetEvidence(), 0);
+// The messages of the contradictions logged since the last look.
+std::vector<std::string> Conflicts(VRK_network& net) {
+  std::vector<std::string> texts;
+  VRK_logger* logger = net.GetLogger();
+  for (int i = 0; i < logger->GetNumberOfErrors(); i++)
+    if (logger->GetError(i) == -26) texts.push_back(logger->GetErrorMessage(i));
+  logger->Flush();
+  return texts;
+}
+
+// Contradicting findings set while relevance reasoning is off stay; every
+// later pass derives the findings afresh and meets the contradiction again.
+// It is logged once, by the change that brings it about: switching the
+// reasoning back on, a table edit that rules out evidence held; passes of
+// changes that leave it as it was say nothing more, batched or walked at
+// once. Once the evidence holds none, or after changes the reasoning did
+// not see, the next one met is logged again.
+TEST(Relevance, AContradictionTheEvidenceKeepsIsLoggedOnceByTheChangeThatBringsIt) {
+  const std::vector<std::string> bc = {"ERROR: conflicting evidence between nodes [b] and [c]"};
+  for (bool batched : {false, true}) {
+    std::string where = batched ? "batched" : "walked at once";
+    CopyChain t;
+    t.net.SetRelevanceBatching(batched);
+    int x = AddCpt(t.net, "x", 2, {}, {0.5, 0.5});
+    int y = AddCpt(t.net, "y", 2, {x}, {0.3, 0.7, 0.6, 0.4});
+    int z = AddCpt(t.net, "z", 2, {}, {0.5, 0.5});
+    t.net.SetRelevanceOn(false);
+    ASSERT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
+    ASSERT_EQ(Value(t.net, t.c)->SetEvidence(1), 0);
+    EXPECT_EQ(Conflicts(t.net), std::vector<std::string>()) << where;
+    // Propagating from a meets c, and from c b: one contradiction, once.
+    t.net.SetRelevanceOn(true);
+    EXPECT_EQ(Conflicts(t.net), bc) << where;
+    EXPECT_TRUE(Value(t.net, t.b)->HasPropagatedEvidence()) << where;
+    EXPECT_EQ(Value(t.net, t.b)->GetEvidence(), 0) << where;
+    // Passes of changes that leave the contradiction as it was.
+    const std::vector<std::pair<const char*, std::function<int()>>> quiet = {
+        {"a pass asked for", [&] { return t.net.UpdateRelevance(t.a); }},
+        {"x = 1", [&] { return Value(t.net, x)->SetEvidence(1); }},
+        {"y's table",
+         [&] { return t.net.GetNode(y)->GetDefinition()->SetDefinition(std::vector<double>{0.2, 0.8, 0.6, 0.4}); }},
+        {"x cleared", [&] { return Value(t.net, x)->ClearEvidence(); }},
+        {"x -> z", [&] { return t.net.AddArc(x, z); }},
+        {"x -> z removed", [&] { return t.net.RemoveArc(x, z); }},
+        {"y = 0", [&] { return Value(t.net, y)->SetEvidence(0); }},
+        {"y cleared", [&] { return Value(t.net, y)->ClearEvidence(); }},
+        {"the update", [&] { return t.net.UpdateBeliefs() == -43 ? 0 : -1; }},
+    };
+    for (const auto& step : quiet) {
+      ASSERT_EQ(step.second(), 0) << where << ", " << step.first;
+      t.net.SettleRelevance();
+      std::vector<std::string> conflicts = Conflicts(t.net);
+      EXPECT_EQ(conflicts, std::vector<std::string>()) << where << ", " << step.first;
+    }
+    // A table edit that rules out z = 1, held: a new contradiction, logged
+    // once; the old one is not logged again.
+    ASSERT_EQ(Value(t.net, z)->SetEvidence(1), 0) << where;
+    ASSERT_EQ(t.net.GetNode(z)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0) << where;
+    t.net.SettleRelevance();
+    EXPECT_EQ(Conflicts(t.net), std::vector<std::string>({"ERROR: conflicting evidence: outcome [State1] of node "
+                                                           "[z] is impossible: the table of node [z] gives it "
+                                                           "probability 0"}))
+        << where;
+    ASSERT_EQ(Value(t.net, x)->SetEvidence(0), 0) << where;
+    t.net.SettleRelevance();
+    EXPECT_EQ(Conflicts(t.net), std::vector<std::string>()) << where;
+    // Both go: the evidence holds none. Brought about again, each is logged
+    // again.
+    ASSERT_EQ(t.net.GetNode(z)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5}), 0) << where;
+    ASSERT_EQ(Value(t.net, t.c)->ClearEvidence(), 0) << where;
+    t.net.SettleRelevance();
+    EXPECT_EQ(Conflicts(t.net), std::vector<std::string>()) << where;
+    EXPECT_TRUE(t.net.HoldsEveryImpliedFinding()) << where;
+    EXPECT_EQ(Value(t.net, t.c)->GetEvidence(), 0) << where << ": implied";
+    ASSERT_EQ(t.net.GetNode(z)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0) << where;
+    t.net.SettleRelevance();
+    EXPECT_EQ(Conflicts(t.net).size(), 1u) << where;
+    // Changes unseen by the reasoning: met again after them, logged again.
+    t.net.SetRelevanceOn(false);
+    ASSERT_EQ(Value(t.net, z)->ClearEvidence(), 0) << where;
+    ASSERT_EQ(Value(t.net, t.c)->SetEvidence(1), 0) << where;
+    t.net.SetRelevanceOn(true);
+    EXPECT_EQ(Conflicts(t.net), bc) << where;
+    t.net.SetRelevanceOn(false);
+    ASSERT_EQ(Value(t.net, x)->ClearEvidence(), 0) << where;
+    t.net.SetRelevanceOn(true);
+    EXPECT_EQ(Conflicts(t.net), bc) << where;
+  }
 }
 
 TEST(Relevance, ConflictFoundWhenEvidenceIsSetTakesItBack) {

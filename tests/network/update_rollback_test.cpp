@@ -166,16 +166,18 @@ TEST(ImpossibleEvidence, ARefusedOutcomeNamesTheTableThatRulesItOut) {
   // A -> Z (3 outcomes: 0.5, 0.5, 0 | 0.2, 0.8, 0), so Z = State2 is
   // ruled out whatever A is.
   const Case cases[] = {
-      {"a root", "R", {}, "Outcome [State1] of node [R] is impossible: the table of node [R] gives it probability 0"},
+      {"a root", "R", {}, "ERROR: conflicting evidence: outcome [State1] of node [R] is impossible: the table of node [R] gives it "
+       "probability 0"},
       {"an observed parent",
        "B",
        {{"A", 0}},
-       "Outcome [State1] of node [B] is impossible: the table of node [B] gives it probability 0 where A = State0"},
+       "ERROR: conflicting evidence: outcome [State1] of node [B] is impossible: the table of node [B] gives it "
+       "probability 0 where A = State0"},
       {"an implied parent",
        "B",
        {{"X", 0}},
-       "Outcome [State1] of node [B] is impossible: the table of node [B] gives it probability 0 where A = State0 "
-       "(implied by other evidence)"},
+       "ERROR: conflicting evidence: outcome [State1] of node [B] is impossible: the table of node [B] gives it "
+       "probability 0 where A = State0 (implied by other evidence)"},
       {"every row", "Z", {}, nullptr},
   };
   for (const Case& k : cases) {
@@ -189,13 +191,14 @@ TEST(ImpossibleEvidence, ARefusedOutcomeNamesTheTableThatRulesItOut) {
     int h = net.FindNode(k.node);
     int outcome = k.message != nullptr ? 1 : 2;
     tarsk_test::ExpectRefusedChangingNothing(
-        net, -2, [&] { return Value(net, h)->SetEvidence(outcome); }, k.name);
+        net, -26, [&] { return Value(net, h)->SetEvidence(outcome); }, k.name);
     const std::string message = net.GetLogger()->GetLastErrorMessage();
     if (k.message != nullptr)
       EXPECT_EQ(message, k.message) << k.name;
     else
-      EXPECT_EQ(message, "Outcome [State2] of node [Z] is impossible: the table of node [Z] gives it probability 0 in "
-                         "every row, whatever its parents")
+      EXPECT_EQ(message,
+                "ERROR: conflicting evidence: outcome [State2] of node [Z] is impossible: the table of node [Z] gives "
+                "it probability 0 in every row, whatever its parents")
           << k.name;
   }
 }

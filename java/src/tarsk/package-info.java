@@ -282,7 +282,8 @@
  * entry of its cost table at its cost parents' observed outcomes and, over cost parents without evidence,
  * the expected cost under their joint posterior given the evidence (a test none of whose possible entries
  * is available is not rated). A session whose fault node's outcomes are reordered refuses every call but
- * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place.
+ * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place; so
+ * does a session one of whose faults is no longer marked as one, whose restart drops that fault.
  *
  * <h2 id="files">Files</h2>
  *
@@ -436,7 +437,7 @@
  * <tr><td>-6</td><td>(none)</td><td>an equation cannot be evaluated</td></tr>
  * <tr><td>-11</td><td>(none)</td><td>an arc would close a directed cycle through three or more nodes (a cycle of two is -2)</td></tr>
  * <tr><td>-19</td><td>WRONG NUM STATES</td><td>a node has too few outcomes, or too few intervals were asked for</td></tr>
- * <tr><td>-26</td><td>(none)</td><td>evidence contradicts evidence already set: another outcome of the node is implied by it, or through deterministic nodes the new evidence implies an outcome that other evidence rules out</td></tr>
+ * <tr><td>-26</td><td>(none)</td><td>evidence contradicts evidence already set, in whatever order it is set: the node's own table gives the outcome probability 0 where its parents are at their evidence, another outcome of the node is implied by it, or through deterministic nodes the new evidence implies an outcome that other evidence rules out</td></tr>
  * <tr><td>-30</td><td>ILLEGAL IDENTIFIER</td><td>an identifier names nothing it should: a validator's node that is no class node or has no column, a learner's class variable that is not in the data set</td></tr>
  * <tr><td>-32</td><td>DUPLICATED IDENTIFIER</td><td>an identifier or item is taken already: the new identifier of a renamed node ({@link tarsk.Network#setNodeId(int, String)}; a new node's is -2), a data-set variable, a class node, a cost arc, a label of a discretization interval</td></tr>
  * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, a table would have more entries than one table can hold (more than 2147483647: a node of many parents whose table is computed, such as a noisy-MAX node of 64 parents, named with the entries its table would have), or a junction tree cannot be built; the message says what (the entries and bytes needed and the largest clique, what the call asked for when memory was refused, or why the triangulation failed) and how much memory was left (where the process has an address-space limit that leaves less, how much room it left under that limit: "... it asked for 40 bytes more, which the system refused with 31.7 MB of address space left under the process's limit"), also when memory ran out while the message itself was made, which then names the Java method and what it asked for as any other; memory that runs out outside the engine's operations names the Java method as the operation, and so does a result or argument copy the Java heap cannot hold, saying what the call asked for (so many bytes, so many texts of so many characters, an array of so many objects) and what the heap has free (a native method never throws the virtual machine's OutOfMemoryError: "Out of memory in Network.writeString: the Java heap cannot hold what the call makes (Java heap space): it asked for 21.0 MB, and 7.2 MB of the Java heap's 8.4 MB is free"; where the heap is too full to hold even the exception, one the library made when it loaded carries the message, see {@link tarsk.TARSKException}); the probability of evidence answers it for every failure</td></tr>

@@ -571,6 +571,35 @@ public class DiagNetworkTest extends NetworkFixture {
     }
 
     /**
+     * A pursued fault unmarked (F's "faulty") is no fault the session may pursue: every call but
+     * restart is refused, naming F, and restart drops it, pursuing G alone; marked again, it is a
+     * fault once more, which a restart collects without pursuing it.
+     */
+    @Test
+    public void aSessionWhosePursuedFaultIsUnmarkedMustBeRestartedAndDropsIt() {
+        diag.setPursuedFaults(new int[] {diag.getFaultIndex("F", "faulty"), diag.getFaultIndex("G", "broken")});
+        net.setFaultOutcome("F", "faulty", false);
+        String stale = "The diagnosis session no longer matches its network: node 'F', one of its faults or tests, "
+            + "has lost its fault outcome 'faulty' (the outcome is no longer marked as a fault) since the session "
+            + "collected them; restart the session";
+        Refusals.all(
+            Refusals.refused(stale, () -> diag.update()),
+            Refusals.refused(stale, () -> diag.getPursuedFaults()),
+            Refusals.refused(stale, () -> diag.getFault(0)),
+            Refusals.refused(stale, () -> diag.setPursuedFault(0)));
+        diag.restart();
+        assertEquals(1, diag.getFaultCount());
+        assertEquals(0, diag.getFaultIndex("G", "broken"));
+        assertEquals(0, diag.getPursuedFault());
+        assertEquals(0.3, diag.update().faults[0].probability, EPS);
+        net.setFaultOutcome("F", "faulty", true);
+        assertEquals(1, diag.getFaultCount());
+        diag.restart();
+        assertEquals(2, diag.getFaultCount());
+        assertEquals(diag.getFaultIndex("G", "broken"), diag.getPursuedFault());
+    }
+
+    /**
      * The outcomes of a pursued fault's node put in another order (F's "faulty", the fault, becomes
      * "broken", second): its index would name "ok", so every call but restart is refused, naming F,
      * and restart pursues the same fault at its new place.

@@ -95,6 +95,28 @@ public class RefusalMessagesTest extends NetworkFixture {
         assertEquals(0, net.getEvidence("X"));
     }
 
+    /**
+     * A finding its own table rules out where its parent's evidence puts the parent is a
+     * contradiction of the evidence (-26) in either order, nothing being set: B's table gives b1
+     * probability 0 where A = a0 (without implying another outcome there), and B = b1 implies A = a1.
+     */
+    @Test
+    public void aFindingItsOwnTableRulesOutIsAContradictionInEitherOrder() {
+        Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));
+        Nets.cpt(net, "B", ids("b0", "b1", "b2"), ids("A"), d(0.5, 0, 0.5, 0.2, 0.6, 0.2));
+        net.setEvidence("A", "a0");
+        failsWithCode(-26, "TARSK error -26 in function SetEvidence. \nERROR: conflicting evidence: outcome [b1] of node "
+                + "[B] is impossible: the table of node [B] gives it probability 0 where A = a0",
+                () -> net.setEvidence("B", "b1"));
+        assertFalse(net.isEvidence("B"));
+        net.clearAllEvidence();
+        net.setEvidence("B", "b1");
+        failsWithCode(-26, "TARSK error -26 in function SetEvidence. \nOutcome 'a0' of node 'A' contradicts the evidence"
+                + " of other nodes, which implies its outcome 'a1'", () -> net.setEvidence("A", "a0"));
+        assertTrue(net.isPropagatedEvidence("A"));
+        assertEquals(1, net.getEvidence("A"));
+    }
+
     @Test
     public void aTableHoldingNaNIsTheFaultNamedBySearchAndProbability() {
         int a = Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));
