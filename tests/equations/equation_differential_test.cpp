@@ -639,13 +639,14 @@ bool SinglyConnected(const Model& model) {
 //   one for N P(e) samples (rejection sampling keeps those; four times
 //   that for backward and EPIS sampling, which spread wider; logic sampling
 //   not judged below 200 expected samples); an outcome or interval of
-//   probability 0 gets exactly 0.
+//   probability 0 gets exactly 0. Evidence that rejection sampling would
+//   meet in fewer than 100 draws may find no sample (-5).
 // - Loopy propagation is exact on a network without loops; with loops each
 //   belief is a distribution with 0 only where the posterior is 0.
 // - Each equation node's mean and deviation are those of the interval
 //   probabilities it holds, the values spread evenly over each interval.
 struct ApproximateTally {
-  int samplerValues = 0, loopyExact = 0, loopyValues = 0, refusals = 0;
+  int samplerValues = 0, loopyExact = 0, loopyValues = 0, refusals = 0, noSample = 0;
 };
 
 const int kApproximateSamples = 4000;
@@ -670,9 +671,15 @@ void CheckApproximateCode(VRK_network& net, const Model& model, const Truth& tru
     }
     return;
   }
+  const double effective = kApproximateSamples * truth.evidence;
+  // A sampler may keep no sample of evidence that rejection sampling would
+  // meet in fewer than 100 of its draws.
+  if (code != 9 && status == -5 && effective < 100) {
+    tally.noSample++;
+    return;
+  }
   ASSERT_EQ(status, 0) << at << ": " << net.GetLogger()->GetLastErrorMessage();
   const bool exact = code == 9 && SinglyConnected(model);
-  const double effective = kApproximateSamples * truth.evidence;
   const double spread = code == 6 || code == 8 ? 4 : 1;
   for (size_t i = 0; i < model.nodes.size(); i++) {
     const ModelNode& m = model.nodes[i];
@@ -871,8 +878,10 @@ TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration)
                 tally.likelihoods, tally.interventions, tally.implied, tally.relevanceOff, tally.targets);
   if (tally.seeds > 300)
     std::printf("[ counts   ] discretized route under the samplers and loopy propagation: %d sampled entries judged, "
-                "%d loopy beliefs exact without loops, %d with loops, %d refusals of impossible evidence\n",
-                approximate.samplerValues, approximate.loopyExact, approximate.loopyValues, approximate.refusals);
+                "%d loopy beliefs exact without loops, %d with loops, %d refusals of impossible evidence, %d updates "
+                "without a sample of rare evidence\n",
+                approximate.samplerValues, approximate.loopyExact, approximate.loopyValues, approximate.refusals,
+                approximate.noSample);
 }
 
 }  // namespace
