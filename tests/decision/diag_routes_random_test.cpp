@@ -536,7 +536,11 @@ class Draw {
       const tarsk_test::ExpectedRow expected = tarsk_test::ExpectRow(route.net, brute, w0, code, pursued, t, alpha);
       bool below = false;
       for (int f : faultNodes) below = below || bare_.IsBelow(PlanIndex(route, t), f);
-      if (route.dSep && !expected.noCost && !below) {
+      // A test every cost entry of which is not available at the cost
+      // parents' outcomes set is dropped first; with the d-separation
+      // option a test below no pursued fault is skipped next, before its
+      // cost given the evidence is known.
+      if (route.dSep && !expected.dropped && !below) {
         tally_.rowsSkippedNotBelow++;
         EXPECT_EQ(row.node, VRK_diagTestResult::kSkipNotBelowFault);
         EXPECT_EQ(row.cost, 0.0);
