@@ -105,6 +105,30 @@ int VRK_network::CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix&
       done++;
     }
     int status = UpdateBeliefs();
+    // A sampler, and loopy propagation, fail an update they find no sample
+    // or belief for (-5), whether the configuration cannot happen or is only
+    // rare: the junction tree tells which, so that a row the exact
+    // algorithms fill for a configuration of probability 0 is filled alike
+    // here, and a rare one is refused as the estimate it could not make.
+    if (status == -5 && bnAlgorithm_ != 0) {
+      const int code = bnAlgorithm_;
+      bnAlgorithm_ = 0;
+      const int exact = UpdateBeliefs();
+      bnAlgorithm_ = code;
+      if (exact == -43) {
+        status = -43;
+      } else {
+        std::string message = std::string("The new table of node ") + node->GetId() +
+                              " could not be computed: the sampling algorithm drew no sample that agrees with "
+                              "the configuration ";
+        for (int i = 0; i < parents.GetSize(); i++) {
+          const VRK_node* parent = GetNode(parents[i]);
+          message += std::string(i > 0 ? ", " : "") + parent->GetId() + "=" + OutcomeIdOf(parent, coordinates[i]);
+        }
+        message += " of its new parents, which has a probability above 0";
+        return logger_->Error(-5, message.c_str());
+      }
+    }
     double* row = table.GetItems().Items() + index;
     if (status == -43) {
       // The configuration has probability zero: any distribution in its row

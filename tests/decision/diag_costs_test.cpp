@@ -22,6 +22,7 @@
 #include "foundation/number_text.h"
 #include "foundation/user_properties.h"
 #include "network/node.h"
+#include "support/diag_brute.h"
 #include "support/diag_networks.h"
 #include "support/joint_table.h"
 #include "support/network_builder.h"
@@ -247,214 +248,11 @@ TEST(DiagCosts, AMultiFaultRankingChargesTheTestsOwnCostAfterASingleFaultOne) {
 
 // ---- Random sessions against brute force ------------------------------------------------
 
-typedef std::vector<std::pair<int, int>> Findings;
-
-double Log2(double x) { return std::log2(x); }
-
-// The entropy of the probabilities of the kept entries with the rest of the
-// mass as one more, in bits; below 1e-11 bits (rounding of a certain
-// outcome) it is 0, as the rankings count it.
-double EntropyWithRest(const std::vector<double>& kept) {
-  double h = 0, sum = 0;
-  for (double p : kept) {
-    if (p > 0 && p < 1) h -= p * Log2(p);
-    sum += p;
-  }
-  double rest = 1 - sum;
-  if (rest > 0 && rest < 1) h -= rest * Log2(rest);
-  return h;
-}
-
-double SingleEntropy(double p) {
-  double h = EntropyWithRest({p});
-  return h < 1e-11 ? 0.0 : h;
-}
-
-// Every probability the checks need, summed from the joint distribution of
-// all nodes, weighed by the network's findings and likelihoods.
-class Brute {
- public:
-  explicit Brute(VRK_network& net) : net_(net) {
-    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-      handles_.push_back(h);
-      sizes_.push_back(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes());
-    }
-    prior_ = tarsk_test::JointOf(net, handles_);
-    strides_.assign(handles_.size(), 1);
-    for (size_t j = handles_.size() - 1; j > 0; j--) strides_[j - 1] = strides_[j] * static_cast<size_t>(sizes_[j]);
-  }
-
-  int Coordinate(size_t index, int node) const {
-    size_t j = Position(node);
-    return static_cast<int>((index / strides_[j]) % static_cast<size_t>(sizes_[j]));
-  }
-
-  // The joint weighed by the evidence on the network and the findings given.
-  std::vector<double> Weights(const Findings& extra) const {
-    std::vector<double> w = prior_;
-    std::vector<double> likelihoods;
-    for (int h : handles_) {
-      const VRK_nodeVal* value = net_.GetNode(h)->GetValue();
-      if (value->HasRealEvidence()) Restrict(w, h, value->GetEvidence());
-      if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0)
-        for (size_t i = 0; i < w.size(); i++) w[i] *= likelihoods[static_cast<size_t>(Coordinate(i, h))];
-    }
-    for (const auto& f : extra) Restrict(w, f.first, f.second);
-    return w;
-  }
-
-  // The joint distribution of the nodes (last fastest) under the weights;
-  // empty when they hold no mass.
-  std::vector<double> JointOver(const std::vector<double>& w, const std::vector<int>& nodes) const {
-    size_t size = 1;
-    for (int node : nodes) size *= static_cast<size_t>(sizes_[Position(node)]);
-    std::vector<double> out(size, 0.0);
-    double total = 0;
-    for (size_t i = 0; i < w.size(); i++) {
-      if (w[i] == 0) continue;
-      size_t at = 0;
-      for (int node : nodes) at = at * static_cast<size_t>(sizes_[Position(node)]) + static_cast<size_t>(Coordinate(i, node));
-      out[at] += w[i];
-      total += w[i];
-    }
-    if (total == 0) return {};
-    for (double& x : out) x /= total;
-    return out;
-  }
-
-  std::vector<double> Marginal(const std::vector<double>& w, int node) const { return JointOver(w, {node}); }
-
- private:
-  size_t Position(int node) const {
-    return static_cast<size_t>(std::find(handles_.begin(), handles_.end(), node) - handles_.begin());
-  }
-  void Restrict(std::vector<double>& w, int node, int outcome) const {
-    for (size_t i = 0; i < w.size(); i++)
-      if (Coordinate(i, node) != outcome) w[i] = 0;
-  }
-
-  VRK_network& net_;
-  std::vector<int> handles_;
-  std::vector<int> sizes_;
-  std::vector<size_t> strides_;
-  std::vector<double> prior_;
-};
-
-struct Tally {
-  int rows = 0, openParents = 0, severalOpen = 0, fixedParents = 0, notAvailable = 0, notAvailableNow = 0;
-};
-
-// The charged cost of a test by brute force: its cost table over the
-// cost parents, those with evidence (found or implied) fixed, the others
-// weighed by their joint posterior; entries not available left out.
-// `available` says whether some entry with weight is available; `dropped`
-// whether every entry that matches the fixed parents is not available.
-double ExpectedCost(VRK_network& net, const Brute& brute, const std::vector<double>& w, int test, bool& available,
-                    bool& dropped, Tally& tally) {
-  const VRK_node* node = net.GetNode(test);
-  const VRK_intArray& parents = node->GetCostParents();
-  const VRK_matrix& table = node->GetCost();
-  std::vector<int> open, fixed(static_cast<size_t>(parents.GetSize()), -1), sizes;
-  for (int p = 0; p < parents.GetSize(); p++) {
-    const VRK_nodeVal* value = net.GetNode(parents[p])->GetValue();
-    if (value->HasEvidence()) {
-      fixed[static_cast<size_t>(p)] = value->GetEvidence();
-      tally.fixedParents++;
-    } else {
-      open.push_back(parents[p]);
-    }
-    sizes.push_back(net.GetNode(parents[p])->GetDefinition()->GetNumberOfOutcomes());
-  }
-  tally.openParents += static_cast<int>(open.size());
-  if (open.size() > 1) tally.severalOpen++;
-  const std::vector<double> joint = open.empty() ? std::vector<double>{1.0} : brute.JointOver(w, open);
-  double sum = 0, mass = 0;
-  dropped = true;
-  size_t rows = table.GetSize() > 0 ? static_cast<size_t>(table.GetSize()) : 0;
-  for (size_t index = 0; index < rows; index++) {
-    // The parents' coordinates of the entry, the first parent slowest.
-    std::vector<int> config(static_cast<size_t>(parents.GetSize()));
-    for (size_t p = config.size(), rest = index; p > 0; p--) {
-      config[p - 1] = static_cast<int>(rest % static_cast<size_t>(sizes[p - 1]));
-      rest /= static_cast<size_t>(sizes[p - 1]);
-    }
-    bool matches = true;
-    size_t at = 0;
-    for (size_t p = 0; p < config.size(); p++) {
-      if (fixed[p] >= 0) {
-        matches = matches && fixed[p] == config[p];
-      } else {
-        at = at * static_cast<size_t>(sizes[p]) + static_cast<size_t>(config[p]);
-      }
-    }
-    if (!matches) continue;
-    double item = table.GetItems()[static_cast<int>(index)];
-    if (item == VRK_NOT_AVAILABLE) continue;
-    dropped = false;
-    double weight = joint[at];
-    if (weight > 0) {
-      sum += weight * item;
-      mass += weight;
-    }
-  }
-  available = mass > 0;
-  return available ? sum / mass : VRK_NOT_AVAILABLE;
-}
-
-// The distances of the 0x100 family, from their formulas.
-double DistanceByFormula(unsigned code, const std::vector<double>& u, const std::vector<double>& v) {
-  const size_t n = u.size();
-  double nu = 0, nv = 0, dot = 0, absolute = 0;
-  for (size_t j = 0; j < n; j++) {
-    nu += u[j] * u[j];
-    nv += v[j] * v[j];
-    dot += u[j] * v[j];
-    absolute += std::fabs(u[j] - v[j]);
-  }
-  nu = std::sqrt(nu);
-  nv = std::sqrt(nv);
-  double scaled = 0;
-  if (nu > 0 && nv > 0) {
-    for (size_t j = 0; j < n; j++) scaled += (u[j] / nu - v[j] / nv) * (u[j] / nu - v[j] / nv);
-    scaled = std::sqrt(0.5 * scaled);
-  }
-  double mean = absolute / static_cast<double>(n);
-  switch (code) {
-    case 0x101: {
-      double best = 0;
-      for (size_t j = 0; j < n; j++)
-        if (std::fabs(v[j] - u[j]) > std::fabs(best)) best = v[j] - u[j];
-      return best;
-    }
-    case 0x102:
-      return scaled;
-    case 0x103:
-      return nu > 0 && nv > 0 ? 1 - dot / (nu * nv) : 0.0;
-    case 0x104:
-      return mean;
-    default:
-      return (mean + scaled) / 2;
-  }
-}
-
-// The certainty measures 0x41 and 0x81.
-double CertaintyByFormula(unsigned code, const std::vector<double>& x) {
-  const double N = static_cast<double>(x.size());
-  double sum = 0;
-  if (code == 0x41) {
-    for (double p : x) sum += (p - 0.5) * (p - 0.5);
-    return 4 / N * sum - 1;
-  }
-  const double g = 1 - 1 / N;
-  for (double p : x) sum += p <= g ? (p - g) * (p - g) : ((p - g) * (N - 1)) * ((p - g) * (N - 1));
-  return sum / (g * g * N) - 1;
-}
-
 // One random session: faults and tests among the nodes, costs with cost
 // parents, evidence from a forward sample (possible) and likelihoods.
 class RandomSession {
  public:
-  RandomSession(unsigned seed, Tally& tally) : rng_(seed), tally_(tally) {
+  RandomSession(unsigned seed, tarsk_test::CostTally& tally) : rng_(seed), tally_(tally) {
     tarsk_test::RandomNetworkShape shape =
         tarsk_test::MakeShape(5 + Draw(4), 2 + Draw(2), 3, 0.15, 0.0);
     handles_ = tarsk_test::MakeRandomNetwork(net_, rng_, shape);
@@ -506,7 +304,7 @@ class RandomSession {
     VRK_diagNetwork session(&net_);
     int faults = session.GetNumberOfFaults();
     ASSERT_GT(faults, 0);
-    Brute brute(net_);
+    tarsk_test::DiagBrute brute(net_);
     const std::vector<double> w0 = brute.Weights({});
     ASSERT_FALSE(brute.Marginal(w0, handles_[0]).empty()) << "the evidence drawn is impossible";
     // One fault for the single-fault codes, faults of two or more nodes for
@@ -526,171 +324,31 @@ class RandomSession {
     bool multi = false;
     for (int i = 1; i < several.GetSize(); i++)
       multi = multi || session.GetFault(several[i]).node != session.GetFault(several[0]).node;
-    for (unsigned code : kSingleCodes) Check(session, brute, w0, code, single);
+    for (unsigned code : kSingleCodes) Check(session, net_, brute, w0, code, single);
     if (multi)
-      for (unsigned code : kMultiCodes) Check(session, brute, w0, code, several);
+      for (unsigned code : kMultiCodes) Check(session, net_, brute, w0, code, several);
   }
 
  private:
-  std::vector<double> Probabilities(const Brute& brute, const std::vector<double>& w,
-                                    const std::vector<VRK_diagFault>& pursued) {
-    std::vector<double> x;
-    for (const VRK_diagFault& f : pursued) x.push_back(brute.Marginal(w, f.node)[static_cast<size_t>(f.outcome)]);
-    return x;
-  }
-
-  // The entropy of the fault nodes' configurations that the mode keeps, the
-  // rest as one more; from their joint posterior, or the product of their
-  // marginals.
-  double ModeEntropy(const Brute& brute, const std::vector<double>& w, const std::vector<VRK_diagFault>& pursued,
-                     int mode, bool joint) {
-    std::vector<int> nodes;
-    std::vector<std::vector<int>> outcomes;
-    for (const VRK_diagFault& f : pursued) {
-      size_t at = static_cast<size_t>(std::find(nodes.begin(), nodes.end(), f.node) - nodes.begin());
-      if (at == nodes.size()) {
-        nodes.push_back(f.node);
-        outcomes.emplace_back();
-      }
-      outcomes[at].push_back(f.outcome);
-    }
-    std::vector<double> table = brute.JointOver(w, nodes);
-    std::vector<int> sizes;
-    for (int node : nodes) sizes.push_back(net_.GetNode(node)->GetDefinition()->GetNumberOfOutcomes());
-    std::vector<std::vector<double>> marginals;
-    for (int node : nodes) marginals.push_back(brute.Marginal(w, node));
-    std::vector<double> kept;
-    for (size_t index = 0; index < table.size(); index++) {
-      std::vector<int> config(nodes.size());
-      for (size_t j = nodes.size(), rest = index; j > 0; j--) {
-        config[j - 1] = static_cast<int>(rest % static_cast<size_t>(sizes[j - 1]));
-        rest /= static_cast<size_t>(sizes[j - 1]);
-      }
-      int at = 0;
-      double product = 1;
-      for (size_t j = 0; j < nodes.size(); j++) {
-        at += std::find(outcomes[j].begin(), outcomes[j].end(), config[j]) != outcomes[j].end() ? 1 : 0;
-        product *= marginals[j][static_cast<size_t>(config[j])];
-      }
-      int m = static_cast<int>(nodes.size());
-      bool keep = mode == 0 ? at >= 1 : mode == 1 ? at == 1 : at == m;
-      if (keep) kept.push_back(joint ? table[index] : product);
-    }
-    return EntropyWithRest(kept);
-  }
-
-  void Check(VRK_diagNetwork& session, const Brute& brute, const std::vector<double>& w0, unsigned code,
-             const VRK_intArray& pursuedIndices) {
+  void Check(VRK_diagNetwork& session, VRK_network& net, const tarsk_test::DiagBrute& brute, const std::vector<double>& w0,
+             unsigned code, const VRK_intArray& pursuedIndices) {
     SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
     Rank(session, code, pursuedIndices);
     if (testing::Test::HasFatalFailure()) return;
     std::vector<VRK_diagFault> pursued;
-    for (int i = 0; i < (code >= 0x200 ? 1 : pursuedIndices.GetSize()); i++)
-      pursued.push_back(session.GetFault(pursuedIndices[i]));
+    for (int i = 0; i < pursuedIndices.GetSize(); i++) pursued.push_back(session.GetFault(pursuedIndices[i]));
     const VRK_intArray& unperformed = session.GetUnperformedObservations();
     const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
     ASSERT_EQ(rows.size(), static_cast<size_t>(unperformed.GetSize()));
-    const std::vector<double> u = Probabilities(brute, w0, pursued);
-    const int mode = (code & 0x10) ? 1 : (code & 0x20) ? 2 : 0;
     for (int r = 0; r < unperformed.GetSize(); r++) {
       const int t = unperformed[r];
-      const VRK_diagTestResult& row = rows[static_cast<size_t>(r)];
       SCOPED_TRACE(testing::Message() << "test " << t);
-      bool available = false, dropped = false;
-      double cost = ExpectedCost(net_, brute, w0, t, available, dropped, tally_);
-      // No cost available now (also where the entries available are those
-      // of cost parents' outcomes the evidence rules out): not rated.
-      if (dropped || !available) {
-        EXPECT_EQ(row.node, VRK_diagTestResult::kSkipNoCost);
-        EXPECT_EQ(row.cost, VRK_NOT_AVAILABLE);
-        EXPECT_EQ(row.value, VRK_NOT_AVAILABLE);
-        (dropped ? tally_.notAvailable : tally_.notAvailableNow)++;
-        continue;
-      }
-      ASSERT_EQ(row.node, t);
-      tally_.rows++;
-      EXPECT_NEAR(row.cost, cost, 1e-9);
-      // The test's outcomes: not tried when impossible (the faults keep
-      // their priors then).
-      const std::vector<double> q = brute.Marginal(w0, t);
-      std::vector<std::vector<double>> after;
-      for (size_t i = 0; i < q.size(); i++)
-        after.push_back(q[i] > 0 ? brute.Weights({{t, static_cast<int>(i)}}) : w0);
-      double measure = 0;
-      bool signedMeasure = false, tie = false;
-      auto largest = [&](const std::vector<double>& changes) {
-        double best = 0;
-        for (double d : changes)
-          if (std::fabs(d) > std::fabs(best)) best = d;
-        for (double d : changes)
-          if (d * best < 0 && std::fabs(std::fabs(d) - std::fabs(best)) < 1e-9) tie = true;
-        return best;
-      };
-      if (code >= 0x200) {
-        const VRK_diagFault& f = pursued[0];
-        const double p0 = u[0];
-        const double h0 = SingleEntropy(p0);
-        double expected = 0;
-        std::vector<double> changes;
-        for (size_t i = 0; i < q.size(); i++) {
-          double p = Probabilities(brute, after[i], {f})[0];
-          changes.push_back(p - p0);
-          expected += q[i] * SingleEntropy(p);
-        }
-        if (code == 0x800) {
-          measure = largest(changes);
-          signedMeasure = true;
-          EXPECT_EQ(row.strength, -1.0);
-        } else if (code == 0x400) {
-          measure = std::fabs(expected - h0);
-          EXPECT_NEAR(row.strength, measure, 1e-9);
-        } else {
-          // Relative to a prior entropy near 0 the change is rounding
-          // magnified: checked where the prior entropy is well above it.
-          if (h0 > 0 && h0 < 1e-6) continue;
-          measure = h0 == 0 ? 0.0 : std::fabs(h0 - expected) / h0;
-          EXPECT_NEAR(row.strength, measure, 1e-9);
-        }
-      } else {
-        EXPECT_EQ(row.strength, -1.0);
-        if (code & 0x100) {
-          // For 0x101 every pursued fault's change, outcome after outcome:
-          // the first of the largest size is the measure, and changes of that
-          // size and the other sign leave the sign to rounding.
-          std::vector<double> deltas;
-          for (size_t i = 0; i < q.size(); i++) {
-            const std::vector<double> v = Probabilities(brute, after[i], pursued);
-            if (code != 0x101) {
-              deltas.push_back(DistanceByFormula(code, u, v));
-              continue;
-            }
-            for (size_t j = 0; j < v.size(); j++) deltas.push_back(v[j] - u[j]);
-          }
-          measure = largest(deltas);
-          signedMeasure = true;
-        } else {
-          auto of = [&](const std::vector<double>& w) {
-            if (code & 0x1) return CertaintyByFormula(code, Probabilities(brute, w, pursued));
-            return ModeEntropy(brute, w, pursued, mode, (code & 0x4) != 0);
-          };
-          double expected = 0;
-          for (size_t i = 0; i < q.size(); i++)
-            if (q[i] > 0) expected += q[i] * of(after[i]);
-          measure = std::fabs(of(w0) - expected);
-        }
-      }
-      if (signedMeasure && !tie) {
-        EXPECT_NEAR(row.measure, measure, 1e-9);
-      } else {
-        EXPECT_NEAR(std::fabs(row.measure), std::fabs(measure), 1e-9);
-      }
-      const double value = cost > 0 ? std::fabs(measure) - alpha_ * cost : std::fabs(measure);
-      EXPECT_NEAR(row.value, value, 1e-9);
+      tarsk_test::CheckRow(rows[static_cast<size_t>(r)], tarsk_test::ExpectRow(net, brute, w0, code, pursued, t, alpha_, &tally_), t);
     }
   }
 
   std::mt19937 rng_;
-  Tally& tally_;
+  tarsk_test::CostTally& tally_;
   VRK_network net_;
   std::vector<int> handles_;
   std::vector<int> tests_;
@@ -698,7 +356,7 @@ class RandomSession {
 };
 
 TEST(DiagCosts, RandomSessionsChargeEveryMeasureTheExpectedCost) {
-  Tally tally;
+  tarsk_test::CostTally tally;
   for (int seed : tarsk_test::Seeds(40)) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     RandomSession session(static_cast<unsigned>(seed), tally);

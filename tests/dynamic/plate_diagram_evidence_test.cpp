@@ -39,6 +39,7 @@
 #include "support/evidence_model.h"
 #include "support/influence_enumeration.h"
 #include "support/network_builder.h"
+#include "support/refusal_checks.h"
 #include "support/seed_count.h"
 #include "support/slice_induction.h"
 
@@ -315,6 +316,231 @@ TEST(PlateDiagramEvidence, LikelihoodsInterventionsTargetsAndCodesAnswerAsInduct
   std::printf("[ counts   ] %d policies, %d impossible, %d likelihoods, %d interventions, %d with targets, %d other "
               "codes, %d best-policy choices\n",
               policies, impossible, withLikelihoods, withInterventions, withTargets, codes, bestPolicies);
+}
+
+
+// Impossible evidence in some slice. The draws above, their targets left
+// out, take one more finding or likelihood (a 0 at an outcome) that the
+// rest of the evidence leaves probability 0, in half of the plans; the
+// diagram is built in the plan's order, in a shuffled one and read back
+// from that one's text, each with relevance reasoning on and off (set
+// before the evidence), the evidence set in a random order (the one ruled
+// out now and then last, after an update). By every route and under both
+// solvers, the dynamic network's own update and the update of the network
+// unroll gives:
+// - refuse -43 exactly where enumeration of the unrolled diagram finds
+//   the evidence accepted impossible (decisions without a choice counting
+//   as uniform), and answer no -43 otherwise;
+// - a refusal changes nothing (tables, evidence, values) and says the same
+//   by every route that holds the same evidence, for each solver;
+// and every finding the network refuses as it is set is one the evidence
+// accepted before it rules out.
+TEST(PlateDiagramEvidence, ImpossibleEvidenceInASliceIsRefusedAlikeByEveryRoute) {
+  int impossible = 0, possible = 0, refusedAtSetting = 0, updates = 0, compared = 0, placed = 0;
+  for (int seed : tarsk_test::Seeds(30)) {
+    std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u + 19u);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    DynamicPlan plan = tarsk_test::DrawDynamicPlan(rng, true, 11);
+    // More truth tables than the draws make, so that evidence is ruled
+    // out more often.
+    for (tarsk_test::DynamicNode& n : plan.nodes)
+      if (n.type == 18 && pick(3) == 0) n.type = 20;
+    UnrolledPlan u = tarsk_test::WriteOutDynamic(plan);
+    std::vector<SliceEvidence> items;
+    for (const SliceEvidence& item : DrawEvidence(plan, u, rng))
+      if (item.kind != SliceEvidence::kTarget) items.push_back(item);
+    // The unrolled network of the plan without evidence, for the
+    // enumeration's model.
+    VRK_network reference, referenceUnrolled;
+    tarsk_test::BuildDynamic(reference, plan, tarsk_test::DynamicPlanOrder(plan));
+    std::vector<int> map;
+    ASSERT_EQ(reference.UnrollNetwork(referenceUnrolled, map), 0);
+    auto massOf = [&](const std::vector<SliceEvidence>& set, const std::vector<bool>& accepted) {
+      tarsk_test::Written w = WriteOut(plan, u, referenceUnrolled, set, accepted);
+      return tarsk_test::Mass(w.model, w.evidence);
+    };
+    // One finding or likelihood more that the rest rules out, on a chance
+    // copy without evidence and below no intervention (which would then be
+    // refused or not by the order); where none is, a finding that is
+    // possible with the rest and then one that it rules out.
+    int ruledOut = -1;
+    if (pick(2) == 0) {
+      std::vector<bool> busy(u.copies.size(), false);
+      std::vector<int> intervened;
+      for (const SliceEvidence& item : items) {
+        busy[static_cast<size_t>(u.Copy(plan, item.node, item.slice))] = true;
+        if (item.kind == SliceEvidence::kIntervention) intervened.push_back(u.Copy(plan, item.node, item.slice));
+      }
+      const bool likelihood = pick(2) == 0;
+      // The free chance copies, from a random start.
+      std::vector<int> free;
+      const size_t start = static_cast<size_t>(pick(static_cast<int>(u.copies.size())));
+      for (size_t k = 0; k < u.copies.size(); k++) {
+        const int copy = static_cast<int>((start + k) % u.copies.size());
+        const int type = TypeOf(plan, u, copy);
+        if (busy[static_cast<size_t>(copy)] || (type != 18 && type != 20)) continue;
+        bool below = false;
+        for (int c : intervened)
+          below = below || Below(u, copy, c) ||
+                  OrdinaryDescendant(plan, u.copies[static_cast<size_t>(copy)].first, u.copies[static_cast<size_t>(c)].first);
+        if (!below) free.push_back(copy);
+      }
+      auto itemAt = [&](int copy, int o, bool asLikelihood) {
+        SliceEvidence extra{asLikelihood ? SliceEvidence::kLikelihoods : SliceEvidence::kFinding,
+                            u.copies[static_cast<size_t>(copy)].first, u.copies[static_cast<size_t>(copy)].second,
+                            asLikelihood ? -1 : o, {}};
+        if (asLikelihood) extra.likelihoods = o == 0 ? std::vector<double>{1, 0} : std::vector<double>{0, 1};
+        return extra;
+      };
+      auto massWith = [&](std::vector<SliceEvidence> set, const std::vector<SliceEvidence>& more) {
+        for (const SliceEvidence& m : more) set.push_back(m);
+        return massOf(set, std::vector<bool>(set.size(), true));
+      };
+      for (size_t k = 0; k < free.size() && ruledOut < 0; k++)
+        for (int o = 0; o < 2 && ruledOut < 0; o++) {
+          const SliceEvidence extra = itemAt(free[k], o, likelihood);
+          if (massWith(items, {extra}) > 0) continue;
+          items.push_back(extra);
+          ruledOut = static_cast<int>(items.size()) - 1;
+        }
+      for (size_t k = 0; k < free.size() && ruledOut < 0; k++)
+        for (int o = 0; o < 2 && ruledOut < 0; o++) {
+          const SliceEvidence first = itemAt(free[k], o, false);
+          if (massWith(items, {first}) == 0) continue;
+          for (size_t j = k + 1; j < free.size() && ruledOut < 0; j++)
+            for (int q = 0; q < 2 && ruledOut < 0; q++) {
+              const SliceEvidence second = itemAt(free[j], q, likelihood);
+              if (massWith(items, {first, second}) > 0) continue;
+              items.push_back(first);
+              items.push_back(second);
+              ruledOut = static_cast<int>(items.size()) - 1;
+            }
+        }
+      placed += ruledOut >= 0 ? 1 : 0;
+    }
+    std::string label = "seed " + std::to_string(seed) + ", " + std::to_string(plan.slices) + " slices;";
+    for (const tarsk_test::DynamicNode& n : plan.nodes) {
+      label += " " + n.id + " (";
+      for (int p : n.parents) label += " " + plan.nodes[static_cast<size_t>(p)].id;
+      for (const auto& e : n.earlier) label += " " + plan.nodes[static_cast<size_t>(e.first)].id + "[" + std::to_string(e.second) + "]";
+      label += " )";
+    }
+    for (size_t i = 0; i < items.size(); i++)
+      label += "; " + tarsk_test::Describe(items[i], plan) + (static_cast<int>(i) == ruledOut ? " (ruled out)" : "");
+    SCOPED_TRACE(label);
+
+    // What each route answered, by solver: the evidence accepted, the
+    // dynamic update's status and message, the unrolled one's status.
+    struct Answer {
+      std::vector<bool> accepted;
+      int status[2] = {0, 0}, unrolledStatus[2] = {0, 0};
+      std::string message[2];
+      std::string route;
+    };
+    std::vector<Answer> answers;
+    std::string text;
+    for (int r = 0; r < 3; r++) {
+      for (bool relevance : {true, false}) {
+        Answer answer;
+        answer.route = std::string(r == 0 ? "plan order" : r == 1 ? "shuffled" : "read back") +
+                       (relevance ? ", relevance on" : ", relevance off");
+        SCOPED_TRACE(answer.route);
+        VRK_network net;
+        std::vector<int> handles;
+        if (r == 2) {
+          ASSERT_EQ(net.ReadString(text.c_str()), 0) << net.GetLogger()->GetLastErrorMessage();
+          for (const tarsk_test::DynamicNode& n : plan.nodes) handles.push_back(net.FindNode(n.id.c_str()));
+        } else {
+          handles = tarsk_test::BuildDynamic(net, plan,
+                                             r == 0 ? tarsk_test::DynamicPlanOrder(plan) : tarsk_test::ShuffledDynamicOrder(plan, rng));
+          if (r == 1 && text.empty()) {
+            ASSERT_EQ(net.WriteString(text), 0);
+          }
+        }
+        if (::testing::Test::HasFailure()) return;
+        net.SetRelevanceOn(relevance);
+        std::vector<int> order(items.size());
+        for (size_t i = 0; i < items.size(); i++) order[i] = static_cast<int>(i);
+        std::shuffle(order.begin(), order.end(), rng);
+        // The one ruled out now and then last, after an update whose
+        // values a refusal must keep.
+        const bool last = ruledOut >= 0 && pick(2) == 0;
+        if (last) {
+          order.erase(std::find(order.begin(), order.end(), ruledOut));
+          order.push_back(ruledOut);
+        }
+        answer.accepted.assign(items.size(), false);
+        for (int i : order) {
+          if (last && i == ruledOut) net.UpdateBeliefs();
+          const SliceEvidence& item = items[static_cast<size_t>(i)];
+          int status = tarsk_test::Enter(net, handles[static_cast<size_t>(item.node)], item);
+          if (status == 0) {
+            answer.accepted[static_cast<size_t>(i)] = true;
+            continue;
+          }
+          refusedAtSetting++;
+          std::vector<bool> upTo = answer.accepted;
+          upTo[static_cast<size_t>(i)] = true;
+          EXPECT_EQ(massOf(items, upTo), 0) << tarsk_test::Describe(item, plan) << " refused with " << status
+                                            << " without a reason: " << net.GetLogger()->GetLastErrorMessage();
+        }
+        const bool ruledOutNow = massOf(items, answer.accepted) == 0;
+        (ruledOutNow ? impossible : possible)++;
+        for (int solver : {0, 1}) {
+          SCOPED_TRACE(solver == 0 ? "Cooper's algorithm" : "best policy");
+          net.SetDefaultIDAlgorithm(static_cast<unsigned>(solver));
+          tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+          tarsk_test::ExpectNextRefusal(net);
+          const int status = net.UpdateBeliefs();
+          updates++;
+          answer.status[solver] = status;
+          if (ruledOutNow) {
+            EXPECT_EQ(status, -43) << "the dynamic update of impossible evidence: "
+                                   << net.GetLogger()->GetLastErrorMessage();
+            tarsk_test::CheckRefusal(net, status, before, "dynamic update");
+            answer.message[solver] = net.GetLogger()->GetLastErrorMessage();
+          } else {
+            EXPECT_NE(status, -43) << "the dynamic update of possible evidence: "
+                                   << net.GetLogger()->GetLastErrorMessage();
+          }
+          VRK_network unrolled;
+          std::vector<int> unrolledMap;
+          ASSERT_EQ(net.UnrollNetwork(unrolled, unrolledMap), 0);
+          unrolled.GetLogger()->SetRedirect(nullptr);
+          tarsk_test::NetworkState unrolledBefore = tarsk_test::CaptureState(unrolled);
+          tarsk_test::ExpectNextRefusal(unrolled);
+          answer.unrolledStatus[solver] = unrolled.UpdateBeliefs();
+          if (ruledOutNow) {
+            EXPECT_EQ(answer.unrolledStatus[solver], -43) << "the unrolled update of impossible evidence";
+            tarsk_test::CheckRefusal(unrolled, answer.unrolledStatus[solver], unrolledBefore, "unrolled update");
+          } else {
+            EXPECT_NE(answer.unrolledStatus[solver], -43) << "the unrolled update of possible evidence: "
+                                                           << unrolled.GetLogger()->GetLastErrorMessage();
+          }
+        }
+        answers.push_back(answer);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+    // The same evidence, the same answer by every route.
+    for (size_t a = 1; a < answers.size(); a++)
+      for (size_t b = 0; b < a; b++) {
+        if (answers[a].accepted != answers[b].accepted) continue;
+        compared++;
+        for (int solver : {0, 1}) {
+          const std::string pair = answers[a].route + " against " + answers[b].route + ", solver " + std::to_string(solver);
+          EXPECT_EQ(answers[a].status[solver], answers[b].status[solver]) << pair;
+          EXPECT_EQ(answers[a].unrolledStatus[solver], answers[b].unrolledStatus[solver]) << pair;
+          EXPECT_EQ(answers[a].message[solver], answers[b].message[solver]) << pair;
+        }
+      }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(impossible, 10);
+  EXPECT_GT(possible, 10);
+  std::printf("[ counts   ] impossible evidence in a slice: %d plans given evidence ruled out, %d routes impossible, %d "
+              "possible, %d findings refused as set, %d dynamic updates, %d route pairs compared\n",
+              placed, impossible, possible, refusedAtSetting, updates, compared);
 }
 
 }  // namespace

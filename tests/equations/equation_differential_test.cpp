@@ -22,7 +22,8 @@
 // runs on the discretized network: discrete posteriors and each equation
 // node's interval probabilities are exact, and its mean and standard
 // deviation are those of the interval probabilities with the values spread
-// evenly over each interval.
+// evenly over each interval. The discretized route is also run under a
+// sampler and under loopy propagation (CheckApproximateCode).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include "equations/equation_def.h"
 #include "equations/equation_value.h"
 #include "foundation/matrix.h"
+#include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/equation_helpers.h"
@@ -609,8 +611,128 @@ void JudgeSamples(const ModelNode& m, const VRK_equationEvaluation& value, const
   }
 }
 
+// Whether the model's graph (arcs taken without direction) has no loop.
+bool SinglyConnected(const Model& model) {
+  std::vector<int> root(model.nodes.size());
+  for (size_t i = 0; i < root.size(); i++) root[i] = static_cast<int>(i);
+  auto find = [&](int x) {
+    while (root[static_cast<size_t>(x)] != x) x = root[static_cast<size_t>(x)];
+    return x;
+  };
+  for (size_t i = 0; i < model.nodes.size(); i++)
+    for (int p : model.nodes[i].parents) {
+      int a = find(p), b = find(static_cast<int>(i));
+      if (a == b) return false;
+      root[static_cast<size_t>(a)] = b;
+    }
+  return true;
+}
+
+// The discretized route under a sampler (codes 1, 3 to 8) or loopy
+// propagation (9), after the exact code has answered or refused: the same
+// network updated again with the code.
+// - Impossible evidence (no targets) is refused: -5 by loopy propagation,
+//   which checks it exactly before passing messages; by a sampler with -5
+//   (no sample agrees with it) or -43.
+// - A sampler's posterior of each discrete node and interval probability of
+//   each equation node lies within five standard errors of the enumerated
+//   one for N P(e) samples (rejection sampling keeps those; four times
+//   that for backward and EPIS sampling, which spread wider; logic sampling
+//   not judged below 200 expected samples); an outcome or interval of
+//   probability 0 gets exactly 0. Evidence that rejection sampling would
+//   meet in fewer than 100 draws may find no sample (-5).
+// - Loopy propagation is exact on a network without loops; with loops each
+//   belief is a distribution with 0 only where the posterior is 0.
+// - Each equation node's mean and deviation are those of the interval
+//   probabilities it holds, the values spread evenly over each interval.
+struct ApproximateTally {
+  int samplerValues = 0, loopyExact = 0, loopyValues = 0, refusals = 0, noSample = 0;
+};
+
+const int kApproximateSamples = 4000;
+
+void CheckApproximateCode(VRK_network& net, const Model& model, const Truth& truth, const std::vector<int>& targets,
+                          int code, const std::string& where, ApproximateTally& tally) {
+  net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+  net.SetNumberOfSamples(kApproximateSamples);
+  VRK_episParams params;
+  params.proplen = static_cast<int>(model.nodes.size()) + 1;
+  ASSERT_EQ(net.SetEpisParams(params), 0);
+  net.InvalidateValues();
+  const std::string at = where + "\nunder code " + std::to_string(code);
+  const int status = net.UpdateBeliefs();
+  if (truth.evidence == 0) {
+    if (!targets.empty()) return;
+    tally.refusals++;
+    if (code == 9) {
+      EXPECT_EQ(status, -5) << at;
+    } else {
+      EXPECT_TRUE(status == -5 || status == -43) << at << ": " << status;
+    }
+    return;
+  }
+  const double effective = kApproximateSamples * truth.evidence;
+  // A sampler may keep no sample of evidence that rejection sampling would
+  // meet in fewer than 100 of its draws.
+  if (code != 9 && status == -5 && effective < 100) {
+    tally.noSample++;
+    return;
+  }
+  ASSERT_EQ(status, 0) << at << ": " << net.GetLogger()->GetLastErrorMessage();
+  const bool exact = code == 9 && SinglyConnected(model);
+  const double spread = code == 6 || code == 8 ? 4 : 1;
+  for (size_t i = 0; i < model.nodes.size(); i++) {
+    const ModelNode& m = model.nodes[i];
+    if (!targets.empty() && std::find(targets.begin(), targets.end(), m.handle) == targets.end()) continue;
+    const std::string node = at + " node " + std::to_string(i);
+    VRK_nodeVal* value = net.GetNode(m.handle)->GetValue();
+    ASSERT_TRUE(value->IsValid()) << node;
+    if (value->HasEvidence() || m.hasNumber) continue;
+    const std::vector<double> held = tarsk_test::ValueOf(net, m.handle);
+    const std::vector<double>& p = truth.posteriors[i];
+    ASSERT_EQ(held.size(), p.size()) << node;
+    double sum = 0;
+    for (size_t k = 0; k < p.size(); k++) {
+      sum += held[k];
+      if (code == 9) {
+        EXPECT_GE(held[k], 0) << node << " entry " << k;
+        if (held[k] == 0) {
+          EXPECT_EQ(p[k], 0) << node << " entry " << k << ": 0 where the evidence allows it";
+        }
+        if (exact) {
+          EXPECT_NEAR(held[k], p[k], 1e-9) << node << " entry " << k;
+        }
+        continue;
+      }
+      if (p[k] == 0) {
+        EXPECT_EQ(held[k], 0) << node << " entry " << k << ": ruled out";
+        continue;
+      }
+      if (code == 1 && effective < 200) continue;
+      EXPECT_NEAR(held[k], p[k], spread * 5 * std::sqrt(p[k] * (1 - p[k]) / effective) + 1e-12) << node << " entry " << k;
+      tally.samplerValues++;
+    }
+    EXPECT_NEAR(sum, 1, 1e-9) << node;
+    if (code == 9) (exact ? tally.loopyExact : tally.loopyValues)++;
+    if (!m.equation) continue;
+    const auto& eq = *EquationValueOf(net, m.handle);
+    ASSERT_TRUE(eq.HasDiscretizedValue()) << node;
+    double mu = 0, square = 0, mean = 0, deviation = -1;
+    for (size_t k = 0; k < held.size(); k++) {
+      const double x = m.low + static_cast<double>(k);
+      mu += held[k] * x;
+      square += held[k] * (x * x + 1.0 / 12);
+    }
+    ASSERT_EQ(eq.GetMean(mean), 0) << node;
+    ASSERT_EQ(eq.GetStdDev(deviation), 0) << node;
+    EXPECT_NEAR(mean, mu, 1e-9) << node;
+    EXPECT_NEAR(deviation, std::sqrt(std::max(0.0, square - mu * mu)), 1e-7) << node;
+  }
+}
+
 TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration) {
   Tally tally;
+  ApproximateTally approximate;
   for (int seed : tarsk_test::Seeds(300)) {
     tally.seeds++;
     std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u + 11u);
@@ -651,6 +773,15 @@ TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration)
                               Describe(model, builder.texts);
     const int status = net.UpdateBeliefs();
     const char* text = net.GetLogger()->GetLastErrorMessage();
+    // The sampler and loopy propagation the discretized route runs under
+    // the other codes, one sampler per seed in turn.
+    static const int kSamplers[] = {1, 3, 4, 5, 6, 7, 8};
+    auto approximateCodes = [&] {
+      if (forward) return;
+      for (int other : {kSamplers[seed % 7], 9}) {
+        ASSERT_NO_FATAL_FAILURE(CheckApproximateCode(net, model, truth, targets, other, where, approximate));
+      }
+    };
     if (truth.evidence == 0) {
       // Refused by every route; with targets only the evidence they depend
       // on counts, and impossible evidence no target depends on is
@@ -660,6 +791,7 @@ TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration)
         EXPECT_EQ(status, -43) << where << ": impossible evidence answered";
       }
       tally.impossibleAnswered += status == 0 ? 1 : 0;
+      approximateCodes();
       continue;
     }
     ASSERT_EQ(status, 0) << where << ": " << (text != nullptr ? text : "");
@@ -717,6 +849,8 @@ TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration)
       std::vector<int> counts;
       EXPECT_EQ(eq.GetHistogram(2, counts, m.low - 0.5, m.high + 0.5), -4) << node << ": a histogram of intervals";
     }
+    approximateCodes();
+    if (::testing::Test::HasFailure()) return;
   }
   if (tally.seeds >= 300) {
     EXPECT_GE(tally.forward, 20);
@@ -730,6 +864,10 @@ TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration)
     EXPECT_GE(tally.relevanceOff, 20);
     EXPECT_GE(tally.targets, 20);
     EXPECT_GE(tally.impossible, 3);
+    EXPECT_GE(approximate.samplerValues, 200);
+    EXPECT_GE(approximate.loopyExact, 20);
+    EXPECT_GE(approximate.loopyValues, 20);
+    EXPECT_GE(approximate.refusals, 3);
   }
   if (tally.seeds > 300)
     std::printf("[ counts   ] %d seeds: %d impossible (%d answered for targets that do not depend on it), %d sampled forward (%d equation nodes sampled, %d fixed, %d "
@@ -738,6 +876,12 @@ TEST(EquationDifferential, ValuesAndStatisticsUnderEvidenceAgreeWithEnumeration)
                 tally.seeds, tally.impossible, tally.impossibleAnswered, tally.forward, tally.sampledEquations, tally.fixedEquations,
                 tally.histograms, tally.discretized, tally.intervalEquations, tally.observedEquations,
                 tally.likelihoods, tally.interventions, tally.implied, tally.relevanceOff, tally.targets);
+  if (tally.seeds > 300)
+    std::printf("[ counts   ] discretized route under the samplers and loopy propagation: %d sampled entries judged, "
+                "%d loopy beliefs exact without loops, %d with loops, %d refusals of impossible evidence, %d updates "
+                "without a sample of rare evidence\n",
+                approximate.samplerValues, approximate.loopyExact, approximate.loopyValues, approximate.refusals,
+                approximate.noSample);
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 // - an update refuses exactly when what it is asked for (the targets, else
 //   every node) depends on impossible evidence (support/dependence_oracle.h),
 //   but where a sampler keeps no sample (-5) or polytree propagation meets
-//   a loop (-1);
+//   a loop (-1); loopy propagation refuses impossible evidence with -5;
 // - the values asked for are valid and are the posteriors given the
 //   evidence they depend on: exactly for the exact codes (and loopy
 //   propagation on networks without loops), within five standard errors of
 //   rejection sampling for the samplers (four times that for backward and
-//   EPIS sampling);
+//   EPIS sampling); on networks with loops, loopy propagation gives each a
+//   distribution with 0 only where the posterior is 0, and the posterior
+//   itself where the evidence cuts every loop that matters (LoopyIsExact);
 // - the probability of the evidence is the model's, 0 when impossible, by
 //   the junction tree and by the chain rule;
 // - a refused finding has a reason: with the evidence accepted before it,
@@ -94,8 +96,75 @@ bool IsExact(int code) { return code == 0 || code == 2 || code >= 10; }
 
 struct Counts {
   int updates = 0, refusals = 0, impossible = 0, samplerValues = 0, exactValues = 0, refusedFindings = 0,
-      compared = 0;
+      compared = 0, loopyValues = 0, loopyExactValues = 0, loopyZeros = 0, loopyRefusals = 0;
 };
+
+// Where loopy propagation is exact on a network with loops. Pearl's
+// messages are those of belief propagation over the factor graph of the
+// families (each node's table a factor over it and its parents), which is
+// exact where that graph has no loop. A node with a finding or an
+// intervention is clamped: it leaves the factors it is in, and an
+// intervened node's own table drops out (its parents no longer meet
+// there). A node with no finding, likelihood or intervention at or below
+// it (its descendants along arcs not cut by an intervention) is barren:
+// the messages it sends up are constant, so its family takes no part in
+// the beliefs of the others, which are exact where the factor graph of
+// the families of the other nodes has no loop (a barren node's own belief
+// is not: its parents' messages are taken as independent). Outcomes
+// implied by other evidence are left unclamped, which can only keep more
+// loops. Answers, per node of the model, whether its belief is exact.
+std::vector<char> LoopyIsExact(const EvidenceModel& model) {
+  const size_t n = model.nodes.size();
+  std::vector<char> clamped(n, 0), evidence(n, 0), live(n, 0);
+  for (size_t i = 0; i < n; i++) {
+    const tarsk_test::ModelNode& m = model.nodes[i];
+    clamped[i] = m.evidence >= 0;
+    evidence[i] = m.evidence >= 0 || !m.likelihoods.empty();
+  }
+  // Evidence at or below: walk up from each evidence node, not past an
+  // intervened node's cut arcs.
+  std::vector<int> stack;
+  for (size_t i = 0; i < n; i++)
+    if (evidence[i]) stack.push_back(static_cast<int>(i));
+  while (!stack.empty()) {
+    size_t i = static_cast<size_t>(stack.back());
+    stack.pop_back();
+    if (live[i]) continue;
+    live[i] = 1;
+    if (model.nodes[i].controlled) continue;
+    for (int p : model.nodes[i].parents) stack.push_back(p);
+  }
+  // Union-find over variables (0..n-1) and factors (n..2n-1); a component
+  // with an edge that joins two members already joined has a loop.
+  std::vector<int> root(2 * n);
+  std::vector<char> loop(2 * n, 0);
+  for (size_t i = 0; i < 2 * n; i++) root[i] = static_cast<int>(i);
+  auto find = [&](int x) {
+    while (root[static_cast<size_t>(x)] != x) x = root[static_cast<size_t>(x)] = root[static_cast<size_t>(root[static_cast<size_t>(x)])];
+    return x;
+  };
+  auto join = [&](int a, int b) {
+    a = find(a);
+    b = find(b);
+    if (a == b) {
+      loop[static_cast<size_t>(a)] = 1;
+      return;
+    }
+    root[static_cast<size_t>(a)] = b;
+    loop[static_cast<size_t>(b)] = loop[static_cast<size_t>(b)] || loop[static_cast<size_t>(a)];
+  };
+  for (size_t i = 0; i < n; i++) {
+    const tarsk_test::ModelNode& m = model.nodes[i];
+    if (!live[i] || m.controlled) continue;
+    const int factor = static_cast<int>(n + i);
+    if (!clamped[i]) join(factor, static_cast<int>(i));
+    for (int p : m.parents)
+      if (!clamped[static_cast<size_t>(p)]) join(factor, p);
+  }
+  std::vector<char> exact(n, 0);
+  for (size_t i = 0; i < n; i++) exact[i] = live[i] && !clamped[i] && !loop[static_cast<size_t>(find(static_cast<int>(i)))];
+  return exact;
+}
 
 const int kSamples = 4000;
 const double kStandardErrors = 5;
@@ -162,6 +231,12 @@ class Check {
     bool mayFail = (IsSampler(code) && out.status == -5) || (code == 2 && out.status == -1 && !polytreePlan);
     if (pGiven == 0) counts_.impossible++;
     if (out.status != 0) counts_.refusals++;
+    // Loopy propagation checks the evidence exactly before it passes
+    // messages, and refuses impossible evidence with -5.
+    if (code == 9 && pGiven == 0) {
+      counts_.loopyRefusals++;
+      EXPECT_EQ(out.status, -5) << where << ": loopy propagation on impossible evidence";
+    }
     if (pGiven > 0 && out.status != 0 && !mayFail) {
       ADD_FAILURE() << where << ": refused with " << out.status << " where what is asked for depends on possible evidence ("
                     << net.GetLogger()->GetLastErrorMessage() << ")";
@@ -171,6 +246,13 @@ class Check {
     if (out.status != 0 || pGiven == 0) return out;
 
     bool exact = IsExact(code) || (code == 9 && polytreePlan);
+    // On a network with loops, loopy propagation is exact where the
+    // evidence leaves the families that matter no loop (LoopyIsExact);
+    // elsewhere each belief is at least a distribution that gives 0 only
+    // to outcomes the evidence rules out: a configuration of positive
+    // probability keeps every message it passes through positive.
+    const bool loopy = code == 9 && !polytreePlan;
+    const std::vector<char> loopyExact = loopy ? LoopyIsExact(model) : std::vector<char>();
     for (size_t i = 0; i < plan_.size(); i++) {
       if (targets && net.IsTarget(route.handles[i]) != 1) continue;
       const std::string node = where + ", node " + plan_[i].id;
@@ -192,6 +274,25 @@ class Check {
       }
       if (got.size() != expected.size()) {
         ADD_FAILURE() << node << ": " << got.size() << " entries, " << expected.size() << " expected";
+        continue;
+      }
+      if (loopy && !value->HasEvidence()) {
+        counts_.loopyValues++;
+        double sum = 0;
+        for (size_t j = 0; j < got.size(); j++) {
+          EXPECT_GE(got[j], 0) << node << " outcome " << j;
+          EXPECT_LE(got[j], 1) << node << " outcome " << j;
+          sum += got[j];
+          if (got[j] == 0) {
+            counts_.loopyZeros++;
+            EXPECT_EQ(expected[j], 0) << node << " outcome " << j << ": 0 where the evidence allows it";
+          }
+        }
+        EXPECT_NEAR(sum, 1, 1e-9) << node;
+        if (!loopyExact[i]) continue;
+        counts_.loopyExactValues++;
+        for (size_t j = 0; j < got.size(); j++)
+          EXPECT_NEAR(got[j], expected[j], 1e-9) << node << " outcome " << j << ": loopy propagation where it is exact";
         continue;
       }
       if (exact) {
@@ -338,9 +439,13 @@ TEST(CreationOrderUpdate, EveryOrderOfBuildingAndSettingAnswersAsEnumeration) {
   EXPECT_GT(counts.impossible, 20);
   EXPECT_GT(counts.refusals, 20);
   EXPECT_GT(counts.compared, 500);
-  std::printf("[ counts   ] %d updates, %d refused, %d on impossible evidence, %d exact and %d sampled values, %d findings refused, %d route pairs compared\n",
+  EXPECT_GT(counts.loopyValues, 100);
+  EXPECT_GT(counts.loopyExactValues, 20);
+  std::printf("[ counts   ] %d updates, %d refused, %d on impossible evidence, %d exact and %d sampled values, %d findings refused, %d route pairs compared; "
+              "loopy propagation on networks with loops: %d values (%d exact where provable, %d zeros), %d refusals of impossible evidence\n",
               counts.updates, counts.refusals, counts.impossible, counts.exactValues, counts.samplerValues,
-              counts.refusedFindings, counts.compared);
+              counts.refusedFindings, counts.compared, counts.loopyValues, counts.loopyExactValues, counts.loopyZeros,
+              counts.loopyRefusals);
 }
 
 }  // namespace

@@ -121,6 +121,75 @@ TEST(MarginalizeNode, ImpossibleParentConfigurationGetsAUniformRow) {
   ExpectNear(TableOf(chain.net, chain.c), {0.455, 0.545, 0.5, 0.5}, 1e-12);
 }
 
+// W -> X -> Y (a copy of X), X -> Z, with X = x0 whenever W = w0: summing X
+// out gives Z the new parents W and Y, and W = w0 with Y = y1 cannot
+// happen. The junction tree finds that update impossible and fills the
+// row uniformly; a sampler (and loopy propagation) finds no sample for it
+// (-5) and, once the junction tree says the configuration cannot happen,
+// fills it alike instead of failing the marginalization. The other rows
+// are the sampled estimates.
+TEST(MarginalizeNode, UnderASamplerAConfigurationOfProbabilityZeroGetsTheUniformRowToo) {
+  auto build = [](VRK_network& net, int code) {
+    int w = AddCpt(net, "W", 2, {}, {0.4, 0.6});
+    int x = AddCpt(net, "X", 2, {w}, {1, 0, 0.5, 0.5});
+    AddCpt(net, "Y", 2, {x}, {1, 0, 0, 1});
+    AddCpt(net, "Z", 2, {x}, {0.8, 0.2, 0.3, 0.7});
+    net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+    net.SetNumberOfSamples(4000);
+    net.SetRandSeed(3);
+    return x;
+  };
+  VRK_network exact;
+  ASSERT_EQ(exact.MarginalizeNode(build(exact, 0), nullptr), 0);
+  const int z = exact.FindNode("Z");
+  const std::vector<double> table = TableOf(exact, z);
+  ASSERT_EQ(table.size(), 8u);
+  int uniform = -1;
+  for (int row = 0; row < 4; row++)
+    if (table[static_cast<size_t>(2 * row)] == 0.5 && table[static_cast<size_t>(2 * row + 1)] == 0.5) uniform = row;
+  ASSERT_GE(uniform, 0) << "the exact table has the uniform row";
+  for (int code : {1, 3, 4, 5, 6, 7, 8, 9}) {
+    SCOPED_TRACE(code);
+    VRK_network net;
+    ASSERT_EQ(net.MarginalizeNode(build(net, code), nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(ParentsOf(net, net.FindNode("Z")), ParentsOf(exact, z));
+    const std::vector<double> sampled = TableOf(net, net.FindNode("Z"));
+    ASSERT_EQ(sampled.size(), table.size());
+    for (size_t i = 0; i < table.size(); i++) {
+      if (static_cast<int>(i / 2) == uniform) {
+        EXPECT_EQ(sampled[i], 0.5) << i;
+      } else {
+        EXPECT_NEAR(sampled[i], table[i], 0.05) << i;
+      }
+    }
+  }
+}
+
+// A configuration that is possible but so rare that logic sampling keeps
+// no sample of it leaves the new row without an estimate: refused -5,
+// naming the node and the configuration, and nothing changes. As above but
+// with X = x1 of probability 1e-6 under W = w0, Y = y1 of probability 1e-6
+// under X = x0 and 100 samples: Z's row for W = w0, Y = y1 has a
+// probability of 0.4 * (1e-6 + 0.5e-6), about 6e-7.
+TEST(MarginalizeNode, UnderASamplerARareConfigurationWithoutASampleIsRefused) {
+  VRK_network net;
+  int w = AddCpt(net, "W", 2, {}, {0.4, 0.6});
+  int x = AddCpt(net, "X", 2, {w}, {1 - 1e-6, 1e-6, 0.5, 0.5});
+  int y = AddCpt(net, "Y", 2, {x}, {1 - 1e-6, 1e-6, 0.5, 0.5});
+  int z = AddCpt(net, "Z", 2, {x}, {0.8, 0.2, 0.3, 0.7});
+  net.SetDefaultBNAlgorithm(1);
+  ASSERT_EQ(net.SetNumberOfSamples(100), 0);
+  net.SetRandSeed(3);
+  EXPECT_EQ(net.MarginalizeNode(x, nullptr), -5);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "The new table of node Z could not be computed: the sampling algorithm drew no sample that agrees with "
+            "the configuration W=State0, Y=State1 of its new parents, which has a probability above 0");
+  EXPECT_TRUE(net.IsValidHandle(x));
+  EXPECT_EQ(ParentsOf(net, y), std::vector<int>{x});
+  EXPECT_EQ(ParentsOf(net, z), std::vector<int>{x});
+  ExpectNear(TableOf(net, z), {0.8, 0.2, 0.3, 0.7}, 0);
+}
+
 TEST(MarginalizeNode, ChildWithoutProbabilityTableIsRefusedBeforeAnyChange) {
   Chain chain;
   int u = tarsk_test::AddNode(chain.net, 8, "U", 0, {chain.x});

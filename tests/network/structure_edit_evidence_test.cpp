@@ -101,44 +101,44 @@ struct Counts {
       withInterventions = 0, likelihoods = 0, implied = 0, validKept = 0;
 };
 
-TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdit) {
-  Counts counts;
-  const int kCodes[] = {0, 10, 11, 12, 2};
-  for (int seed : tarsk_test::Seeds(300)) {
-    std::mt19937 rng(static_cast<unsigned>(seed) * 747796405u + 2891336453u);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+// One random draw: a network of probability and truth tables built in a
+// shuffled order, its evidence set with relevance reasoning on or off, an
+// algorithm code among those given, and the edit (a node summed out, or an
+// arc reversed) with the refusal the documentation gives it.
+struct EditDraw {
+  EditDraw(int seed, const std::vector<int>& codes, Counts& counts)
+      : rng(static_cast<unsigned>(seed) * 747796405u + 2891336453u) {
     VRK_network reference;
     tarsk_test::RandomNetworkShape shape =
-        tarsk_test::MakeShape(3 + pick(4), 3, 3, seed % 3 == 0 ? 0.4 : 0.15, seed % 2 == 0 ? 0.2 : 0.0);
+        tarsk_test::MakeShape(3 + Pick(4), 3, 3, seed % 3 == 0 ? 0.4 : 0.15, seed % 2 == 0 ? 0.2 : 0.0);
     tarsk_test::MakeRandomNetwork(reference, rng, shape);
     std::vector<int> made;
-    NetworkPlan plan = tarsk_test::PlanOfNetwork(reference, &made);
+    plan = tarsk_test::PlanOfNetwork(reference, &made);
     // Deterministic rows become truth tables now and then.
     tarsk_test::MakeSomeTruthTables(plan, rng, 3);
-    EvidenceModel bare = tarsk_test::ModelOfPlan(plan);
-    std::vector<PlannedEvidence> items = tarsk_test::DrawPlannedEvidence(reference, made, bare, seed % 3 == 1, rng);
+    bare = tarsk_test::ModelOfPlan(plan);
+    items = tarsk_test::DrawPlannedEvidence(reference, made, bare, seed % 3 == 1, rng);
 
-    VRK_network net;
-    std::vector<int> handles = tarsk_test::BuildFromPlan(net, plan, tarsk_test::ShuffledOrder(plan, rng));
-    bool relevance = pick(3) != 0;
+    handles = tarsk_test::BuildFromPlan(net, plan, tarsk_test::ShuffledOrder(plan, rng));
+    relevance = Pick(3) != 0;
     net.SetRelevanceOn(relevance);
-    int code = kCodes[pick(5)];
+    code = codes[static_cast<size_t>(Pick(static_cast<int>(codes.size())))];
     net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
-    std::vector<bool> accepted(items.size(), false);
+    accepted.assign(items.size(), false);
     for (size_t i = 0; i < items.size(); i++)
       accepted[i] = tarsk_test::Enter(net, handles[static_cast<size_t>(items[i].node)], items[i]) == 0;
     // Relevance reasoning may be switched on after evidence it would have
     // refused.
-    if (!relevance && pick(2) == 0) net.SetRelevanceOn(true);
-    EvidenceModel before = tarsk_test::WithEvidence(bare, items, accepted);
+    if (!relevance && Pick(2) == 0) net.SetRelevanceOn(true);
+    before = tarsk_test::WithEvidence(bare, items, accepted);
     for (const tarsk_test::ModelNode& m : before.nodes) {
       counts.likelihoods += m.likelihoods.empty() ? 0 : 1;
       counts.withInterventions += m.controlled ? 1 : 0;
     }
 
     // The edit: a node summed out, or an arc reversed.
-    bool marginalize = pick(2) == 0;
-    int x = pick(static_cast<int>(plan.size())), b = -1;
+    marginalize = Pick(2) == 0;
+    x = Pick(static_cast<int>(plan.size()));
     if (!marginalize) {
       std::vector<std::pair<int, int>> arcs;
       for (size_t i = 0; i < plan.size(); i++)
@@ -146,15 +146,15 @@ TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdi
       if (arcs.empty()) {
         marginalize = true;
       } else {
-        std::pair<int, int> arc = arcs[static_cast<size_t>(pick(static_cast<int>(arcs.size())))];
+        std::pair<int, int> arc = arcs[static_cast<size_t>(Pick(static_cast<int>(arcs.size())))];
         x = arc.first;
         b = arc.second;
       }
     }
-    std::string label = "seed " + std::to_string(seed) + ", code " + std::to_string(code) +
-                        (relevance ? "" : ", evidence set with relevance off") +
-                        (marginalize ? ", marginalize " + plan[static_cast<size_t>(x)].id
-                                     : ", reverse " + plan[static_cast<size_t>(x)].id + " -> " + plan[static_cast<size_t>(b)].id);
+    label = "seed " + std::to_string(seed) + ", code " + std::to_string(code) +
+            (relevance ? "" : ", evidence set with relevance off") +
+            (marginalize ? ", marginalize " + plan[static_cast<size_t>(x)].id
+                         : ", reverse " + plan[static_cast<size_t>(x)].id + " -> " + plan[static_cast<size_t>(b)].id);
     for (size_t i = 0; i < items.size(); i++)
       label += "; " + tarsk_test::Describe(items[i], plan) + (accepted[i] ? "" : " (refused)");
     for (const tarsk_test::PlannedNode& n : plan) {
@@ -163,14 +163,15 @@ TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdi
       label += " table";
       for (double v : n.table) label += " " + std::to_string(v);
     }
+  }
 
-    // Values computed before the edit, now and then: those it leaves valid
-    // must still be right.
-    if (pick(2) == 0) net.UpdateBeliefs();
-    // What the edit must keep, and the documented refusals.
-    std::string state = StateText(net), realEvidence = EvidenceText(net, false);
+  int Pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+  // The documented refusal of the edit, 0 for none (a marginalization
+  // with a child set by intervention may be refused -2, see
+  // controlledChild).
+  int ExpectedRefusal() {
     int expected = 0;
-    bool controlledChild = false;
     if (!marginalize) {
       if (plan[static_cast<size_t>(x)].type != 18 || plan[static_cast<size_t>(b)].type != 18) expected = -51;
       // Another directed path x -> ... -> b would close a cycle.
@@ -187,13 +188,54 @@ TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdi
           controlledChild = true;
       }
     }
+    return expected;
+  }
+
+  // Whether a refusal is the documented one.
+  bool Documented(int status, int expected) const {
     bool loopy = code == 2 && !tarsk_test::IsSinglyConnected(plan);
-    int status = marginalize ? net.MarginalizeNode(handles[static_cast<size_t>(x)], nullptr)
-                             : net.ReverseArc(handles[static_cast<size_t>(x)], handles[static_cast<size_t>(b)]);
+    return status == expected || (loopy && status == -1 && expected == 0) || (controlledChild && status == -2);
+  }
+
+  int Edit() {
+    return marginalize ? net.MarginalizeNode(handles[static_cast<size_t>(x)], nullptr)
+                       : net.ReverseArc(handles[static_cast<size_t>(x)], handles[static_cast<size_t>(b)]);
+  }
+
+  std::mt19937 rng;
+  NetworkPlan plan;
+  EvidenceModel bare, before;
+  std::vector<PlannedEvidence> items;
+  VRK_network net;
+  std::vector<int> handles;
+  std::vector<bool> accepted;
+  bool relevance = true, marginalize = true, controlledChild = false;
+  int code = 0, x = 0, b = -1;
+  std::string label;
+};
+
+TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdit) {
+  Counts counts;
+  for (int seed : tarsk_test::Seeds(300)) {
+    EditDraw draw(seed, {0, 10, 11, 12, 2}, counts);
+    VRK_network& net = draw.net;
+    const NetworkPlan& plan = draw.plan;
+    const std::vector<int>& handles = draw.handles;
+    const EvidenceModel& before = draw.before;
+    const std::string& label = draw.label;
+    const bool marginalize = draw.marginalize;
+    const int x = draw.x, code = draw.code;
+
+    // Values computed before the edit, now and then: those it leaves valid
+    // must still be right.
+    if (draw.Pick(2) == 0) net.UpdateBeliefs();
+    // What the edit must keep, and the documented refusals.
+    std::string state = StateText(net), realEvidence = EvidenceText(net, false);
+    int expected = draw.ExpectedRefusal();
+    int status = draw.Edit();
     if (status != 0) {
       counts.refused++;
-      bool documented = status == expected || (loopy && status == -1 && expected == 0) ||
-                        (controlledChild && status == -2);
+      bool documented = draw.Documented(status, expected);
       counts.refusedInterventions += status == -2 ? 1 : 0;
       EXPECT_TRUE(documented) << label << ": refused with " << status << ", expected " << expected << " ("
                               << net.GetLogger()->GetLastErrorMessage() << ")";
@@ -303,6 +345,126 @@ TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdi
               "interventions, %d implied outcomes\n",
               counts.marginalized, counts.reversed, counts.refused, counts.refusedInterventions, counts.impossible, counts.compared,
               counts.validKept, counts.likelihoods, counts.withInterventions, counts.implied);
+}
+
+
+// Under a sampling code the new tables are estimates: each row is the
+// sampled posterior of its node given that configuration of its new
+// parents, with no other evidence (the network's own evidence is put
+// aside while the tables are computed). The same draws as above, each
+// edit under one of the codes 1 and 3 to 8:
+// - refused or not as under the exact codes, a refusal changing nothing,
+//   and the evidence and targets of every remaining node kept alike;
+// - every row of a new table, of a configuration of probability p, within
+//   five standard errors of its exact conditional for N p samples (logic
+//   sampling keeps only those that agree with the configuration; four
+//   times that for backward and EPIS sampling, which spread wider; rows of
+//   logic sampling with fewer than 200 expected samples are not judged);
+//   an outcome the configuration rules out gets exactly 0, and a row whose
+//   node depends on a configuration of probability 0 is uniform, as under
+//   the exact codes (which refuse that update, support/dependence_oracle.h).
+const int kEditSamples = 4000;
+
+TEST(StructureEditEvidence, UnderASamplerTheNewTablesAreEstimatesWithinTheirSampleCounts) {
+  Counts counts;
+  int rows = 0, impossibleRows = 0, judged = 0;
+  for (int seed : tarsk_test::Seeds(120)) {
+    EditDraw draw(seed, {1, 3, 4, 5, 6, 7, 8}, counts);
+    VRK_network& net = draw.net;
+    const NetworkPlan& plan = draw.plan;
+    const std::string& label = draw.label;
+    net.SetNumberOfSamples(kEditSamples);
+    net.SetRandSeed(static_cast<unsigned>(seed));
+    if (draw.Pick(2) == 0) net.UpdateBeliefs();
+    std::string state = StateText(net), realEvidence = EvidenceText(net, false);
+    int expected = draw.ExpectedRefusal();
+    int status = draw.Edit();
+    if (status != 0) {
+      counts.refused++;
+      counts.refusedInterventions += status == -2 ? 1 : 0;
+      EXPECT_TRUE(draw.Documented(status, expected))
+          << label << ": refused with " << status << ", expected " << expected << " ("
+          << net.GetLogger()->GetLastErrorMessage() << ")";
+      EXPECT_EQ(StateText(net), state) << label << ": the refusal changed the network";
+      if (::testing::Test::HasFailure()) return;
+      continue;
+    }
+    EXPECT_EQ(expected, 0) << label << ": accepted";
+    (draw.marginalize ? counts.marginalized : counts.reversed)++;
+    EXPECT_EQ(EvidenceText(net, false),
+              draw.marginalize ? Without(realEvidence, plan[static_cast<size_t>(draw.x)].id) : realEvidence)
+        << label;
+    // The nodes whose tables the edit computed, by plan index.
+    std::vector<int> changed;
+    if (draw.marginalize) {
+      for (size_t i = 0; i < plan.size(); i++)
+        if (std::find(plan[i].parents.begin(), plan[i].parents.end(), draw.x) != plan[i].parents.end())
+          changed.push_back(static_cast<int>(i));
+    } else {
+      changed = {draw.x, draw.b};
+    }
+    std::vector<int> index(static_cast<size_t>(net.GetSlotCount()), -1);
+    for (size_t i = 0; i < draw.handles.size(); i++)
+      if (draw.handles[i] >= 0 && draw.handles[i] < net.GetSlotCount()) index[static_cast<size_t>(draw.handles[i])] = static_cast<int>(i);
+    for (int c : changed) {
+      const int h = draw.handles[static_cast<size_t>(c)];
+      const VRK_intArray& parentHandles = net.GetNode(h)->Parents();
+      std::vector<int> parents, sizes;
+      for (int k = 0; k < parentHandles.GetSize(); k++) {
+        parents.push_back(index[static_cast<size_t>(parentHandles[k])]);
+        sizes.push_back(plan[static_cast<size_t>(parents.back())].outcomes);
+      }
+      const int n = plan[static_cast<size_t>(c)].outcomes;
+      const std::vector<double> table = tarsk_test::TableOf(net, h);
+      std::vector<int> at(parents.size(), 0);
+      for (size_t row = 0; row * static_cast<size_t>(n) < table.size(); row++) {
+        // The node's exact conditional given the configuration, without the
+        // network's evidence, as an update with the node as its target
+        // answers it: given the findings it depends on, whose probability
+        // is p (a configuration of probability 0 may still be answered
+        // from the rows the node depends on).
+        EvidenceModel model = draw.bare;
+        for (size_t k = 0; k < parents.size(); k++) model.At(parents[k]).evidence = at[k];
+        model.At(c).target = true;
+        std::vector<std::vector<double>> posteriors;
+        const double p = tarsk_test::EnumerateDependedEvidence(model, posteriors);
+        std::string where = label + ": " + plan[static_cast<size_t>(c)].id + " row " + std::to_string(row) +
+                            ", P(configuration) " + std::to_string(p);
+        rows++;
+        for (int j = 0; j < n; j++) {
+          const double got = table[row * static_cast<size_t>(n) + static_cast<size_t>(j)];
+          if (p == 0) {
+            EXPECT_EQ(got, 1.0 / n) << where << " outcome " << j << ": a configuration of probability 0 depended on";
+            continue;
+          }
+          const double want = posteriors[static_cast<size_t>(c)][static_cast<size_t>(j)];
+          if (want == 0) {
+            EXPECT_EQ(got, 0) << where << " outcome " << j << ": ruled out";
+            continue;
+          }
+          const double effective = kEditSamples * p;
+          if (draw.code == 1 && effective < 200) continue;
+          const double spread = draw.code == 6 || draw.code == 8 ? 4 : 1;
+          const double tolerance = spread * 5 * std::sqrt(want * (1 - want) / effective) + 1e-12;
+          judged++;
+          EXPECT_NEAR(got, want, tolerance) << where << " outcome " << j;
+        }
+        impossibleRows += p == 0 ? 1 : 0;
+        for (size_t k = parents.size(); k-- > 0;) {
+          if (++at[k] < sizes[k]) break;
+          at[k] = 0;
+        }
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(counts.marginalized, 20);
+  EXPECT_GT(counts.reversed, 10);
+  EXPECT_GT(impossibleRows, 5);
+  std::printf("[ counts   ] under samplers: %d marginalized, %d reversed, %d refused (%d for an intervention); %d new "
+              "rows, %d of probability 0, %d entries judged\n",
+              counts.marginalized, counts.reversed, counts.refused, counts.refusedInterventions, rows, impossibleRows,
+              judged);
 }
 
 }  // namespace

@@ -382,6 +382,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -11 ("TARSK error -11 in function MarginalizeNode") when summing the node out would close a cycle
      * @throws TARSKException with code -2 ("TARSK error -2 in function MarginalizeNode") when a child is set by intervention ({@link #setControlledValue(int, int)}) and would become a parent of another child, whose new table would read the intervention as an observation; the message names both, and nothing changes (clear the intervention first)
      * @throws TARSKException with code -1 ("TARSK error -1 in function MarginalizeNode") when the network's algorithm is polytree propagation and the network has a loop; nothing changes
+     * @throws TARSKException with code -5 ("TARSK error -5 in function MarginalizeNode") when the network's algorithm is a sampling one or loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}) and found no sample or belief for a configuration of a child's new parents whose probability is above 0 (a configuration of probability 0 gets the uniform row the exact algorithms give it); the message names the child and the configuration ("The new table of node Z could not be computed: the sampling algorithm drew no sample that agrees with the configuration W=State0, Y=State1 of its new parents, which has a probability above 0"), and nothing changes
      */
     public synchronized native void marginalizeNode(int node);
     /**
@@ -395,6 +396,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -11 ("TARSK error -11 in function MarginalizeNode") when summing the node out would close a cycle
      * @throws TARSKException with code -2 ("TARSK error -2 in function MarginalizeNode") when a child is set by intervention ({@link #setControlledValue(int, int)}) and would become a parent of another child, whose new table would read the intervention as an observation; the message names both, and nothing changes (clear the intervention first)
      * @throws TARSKException with code -1 ("TARSK error -1 in function MarginalizeNode") when the network's algorithm is polytree propagation and the network has a loop; nothing changes
+     * @throws TARSKException with code -5 ("TARSK error -5 in function MarginalizeNode") when the network's algorithm is a sampling one or loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}) and found no sample or belief for a configuration of a child's new parents whose probability is above 0 (a configuration of probability 0 gets the uniform row the exact algorithms give it); the message names the child and the configuration ("The new table of node Z could not be computed: the sampling algorithm drew no sample that agrees with the configuration W=State0, Y=State1 of its new parents, which has a probability above 0"), and nothing changes
      */
     public synchronized native void marginalizeNode(String node);
     /**
