@@ -186,11 +186,7 @@ class Draw {
     std::vector<int> made = tarsk_test::MakeRandomNetwork(reference, rng_, shape);
     std::vector<int> handles;
     plan_ = tarsk_test::PlanOfNetwork(reference, &handles);
-    for (tarsk_test::PlannedNode& n : plan_) {
-      bool oneHot = true;
-      for (double v : n.table) oneHot = oneHot && (v == 0 || v == 1);
-      if (oneHot && Pick(2) == 0) n.type = 20;
-    }
+    tarsk_test::MakeSomeTruthTables(plan_, rng_, 2);
     bare_ = tarsk_test::ModelOfPlan(plan_);
     DrawRoles();
     pursuedSingle_ = static_cast<size_t>(Pick(97));
