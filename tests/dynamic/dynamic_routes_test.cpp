@@ -39,6 +39,7 @@
 #include "support/dynamic_plan.h"
 #include "support/evidence_model.h"
 #include "support/network_builder.h"
+#include "support/network_plan.h"
 #include "support/seed_count.h"
 
 namespace dynamic_routes_test {
@@ -140,22 +141,6 @@ std::vector<SliceEvidence> DrawEvidence(const DynamicPlan& plan, const UnrolledP
   return items;
 }
 
-bool SinglyConnected(const EvidenceModel& model) {
-  std::vector<int> root(model.nodes.size());
-  for (size_t i = 0; i < root.size(); i++) root[i] = static_cast<int>(i);
-  auto find = [&](int v) {
-    while (root[static_cast<size_t>(v)] != v) v = root[static_cast<size_t>(v)];
-    return v;
-  };
-  for (size_t i = 0; i < model.nodes.size(); i++)
-    for (int p : model.nodes[i].parents) {
-      int a = find(p), b = find(static_cast<int>(i));
-      if (a == b) return false;
-      root[static_cast<size_t>(a)] = b;
-    }
-  return true;
-}
-
 enum Relevance { kOn, kOffBefore, kOffAfter };
 
 struct Route {
@@ -211,7 +196,7 @@ TEST(DynamicRoutes, EveryWayOfBuildingAndSettingAnswersAsTheUnrolledEnumeration)
     UnrolledPlan u = tarsk_test::WriteOutDynamic(plan);
     EvidenceModel bare = tarsk_test::ModelOfUnrolled(plan, u);
     std::vector<SliceEvidence> items = DrawEvidence(plan, u, bare, seed % 3 == 1, rng);
-    bool polytree = SinglyConnected(bare);
+    bool polytree = tarsk_test::IsSinglyConnected(bare.nodes);
     counts.polytrees += polytree ? 1 : 0;
     std::string label = "seed " + std::to_string(seed) + ", " + std::to_string(plan.slices) + " slices;";
     for (const tarsk_test::DynamicNode& n : plan.nodes) {

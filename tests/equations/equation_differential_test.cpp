@@ -44,6 +44,7 @@
 #include "network/node.h"
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
+#include "support/network_plan.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
 
@@ -611,23 +612,6 @@ void JudgeSamples(const ModelNode& m, const VRK_equationEvaluation& value, const
   }
 }
 
-// Whether the model's graph (arcs taken without direction) has no loop.
-bool SinglyConnected(const Model& model) {
-  std::vector<int> root(model.nodes.size());
-  for (size_t i = 0; i < root.size(); i++) root[i] = static_cast<int>(i);
-  auto find = [&](int x) {
-    while (root[static_cast<size_t>(x)] != x) x = root[static_cast<size_t>(x)];
-    return x;
-  };
-  for (size_t i = 0; i < model.nodes.size(); i++)
-    for (int p : model.nodes[i].parents) {
-      int a = find(p), b = find(static_cast<int>(i));
-      if (a == b) return false;
-      root[static_cast<size_t>(a)] = b;
-    }
-  return true;
-}
-
 // The discretized route under a sampler (codes 1, 3 to 8) or loopy
 // propagation (9), after the exact code has answered or refused: the same
 // network updated again with the code.
@@ -679,7 +663,7 @@ void CheckApproximateCode(VRK_network& net, const Model& model, const Truth& tru
     return;
   }
   ASSERT_EQ(status, 0) << at << ": " << net.GetLogger()->GetLastErrorMessage();
-  const bool exact = code == 9 && SinglyConnected(model);
+  const bool exact = code == 9 && tarsk_test::IsSinglyConnected(model.nodes);
   const double spread = code == 6 || code == 8 ? 4 : 1;
   for (size_t i = 0; i < model.nodes.size(); i++) {
     const ModelNode& m = model.nodes[i];

@@ -158,17 +158,17 @@ EvidenceModel ModelOfPlan(const NetworkPlan& plan) {
   return model;
 }
 
-bool IsSinglyConnected(const NetworkPlan& plan) {
+bool ParentsFormForest(const std::vector<std::vector<int>>& parents) {
   // A forest has one arc fewer than nodes per component: union-find over
   // the arcs, a loop where an arc joins two nodes already joined.
-  std::vector<int> root(plan.size());
-  for (size_t i = 0; i < plan.size(); i++) root[i] = static_cast<int>(i);
+  std::vector<int> root(parents.size());
+  for (size_t i = 0; i < parents.size(); i++) root[i] = static_cast<int>(i);
   auto find = [&](int x) {
     while (root[static_cast<size_t>(x)] != x) x = root[static_cast<size_t>(x)] = root[static_cast<size_t>(root[static_cast<size_t>(x)])];
     return x;
   };
-  for (size_t i = 0; i < plan.size(); i++)
-    for (int p : plan[i].parents) {
+  for (size_t i = 0; i < parents.size(); i++)
+    for (int p : parents[i]) {
       int a = find(p), b = find(static_cast<int>(i));
       if (a == b) return false;
       root[static_cast<size_t>(a)] = b;

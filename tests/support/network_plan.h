@@ -71,8 +71,19 @@ std::vector<int> BuildFromPlan(VRK_network& network, const NetworkPlan& plan, co
 // The test's model of the plan, without evidence, its nodes by plan index.
 EvidenceModel ModelOfPlan(const NetworkPlan& plan);
 
-// Whether the plan's graph, arcs taken without direction, has no loop.
-bool IsSinglyConnected(const NetworkPlan& plan);
+// Whether arcs given by each node's list of parents (indices into the
+// list), taken without direction, form no loop.
+bool ParentsFormForest(const std::vector<std::vector<int>>& parents);
+
+// Whether the graph of nodes that carry their parents' indices (a plan, or
+// a test's own model of one), arcs taken without direction, has no loop.
+template <class Node>
+bool IsSinglyConnected(const std::vector<Node>& nodes) {
+  std::vector<std::vector<int>> parents;
+  parents.reserve(nodes.size());
+  for (const Node& n : nodes) parents.push_back(n.parents);
+  return ParentsFormForest(parents);
+}
 
 }  // namespace tarsk_test
 
