@@ -55,6 +55,7 @@
 #include "support/network_plan.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
+#include "support/value_validity.h"
 
 namespace diag_routes_random_test {
 
@@ -89,21 +90,6 @@ std::string Describe(const Item& item, const NetworkPlan& plan) {
   std::string out = std::string(kNames[item.kind]) + " " + plan[static_cast<size_t>(item.node)].id;
   if (item.outcome >= 0) out += "=" + std::to_string(item.outcome);
   for (double v : item.likelihoods) out += " " + std::to_string(v);
-  return out;
-}
-
-// Per node in plan order: its evidence (i implied) and likelihoods.
-std::string EvidenceText(VRK_network& net, const std::vector<int>& handles) {
-  std::string out;
-  for (int h : handles) {
-    const VRK_nodeVal* value = net.GetNode(h)->GetValue();
-    out += std::string(net.GetNode(h)->GetId()) + ":";
-    if (value->HasEvidence()) out += std::to_string(value->GetEvidence()) + (value->HasPropagatedEvidence() ? "i" : "");
-    std::vector<double> likelihoods;
-    if (value->GetVirtualEvidence(likelihoods) == 0)
-      for (double v : likelihoods) out += " " + std::to_string(v);
-    out += "; ";
-  }
   return out;
 }
 
@@ -243,7 +229,7 @@ class Draw {
     route.accepted.assign(items_.size(), false);
     for (int i : order) ASSERT_NO_FATAL_FAILURE(Enter(route, session, i));
     if (route.relevance == kOffAfter) net.SetRelevanceOn(false);
-    route.evidence = EvidenceText(net, route.handles);
+    route.evidence = tarsk_test::EvidenceText(net, route.handles, true, false);
     tally_.routes++;
     ASSERT_NO_FATAL_FAILURE(CheckFaults(route, session));
     ASSERT_NO_FATAL_FAILURE(CheckRankings(route, session));

@@ -52,6 +52,7 @@
 #include "support/planned_evidence.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
+#include "support/value_validity.h"
 
 namespace creation_order_update_test {
 
@@ -73,23 +74,6 @@ struct Route {
   Relevance relevance = kOn;
   std::string evidence;  // the evidence state after setting, as text
 };
-
-// Per node: the real evidence, whether implied, whether controlled, the likelihoods.
-std::string EvidenceText(VRK_network& net, const std::vector<int>& handles) {
-  std::string out;
-  for (int h : handles) {
-    const VRK_nodeVal* value = net.GetNode(h)->GetValue();
-    out += std::string(net.GetNode(h)->GetId()) + ":";
-    if (value->HasEvidence())
-      out += std::to_string(value->GetEvidence()) + (value->HasPropagatedEvidence() ? "i" : "") +
-             (value->IsControlled() ? "c" : "");
-    std::vector<double> likelihoods;
-    if (value->GetVirtualEvidence(likelihoods) == 0)
-      for (double v : likelihoods) out += " " + std::to_string(v);
-    out += net.IsTarget(h) == 1 ? " t; " : "; ";
-  }
-  return out;
-}
 
 bool IsSampler(int code) { return (code >= 1 && code <= 8 && code != 2); }
 bool IsExact(int code) { return code == 0 || code == 2 || code >= 10; }
@@ -196,7 +180,7 @@ class Check {
           << label_ << ", " << route.name << ": " << tarsk_test::Describe(item, plan_) << " refused with " << status
           << " without a reason";
     }
-    route.evidence = EvidenceText(route.net, route.handles);
+    route.evidence = tarsk_test::EvidenceText(route.net, route.handles);
   }
 
   // One update of the route under the code against the model.

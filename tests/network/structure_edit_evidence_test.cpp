@@ -49,32 +49,22 @@
 #include "support/planned_evidence.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
+#include "support/value_validity.h"
 
 namespace structure_edit_evidence_test {
 
 namespace {
 
+// Every node's evidence, likelihoods and target mark, by identifier.
+std::string EvidenceText(VRK_network& net, bool implied = true) {
+  std::vector<int> all;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) all.push_back(h);
+  return tarsk_test::EvidenceText(net, all, implied);
+}
+
 using tarsk_test::EvidenceModel;
 using tarsk_test::NetworkPlan;
 using tarsk_test::PlannedEvidence;
-
-// Per node by identifier: its evidence (i implied, c controlled), its
-// likelihoods, whether a target.
-std::string EvidenceText(VRK_network& net, bool implied = true) {
-  std::string out;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    const VRK_nodeVal* value = net.GetNode(h)->GetValue();
-    out += std::string(net.GetNode(h)->GetId()) + ":";
-    if (value->HasRealEvidence() || (implied && value->HasEvidence()))
-      out += std::to_string(value->GetEvidence()) + (value->HasPropagatedEvidence() ? "i" : "") +
-             (value->IsControlled() ? "c" : "");
-    std::vector<double> likelihoods;
-    if (value->GetVirtualEvidence(likelihoods) == 0)
-      for (double v : likelihoods) out += " " + std::to_string(v);
-    out += net.IsTarget(h) == 1 ? " t; " : "; ";
-  }
-  return out;
-}
 
 // The text without the node of that identifier.
 std::string Without(const std::string& text, const std::string& id) {

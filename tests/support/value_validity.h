@@ -37,6 +37,27 @@ inline std::string FlagsAndEvidence(VRK_network& network) {
   return out;
 }
 
+// Per node of `handles`, by identifier: its evidence (i implied, c set by
+// intervention; implied outcomes left out unless `implied`), its
+// likelihoods, and whether it is a target (when `targets`), as one text to
+// compare evidence states by.
+inline std::string EvidenceText(VRK_network& network, const std::vector<int>& handles, bool implied = true,
+                                bool targets = true) {
+  std::string out;
+  for (int h : handles) {
+    const VRK_nodeVal* value = Value(network, h);
+    out += std::string(network.GetNode(h)->GetId()) + ":";
+    if (value->HasRealEvidence() || (implied && value->HasEvidence()))
+      out += std::to_string(value->GetEvidence()) + (value->HasPropagatedEvidence() ? "i" : "") +
+             (value->IsControlled() ? "c" : "");
+    std::vector<double> likelihoods;
+    if (value->GetVirtualEvidence(likelihoods) == 0)
+      for (double v : likelihoods) out += " " + std::to_string(v);
+    out += targets && network.IsTarget(h) == 1 ? " t; " : "; ";
+  }
+  return out;
+}
+
 }  // namespace tarsk_test
 
 #endif
