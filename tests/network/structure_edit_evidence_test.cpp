@@ -192,6 +192,32 @@ struct EditDraw {
                        : net.ReverseArc(handles[static_cast<size_t>(x)], handles[static_cast<size_t>(b)]);
   }
 
+  // Makes the edit: false where it was refused, as documented and changing
+  // nothing; true where it was made, keeping the evidence set and the
+  // targets of every remaining node.
+  bool EditKeepingEvidence(Counts& counts) {
+    const std::string state = StateText(net), realEvidence = EvidenceText(net, false);
+    const int expected = ExpectedRefusal();
+    const int status = Edit();
+    if (status != 0) {
+      counts.refused++;
+      counts.refusedInterventions += status == -2 ? 1 : 0;
+      EXPECT_TRUE(Documented(status, expected)) << label << ": refused with " << status << ", expected " << expected
+                                                << " (" << net.GetLogger()->GetLastErrorMessage() << ")";
+      EXPECT_EQ(StateText(net), state) << label << ": the refusal changed the network";
+      return false;
+    }
+    EXPECT_EQ(expected, 0) << label << ": accepted";
+    (marginalize ? counts.marginalized : counts.reversed)++;
+    // What propagation implies follows the new tables (a root certain of
+    // its outcome implies nothing, a node reversed below an observation may
+    // be implied): the callers check it against the posteriors.
+    EXPECT_EQ(EvidenceText(net, false),
+              marginalize ? Without(realEvidence, plan[static_cast<size_t>(x)].id) : realEvidence)
+        << label;
+    return true;
+  }
+
   std::mt19937 rng;
   NetworkPlan plan;
   EvidenceModel bare, before;
@@ -219,30 +245,10 @@ TEST(StructureEditEvidence, PosteriorsAndProbabilityOfEvidenceStayAsBeforeTheEdi
     // Values computed before the edit, now and then: those it leaves valid
     // must still be right.
     if (draw.Pick(2) == 0) net.UpdateBeliefs();
-    // What the edit must keep, and the documented refusals.
-    std::string state = StateText(net), realEvidence = EvidenceText(net, false);
-    int expected = draw.ExpectedRefusal();
-    int status = draw.Edit();
-    if (status != 0) {
-      counts.refused++;
-      bool documented = draw.Documented(status, expected);
-      counts.refusedInterventions += status == -2 ? 1 : 0;
-      EXPECT_TRUE(documented) << label << ": refused with " << status << ", expected " << expected << " ("
-                              << net.GetLogger()->GetLastErrorMessage() << ")";
-      EXPECT_EQ(StateText(net), state) << label << ": the refusal changed the network";
+    if (!draw.EditKeepingEvidence(counts)) {
       if (::testing::Test::HasFailure()) return;
       continue;
     }
-    EXPECT_EQ(expected, 0) << label << ": accepted";
-    (marginalize ? counts.marginalized : counts.reversed)++;
-
-    // The evidence and targets of every remaining node are kept.
-    // The evidence set and the targets of every remaining node are kept;
-    // what propagation implies follows the new tables (a root certain of
-    // its outcome implies nothing, a node reversed below an observation
-    // may be implied), and is checked against the posteriors below.
-    EXPECT_EQ(EvidenceText(net, false), marginalize ? Without(realEvidence, plan[static_cast<size_t>(x)].id) : realEvidence)
-        << label;
     // The model of what the network now stands for: the one before, with
     // the marginalized node's evidence gone (and its targets).
     EvidenceModel after = before;
@@ -366,24 +372,10 @@ TEST(StructureEditEvidence, UnderASamplerTheNewTablesAreEstimatesWithinTheirSamp
     net.SetNumberOfSamples(kEditSamples);
     net.SetRandSeed(static_cast<unsigned>(seed));
     if (draw.Pick(2) == 0) net.UpdateBeliefs();
-    std::string state = StateText(net), realEvidence = EvidenceText(net, false);
-    int expected = draw.ExpectedRefusal();
-    int status = draw.Edit();
-    if (status != 0) {
-      counts.refused++;
-      counts.refusedInterventions += status == -2 ? 1 : 0;
-      EXPECT_TRUE(draw.Documented(status, expected))
-          << label << ": refused with " << status << ", expected " << expected << " ("
-          << net.GetLogger()->GetLastErrorMessage() << ")";
-      EXPECT_EQ(StateText(net), state) << label << ": the refusal changed the network";
+    if (!draw.EditKeepingEvidence(counts)) {
       if (::testing::Test::HasFailure()) return;
       continue;
     }
-    EXPECT_EQ(expected, 0) << label << ": accepted";
-    (draw.marginalize ? counts.marginalized : counts.reversed)++;
-    EXPECT_EQ(EvidenceText(net, false),
-              draw.marginalize ? Without(realEvidence, plan[static_cast<size_t>(draw.x)].id) : realEvidence)
-        << label;
     // The nodes whose tables the edit computed, by plan index.
     std::vector<int> changed;
     if (draw.marginalize) {
