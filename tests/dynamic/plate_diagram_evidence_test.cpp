@@ -203,6 +203,20 @@ void ExpectSameValues(const Solution& reference, const Solution& other, bool all
   }
 }
 
+// The seed, the slice count and every node's parents (earlier slices in
+// brackets), to name a failing draw.
+std::string PlanLabel(int seed, const DynamicPlan& plan) {
+  std::string label = "seed " + std::to_string(seed) + ", " + std::to_string(plan.slices) + " slices;";
+  for (const tarsk_test::DynamicNode& n : plan.nodes) {
+    label += " " + n.id + " (";
+    for (int p : n.parents) label += " " + plan.nodes[static_cast<size_t>(p)].id;
+    for (const auto& e : n.earlier)
+      label += " " + plan.nodes[static_cast<size_t>(e.first)].id + "[" + std::to_string(e.second) + "]";
+    label += " )";
+  }
+  return label;
+}
+
 TEST(PlateDiagramEvidence, LikelihoodsInterventionsTargetsAndCodesAnswerAsInductionOverTheSlices) {
   int policies = 0, impossible = 0, withLikelihoods = 0, withInterventions = 0, withTargets = 0, codes = 0,
       bestPolicies = 0;
@@ -211,13 +225,7 @@ TEST(PlateDiagramEvidence, LikelihoodsInterventionsTargetsAndCodesAnswerAsInduct
     DynamicPlan plan = tarsk_test::DrawDynamicPlan(rng, true, 11);
     UnrolledPlan u = tarsk_test::WriteOutDynamic(plan);
     std::vector<SliceEvidence> items = DrawEvidence(plan, u, rng);
-    std::string label = "seed " + std::to_string(seed) + ", " + std::to_string(plan.slices) + " slices;";
-    for (const tarsk_test::DynamicNode& n : plan.nodes) {
-      label += " " + n.id + " (";
-      for (int p : n.parents) label += " " + plan.nodes[static_cast<size_t>(p)].id;
-      for (const auto& e : n.earlier) label += " " + plan.nodes[static_cast<size_t>(e.first)].id + "[" + std::to_string(e.second) + "]";
-      label += " )";
-    }
+    std::string label = PlanLabel(seed, plan);
     for (const SliceEvidence& item : items) label += "; " + tarsk_test::Describe(item, plan);
     SCOPED_TRACE(label);
 
@@ -418,13 +426,7 @@ TEST(PlateDiagramEvidence, ImpossibleEvidenceInASliceIsRefusedAlikeByEveryRoute)
         }
       placed += ruledOut >= 0 ? 1 : 0;
     }
-    std::string label = "seed " + std::to_string(seed) + ", " + std::to_string(plan.slices) + " slices;";
-    for (const tarsk_test::DynamicNode& n : plan.nodes) {
-      label += " " + n.id + " (";
-      for (int p : n.parents) label += " " + plan.nodes[static_cast<size_t>(p)].id;
-      for (const auto& e : n.earlier) label += " " + plan.nodes[static_cast<size_t>(e.first)].id + "[" + std::to_string(e.second) + "]";
-      label += " )";
-    }
+    std::string label = PlanLabel(seed, plan);
     for (size_t i = 0; i < items.size(); i++)
       label += "; " + tarsk_test::Describe(items[i], plan) + (static_cast<int>(i) == ruledOut ? " (ruled out)" : "");
     SCOPED_TRACE(label);
