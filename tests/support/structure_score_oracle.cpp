@@ -1,0 +1,130 @@
+#include "support/structure_score_oracle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tarsk_test {
+
+namespace {
+
+// Counts of the family's complete records: index of the parents'
+// configuration (first parent slowest) times r plus the child's state.
+std::vector<long> FamilyCounts(const CountedRecords& data, int child, const std::vector<int>& parents, long& q) {
+  q = 1;
+  for (int p : parents) q *= data.states[p];
+  int r = data.states[child];
+  std::vector<long> counts(static_cast<size_t>(q * r), 0);
+  for (int rec = 0; rec < data.Records(); rec++) {
+    long j = 0;
+    bool complete = data.cells[child][rec] >= 0;
+    for (int p : parents) {
+      complete = complete && data.cells[p][rec] >= 0;
+      j = j * data.states[p] + data.cells[p][rec];
+    }
+    if (complete) counts[static_cast<size_t>(j * r + data.cells[child][rec])]++;
+  }
+  return counts;
+}
+
+}  // namespace
+
+double BdeuFamilyScore(const CountedRecords& data, int child, const std::vector<int>& parents, double ess,
+                       double linkProbability) {
+  long q = 0;
+  std::vector<long> counts = FamilyCounts(data, child, parents, q);
+  int r = data.states[child];
+  long double alpha = static_cast<long double>(ess) / (static_cast<long double>(r) * q);
+  long double sum = 0;
+  for (long j = 0; j < q; j++) {
+    long nj = 0;
+    for (int k = 0; k < r; k++) {
+      long n = counts[static_cast<size_t>(j * r + k)];
+      nj += n;
+      sum += std::lgamma(alpha + n) - std::lgamma(alpha);
+    }
+    sum += std::lgamma(alpha * r) - std::lgamma(alpha * r + nj);
+  }
+  int n = static_cast<int>(data.states.size());
+  double k = static_cast<double>(parents.size());
+  return static_cast<double>(sum) + k * std::log(linkProbability) + (n - 1 - k) * std::log(1 - linkProbability);
+}
+
+std::vector<double> CountedTable(const CountedRecords& data, int child, const std::vector<int>& parents) {
+  long q = 0;
+  std::vector<long> counts = FamilyCounts(data, child, parents, q);
+  int r = data.states[child];
+  std::vector<double> table(counts.size());
+  for (long j = 0; j < q; j++) {
+    bool zero = false;
+    long nj = 0;
+    for (int k = 0; k < r; k++) {
+      zero = zero || counts[static_cast<size_t>(j * r + k)] == 0;
+      nj += counts[static_cast<size_t>(j * r + k)];
+    }
+    for (int k = 0; k < r; k++) {
+      double c = static_cast<double>(counts[static_cast<size_t>(j * r + k)]);
+      table[static_cast<size_t>(j * r + k)] = zero ? (c + 1.0 / r) / (nj + 1.0) : c / nj;
+    }
+  }
+  return table;
+}
+
+double ConditionalMutualInformationBits(const CountedRecords& data, int x, int y, int c) {
+  std::map<int, long> nc;
+  std::map<std::pair<int, int>, long> nxc, nyc;
+  std::map<std::vector<int>, long> nxyc;
+  long total = 0;
+  for (int rec = 0; rec < data.Records(); rec++) {
+    int a = data.cells[x][rec], b = data.cells[y][rec], k = data.cells[c][rec];
+    if (a < 0 || b < 0 || k < 0) continue;
+    nc[k]++;
+    nxc[{a, k}]++;
+    nyc[{b, k}]++;
+    nxyc[{a, b, k}]++;
+    total++;
+  }
+  long double sum = 0;
+  for (const auto& cell : nxyc) {
+    int a = cell.first[0], b = cell.first[1], k = cell.first[2];
+    long double n = cell.second;
+    sum += n * std::log2(n * nc[k] / (static_cast<long double>(nxc[{a, k}]) * nyc[{b, k}]));
+  }
+  (void)total;
+  return static_cast<double>(sum);
+}
+
+double BestSpanningTreeWeight(int m, const std::vector<std::vector<double>>& weight) {
+  if (m < 2) return 0;
+  auto w = [&](int a, int b) { return a < b ? weight[a][b] : weight[b][a]; };
+  if (m == 2) return w(0, 1);
+  // Every labelled tree is the decoding of one Pruefer sequence.
+  std::vector<int> code(static_cast<size_t>(m - 2), 0);
+  double best = -HUGE_VAL;
+  for (;;) {
+    std::vector<int> degree(static_cast<size_t>(m), 1);
+    for (int v : code) degree[v]++;
+    double total = 0;
+    for (int v : code) {
+      int leaf = 0;
+      while (degree[leaf] != 1) leaf++;
+      total += w(leaf, v);
+      degree[leaf]--;
+      degree[v]--;
+    }
+    int u = -1, v = -1;
+    for (int k = 0; k < m; k++)
+      if (degree[k] == 1) (u < 0 ? u : v) = k;
+    total += w(u, v);
+    best = std::max(best, total);
+    size_t i = 0;
+    for (; i < code.size(); i++) {
+      if (++code[i] < m) break;
+      code[i] = 0;
+    }
+    if (i == code.size()) break;
+  }
+  return best;
+}
+
+}  // namespace tarsk_test
