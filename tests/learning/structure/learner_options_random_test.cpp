@@ -203,11 +203,12 @@ VRK_bkKnowledge DrawKnowledge(std::mt19937& rng, int n) {
       case 2:  // from a column to itself
         bk.forcedArcs.push_back({u, u});
         break;
-      default:  // against the tiers
-        bk.tierAssignments.push_back({u, 5});
-        bk.tierAssignments.push_back({v, 4});
+      default: {  // against the tiers, unless earlier pairs gave u and v theirs
+        auto at = Pick(rng, 2) == 0 ? bk.tierAssignments.begin() : bk.tierAssignments.end();
+        bk.tierAssignments.insert(at, {{u, 5}, {v, 4}});
         bk.forcedArcs.push_back({u, v});
         break;
+      }
     }
   }
   return bk;
