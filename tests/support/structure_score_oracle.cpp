@@ -94,6 +94,71 @@ double ConditionalMutualInformationBits(const CountedRecords& data, int x, int y
   return static_cast<double>(sum);
 }
 
+double ChiSquareUpperTail(double df, double x) {
+  long double a = df / 2, z = x / 2;
+  if (z <= 0) return 1;
+  long double front = std::exp(a * std::log(z) - z - std::lgamma(a));
+  if (z < a + 1) {
+    // P(a, z) by its series, Q = 1 - P.
+    long double term = 1 / a, sum = term;
+    for (int k = 1; k < 100000 && std::fabs(term) > std::fabs(sum) * 1e-18L; k++) {
+      term *= z / (a + k);
+      sum += term;
+    }
+    return static_cast<double>(1 - sum * front);
+  }
+  // Q(a, z) by its continued fraction (modified Lentz).
+  long double tiny = 1e-300L, b = z + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
+  for (int i = 1; i < 100000; i++) {
+    long double an = -i * (i - a);
+    b += 2;
+    d = an * d + b;
+    if (std::fabs(d) < tiny) d = tiny;
+    c = b + an / c;
+    if (std::fabs(c) < tiny) c = tiny;
+    d = 1 / d;
+    long double delta = d * c;
+    h *= delta;
+    if (std::fabs(delta - 1) < 1e-18L) break;
+  }
+  return static_cast<double>(front * h);
+}
+
+double GSquaredPValue(const CountedRecords& data, int x, int y, const std::vector<int>& S) {
+  std::map<std::vector<int>, long> nxyS, nxS, nyS, nS;
+  for (int rec = 0; rec < data.Records(); rec++) {
+    std::vector<int> s;
+    bool complete = data.cells[x][rec] >= 0 && data.cells[y][rec] >= 0;
+    for (int v : S) {
+      complete = complete && data.cells[v][rec] >= 0;
+      s.push_back(data.cells[v][rec]);
+    }
+    if (!complete) continue;
+    int a = data.cells[x][rec], b = data.cells[y][rec];
+    std::vector<int> key = s;
+    nS[key]++;
+    key.push_back(a);
+    nxS[key]++;
+    key.push_back(b);
+    nxyS[key]++;
+    key.erase(key.end() - 2);
+    nyS[key]++;
+  }
+  long double g2 = 0;
+  for (const auto& cell : nxyS) {
+    std::vector<int> s(cell.first.begin(), cell.first.end() - 2);
+    int a = cell.first[cell.first.size() - 2], b = cell.first.back();
+    std::vector<int> sa = s, sb = s;
+    sa.push_back(a);
+    sb.push_back(b);
+    long double n = cell.second;
+    g2 += 2 * n * std::log(n * nS[s] / (static_cast<long double>(nxS[sa]) * nyS[sb]));
+  }
+  double df = (data.states[x] - 1.0) * (data.states[y] - 1.0);
+  for (int v : S) df *= data.states[v];
+  return ChiSquareUpperTail(df, static_cast<double>(std::max(g2, 0.0L)));
+}
+
 double BestSpanningTreeWeight(int m, const std::vector<std::vector<double>>& weight) {
   if (m < 2) return 0;
   auto w = [&](int a, int b) { return a < b ? weight[a][b] : weight[b][a]; };

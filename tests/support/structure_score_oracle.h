@@ -2,8 +2,8 @@
 // for tests of the structure learners: the BDeu family score with the
 // structure prior, the tables the learners count (frequencies, a row with a
 // zero count first getting 1/n in every cell), the conditional mutual
-// information that tree-augmented naive Bayes weighs, and the best spanning
-// tree by trying every tree. Written from the documented formulas, apart
+// information that tree-augmented naive Bayes weighs, the G-squared test of
+// independence, and the best spanning tree by trying every tree. Written from the documented formulas, apart
 // from the engine's counting code.
 #ifndef TARSK_TESTS_SUPPORT_STRUCTURE_SCORE_ORACLE_H
 #define TARSK_TESTS_SUPPORT_STRUCTURE_SCORE_ORACLE_H
@@ -37,6 +37,16 @@ std::vector<double> CountedTable(const CountedRecords& data, int child, const st
 
 // N times the mutual information (bits) of x and y given c.
 double ConditionalMutualInformationBits(const CountedRecords& data, int x, int y, int c);
+
+// The upper tail of the chi-square distribution with df degrees of freedom
+// at x (the regularized upper incomplete gamma Q(df / 2, x / 2)), to about
+// 1e-14.
+double ChiSquareUpperTail(double df, double x);
+
+// The p-value of G-squared for the independence of x and y given the set S
+// on the complete records, with the textbook degrees of freedom (X - 1)
+// (Y - 1) times the configurations of S.
+double GSquaredPValue(const CountedRecords& data, int x, int y, const std::vector<int>& S);
 
 // The largest total weight of a spanning tree over m vertices, every tree
 // tried (m to the m - 2 of them: keep m small); weight(a, b) for a < b.

@@ -474,7 +474,7 @@ const char* SpoilPcOption(VRK_pc& pc, std::mt19937& rng) {
 }
 
 struct PcCounts {
-  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, refusedData = 0, undirected = 0, twoWay = 0;
+  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, refusedData = 0, undirected = 0, twoWay = 0, apart = 0, levelZero = 0;
 };
 
 void CheckPc(std::mt19937& rng, const std::string& where, PcCounts& counts) {
@@ -543,6 +543,52 @@ void CheckPc(std::mt19937& rng, const std::string& where, PcCounts& counts) {
     }
   EXPECT_FALSE(pattern.HasCycle()) << at;
 
+  // Each pair the search left apart (no knowledge on it either way) is
+  // independent given some set of at most the allowed size: the
+  // conditioning-set limit, held to trunc(log2(0.2 N) - 2) for N records.
+  // The textbook degrees of freedom are at least those PC reduces for empty
+  // margins, so its p-value here is at least PC's.
+  CountedRecords counted = Count(data);
+  int records = counted.Records();
+  int limit = std::min(pc.maxAdjacency, static_cast<int>(std::log2(0.2 * records) - 2));
+  auto knowledgeOn = [&](int a, int b) {
+    for (const auto* list : {&bk.forcedArcs, &bk.forbiddenArcs})
+      for (const auto& arc : *list)
+        if ((arc.first == a && arc.second == b) || (arc.first == b && arc.second == a)) return true;
+    return false;
+  };
+  // Every state of a column seen: PC reduces no degree of freedom there.
+  auto allSeen = [&](int v) {
+    std::set<int> seen(counted.cells[v].begin(), counted.cells[v].end());
+    return static_cast<int>(seen.size()) == counted.states[v];
+  };
+  for (int a = 0; a < n; a++)
+    for (int b = a + 1; b < n; b++) {
+      if (knowledgeOn(a, b)) continue;
+      // With no conditioning set allowed, a pair is joined exactly when
+      // the test of the two alone finds them dependent.
+      if (limit == 0 && allSeen(a) && allSeen(b)) {
+        double p = tarsk_test::GSquaredPValue(counted, a, b, {});
+        if (std::fabs(p - pc.significance) > 1e-5 * pc.significance) {
+          counts.levelZero++;
+          EXPECT_EQ(pattern.Adjacent(a, b), p <= pc.significance) << at << ": " << a << " and " << b << ", p " << p;
+        }
+      }
+      if (pattern.Adjacent(a, b)) continue;
+      counts.apart++;
+      std::vector<int> others;
+      for (int v = 0; v < n; v++)
+        if (v != a && v != b) others.push_back(v);
+      double best = 0;
+      for (unsigned mask = 0; mask < (1u << others.size()); mask++) {
+        std::vector<int> S;
+        for (size_t k = 0; k < others.size(); k++)
+          if (mask & (1u << k)) S.push_back(others[k]);
+        if (static_cast<int>(S.size()) <= limit) best = std::max(best, tarsk_test::GSquaredPValue(counted, a, b, S));
+      }
+      EXPECT_GT(best, pc.significance * (1 - 1e-5)) << at << ": " << a << " and " << b << " apart";
+    }
+
   // The same options give the same pattern, with or without a time limit
   // it does not reach; and so do the records in another order.
   VRK_pc again = pc;
@@ -587,6 +633,9 @@ void CheckPc(std::mt19937& rng, const std::string& where, PcCounts& counts) {
 }
 
 TEST(LearnerOptionsRandom, PcPatternsAndTheirNetworksHonourTheKnowledge) {
+  // The oracle's chi-square tail against the published 5% points.
+  for (auto point : {std::make_pair(1.0, 3.841459), {2.0, 5.991465}, {10.0, 18.307038}})
+    EXPECT_NEAR(tarsk_test::ChiSquareUpperTail(point.first, point.second), 0.05, 1e-6) << point.first;
   PcCounts counts;
   for (int seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 40503u + 17u);
@@ -595,9 +644,10 @@ TEST(LearnerOptionsRandom, PcPatternsAndTheirNetworksHonourTheKnowledge) {
   }
   EXPECT_GT(counts.learned, 0);
   if (tarsk_test::SeedCount(30) > 30)
-    std::printf("PC: %d learned (%d undirected edges, %d two-way arcs), refused %d settings, %d knowledge, %d data\n",
-                counts.learned, counts.undirected, counts.twoWay, counts.refusedSetting, counts.refusedKnowledge,
-                counts.refusedData);
+    std::printf("PC: %d learned (%d undirected edges, %d two-way arcs, %d pairs apart, %d pairs judged at level 0), "
+                "refused %d settings, %d knowledge, %d data\n",
+                counts.learned, counts.undirected, counts.twoWay, counts.apart, counts.levelZero, counts.refusedSetting,
+                counts.refusedKnowledge, counts.refusedData);
 }
 
 // ---- Tree-augmented and naive Bayes ----
