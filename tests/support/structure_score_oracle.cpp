@@ -125,37 +125,39 @@ double ChiSquareUpperTail(double df, double x) {
 }
 
 double GSquaredPValue(const CountedRecords& data, int x, int y, const std::vector<int>& S) {
-  std::map<std::vector<int>, long> nxyS, nxS, nyS, nS;
+  int X = data.states[x], Y = data.states[y];
+  long C = 1;
+  for (int v : S) C *= data.states[v];
+  // Counts by the configuration s of S (first member slowest), then x, y.
+  std::vector<long> nxyS(static_cast<size_t>(C * X * Y), 0);
   for (int rec = 0; rec < data.Records(); rec++) {
-    std::vector<int> s;
-    bool complete = data.cells[x][rec] >= 0 && data.cells[y][rec] >= 0;
+    int a = data.cells[x][rec], b = data.cells[y][rec];
+    bool complete = a >= 0 && b >= 0;
+    long s = 0;
     for (int v : S) {
       complete = complete && data.cells[v][rec] >= 0;
-      s.push_back(data.cells[v][rec]);
+      s = s * data.states[v] + data.cells[v][rec];
     }
-    if (!complete) continue;
-    int a = data.cells[x][rec], b = data.cells[y][rec];
-    std::vector<int> key = s;
-    nS[key]++;
-    key.push_back(a);
-    nxS[key]++;
-    key.push_back(b);
-    nxyS[key]++;
-    key.erase(key.end() - 2);
-    nyS[key]++;
+    if (complete) nxyS[static_cast<size_t>((s * X + a) * Y + b)]++;
   }
   long double g2 = 0;
-  for (const auto& cell : nxyS) {
-    std::vector<int> s(cell.first.begin(), cell.first.end() - 2);
-    int a = cell.first[cell.first.size() - 2], b = cell.first.back();
-    std::vector<int> sa = s, sb = s;
-    sa.push_back(a);
-    sb.push_back(b);
-    long double n = cell.second;
-    g2 += 2 * n * std::log(n * nS[s] / (static_cast<long double>(nxS[sa]) * nyS[sb]));
+  for (long s = 0; s < C; s++) {
+    std::vector<long> nx(static_cast<size_t>(X), 0), ny(static_cast<size_t>(Y), 0);
+    long ns = 0;
+    for (int a = 0; a < X; a++)
+      for (int b = 0; b < Y; b++) {
+        long n = nxyS[static_cast<size_t>((s * X + a) * Y + b)];
+        nx[a] += n;
+        ny[b] += n;
+        ns += n;
+      }
+    for (int a = 0; a < X; a++)
+      for (int b = 0; b < Y; b++) {
+        long double n = nxyS[static_cast<size_t>((s * X + a) * Y + b)];
+        if (n > 0) g2 += 2 * n * std::log(n * ns / (static_cast<long double>(nx[a]) * ny[b]));
+      }
   }
-  double df = (data.states[x] - 1.0) * (data.states[y] - 1.0);
-  for (int v : S) df *= data.states[v];
+  double df = (X - 1.0) * (Y - 1.0) * static_cast<double>(C);
   return ChiSquareUpperTail(df, static_cast<double>(std::max(g2, 0.0L)));
 }
 

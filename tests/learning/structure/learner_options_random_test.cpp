@@ -214,6 +214,14 @@ VRK_bkKnowledge DrawKnowledge(std::mt19937& rng, int n) {
   return bk;
 }
 
+std::string KnowledgeText(const VRK_bkKnowledge& bk) {
+  std::string out;
+  for (const auto& a : bk.forcedArcs) out += " force " + std::to_string(a.first) + "->" + std::to_string(a.second);
+  for (const auto& a : bk.forbiddenArcs) out += " forbid " + std::to_string(a.first) + "->" + std::to_string(a.second);
+  for (const auto& t : bk.tierAssignments) out += " tier " + std::to_string(t.first) + ":" + std::to_string(t.second);
+  return out.empty() ? ", no knowledge" : ", knowledge" + out;
+}
+
 std::vector<int> TiersOf(const VRK_bkKnowledge& bk, int n) {
   // A column's tier is that of its first pair, 0 without one.
   std::vector<int> tier(static_cast<size_t>(n), 0);
@@ -320,12 +328,12 @@ const char* SpoilSearchOption(VRK_bayesianSearch& bs, std::mt19937& rng) {
 }
 
 struct SearchCounts {
-  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, withKnowledge = 0, movesTried = 0;
+  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, refusedData = 0, withKnowledge = 0, movesTried = 0;
 };
 
 // Bayesian search and greedy thick thinning on one data set.
 void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, SearchCounts& counts) {
-  VRK_dataset data = DrawData(rng, false);
+  VRK_dataset data = DrawData(rng, Pick(rng, 12) == 0);
   CountedRecords counted = Count(data);
   int n = data.GetNumberOfVariables();
   VRK_bayesianSearch bs;
@@ -344,7 +352,8 @@ void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, 
   std::string at = where + (greedy ? " greedy" : " search") + ", " + std::to_string(n) + " columns, max parents " +
                    std::to_string(bs.maxParents) + ", restarts " + std::to_string(bs.iterationCount) + ", link " +
                    std::to_string(bs.linkProbability) + ", prior link " + std::to_string(bs.priorLinkProbability) +
-                   ", ess " + std::to_string(bs.priorSampleSize) + ", seed " + std::to_string(bs.randSeed);
+                   ", ess " + std::to_string(bs.priorSampleSize) + ", seed " + std::to_string(bs.randSeed) +
+                   KnowledgeText(bs.bkKnowledge);
 
   bool contradicts = Contradicts(bs.bkKnowledge, n) || MostForcedParents(bs.bkKnowledge, n) > bs.maxParents;
   if (!bs.bkKnowledge.IsEmpty()) counts.withKnowledge++;
@@ -357,6 +366,12 @@ void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, 
     EXPECT_EQ(status, -4) << at;
     EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find(spoiled), std::string::npos)
         << at << ": " << net.GetLogger()->GetLastErrorMessage();
+    ExpectKeepsake(net, at);
+    return;
+  }
+  if (HasMissingCell(data)) {
+    counts.refusedData++;
+    EXPECT_EQ(status, -1) << at;
     ExpectKeepsake(net, at);
     return;
   }
@@ -431,8 +446,9 @@ void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, 
 }
 
 TEST(LearnerOptionsRandom, ScoreSearchesHonourTheirOptionsAndReportTheScoreOfWhatTheyReturn) {
+  constexpr int kSeeds = 20;
   SearchCounts counts;
-  for (int seed : tarsk_test::Seeds(12)) {
+  for (int seed : tarsk_test::Seeds(kSeeds)) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u);
     for (bool greedy : {false, true}) {
       CheckScoreSearch(rng, greedy, "seed " + std::to_string(seed), counts);
@@ -441,10 +457,10 @@ TEST(LearnerOptionsRandom, ScoreSearchesHonourTheirOptionsAndReportTheScoreOfWha
   }
   EXPECT_GT(counts.learned, 0);
   EXPECT_GT(counts.movesTried, 0);
-  if (tarsk_test::SeedCount(12) > 12)
-    std::printf("score searches: %d learned (%d with knowledge), %d refused settings, %d refused knowledge, %d "
+  if (tarsk_test::SeedCount(kSeeds) > kSeeds)
+    std::printf("score searches: %d learned (%d drew knowledge), refused %d settings, %d knowledge, %d data; %d "
                 "single moves scored\n",
-                counts.learned, counts.withKnowledge, counts.refusedSetting, counts.refusedKnowledge,
+                counts.learned, counts.withKnowledge, counts.refusedSetting, counts.refusedKnowledge, counts.refusedData,
                 counts.movesTried);
 }
 
@@ -487,7 +503,7 @@ void CheckPc(std::mt19937& rng, const std::string& where, PcCounts& counts) {
   pc.bkKnowledge = DrawKnowledge(rng, n);
   const char* spoiled = Pick(rng, 8) == 0 ? SpoilPcOption(pc, rng) : nullptr;
   std::string at = where + " PC, " + std::to_string(n) + " columns, max adjacency " + std::to_string(pc.maxAdjacency) +
-                   ", significance " + std::to_string(pc.significance);
+                   ", significance " + std::to_string(pc.significance) + KnowledgeText(pc.bkKnowledge);
   // A pattern the refused calls must leave as it was.
   VRK_pattern pattern;
   pattern.SetSize(2);
@@ -636,14 +652,15 @@ TEST(LearnerOptionsRandom, PcPatternsAndTheirNetworksHonourTheKnowledge) {
   // The oracle's chi-square tail against the published 5% points.
   for (auto point : {std::make_pair(1.0, 3.841459), {2.0, 5.991465}, {10.0, 18.307038}})
     EXPECT_NEAR(tarsk_test::ChiSquareUpperTail(point.first, point.second), 0.05, 1e-6) << point.first;
+  constexpr int kSeeds = 40;
   PcCounts counts;
-  for (int seed : tarsk_test::Seeds(30)) {
+  for (int seed : tarsk_test::Seeds(kSeeds)) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 40503u + 17u);
     CheckPc(rng, "seed " + std::to_string(seed), counts);
     if (::testing::Test::HasFatalFailure()) return;
   }
   EXPECT_GT(counts.learned, 0);
-  if (tarsk_test::SeedCount(30) > 30)
+  if (tarsk_test::SeedCount(kSeeds) > kSeeds)
     std::printf("PC: %d learned (%d undirected edges, %d two-way arcs, %d pairs apart, %d pairs judged at level 0), "
                 "refused %d settings, %d knowledge, %d data\n",
                 counts.learned, counts.undirected, counts.twoWay, counts.apart, counts.levelZero, counts.refusedSetting,
@@ -762,18 +779,21 @@ void CheckNaiveBayes(std::mt19937& rng, const std::string& where, ClassifierCoun
   if (!HasMissingCell(data)) {
     counts.naive++;
     ExpectCountedTables(net, learned, counted, at);
-    // Columns in another order: the same network up to the order, the
-    // same tables.
+    // Columns or records in another order: the same network up to the
+    // order, the same tables.
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), rng);
-    VRK_dataset permuted = PermuteColumns(data, order);
-    VRK_network other;
-    ASSERT_EQ(nb.Learn(permuted, other, nullptr, nullptr), 0) << at;
-    Learned second = ReadNetwork(other, data);
-    EXPECT_EQ(second.arcs, learned.arcs) << at << ": columns permuted";
-    for (int v = 0; v < n; v++)
-      EXPECT_EQ(tarsk_test::TableOf(other, second.handle[v]), tarsk_test::TableOf(net, learned.handle[v])) << at;
+    for (int route = 0; route < 2; route++) {
+      VRK_dataset other = route == 0 ? PermuteColumns(data, order) : ShuffleRecords(data, rng);
+      VRK_network again;
+      ASSERT_EQ(nb.Learn(other, again, nullptr, nullptr), 0) << at;
+      Learned second = ReadNetwork(again, data);
+      EXPECT_EQ(second.arcs, learned.arcs) << at << (route == 0 ? ": columns permuted" : ": records shuffled");
+      for (int v = 0; v < n; v++) {
+        EXPECT_EQ(tarsk_test::TableOf(again, second.handle[v]), tarsk_test::TableOf(net, learned.handle[v])) << at;
+      }
+    }
     return;
   }
   // With a missing cell: one EM run from uniform tables, the start counting
@@ -801,8 +821,9 @@ void CheckNaiveBayes(std::mt19937& rng, const std::string& where, ClassifierCoun
 }
 
 TEST(LearnerOptionsRandom, ClassifiersHaveTheClassAboveEveryFeatureAndCountedTables) {
+  constexpr int kSeeds = 30;
   ClassifierCounts counts;
-  for (int seed : tarsk_test::Seeds(25)) {
+  for (int seed : tarsk_test::Seeds(kSeeds)) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 69069u + 5u);
     CheckTan(rng, "seed " + std::to_string(seed), counts);
     if (::testing::Test::HasFatalFailure()) return;
@@ -811,7 +832,7 @@ TEST(LearnerOptionsRandom, ClassifiersHaveTheClassAboveEveryFeatureAndCountedTab
   }
   EXPECT_GT(counts.tan, 0);
   EXPECT_GT(counts.naive, 0);
-  if (tarsk_test::SeedCount(25) > 25)
+  if (tarsk_test::SeedCount(kSeeds) > kSeeds)
     std::printf("classifiers: TAN %d, naive Bayes %d counted and %d by EM (%d near EM's bound), %d refused\n",
                 counts.tan, counts.naive, counts.naiveMissing, counts.nearBound, counts.refused);
 }
