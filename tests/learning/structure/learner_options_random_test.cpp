@@ -5,10 +5,12 @@
 // result honours every constraint, the reported score is the score of the
 // structure returned (counted here from the records), greedy thick thinning
 // ends where no single arc addition or deletion helps, the tables are the
-// counts of the records, the same options give the same result, an order of
-// the records the counts cannot see changes nothing, and an option out of
-// its range or knowledge that contradicts itself is refused with the
-// caller's network or pattern left as it was.
+// counts of the records, the same options give the same result (and more
+// restarts of the same seed no lower a score), an order of the records the
+// counts cannot see changes nothing, PC leaves no pair apart that no allowed
+// conditioning set separates, and an option out of its range or knowledge
+// that contradicts itself is refused with the caller's network or pattern
+// left as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -443,6 +445,14 @@ void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, 
       EXPECT_EQ(tarsk_test::TableOf(repeat, second.handle[v]), tarsk_test::TableOf(net, learned.handle[v])) << at;
     }
   }
+  // With the same seed the first restarts are the same, and the best of
+  // more restarts scores no lower.
+  VRK_bayesianSearch longer = bs;
+  longer.iterationCount += 1 + Pick(rng, 4);
+  VRK_network more;
+  double moreScore = 0;
+  ASSERT_EQ(longer.Learn(data, more, nullptr, nullptr, &moreScore, nullptr, nullptr), 0) << at;
+  EXPECT_GE(moreScore, score - 1e-9 * std::fabs(score)) << at << ": " << longer.iterationCount << " restarts";
 }
 
 TEST(LearnerOptionsRandom, ScoreSearchesHonourTheirOptionsAndReportTheScoreOfWhatTheyReturn) {
