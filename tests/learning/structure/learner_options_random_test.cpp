@@ -41,6 +41,7 @@
 #include "support/random_network.h"
 #include "support/seed_count.h"
 #include "support/structure_score_oracle.h"
+#include "support/temp_files.h"
 
 namespace learner_options_random_test {
 
@@ -258,6 +259,27 @@ int MostForcedParents(const VRK_bkKnowledge& bk, int n) {
   return static_cast<int>(most);
 }
 
+// The knowledge written to its file and read back, bound to the columns:
+// what the learners read of it (the arcs, each column's tier) is kept.
+VRK_bkKnowledge ThroughFile(VRK_bkKnowledge bk, const VRK_dataset& data, const std::string& where) {
+  int n = data.GetNumberOfVariables();
+  std::string error;
+  EXPECT_EQ(bk.MatchData(data, &error), 0) << where << ": " << error;  // one variable per column
+  std::string path = TempFilePath("learner_options_knowledge.xml");
+  EXPECT_EQ(bk.WriteFile(path, &error), 0) << where << ": " << error;
+  VRK_bkKnowledge read;
+  EXPECT_EQ(read.ReadFile(path, &error), 0) << where << ": " << error;
+  EXPECT_EQ(read.MatchData(data, &error), 0) << where << ": " << error;
+  using Set = std::set<std::pair<int, int>>;
+  EXPECT_EQ(Set(read.forcedArcs.begin(), read.forcedArcs.end()), Set(bk.forcedArcs.begin(), bk.forcedArcs.end()))
+      << where;
+  EXPECT_EQ(Set(read.forbiddenArcs.begin(), read.forbiddenArcs.end()),
+            Set(bk.forbiddenArcs.begin(), bk.forbiddenArcs.end()))
+      << where;
+  EXPECT_EQ(TiersOf(read, n), TiersOf(bk, n)) << where;
+  return read;
+}
+
 // Forced arcs present in their direction, forbidden arcs absent, no arc
 // from a later tier into an earlier one, no cycle.
 void ExpectKnowledgeHonoured(const Arcs& arcs, const VRK_bkKnowledge& bk, int n, const std::string& where) {
@@ -330,7 +352,8 @@ const char* SpoilSearchOption(VRK_bayesianSearch& bs, std::mt19937& rng) {
 }
 
 struct SearchCounts {
-  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, refusedData = 0, withKnowledge = 0, movesTried = 0;
+  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, refusedData = 0, withKnowledge = 0, throughFile = 0,
+      movesTried = 0;
 };
 
 // Bayesian search and greedy thick thinning on one data set.
@@ -359,10 +382,16 @@ void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, 
 
   bool contradicts = Contradicts(bs.bkKnowledge, n) || MostForcedParents(bs.bkKnowledge, n) > bs.maxParents;
   if (!bs.bkKnowledge.IsEmpty()) counts.withKnowledge++;
+  // Half the knowledge that holds reaches the learner through its file.
+  VRK_bayesianSearch learner = bs;
+  if (!contradicts && !bs.bkKnowledge.IsEmpty() && Pick(rng, 2) == 0) {
+    counts.throughFile++;
+    learner.bkKnowledge = ThroughFile(bs.bkKnowledge, data, at);
+  }
   VRK_network net;
   MakeKeepsake(net);
   double score = 0;
-  int status = bs.Learn(data, net, nullptr, nullptr, &score, nullptr, nullptr);
+  int status = learner.Learn(data, net, nullptr, nullptr, &score, nullptr, nullptr);
   if (spoiled != nullptr) {
     counts.refusedSetting++;
     EXPECT_EQ(status, -4) << at;
@@ -430,13 +459,13 @@ void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, 
 
   // The same options give the same network, with or without a time limit
   // the search does not reach; and so do the records in another order.
-  VRK_bayesianSearch again = bs;
+  VRK_bayesianSearch again = learner;
   again.maxSearchTime = 3600;
   for (int route = 0; route < 2; route++) {
     VRK_dataset other = route == 0 ? data : ShuffleRecords(data, rng);
     VRK_network repeat;
     double score2 = 0;
-    ASSERT_EQ((route == 0 ? again : bs).Learn(other, repeat, nullptr, nullptr, &score2, nullptr, nullptr), 0) << at;
+    ASSERT_EQ((route == 0 ? again : learner).Learn(other, repeat, nullptr, nullptr, &score2, nullptr, nullptr), 0) << at;
     Learned second = ReadNetwork(repeat, other);
     EXPECT_EQ(second.arcs, learned.arcs) << at << (route == 0 ? ": again" : ": records shuffled");
     EXPECT_NEAR(score2, score, 1e-9 * std::fabs(score)) << at;
@@ -447,7 +476,7 @@ void CheckScoreSearch(std::mt19937& rng, bool greedy, const std::string& where, 
   }
   // With the same seed the first restarts are the same, and the best of
   // more restarts scores no lower.
-  VRK_bayesianSearch longer = bs;
+  VRK_bayesianSearch longer = learner;
   longer.iterationCount += 1 + Pick(rng, 4);
   VRK_network more;
   double moreScore = 0;
@@ -468,10 +497,10 @@ TEST(LearnerOptionsRandom, ScoreSearchesHonourTheirOptionsAndReportTheScoreOfWha
   EXPECT_GT(counts.learned, 0);
   EXPECT_GT(counts.movesTried, 0);
   if (tarsk_test::SeedCount(kSeeds) > kSeeds)
-    std::printf("score searches: %d learned (%d drew knowledge), refused %d settings, %d knowledge, %d data; %d "
-                "single moves scored\n",
-                counts.learned, counts.withKnowledge, counts.refusedSetting, counts.refusedKnowledge, counts.refusedData,
-                counts.movesTried);
+    std::printf("score searches: %d learned (%d drew knowledge, %d through its file), refused %d settings, %d "
+                "knowledge, %d data; %d single moves scored\n",
+                counts.learned, counts.withKnowledge, counts.throughFile, counts.refusedSetting, counts.refusedKnowledge,
+                counts.refusedData, counts.movesTried);
 }
 
 // ---- PC and the networks its patterns make ----
@@ -500,7 +529,8 @@ const char* SpoilPcOption(VRK_pc& pc, std::mt19937& rng) {
 }
 
 struct PcCounts {
-  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, refusedData = 0, undirected = 0, twoWay = 0, apart = 0, levelZero = 0;
+  int learned = 0, refusedSetting = 0, refusedKnowledge = 0, refusedData = 0, undirected = 0, twoWay = 0, apart = 0, levelZero = 0,
+      throughFile = 0;
 };
 
 void CheckPc(std::mt19937& rng, const std::string& where, PcCounts& counts) {
@@ -519,7 +549,13 @@ void CheckPc(std::mt19937& rng, const std::string& where, PcCounts& counts) {
   pattern.SetSize(2);
   pattern.SetEdge(0, 1, 2);
   std::string error;
-  int status = VRK_pc::Learn(pc, data, pattern, nullptr, &error);
+  // Half the knowledge that holds reaches PC through its file.
+  VRK_pc learner = pc;
+  if (!Contradicts(pc.bkKnowledge, n) && !pc.bkKnowledge.IsEmpty() && Pick(rng, 2) == 0) {
+    counts.throughFile++;
+    learner.bkKnowledge = ThroughFile(pc.bkKnowledge, data, at);
+  }
+  int status = VRK_pc::Learn(learner, data, pattern, nullptr, &error);
   bool constant = false;
   for (int v = 0; v < n; v++) constant = constant || data.IsConstant(v);
   auto expectUnchanged = [&] {
@@ -617,11 +653,11 @@ void CheckPc(std::mt19937& rng, const std::string& where, PcCounts& counts) {
 
   // The same options give the same pattern, with or without a time limit
   // it does not reach; and so do the records in another order.
-  VRK_pc again = pc;
+  VRK_pc again = learner;
   again.maxSearchTime = 3600;
   for (int route = 0; route < 2; route++) {
     VRK_pattern other;
-    ASSERT_EQ(VRK_pc::Learn(route == 0 ? again : pc, route == 0 ? data : ShuffleRecords(data, rng), other, nullptr,
+    ASSERT_EQ(VRK_pc::Learn(route == 0 ? again : learner, route == 0 ? data : ShuffleRecords(data, rng), other, nullptr,
                             &error),
               0)
         << at;
@@ -671,9 +707,10 @@ TEST(LearnerOptionsRandom, PcPatternsAndTheirNetworksHonourTheKnowledge) {
   }
   EXPECT_GT(counts.learned, 0);
   if (tarsk_test::SeedCount(kSeeds) > kSeeds)
-    std::printf("PC: %d learned (%d undirected edges, %d two-way arcs, %d pairs apart, %d pairs judged at level 0), "
-                "refused %d settings, %d knowledge, %d data\n",
-                counts.learned, counts.undirected, counts.twoWay, counts.apart, counts.levelZero, counts.refusedSetting,
+    std::printf("PC: %d learned (%d undirected edges, %d two-way arcs, %d pairs apart, %d pairs judged at level 0, "
+                "%d knowledge through its file), refused %d settings, %d knowledge, %d data\n",
+                counts.learned, counts.undirected, counts.twoWay, counts.apart, counts.levelZero, counts.throughFile,
+                counts.refusedSetting,
                 counts.refusedKnowledge, counts.refusedData);
 }
 
