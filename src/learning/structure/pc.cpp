@@ -182,15 +182,19 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
       }
     for (const auto& arc : bk.forbiddenArcs)
       if (inside(arc.first) && inside(arc.second) && arc.first != arc.second) {
+        int from = arc.second, to = arc.first;  // the way left open
         pattern.SetEdge(arc.first, arc.second, 0);
         // The other way stays open: an edge becomes that arc, an arc the
-        // other way stays (also when it was forced).
-        if (pattern.GetEdge(arc.second, arc.first) != 0) pattern.SetEdge(arc.second, arc.first, 2);
+        // other way stays (also when it was forced). Where the arcs the
+        // knowledge has fixed so far already lead from its head to its
+        // tail, that arc would close a cycle, and no structure honouring
+        // the knowledge has the edge: it goes.
+        if (pattern.GetEdge(from, to) == 1) pattern.SetEdge(from, to, pattern.HasDirectedPath(to, from) ? 0 : 2);
         lock(arc.first, arc.second);
       }
-    std::vector<int> T(static_cast<size_t>(n), 0);
-    for (const auto& pair : bk.tierAssignments)
-      if (inside(pair.first)) T[pair.first] = pair.second;
+    // A column's tier is that of its first pair, as the contradiction
+    // check and the score-based learners read it.
+    std::vector<int> T = bk.TiersOf(n);
     bool tiers = !bk.tierAssignments.empty();
     if (tiers)
       for (int i = 0; i < n; i++)

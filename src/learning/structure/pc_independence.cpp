@@ -146,7 +146,10 @@ double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector
     }
     if (i == k) break;
   }
-  double G2 = 2 * H;
+  // G-squared is never negative; a sum of logarithms that should cancel
+  // can come out a little below 0 where the counts are exactly
+  // independent, which is a perfect fit, not a failed test.
+  double G2 = std::max(0.0, 2 * H);
   cmi = G2 / (2 * std::log(2.0) * N);
   double df = 0;
   int64_t m = 0;
@@ -161,7 +164,6 @@ double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector
   }
   df += double(X - 1) * double(Y - 1) * double(C - m);
   if (df <= 0) df = 1;
-  if (G2 < 0) return -1;
   return VRK_chiSquareTail(df, G2);
 }
 

@@ -50,12 +50,11 @@ void VRK_randomStructure::Generate(int n, Matrix& m, double p) {
         bool add = false;
         if (!marks) {
           add = generator_.Uniform01() < p;
-        } else if (m[x][y] == 0) {
-          int v = m[y][x];
-          if (v == 2)
-            add = generator_.Uniform01() < p;
-          else if (v == 0)
-            add = generator_.Uniform01() < p && !PathExists(y, x, m, n);
+        } else if (m[x][y] == 0 && m[y][x] != 1) {
+          // Forced arcs may run against the order, so an arc along it can
+          // close a cycle through them, also where the reverse arc is
+          // forbidden.
+          add = generator_.Uniform01() < p && !PathExists(y, x, m, n);
         }
         if (add) {
           m[x][y] = 1;

@@ -19,6 +19,7 @@
 #include "learning/structure/pc.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "sampled_data.h"
 #include "support/temp_files.h"
 
 namespace knowledge_in_learners_test {
@@ -190,6 +191,76 @@ TEST(KnowledgeInLearners, ContradictionsAreRefusedByEveryLearner) {
   ASSERT_EQ(VRK_pc::Learn(pc, data, pattern, nullptr, &error), 0) << error;
   EXPECT_EQ(pattern.GetEdge(at("HR"), at("CO")), 2);
   EXPECT_EQ(pattern.GetEdge(at("CO"), at("HR")), 0);
+}
+
+// Three strongly dependent binary columns a, b, c (every test at the
+// default significance keeps their edges), 120 records.
+VRK_dataset ThreeLinked() {
+  std::vector<std::vector<int>> columns(3);
+  for (int r = 0; r < 120; r++) {
+    int x = (r * 7 + r / 5) % 2;
+    columns[0].push_back(x);
+    columns[1].push_back(r % 10 == 0 ? 1 - x : x);
+    columns[2].push_back(r % 7 == 0 ? 1 - x : x);
+  }
+  return tarsk_test::MakeDiscreteData({"a", "b", "c"}, columns);
+}
+
+TEST(KnowledgeInLearners, AForbiddenArcWhoseOtherWayClosesACycleWithForcedArcsLeavesNoEdge) {
+  // Forced c -> b -> a and forbidden c -> a: the edge a - c can be neither
+  // arc, so no structure honouring the knowledge has it. PC used to turn
+  // it into a -> c, a cycle that its own pattern could not be made into a
+  // network from; the score-based learners' random starts drew a -> c too
+  // and their learn failed on the cycle.
+  VRK_dataset data = ThreeLinked();
+  VRK_bkKnowledge bk;
+  bk.forcedArcs = {{2, 1}, {1, 0}};
+  bk.forbiddenArcs = {{2, 0}};
+  VRK_pc pc;
+  pc.maxAdjacency = 0;
+  pc.bkKnowledge = bk;
+  VRK_pattern pattern;
+  std::string error;
+  ASSERT_EQ(VRK_pc::Learn(pc, data, pattern, nullptr, &error), 0) << error;
+  EXPECT_EQ(pattern.GetEdge(2, 1), 2);
+  EXPECT_EQ(pattern.GetEdge(1, 0), 2);
+  EXPECT_EQ(pattern.GetEdge(0, 2), 0);
+  EXPECT_EQ(pattern.GetEdge(2, 0), 0);
+  EXPECT_FALSE(pattern.HasCycle());
+  VRK_network net;
+  ASSERT_TRUE(pattern.MakeNetwork(data, net));
+  EXPECT_EQ(net.GetNode(net.FindNode("a"))->Parents().GetSize(), 1);
+  EXPECT_EQ(net.GetNode(net.FindNode("c"))->Parents().GetSize(), 0);
+  for (bool thinning : {false, true})
+    for (int seed = 1; seed <= 20; seed++) {
+      VRK_bayesianSearch bs;
+      bs.greedyThickThinning = thinning;
+      bs.linkProbability = 1;
+      bs.iterationCount = 3;
+      bs.randSeed = seed;
+      bs.layout = false;
+      bs.bkKnowledge = bk;
+      VRK_network learned;
+      ASSERT_EQ(bs.Learn(data, learned, nullptr, nullptr, nullptr, nullptr, nullptr), 0)
+          << thinning << " seed " << seed << ": " << learned.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(learned.GetNode(learned.FindNode("c"))->Parents().GetSize(), 0) << seed;
+    }
+}
+
+TEST(KnowledgeInLearners, PcReadsAColumnsTierFromItsFirstPairAsTheContradictionCheckDoes) {
+  // a and b both get tier 0 first and later pairs that would put a after
+  // b: the knowledge reads tier 0 for both, accepts the forced arc a -> b,
+  // and PC keeps it (it used to take the last pairs and drop the arc).
+  VRK_dataset data = ThreeLinked();
+  VRK_pc pc;
+  pc.bkKnowledge.forcedArcs = {{0, 1}};
+  pc.bkKnowledge.tierAssignments = {{0, 0}, {1, 0}, {0, 5}, {1, 4}};
+  ASSERT_TRUE(pc.bkKnowledge.FindContradiction(data).empty());
+  VRK_pattern pattern;
+  std::string error;
+  ASSERT_EQ(VRK_pc::Learn(pc, data, pattern, nullptr, &error), 0) << error;
+  EXPECT_EQ(pattern.GetEdge(0, 1), 2);
+  EXPECT_EQ(pattern.GetEdge(1, 0), 0);
 }
 
 }  // namespace

@@ -116,6 +116,32 @@ TEST(PcIndependence, ConditionalTestAgainstBruteForce) {
   EXPECT_NEAR(cmi, G2 / (2 * std::log(2.0) * 2000), 1e-12);
 }
 
+TEST(PcIndependence, ExactlyIndependentCountsAreAPerfectFit) {
+  // 66 87 / 44 58: the odds ratio is exactly 1 (66 * 58 = 87 * 44), so
+  // G-squared is 0, though its sum of logarithms comes out a little below
+  // 0. That is a p-value of 1 and the pair is apart, not an untested pair
+  // whose edge stays.
+  std::vector<int> x, y;
+  const int counts[2][2] = {{66, 87}, {44, 58}};
+  for (int a = 0; a < 2; a++)
+    for (int b = 0; b < 2; b++)
+      for (int k = 0; k < counts[a][b]; k++) {
+        x.push_back(a);
+        y.push_back(b);
+      }
+  VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y"}, {x, y});
+  VRK_countTree tree(&data);
+  double cmi = -1;
+  EXPECT_EQ(VRK_pc::TestDiscrete(tree, 0, 1, {}, cmi), 1.0);
+  EXPECT_EQ(cmi, 0.0);
+  VRK_pc pc;
+  pc.maxAdjacency = 0;
+  VRK_pattern pattern;
+  std::string error;
+  ASSERT_EQ(VRK_pc::Learn(pc, data, pattern, nullptr, &error), 0) << error;
+  EXPECT_FALSE(pattern.Adjacent(0, 1));
+}
+
 TEST(PcIndependence, UntestablePairKeepsItsEdge) {
   VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y", "z"}, {{0, 1, 0, 1, 1}, {0, 0, 1, 1, 0}, {1, 0, 0, 1, 0}});
   VRK_pattern p;

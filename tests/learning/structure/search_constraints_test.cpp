@@ -121,6 +121,22 @@ TEST(RandomStructure, MarksKeepForcedArcsAndNeverDrawForbiddenOnes) {
   EXPECT_EQ(only[0][1] + only[1][0], 2);
 }
 
+TEST(RandomStructure, NoArcAlongTheOrderClosesACycleThroughForcedArcsAgainstIt) {
+  // Forced 2 -> 1 -> 0 and forbidden 2 -> 0: whenever the order puts 0
+  // before 2, the arc 0 -> 2 would close a cycle; it is never drawn.
+  VRK_randomStructure gen(31, 5);
+  for (int k = 0; k < 40; k++) {
+    VRK_randomStructure::Matrix m(3, std::vector<short>(3, 0));
+    for (int i = 0; i < 3; i++) m[i][i] = 2;
+    m[2][1] = m[1][0] = 1;
+    m[2][0] = 2;
+    gen.Generate(3, m, 1.0);
+    EXPECT_EQ(m[2][1], 1);
+    EXPECT_EQ(m[1][0], 1);
+    EXPECT_EQ(m[0][2] + m[2][0], 0) << "draw " << k;
+  }
+}
+
 }  // namespace
 
 }  // namespace search_constraints_test

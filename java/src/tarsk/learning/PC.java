@@ -95,7 +95,7 @@ public class PC extends Wrapper {
      */
     public native void setBkKnowledge(BkKnowledge knowledge);
     /**
-     * Learns the pattern of a network's structure from a data set by the PC algorithm.
+     * Learns the pattern of a network's structure from a data set by the PC algorithm. Background knowledge is applied to the edges the tests leave: a forced arc is an arc (also where the tests removed the edge), an edge with one way forbidden becomes the arc the other way, or goes where that arc would close a cycle with the arcs the knowledge has fixed, and an edge between tiers points into the later one.
      *
      * @param data the data set
      * @return the learned pattern; close it when done
