@@ -1,0 +1,340 @@
+// How the cost of the public calls grows with their input: each case runs at
+// sizes that double, so the ratio of two neighbouring times is the slope per
+// doubling (about 2 for work that is linear in the size, 4 for its square).
+// Each case does, through the engine, what a program driving the library
+// does call by call: n calls of one kind on a network of n nodes, or one call
+// on an input of size n. The fitted order printed under each case
+// (Complexity) is a guide; the times are what counts.
+//
+// Networks: a random network of n binary nodes built node by node, each with
+// up to three parents among the 50 nodes before it (bench/random_parents.h),
+// random tables.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/int_array.h"
+#include "foundation/rand_gen.h"
+#include "foundation/string_array.h"
+#include "network/network.h"
+#include "network/node.h"
+
+#include "random_parents.h"
+
+namespace {
+
+std::string IdOf(int i) { return "node" + std::to_string(i); }
+
+void Build(VRK_network& net, int n) {
+  VRK_randGen gen(11);
+  for (int i = 0; i < n; i++) {
+    int h = net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str());
+    for (int p : tarsk_bench::ThreeParentsAmongFifty(i, gen)) net.AddArc(p, h);
+    net.GetNode(h)->GetDefinition()->Randomize(gen);
+  }
+}
+
+// Sizes from `from` doubling up to `to`.
+void Sized(benchmark::internal::Benchmark* b, int from, int to) {
+  for (int n = from; n <= to; n *= 2) b->Arg(n);
+  b->Complexity(benchmark::oAuto)->Unit(benchmark::kMillisecond);
+}
+
+// ---- Structure -----------------------------------------------------------------
+
+// Every node deleted one by one, first to last (Arg 0) or last to first (1).
+void BM_DeleteEveryNode(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  bool backwards = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    VRK_network net;
+    Build(net, n);
+    state.ResumeTiming();
+    for (int i = 0; i < n; i++) net.DeleteNode(backwards ? n - 1 - i : i);
+    benchmark::DoNotOptimize(net.GetNumberOfNodes());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeleteEveryNode)
+    ->ArgsProduct({{2000, 4000, 8000, 16000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Every arc removed one by one, with relevance reasoning on (the default).
+void BM_RemoveEveryArc(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    VRK_network net;
+    Build(net, n);
+    std::vector<std::pair<int, int>> arcs;
+    for (int h = 0; h < n; h++)
+      for (int k = 0; k < net.GetNode(h)->Parents().GetSize(); k++) arcs.push_back({net.GetNode(h)->Parents()[k], h});
+    state.ResumeTiming();
+    for (auto& arc : arcs) net.RemoveArc(arc.first, arc.second);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_RemoveEveryArc)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 2000, 16000); });
+
+// Every node of the random network (tables, parents, children) renamed as
+// setNodeId does, and back.
+void BM_SetNodeIdEveryNode(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  Build(net, n);
+  std::vector<std::string> a, b;
+  for (int i = 0; i < n; i++) {
+    a.push_back(IdOf(i));
+    b.push_back("renamed" + std::to_string(i));
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < n; i++) net.GetNode(i)->Header().SetId(b[i].c_str());
+    for (int i = 0; i < n; i++) net.GetNode(i)->Header().SetId(a[i].c_str());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SetNodeIdEveryNode)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 64000); });
+
+// getAllNodeIds, then the parents and children of every node.
+void BM_ReadEveryNodesLists(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  Build(net, n);
+  for (auto _ : state) {
+    VRK_stringArray ids;
+    net.GetAllNodeIds(ids);
+    long long total = ids.GetSize();
+    for (int h = 0; h < n; h++) total += net.GetNode(h)->Parents().GetSize() + net.GetNode(h)->Children().GetSize();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadEveryNodesLists)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 64000); });
+
+// One node with n binary parents added one by one (a common effect), its
+// table kept binary in the parents: parents are few in practice, so this
+// goes by the parents' count p of 8..11 and the table doubles with p.
+void BM_DefinitionOfManyParents(benchmark::State& state) {
+  int p = static_cast<int>(state.range(0));
+  VRK_network net;
+  std::vector<int> parents;
+  for (int i = 0; i < p; i++) parents.push_back(net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str()));
+  int child = net.AddNode(VRK_nodeDef::kCpt, "child");
+  for (int q : parents) net.AddArc(q, child);
+  int size = net.GetNode(child)->GetDefinition()->GetDefinitionMatrix()->GetSize();
+  std::vector<double> table(static_cast<size_t>(size));
+  for (int r = 0; r < size; r += 2) {
+    table[r] = (r % 7 + 1) / 8.0;
+    table[r + 1] = 1 - table[r];
+  }
+  for (auto _ : state) net.GetNode(child)->GetDefinition()->SetDefinition(table);
+  state.SetComplexityN(size);
+}
+BENCHMARK(BM_DefinitionOfManyParents)->DenseRange(12, 15)->Complexity(benchmark::oAuto)->Unit(benchmark::kMillisecond);
+
+// ---- Outcomes of a wide node ---------------------------------------------------
+
+// n outcomes added one by one to a node with one child of two outcomes,
+// then deleted one by one from the front.
+void BM_AddThenDeleteOutcomes(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::vector<std::string> ids;
+  for (int i = 0; i < n; i++) ids.push_back("s" + std::to_string(i));
+  for (auto _ : state) {
+    VRK_network net;
+    int wide = net.AddNode(VRK_nodeDef::kCpt, "wide");
+    int child = net.AddNode(VRK_nodeDef::kCpt, "child");
+    net.AddArc(wide, child);
+    for (int i = 0; i < n; i++) net.GetNode(wide)->GetDefinition()->AddOutcome(ids[i].c_str());
+    for (int i = 0; i < n; i++) net.GetNode(wide)->GetDefinition()->RemoveOutcome(0);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_AddThenDeleteOutcomes)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 500, 4000); });
+
+// ---- Evidence and targets ------------------------------------------------------
+
+// Evidence set on every node, then cleared node by node; relevance
+// reasoning on (1) or off (0).
+void BM_EvidenceOnEveryNode(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  Build(net, n);
+  net.SetRelevanceOn(state.range(1) != 0);
+  for (auto _ : state) {
+    for (int h = 0; h < n; h++) net.GetNode(h)->GetValue()->SetEvidence(h % 2);
+    for (int h = 0; h < n; h++) net.GetNode(h)->GetValue()->ClearEvidence();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_EvidenceOnEveryNode)
+    ->ArgsProduct({{2000, 4000, 8000, 16000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Evidence set on every node, then all cleared at once (clearAllEvidence).
+void BM_ClearAllEvidence(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  Build(net, n);
+  net.SetRelevanceOn(state.range(1) != 0);
+  for (auto _ : state) {
+    for (int h = 0; h < n; h++) net.GetNode(h)->GetValue()->SetEvidence(h % 2);
+    net.ClearAllEvidence();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ClearAllEvidence)
+    ->ArgsProduct({{2000, 4000, 8000, 16000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Every node made a target one by one, then every target cleared at once.
+void BM_TargetEveryNode(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  Build(net, n);
+  for (auto _ : state) {
+    for (int h = 0; h < n; h++) net.SetTarget(h, true);
+    net.ClearAllTargets();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_TargetEveryNode)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 2000, 16000); });
+
+// Every node made a target, then untargeted one by one.
+void BM_UntargetOneByOne(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  Build(net, n);
+  for (auto _ : state) {
+    for (int h = 0; h < n; h++) net.SetTarget(h, true);
+    for (int h = 0; h < n; h++) net.SetTarget(h, false);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_UntargetOneByOne)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 2000, 16000); });
+
+// After an update, one finding; then isValueValid of every node.
+void BM_IsValueValidAfterChange(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  Build(net, n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    net.ClearAllEvidence();
+    net.GetNode(n / 2)->GetValue()->SetEvidence(0);
+    state.ResumeTiming();
+    int valid = 0;
+    for (int h = 0; h < n; h++) valid += net.GetNode(h)->GetValue()->IsValid() ? 1 : 0;
+    benchmark::DoNotOptimize(valid);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_IsValueValidAfterChange)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 64000); });
+
+// ---- Files -----------------------------------------------------------------------
+
+std::string Scratch(const std::string& name) {
+  return "/tmp/tarsk_bench_slopes_" + std::to_string(getpid()) + "_" + name;
+}
+
+// Written (Arg 1 = 0) and read back (1) through a file of the format named
+// by the extension; for n nodes of the random network.
+void FileRoundTrip(benchmark::State& state, const char* extension) {
+  int n = static_cast<int>(state.range(0));
+  bool read = state.range(1) != 0;
+  VRK_network net;
+  Build(net, n);
+  std::string path = Scratch(std::to_string(n) + "." + extension);
+  if (net.WriteFile(path.c_str()) != 0) {
+    state.SkipWithError("write failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (read) {
+      VRK_network back;
+      if (back.ReadFile(path.c_str()) != 0) state.SkipWithError("read failed");
+    } else if (net.WriteFile(path.c_str()) != 0) {
+      state.SkipWithError("write failed");
+    }
+  }
+  std::remove(path.c_str());
+  state.SetComplexityN(n);
+}
+void BM_FileXvrk(benchmark::State& state) { FileRoundTrip(state, "xvrk"); }
+void BM_FileVrk(benchmark::State& state) { FileRoundTrip(state, "vrk"); }
+void BM_FileHugin(benchmark::State& state) { FileRoundTrip(state, "net"); }
+void BM_FileXmlbif(benchmark::State& state) { FileRoundTrip(state, "bif"); }
+void BM_FileNetica(benchmark::State& state) { FileRoundTrip(state, "dne"); }
+void FileSizes(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{2000, 4000, 8000, 16000, 32000}, {0, 1}})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_FileXvrk)->Apply(FileSizes);
+BENCHMARK(BM_FileVrk)->Apply(FileSizes);
+BENCHMARK(BM_FileHugin)->Apply(FileSizes);
+BENCHMARK(BM_FileXmlbif)->Apply(FileSizes);
+BENCHMARK(BM_FileNetica)->Apply(FileSizes);
+
+// writeString and readString (the native XML) of one node of n outcomes.
+void BM_StringOfWideNode(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  bool read = state.range(1) != 0;
+  VRK_network net;
+  int wide = net.AddNode(VRK_nodeDef::kCpt, "wide");
+  net.GetNode(wide)->GetDefinition()->SetNumberOfOutcomes(n);
+  std::string text;
+  net.WriteString(text);
+  for (auto _ : state) {
+    if (read) {
+      VRK_network back;
+      if (back.ReadString(text.c_str()) != 0) state.SkipWithError("read failed");
+    } else {
+      std::string out;
+      net.WriteString(out);
+      benchmark::DoNotOptimize(out.size());
+    }
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_StringOfWideNode)
+    ->ArgsProduct({{20000, 40000, 80000, 160000, 320000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- Dynamic networks ------------------------------------------------------------
+
+// Two hidden chains with a self-arc of order 1 and an observed child each,
+// set to k slices and unrolled.
+void BM_SlicesAndUnroll(benchmark::State& state) {
+  int k = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    VRK_network net;
+    std::vector<int> plate;
+    for (int c = 0; c < 2; c++) {
+      int h = net.AddNode(VRK_nodeDef::kCpt, ("H" + std::to_string(c)).c_str());
+      int o = net.AddNode(VRK_nodeDef::kCpt, ("O" + std::to_string(c)).c_str());
+      net.AddArc(h, o);
+      plate.push_back(o);
+      plate.push_back(h);
+    }
+    for (int h : plate) net.SetTemporalType(h, 3);
+    net.SetNumberOfSlices(k);
+    net.AddTemporalArc(plate[1], plate[1], 1);
+    net.AddTemporalArc(plate[3], plate[3], 1);
+    VRK_network unrolled;
+    std::vector<int> map;
+    if (net.UnrollNetwork(unrolled, map) != 0) state.SkipWithError("unroll failed");
+    benchmark::DoNotOptimize(unrolled.GetNumberOfNodes());
+  }
+  state.SetComplexityN(k);
+}
+BENCHMARK(BM_SlicesAndUnroll)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 1000, 8000); });
+
+}  // namespace
+
+BENCHMARK_MAIN();
