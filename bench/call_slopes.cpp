@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "decision/value_of_info.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
@@ -334,6 +335,34 @@ void BM_SlicesAndUnroll(benchmark::State& state) {
   state.SetComplexityN(k);
 }
 BENCHMARK(BM_SlicesAndUnroll)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 1000, 8000); });
+
+// ---- Value of information ---------------------------------------------------------
+
+// Every chance node of a network of n added to a value-of-information request
+// one by one (ValueOfInfo.addNode), then removed one by one from the last:
+// a decision D, a utility U(D, X0) and a chain X0 .. X(n-1).
+void BM_ValueOfInfoNodes(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  int d = net.AddNode(VRK_nodeDef::kDecision, "D");
+  int u = net.AddNode(VRK_nodeDef::kUtility, "U");
+  std::vector<int> chance;
+  for (int i = 0; i < n; i++) {
+    chance.push_back(net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str()));
+    if (i > 0) net.AddArc(chance[i - 1], chance[i]);
+  }
+  net.AddArc(d, u);
+  net.AddArc(chance[0], u);
+  for (auto _ : state) {
+    VRK_valueOfInfo request(&net);
+    for (int h : chance)
+      if (request.AddNode(h) != 0) state.SkipWithError("addNode refused");
+    for (int i = n - 1; i >= 0; i--) request.RemoveNode(chance[i]);
+    benchmark::DoNotOptimize(request.GetNodes().GetSize());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ValueOfInfoNodes)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 1000, 8000); });
 
 }  // namespace
 
