@@ -14,15 +14,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "decision/diag_session.h"
 #include "decision/value_of_info.h"
+#include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
 #include "foundation/rand_gen.h"
 #include "foundation/string_array.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/data/em.h"
+#include "learning/data/validator.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -363,6 +371,151 @@ void BM_ValueOfInfoNodes(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_ValueOfInfoNodes)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 1000, 8000); });
+
+// ---- Updating with targets -----------------------------------------------------------
+
+// A node H with n children, one of them observed, H the only target: the
+// other children are barren and left out of the update (clustering, the
+// default algorithm).
+void BM_UpdateTargetWithManyChildren(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  int hub = net.AddNode(VRK_nodeDef::kCpt, "H");
+  std::vector<int> children;
+  for (int i = 0; i < n; i++) {
+    int c = net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str());
+    net.AddArc(hub, c);
+    net.GetNode(c)->GetDefinition()->SetDefinition(std::vector<double>{0.7, 0.3, 0.2, 0.8});
+    children.push_back(c);
+  }
+  net.SetTarget(hub, true);
+  net.GetNode(children[n / 2])->GetValue()->SetEvidence(0);
+  for (auto _ : state)
+    if (net.UpdateBeliefs() != 0) state.SkipWithError("update failed");
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_UpdateTargetWithManyChildren)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 32000); });
+
+// ---- Diagnosis with many tests -----------------------------------------------------
+
+// One fault node F (outcome 0 the fault) with n tests, each a binary child
+// of F with a table of its own; a session pursuing F ranks every test
+// (DiagNetwork.updateTestStrengths), then one test is observed and the
+// fault beliefs and the ranking are updated again (a session's turn).
+void BM_DiagnosisTests(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  int f = net.AddNode(VRK_nodeDef::kCpt, "F");
+  net.GetNode(f)->GetDefinition()->SetDefinition(std::vector<double>{0.1, 0.9});
+  net.GetNode(f)->SetDiagType(VRK_node::kDiagTarget);
+  dynamic_cast<VRK_discDef*>(net.GetNode(f)->GetDefinition())->SetFaultOutcome(0, true);
+  std::vector<int> tests;
+  for (int i = 0; i < n; i++) {
+    int t = net.AddNode(VRK_nodeDef::kCpt, ("T" + std::to_string(i)).c_str());
+    net.AddArc(f, t);
+    double hit = 0.55 + 0.4 * (i % 9) / 8.0, falseAlarm = 0.05 + 0.3 * (i % 7) / 6.0;
+    net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{hit, 1 - hit, falseAlarm, 1 - falseAlarm});
+    net.GetNode(t)->SetDiagType(VRK_node::kDiagObservation);
+    net.GetNode(t)->SetRanked(true);
+    tests.push_back(t);
+  }
+  for (auto _ : state) {
+    VRK_diagNetwork session(&net);
+    session.UpdateFaultBeliefs();
+    session.SetPursuedFault(session.FindMostLikelyFault());
+    if (session.UpdateTestStrengths() != 0 || session.InstantiateObservation(tests[0], 0) != 0 ||
+        session.UpdateFaultBeliefsAndTests() != 0)
+      state.SkipWithError("ranking failed");
+    session.ReleaseObservation(tests[0]);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_DiagnosisTests)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 100, 800); });
+
+// ---- Learning from many records ------------------------------------------------------
+
+// Records drawn from the chest-clinic network (seeded forward sampling), a
+// fifth of the cells missing, matched column by column to its nodes.
+struct Records {
+  VRK_network net;
+  VRK_dataset data;
+  std::vector<VRK_dataMatch> matches;
+};
+
+std::unique_ptr<Records> Draw(int records) {
+  std::unique_ptr<Records> out(new Records());
+  VRK_network& net = out->net;
+  if (net.ReadFile((std::string(TARSK_BENCH_DATA) + "/asia.xvrk").c_str()) != 0) return nullptr;
+  VRK_intArray order;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) order.Add(h);
+  net.SortByPartialOrder(order);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) out->data.AddIntVariable(net.GetNode(h)->GetId());
+  out->data.SetNumberOfRecords(records);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<int> x(static_cast<size_t>(net.GetSlotCount()));
+  for (int r = 0; r < records; r++) {
+    for (int i = 0; i < order.GetSize(); i++) {
+      VRK_node* node = net.GetNode(order[i]);
+      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+      int index = 0;
+      for (int k = 0; k < node->Parents().GetSize(); k++)
+        index += x[static_cast<size_t>(node->Parents()[k])] * table->GetStrides()[k];
+      x[static_cast<size_t>(order[i])] = u(rng) < table->GetItem(index) ? 0 : 1;
+    }
+    int v = 0;
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h), v++)
+      if (u(rng) >= 0.2) out->data.SetInt(v, r, x[static_cast<size_t>(h)]);
+  }
+  std::string error;
+  if (out->data.MatchNetwork(net, out->matches, error) != 0) return nullptr;
+  return out;
+}
+
+// EM to convergence from a random start (seeded); the time per record is
+// what to compare (convergence may take a different number of passes).
+void BM_EmRecords(benchmark::State& state) {
+  int records = static_cast<int>(state.range(0));
+  std::unique_ptr<Records> problem = Draw(records);
+  if (!problem) {
+    state.SkipWithError("asia.xvrk not read");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    VRK_network net(problem->net);
+    state.ResumeTiming();
+    VRK_em em;
+    em.seed = 1;
+    if (em.Learn(problem->data, net, problem->matches, {}, nullptr, nullptr) != 0) state.SkipWithError("EM failed");
+  }
+  state.SetComplexityN(records);
+}
+BENCHMARK(BM_EmRecords)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 5000, 40000); });
+
+// The validator testing the network on every record, one class node
+// (Validator.test), and 5-fold cross-validation (Validator.kFold).
+void BM_ValidatorRecords(benchmark::State& state) {
+  int records = static_cast<int>(state.range(0));
+  bool folds = state.range(1) != 0;
+  std::unique_ptr<Records> problem = Draw(records);
+  if (!problem) {
+    state.SkipWithError("asia.xvrk not read");
+    return;
+  }
+  for (auto _ : state) {
+    VRK_validator validator(problem->net, problem->data, problem->matches);
+    validator.AddClassNode(problem->net.FindNode("either"));
+    VRK_em em;
+    em.seed = 1;
+    int status = folds ? validator.KFold(em, 5, -1, nullptr) : validator.Test(nullptr);
+    if (status != 0) state.SkipWithError("validation failed");
+  }
+  state.SetComplexityN(records);
+}
+BENCHMARK(BM_ValidatorRecords)
+    ->ArgsProduct({{5000, 10000, 20000, 40000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
