@@ -182,8 +182,12 @@ TEST(RelevantSubnets, ANodeKeepsTheChildrenThatStayInTheirOrder) {
   std::string children;
   for (int k = 0; k < hub->children.GetSize(); k++) children += (k > 0 ? " " : "") + Id(hub->children[k]);
   EXPECT_EQ(children, "c0 c1 c3 c4 c5 c8 c9 c11");
-  for (const char* gone : {"c2", "c6", "c7", "g7", "c10"}) EXPECT_EQ(Find(built.list, gone), nullptr) << gone;
-  for (const char* kept : {"g3", "g11"}) EXPECT_NE(Find(built.list, kept), nullptr) << kept;
+  for (const char* gone : {"c2", "c6", "c7", "g7", "c10"}) {
+    EXPECT_EQ(Find(built.list, gone), nullptr) << gone;
+  }
+  for (const char* kept : {"g3", "g11"}) {
+    EXPECT_NE(Find(built.list, kept), nullptr) << kept;
+  }
 }
 
 // With mode bit 1 a chain of roots that are not wanted is summed into the
