@@ -167,11 +167,15 @@ TEST(RelevantSubnets, ANodeKeepsTheChildrenThatStayInTheirOrder) {
   const std::vector<double> row = {0.7, 0.3, 0.2, 0.8};
   for (int i = 0; i < 12; i++) {
     int c = AddCpt(net, ("c" + std::to_string(i)).c_str(), 2, {h}, row);
-    if (i % 4 == 0) ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(0), 0);
+    if (i % 4 == 0) {
+      ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(0), 0);
+    }
     if (i % 4 == 1) net.SetTarget(c, true);
     if (i % 4 != 3) continue;
     int g = AddCpt(net, ("g" + std::to_string(i)).c_str(), 2, {c}, row);
-    if (i % 8 == 3) ASSERT_EQ(net.GetNode(g)->GetValue()->SetEvidence(1), 0);
+    if (i % 8 == 3) {
+      ASSERT_EQ(net.GetNode(g)->GetValue()->SetEvidence(1), 0);
+    }
   }
   Built built;
   built.list = net.BuildRelevantSubnets(0);
@@ -182,12 +186,8 @@ TEST(RelevantSubnets, ANodeKeepsTheChildrenThatStayInTheirOrder) {
   std::string children;
   for (int k = 0; k < hub->children.GetSize(); k++) children += (k > 0 ? " " : "") + Id(hub->children[k]);
   EXPECT_EQ(children, "c0 c1 c3 c4 c5 c8 c9 c11");
-  for (const char* gone : {"c2", "c6", "c7", "g7", "c10"}) {
-    EXPECT_EQ(Find(built.list, gone), nullptr) << gone;
-  }
-  for (const char* kept : {"g3", "g11"}) {
-    EXPECT_NE(Find(built.list, kept), nullptr) << kept;
-  }
+  for (const char* gone : {"c2", "c6", "c7", "g7", "c10"}) EXPECT_EQ(Find(built.list, gone), nullptr) << gone;
+  for (const char* kept : {"g3", "g11"}) EXPECT_NE(Find(built.list, kept), nullptr) << kept;
 }
 
 // With mode bit 1 a chain of roots that are not wanted is summed into the
