@@ -184,7 +184,7 @@ void BM_EvidenceOnEveryNode(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_EvidenceOnEveryNode)
-    ->ArgsProduct({{2000, 4000, 8000, 16000}, {0, 1}})
+    ->ArgsProduct({{4000, 8000, 16000, 32000, 64000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Evidence set on every node, then all cleared at once (clearAllEvidence).
@@ -200,7 +200,7 @@ void BM_ClearAllEvidence(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_ClearAllEvidence)
-    ->ArgsProduct({{2000, 4000, 8000, 16000}, {0, 1}})
+    ->ArgsProduct({{4000, 8000, 16000, 32000, 64000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Every node made a target one by one, then every target cleared at once.
@@ -395,6 +395,28 @@ void BM_UpdateTargetWithManyChildren(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_UpdateTargetWithManyChildren)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 32000); });
+
+// The same shape in a piece of the network that holds no target: the target
+// is a node of its own, and H, made after its n children (every one
+// observed), is left out of the update with its piece.
+void BM_UpdateBesideAnObservedPiece(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  VRK_network net;
+  int target = net.AddNode(VRK_nodeDef::kCpt, "T");
+  std::vector<int> children;
+  for (int i = 0; i < n; i++) children.push_back(net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str()));
+  int hub = net.AddNode(VRK_nodeDef::kCpt, "H");
+  for (int c : children) {
+    net.AddArc(hub, c);
+    net.GetNode(c)->GetDefinition()->SetDefinition(std::vector<double>{0.7, 0.3, 0.2, 0.8});
+    net.GetNode(c)->GetValue()->SetEvidence(0);
+  }
+  net.SetTarget(target, true);
+  for (auto _ : state)
+    if (net.UpdateBeliefs() != 0) state.SkipWithError("update failed");
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_UpdateBesideAnObservedPiece)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 32000); });
 
 // ---- Diagnosis with many tests -----------------------------------------------------
 

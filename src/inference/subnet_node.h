@@ -14,6 +14,7 @@
 #define TARSK_INFERENCE_SUBNET_NODE_H
 
 #include <memory>
+#include <vector>
 
 #include "foundation/small_array.h"
 
@@ -61,6 +62,9 @@ class VRK_subnetNode {
   // Work space of PruneBarren: the children not found barren yet, -1 once
   // the record itself is.
   int liveChildren = 0;
+  // Work space of UnlinkAll: 1 for a record being unlinked, 2 for one whose
+  // lists lose some of them.
+  int unlinkState = 0;
 
   // The factor, null without one.
   const VRK_matrix* GetPotential() const { return potential_; }
@@ -131,6 +135,11 @@ class VRK_subnetNode {
   int FindParent(const VRK_subnetNode* parent) const;
   // Unlinks the record from all its parents and children.
   void Unlink();
+  // Unlinks every record of the list from all its parents and children: the
+  // lists of each record left linked to one of them are compacted once, in
+  // their order (a record losing n children one Unlink at a time would move
+  // its list n times).
+  static void UnlinkAll(const std::vector<VRK_subnetNode*>& records);
 
  private:
   void ReleasePotential();
