@@ -24,7 +24,9 @@
 //               relevance decompositions; for the polytree the arc smoke ->
 //               bronc is taken away, which leaves no loop): each round sets a finding on one
 //               node and another on the next (in turn over the nodes),
-//               updates, then clears one finding, updates, and clears all
+//               updates, then clears one finding, updates, and clears all;
+//               the third argument 1 makes lung the one target (the update
+//               then leaves out what lung's answer does not rest on)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -144,9 +146,10 @@ void BM_Asia(benchmark::State& state) {
   // arc smoke -> bronc the one loop of the network is open.
   if (state.range(0) == 2) round.net.RemoveArc(round.net.FindNode("smoke"), round.net.FindNode("bronc"));
   for (int h = round.net.GetFirstNode(); h >= 0; h = round.net.GetNextNode(h)) round.nodes.push_back(h);
+  if (state.range(2) != 0) round.net.SetTarget(round.net.FindNode("lung"), true);
   Measure(state, round);
 }
-BENCHMARK(BM_Asia)->ArgsProduct({{0, 2, 10, 11, 12}, {100000}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Asia)->ArgsProduct({{0, 2, 10, 11, 12}, {100000}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
