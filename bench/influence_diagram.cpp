@@ -13,9 +13,14 @@
 // Counters of BM_CooperChain:
 //   scenarios       runs with every scenario node but Dk instantiated
 //   us_per_scenario solve time / scenarios
-//   growth_B        heap bytes the solver keeps per scenario during the
-//                   enumeration (goal: 0; the value tables are sized before
-//                   it starts)
+//   first_scenario_B heap bytes the first complete scenario leaves for the
+//                   rest of the solve (the working structures the first
+//                   update of the working copy makes once, a few hundred
+//                   bytes whatever k)
+//   growth_B        heap bytes the solver keeps per scenario after the
+//                   first, during the enumeration (goal: 0; the value tables
+//                   are sized before it starts). Over repeated solves the
+//                   heap stays bounded: bench_repeated_update_memory
 //
 // BM_BestPolicyRefusal/n: the best-policy algorithm asked to solve a chain
 // of n chance nodes, a finding on the first, whose last is the unobserved
@@ -91,15 +96,18 @@ std::vector<int> BuildChain(VRK_network& net, int k) {
   return decisions;
 }
 
-// Watches the heap between the first and the last complete scenario.
+// Watches the heap at the first, the second and the last complete scenario.
 class HeapWatcher : public VRK_CooperSolver {
  public:
   void OnBeforeEvaluation(bool marginalOnly) override {
     if (marginalOnly) return;
-    if (scenarios++ == 0) first = tarsk_bench::liveBytes.load();
-    last = tarsk_bench::liveBytes.load();
+    long long now = tarsk_bench::liveBytes.load();
+    if (scenarios == 0) first = now;
+    if (scenarios == 1) second = now;
+    last = now;
+    scenarios++;
   }
-  long long scenarios = 0, first = 0, last = 0;
+  long long scenarios = 0, first = 0, second = 0, last = 0;
 };
 
 void BM_CooperChain(benchmark::State& state) {
@@ -119,7 +127,8 @@ void BM_CooperChain(benchmark::State& state) {
   state.counters["scenarios"] = scenarios;
   state.counters["us_per_scenario"] =
       benchmark::Counter(scenarios * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["growth_B"] = scenarios > 1 ? static_cast<double>(watcher.last - watcher.first) / (scenarios - 1) : 0;
+  state.counters["first_scenario_B"] = scenarios > 1 ? static_cast<double>(watcher.second - watcher.first) : 0;
+  state.counters["growth_B"] = scenarios > 2 ? static_cast<double>(watcher.last - watcher.second) / (scenarios - 2) : 0;
 }
 
 void BM_BestPolicyRefusal(benchmark::State& state) {

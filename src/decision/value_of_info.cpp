@@ -13,6 +13,8 @@ VRK_valueOfInfo::~VRK_valueOfInfo() { Clear(); }
 void VRK_valueOfInfo::Clear() {
   nodes.Flush();
   nodeIdentities.clear();
+  listedIdentities.clear();
+  checked = false;
   indexingNodes.Flush();
   indexingIdentities.clear();
   values.CleanUp();
@@ -69,22 +71,31 @@ std::vector<unsigned long long> VRK_valueOfInfo::IdentitiesOf(const VRK_intArray
 }
 
 bool VRK_valueOfInfo::DropDeleted(VRK_intArray& list, std::vector<unsigned long long>& identities) const {
-  bool dropped = false;
-  for (int i = list.GetSize() - 1; i >= 0; i--) {
+  // An entry without a recorded identity is dropped, as is its list's tail
+  // beyond the identities.
+  const int size = list.GetSize();
+  int kept = 0;
+  for (int i = 0; i < size; i++) {
     size_t at = static_cast<size_t>(i);
-    if (at < identities.size() && identities[at] != 0 && IdentityOf(list[i]) == identities[at]) continue;
-    list.Delete(i);
-    if (at < identities.size()) identities.erase(identities.begin() + static_cast<std::ptrdiff_t>(at));
-    dropped = true;
+    if (at >= identities.size() || identities[at] == 0 || IdentityOf(list[i]) != identities[at]) continue;
+    list[kept] = list[i];
+    identities[static_cast<size_t>(kept)] = identities[at];
+    kept++;
   }
-  return dropped;
+  if (kept == size) return false;
+  list.SetSize(kept);
+  if (identities.size() > static_cast<size_t>(kept)) identities.resize(static_cast<size_t>(kept));
+  return true;
 }
 
 void VRK_valueOfInfo::DropDeletedNodes() {
   if (network == nullptr) return;
+  const unsigned long long stamp = network->GetModelStamp();
+  if (checked && stamp == checkedStamp) return;
   DropDeleted(decisions, decisionIdentities);
   DropDeleted(actions, actionIdentities);
-  DropDeleted(nodes, nodeIdentities);
+  if (DropDeleted(nodes, nodeIdentities))
+    listedIdentities = std::unordered_set<unsigned long long>(nodeIdentities.begin(), nodeIdentities.end());
   if (decision >= 0 && IdentityOf(decision) != decisionIdentity) {
     decision = -1;
     decisionIdentity = 0;
@@ -98,22 +109,41 @@ void VRK_valueOfInfo::DropDeletedNodes() {
     indexingIdentities.clear();
     values.CleanUp();
   }
+  checkedStamp = stamp;
+  checked = true;
 }
 
 int VRK_valueOfInfo::AddNode(int handle) {
   DropDeletedNodes();
-  if (!IsLiveNode(handle) || nodes.FindPosition(handle) >= 0) return -2;
-  nodes.Add(handle);
-  nodeIdentities.push_back(IdentityOf(handle));
+  if (!IsLiveNode(handle)) return -2;
+  const unsigned long long identity = IdentityOf(handle);
+  if (!listedIdentities.insert(identity).second) return -2;
+  try {
+    nodeIdentities.push_back(identity);
+    try {
+      nodes.Add(handle);
+    } catch (...) {
+      nodeIdentities.pop_back();
+      throw;
+    }
+  } catch (...) {
+    listedIdentities.erase(identity);
+    throw;
+  }
   return 0;
 }
 
+// Searched from the end: a request is usually emptied in the reverse order
+// of its filling.
 int VRK_valueOfInfo::RemoveNode(int handle) {
   DropDeletedNodes();
-  int position = nodes.FindPosition(handle);
+  if (!IsLiveNode(handle) || listedIdentities.count(IdentityOf(handle)) == 0) return -2;
+  int position = nodes.GetSize() - 1;
+  while (position >= 0 && nodes[position] != handle) position--;
   if (position < 0) return -2;
   nodes.Delete(position);
   nodeIdentities.erase(nodeIdentities.begin() + position);
+  listedIdentities.erase(IdentityOf(handle));
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #ifndef TARSK_DECISION_VALUE_OF_INFO_H
 #define TARSK_DECISION_VALUE_OF_INFO_H
 
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -67,7 +68,8 @@ class VRK_valueOfInfo {
   unsigned long long IdentityOf(int handle) const;
   // The identities of the nodes of a list, in its order.
   std::vector<unsigned long long> IdentitiesOf(const VRK_intArray& list) const;
-  // Removes the entries whose node is no longer the one taken; whether any went.
+  // Removes the entries whose node is no longer the one taken, in one pass;
+  // whether any went.
   bool DropDeleted(VRK_intArray& list, std::vector<unsigned long long>& identities) const;
 
   VRK_network* network = nullptr;
@@ -88,6 +90,15 @@ class VRK_valueOfInfo {
   std::vector<unsigned long long> indexingIdentities;
   unsigned long long decisionIdentity = 0;
   unsigned long long pointOfViewIdentity = 0;
+  // The identities of the observed nodes, so that adding and removing one
+  // does not search the list.
+  std::unordered_set<unsigned long long> listedIdentities;
+  // The network's model stamp at the last DropDeletedNodes: a node can only
+  // have been deleted since if the stamp moved, so the lists need no walk
+  // over their nodes while it stays (a request filled node by node would
+  // otherwise cost the square of its nodes).
+  unsigned long long checkedStamp = 0;
+  bool checked = false;
 };
 
 #endif

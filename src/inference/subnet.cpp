@@ -28,6 +28,11 @@ VRK_subnet::~VRK_subnet() {
 }
 
 void VRK_subnet::RemoveMarked(int mark) {
+  std::vector<VRK_subnetNode*> leaving;
+  for (int i = 0; i < records_.GetSize(); i++)
+    if (records_[i]->mark == mark) leaving.push_back(records_[i]);
+  if (leaving.empty()) return;
+  VRK_subnetNode::UnlinkAll(leaving);
   int kept = 0;
   for (int i = 0; i < records_.GetSize(); i++) {
     VRK_subnetNode* record = records_[i];
@@ -35,7 +40,6 @@ void VRK_subnet::RemoveMarked(int mark) {
       records_[kept++] = record;
       continue;
     }
-    record->Unlink();
     if (record->owner == this) VRK_subnetPool::Destroy(record);
   }
   records_.SetSize(kept);

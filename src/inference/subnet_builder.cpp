@@ -245,7 +245,7 @@ void VRK_subnetBuilder::AddVirtualEvidence() {
 // ---- Reduction ------------------------------------------------------------------
 
 void VRK_subnetBuilder::PruneBarren(bool setEvidenceOnly) {
-  for (int i = 0; i < records_.GetSize(); i++) records_[i]->RemoveIfBarren(hasTargets_, setEvidenceOnly);
+  VRK_subnetNode::PruneBarren(records_, hasTargets_, setEvidenceOnly);
 }
 
 // Which records the wanted nodes' answer rests on, after the records barren

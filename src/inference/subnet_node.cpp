@@ -204,6 +204,49 @@ void VRK_subnetNode::Unlink() {
   children.Flush();
 }
 
+namespace {
+
+// Drops the entries of records being unlinked, keeping the order of the rest.
+template <class List>
+void DropLeaving(List& list) {
+  int kept = 0;
+  for (int i = 0; i < list.GetSize(); i++)
+    if (list[i]->unlinkState != 1) list[kept++] = list[i];
+  list.SetSize(kept);
+}
+
+}  // namespace
+
+void VRK_subnetNode::UnlinkAll(const std::vector<VRK_subnetNode*>& records) {
+  size_t links = 0;
+  for (const VRK_subnetNode* r : records)
+    links += static_cast<size_t>(r->parents.GetSize()) + static_cast<size_t>(r->children.GetSize());
+  // Made before any record is touched, so that running out of memory here
+  // leaves every link as it was.
+  std::vector<VRK_subnetNode*> neighbours;
+  neighbours.reserve(links);
+  for (VRK_subnetNode* r : records) r->unlinkState = 1;
+  auto note = [&neighbours](VRK_subnetNode* n) {
+    if (n->unlinkState != 0) return;
+    n->unlinkState = 2;
+    neighbours.push_back(n);
+  };
+  for (VRK_subnetNode* r : records) {
+    for (int i = 0; i < r->parents.GetSize(); i++) note(r->parents[i]);
+    for (int i = 0; i < r->children.GetSize(); i++) note(r->children[i]);
+  }
+  for (VRK_subnetNode* n : neighbours) {
+    DropLeaving(n->parents);
+    DropLeaving(n->children);
+    n->unlinkState = 0;
+  }
+  for (VRK_subnetNode* r : records) {
+    r->parents.Flush();
+    r->children.Flush();
+    r->unlinkState = 0;
+  }
+}
+
 // ---- Pool -------------------------------------------------------------------
 
 VRK_subnetPool::VRK_subnetPool(int capacity) : capacity_(capacity) {

@@ -14,6 +14,7 @@
 #define TARSK_INFERENCE_SUBNET_NODE_H
 
 #include <memory>
+#include <vector>
 
 #include "foundation/small_array.h"
 
@@ -58,6 +59,12 @@ class VRK_subnetNode {
   // The wanted nodes' answer rests on the record's evidence (see
   // VRK_subnetBuilder::MarkDependedOn).
   bool dependedOn = false;
+  // Work space of PruneBarren: the children not found barren yet, -1 once
+  // the record itself is.
+  int liveChildren = 0;
+  // Work space of UnlinkAll: 1 for a record being unlinked, 2 for one whose
+  // lists lose some of them.
+  int unlinkState = 0;
 
   // The factor, null without one.
   const VRK_matrix* GetPotential() const { return potential_; }
@@ -109,8 +116,10 @@ class VRK_subnetNode {
   // `setEvidenceOnly`, none set from outside: an implied finding does not
   // keep it) is barren: it is marked 20 and unlinked from its parents, which
   // are then tested the same way. Summing a barren record out leaves every
-  // other record's distribution as it was.
-  void RemoveIfBarren(bool hasTargets, bool setEvidenceOnly);
+  // other record's distribution as it was. Removes every barren record of
+  // the list, the remaining records keeping their links in their order.
+  typedef VRK_smallArray<VRK_subnetNode*, 8> RecordList;
+  static void PruneBarren(RecordList& records, bool hasTargets, bool setEvidenceOnly);
   // From an observed record: children that the observation makes certain
   // get that outcome as evidence; parents left with one possible outcome get
   // it. Each newly observed record propagates in turn.
@@ -126,6 +135,11 @@ class VRK_subnetNode {
   int FindParent(const VRK_subnetNode* parent) const;
   // Unlinks the record from all its parents and children.
   void Unlink();
+  // Unlinks every record of the list from all its parents and children: the
+  // lists of each record left linked to one of them are compacted once, in
+  // their order (a record losing n children one Unlink at a time would move
+  // its list n times).
+  static void UnlinkAll(const std::vector<VRK_subnetNode*>& records);
 
  private:
   void ReleasePotential();

@@ -20,37 +20,54 @@ bool VRK_subnetNode::HasSetEvidence() const {
 
 namespace {
 
-bool IsBarren(const VRK_subnetNode* r, bool hasTargets, bool setEvidenceOnly) {
+// Barren once no child is left (the caller counts the children).
+bool MayBeBarren(const VRK_subnetNode* r, bool hasTargets, bool setEvidenceOnly) {
   bool observed = setEvidenceOnly ? r->HasSetEvidence() : r->evidence >= 0;
-  return !observed && !r->IsWanted(hasTargets) && r->mark != VRK_subnetNode::kIrrelevant &&
-         r->children.GetSize() == 0;
+  return !observed && !r->IsWanted(hasTargets) && r->mark != VRK_subnetNode::kIrrelevant;
 }
 
 }  // namespace
 
-void VRK_subnetNode::RemoveIfBarren(bool hasTargets, bool setEvidenceOnly) {
-  if (!IsBarren(this, hasTargets, setEvidenceOnly)) return;
-  struct Frame {
-    VRK_subnetNode* record;
-    int next;
-  };
-  std::vector<Frame> stack;
-  auto enter = [&stack](VRK_subnetNode* r) {
+// The barren records are found first, counting down each record's children
+// not found barren, and unlinked afterwards: a parent's child list is then
+// compacted once, in its order, rather than losing its barren children one
+// at a time (a record with n barren children, a fault with n tests, would
+// move its list n times at every update).
+void VRK_subnetNode::PruneBarren(RecordList& records, bool hasTargets, bool setEvidenceOnly) {
+  const int count = records.GetSize();
+  for (int i = 0; i < count; i++) records[i]->liveChildren = records[i]->children.GetSize();
+  std::vector<VRK_subnetNode*> stack, pruned, shrunk;
+  auto prune = [&](VRK_subnetNode* r) {
     r->mark = kIrrelevant;
-    for (int i = 0; i < r->parents.GetSize(); i++) r->parents[i]->RemoveChild(r);
-    stack.push_back({r, 0});
+    r->liveChildren = -1;
+    stack.push_back(r);
+    pruned.push_back(r);
   };
-  enter(this);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    VRK_subnetNode* r = top.record;
-    if (top.next < r->parents.GetSize()) {
-      VRK_subnetNode* parent = r->parents[top.next++];
-      if (IsBarren(parent, hasTargets, setEvidenceOnly)) enter(parent);
-      continue;
+  for (int i = 0; i < count; i++) {
+    VRK_subnetNode* start = records[i];
+    if (start->liveChildren != 0 || !MayBeBarren(start, hasTargets, setEvidenceOnly)) continue;
+    prune(start);
+    while (!stack.empty()) {
+      VRK_subnetNode* r = stack.back();
+      stack.pop_back();
+      for (int k = 0; k < r->parents.GetSize(); k++) {
+        VRK_subnetNode* parent = r->parents[k];
+        if (parent->liveChildren == parent->children.GetSize()) shrunk.push_back(parent);
+        if (--parent->liveChildren == 0 && MayBeBarren(parent, hasTargets, setEvidenceOnly)) prune(parent);
+      }
     }
+  }
+  for (VRK_subnetNode* parent : shrunk) {
+    if (parent->liveChildren < 0) continue;
+    ChildList& children = parent->children;
+    int kept = 0;
+    for (int k = 0; k < children.GetSize(); k++)
+      if (children[k]->liveChildren >= 0) children[kept++] = children[k];
+    children.SetSize(kept);
+  }
+  for (VRK_subnetNode* r : pruned) {
     r->parents.Flush();
-    stack.pop_back();
+    r->children.Flush();
   }
 }
 

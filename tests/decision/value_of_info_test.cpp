@@ -386,6 +386,57 @@ TEST(ValueOfInfo, DeletedNodesLeaveTheRequest) {
   EXPECT_EQ(request.GetPointOfView(), g.d1);
 }
 
+// The request walks its lists for deleted nodes only when the network has
+// changed since it last looked. Every way a listed node can go must be seen
+// by the next add or remove without an explicit DropDeletedNodes: the nodes
+// now at the old handles are new ones, so adding them again is accepted and
+// removing them refused, and the old entries are gone.
+TEST(ValueOfInfo, EveryWayANodeGoesIsSeenByTheNextAddOrRemove) {
+  struct Way {
+    const char* name;
+    void (*apply)(tarsk_test::TestAndActDiagram& g);
+  };
+  const Way ways[] = {
+      {"deleted and its handle taken again",
+       [](tarsk_test::TestAndActDiagram& g) {
+         ASSERT_EQ(g.net.DeleteNode(g.h), 0);
+         ASSERT_EQ(g.net.DeleteNode(g.x), 0);
+         ASSERT_EQ(AddNode(g.net, 18, "N", 2), g.h);
+         ASSERT_EQ(AddNode(g.net, 18, "M", 2), g.x);
+       }},
+      {"the network read again from its own text",
+       [](tarsk_test::TestAndActDiagram& g) {
+         std::string text;
+         ASSERT_EQ(g.net.WriteString(text), 0);
+         ASSERT_EQ(g.net.ReadString(text.c_str()), 0);
+       }},
+      {"every node deleted and as many added",
+       [](tarsk_test::TestAndActDiagram& g) {
+         ASSERT_EQ(g.net.DeleteAllNodes(), 0);
+         for (int i = 0; i < 5; i++) AddNode(g.net, 18, ("N" + std::to_string(i)).c_str(), 2);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    tarsk_test::TestAndActDiagram g;
+    VRK_valueOfInfo request(&g.net);
+    ASSERT_EQ(request.AddNode(g.h), 0);
+    ASSERT_EQ(request.AddNode(g.x), 0);
+    ASSERT_EQ(request.AddNode(g.h), -2);
+    way.apply(g);
+    ASSERT_TRUE(g.net.IsValidHandle(g.h) && g.net.IsValidHandle(g.x));
+    EXPECT_EQ(request.RemoveNode(g.x), -2);
+    EXPECT_EQ(V(request.GetNodes()), std::vector<int>{});
+    EXPECT_EQ(request.AddNode(g.x), 0);
+    EXPECT_EQ(request.AddNode(g.h), 0);
+    EXPECT_EQ(request.AddNode(g.x), -2);
+    EXPECT_EQ(V(request.GetNodes()), (std::vector<int>{g.x, g.h}));
+    EXPECT_EQ(request.RemoveNode(g.x), 0);
+    EXPECT_EQ(request.RemoveNode(g.x), -2);
+    EXPECT_EQ(V(request.GetNodes()), std::vector<int>{g.h});
+  }
+}
+
 namespace {
 
 // The identifiers in the text (runs of letters, digits and '_' that start

@@ -155,6 +155,87 @@ TEST(RelevantSubnets, BarrenNodesArePrunedUpwards) {
   (void)c;
 }
 
+// A node with many children, every fourth observed, every fourth a target,
+// every fourth a barren leaf, and every fourth the parent of a grandchild
+// that is observed (c3, c11) or barren (c7, which then goes with it): the
+// node keeps the children that stay, in their order, and every arc stays
+// listed at both ends.
+TEST(RelevantSubnets, ANodeKeepsTheChildrenThatStayInTheirOrder) {
+  VRK_network net;
+  net.SetPropagationOn(false);
+  int h = AddCpt(net, "h", 2, {}, {0.4, 0.6});
+  const std::vector<double> row = {0.7, 0.3, 0.2, 0.8};
+  for (int i = 0; i < 12; i++) {
+    int c = AddCpt(net, ("c" + std::to_string(i)).c_str(), 2, {h}, row);
+    if (i % 4 == 0) {
+      ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(0), 0);
+    }
+    if (i % 4 == 1) net.SetTarget(c, true);
+    if (i % 4 != 3) continue;
+    int g = AddCpt(net, ("g" + std::to_string(i)).c_str(), 2, {c}, row);
+    if (i % 8 == 3) {
+      ASSERT_EQ(net.GetNode(g)->GetValue()->SetEvidence(1), 0);
+    }
+  }
+  Built built;
+  built.list = net.BuildRelevantSubnets(0);
+  ASSERT_NE(built.list, nullptr);
+  ExpectConsistent(built.list);
+  const VRK_subnetNode* hub = Find(built.list, "h");
+  ASSERT_NE(hub, nullptr);
+  std::string children;
+  for (int k = 0; k < hub->children.GetSize(); k++) children += (k > 0 ? " " : "") + Id(hub->children[k]);
+  EXPECT_EQ(children, "c0 c1 c3 c4 c5 c8 c9 c11");
+  for (const char* gone : {"c2", "c6", "c7", "g7", "c10"}) EXPECT_EQ(Find(built.list, gone), nullptr) << gone;
+  for (const char* kept : {"g3", "g11"}) EXPECT_NE(Find(built.list, kept), nullptr) << kept;
+}
+
+// Unlinking several records at once leaves every other record's parents and
+// children as unlinking them one at a time does, in the same order: a hub
+// with children on both sides of the removed ones, a record listed twice as
+// a parent, records linked to each other, and a record whose every
+// neighbour goes.
+TEST(RelevantSubnets, UnlinkingTogetherEqualsUnlinkingOneByOne) {
+  // Records 0..6; arcs parent -> child in this order.
+  const std::vector<std::pair<int, int>> arcs = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {2, 6}, {2, 6},
+                                                 {3, 6}, {4, 6}, {1, 2}, {5, 6}};
+  const std::vector<std::vector<int>> removals = {{2}, {1, 3, 5}, {2, 3}, {0}, {6, 0}, {1, 2, 3, 4, 5}, {}};
+  struct Graph {
+    std::vector<std::unique_ptr<VRK_subnetNode>> records;
+    explicit Graph(const std::vector<std::pair<int, int>>& arcs) {
+      for (int i = 0; i < 7; i++) records.emplace_back(new VRK_subnetNode(nullptr, nullptr));
+      for (const auto& arc : arcs) records[arc.second]->LinkParent(records[arc.first].get());
+    }
+    std::string Links() const {
+      std::string out;
+      auto index = [this](const VRK_subnetNode* r) {
+        for (size_t i = 0; i < records.size(); i++)
+          if (records[i].get() == r) return std::to_string(i);
+        return std::string("?");
+      };
+      for (const auto& r : records) {
+        out += "[";
+        for (int k = 0; k < r->parents.GetSize(); k++) out += index(r->parents[k]) + " ";
+        out += "|";
+        for (int k = 0; k < r->children.GetSize(); k++) out += " " + index(r->children[k]);
+        out += "] ";
+      }
+      return out;
+    }
+  };
+  for (const std::vector<int>& removal : removals) {
+    Graph together(arcs), oneByOne(arcs);
+    std::vector<VRK_subnetNode*> leaving;
+    for (int i : removal) {
+      leaving.push_back(together.records[static_cast<size_t>(i)].get());
+      oneByOne.records[static_cast<size_t>(i)]->Unlink();
+    }
+    VRK_subnetNode::UnlinkAll(leaving);
+    EXPECT_EQ(together.Links(), oneByOne.Links()) << ::testing::PrintToString(removal);
+    for (const auto& r : together.records) EXPECT_EQ(r->unlinkState, 0);
+  }
+}
+
 // With mode bit 1 a chain of roots that are not wanted is summed into the
 // first node that is wanted.
 TEST(RelevantSubnets, RootChainsAreSummedIntoTheirChild) {
