@@ -2,6 +2,7 @@
 // samplers of truncated, tabulated and discretized densities live in
 // rand_gen_densities.cpp.
 #include "foundation/rand_gen.h"
+#include "foundation/scale_by_sum.h"
 
 #include <cmath>
 #include <cstdint>
@@ -200,8 +201,7 @@ void VRK_randGen::Dirichlet(const double* alphas, int n, double* out) {
     out[i] = alphas[i] == 0 ? 0.0 : Gamma(alphas[i], 1);
     sum += out[i];
   }
-  double f = 1 / sum;
-  for (int i = 0; i < n; i++) out[i] *= f;
+  VRK_scaleBySum(out, n, sum);
 }
 
 namespace {
@@ -311,8 +311,7 @@ void VRK_randGen::RandomDistribution(int n, double* out) {
     out[i] = u;
     sum += u;
   }
-  double f = 1 / sum;
-  for (int i = 0; i < n; i++) out[i] *= f;
+  VRK_scaleBySum(out, n, sum);
 }
 
 int VRK_findCumulativeIndex(const double* weights, int n, double x) {

@@ -9,6 +9,7 @@
 #include "inference/product_range.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "foundation/scale_by_sum.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ void Normalise(double* items, int n) {
   double sum = 0;
   for (int i = 0; i < n; i++) sum += items[i];
   if (!(sum > 0) || !std::isfinite(sum)) return;
-  double scale = 1.0 / sum;
-  for (int i = 0; i < n; i++) items[i] *= scale;
+  VRK_scaleBySum(items, n, sum);
 }
 
 bool IsConstantEquation(const VRK_node* node) {
