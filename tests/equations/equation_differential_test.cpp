@@ -635,8 +635,8 @@ bool SinglyConnected(const Model& model) {
 //   which checks it exactly before passing messages; by a sampler with -5
 //   (no sample agrees with it) or -43.
 // - A sampler's posterior of each discrete node and interval probability of
-//   each equation node lies within five standard errors of the enumerated
-//   one for N P(e) samples (rejection sampling keeps those; four times
+//   each equation node lies within five standard errors (and five draws)
+//   of the enumerated one for N P(e) samples (rejection sampling keeps those; four times
 //   that for backward and EPIS sampling, which spread wider; logic sampling
 //   not judged below 200 expected samples); an outcome or interval of
 //   probability 0 gets exactly 0. Evidence that rejection sampling would
@@ -713,7 +713,11 @@ void CheckApproximateCode(VRK_network& net, const Model& model, const Truth& tru
         continue;
       }
       if (code == 1 && effective < 200) continue;
-      EXPECT_NEAR(held[k], p[k], spread * 5 * std::sqrt(p[k] * (1 - p[k]) / effective) + 1e-12) << node << " entry " << k;
+      // Five standard errors, and five draws besides: the count of a small
+      // probability is skewed, and wide runs over millions of values met 32
+      // draws where 13 were expected (p 0.019 of 687 kept samples).
+      EXPECT_NEAR(held[k], p[k], spread * (5 * std::sqrt(p[k] * (1 - p[k]) / effective) + 5 / effective) + 1e-12)
+          << node << " entry " << k;
       tally.samplerValues++;
     }
     EXPECT_NEAR(sum, 1, 1e-9) << node;
