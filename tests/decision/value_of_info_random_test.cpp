@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -218,6 +219,10 @@ TEST(ValueOfInfoRandom, EveryCellIsTheGainOfSeeingBeforeTheDecision) {
   EXPECT_GT(counts.refused, 0);
   EXPECT_GT(counts.cells, counts.computed);
   EXPECT_GT(counts.reordered, 20);
+  if (tarsk_test::Seeds(300).size() > 300)
+    std::printf("[ counts   ] %d requests computed, %d refused, %d cells, %d asked again with the observations the "
+                "other way round\n",
+                counts.computed, counts.refused, counts.cells, counts.reordered);
 }
 
 // The requests above on diagrams built in another creation order, with
