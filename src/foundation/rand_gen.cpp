@@ -2,12 +2,13 @@
 // samplers of truncated, tabulated and discretized densities live in
 // rand_gen_densities.cpp.
 #include "foundation/rand_gen.h"
-#include "foundation/scale_by_sum.h"
 
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <limits>
+
+#include "foundation/scale_by_sum.h"
 
 namespace {
 

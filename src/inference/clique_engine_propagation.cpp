@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "definitions/node_val.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/clique_engine.h"
 #include "inference/clustering.h"
 #include "inference/piece_evidence.h"
@@ -15,7 +16,6 @@
 #include "inference/subnet_jointree_adapter.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "foundation/scale_by_sum.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 // count of weighted samples is drawn from these tables.
 #include <algorithm>
 
+#include "foundation/scale_by_sum.h"
 #include "inference/importance_sampler.h"
 #include "inference/product_range.h"
 #include "inference/subnet_adapter.h"
 #include "network/algorithm_settings.h"
-#include "foundation/scale_by_sum.h"
 
 int VRK_importanceSampler::RunEpis() {
   StartRun();

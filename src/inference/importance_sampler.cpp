@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/rand_gen.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/cumulative_rows.h"
 #include "inference/subnet_adapter.h"
-#include "foundation/scale_by_sum.h"
 
 // ---- Node record ------------------------------------------------------------------
 

@@ -10,10 +10,10 @@
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/positive_product.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/jointree_adapter.h"
 #include "inference/stride_map.h"
 #include "inference/triangulator.h"
-#include "foundation/scale_by_sum.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 // importance tables from the lambda messages.
 #include <algorithm>
 
+#include "foundation/scale_by_sum.h"
 #include "inference/importance_sampler.h"
 #include "inference/product_range.h"
 #include "inference/subnet_adapter.h"
 #include "network/algorithm_settings.h"
-#include "foundation/scale_by_sum.h"
 
 namespace {
 

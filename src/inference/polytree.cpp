@@ -5,11 +5,11 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/definition_hooks.h"
 #include "inference/product_range.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "foundation/scale_by_sum.h"
 
 namespace {
 
