@@ -51,15 +51,30 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   net.SetRelevanceOptions(0);
   net.InvalidateValues();
   VRK_CooperSolver::CollectCandidates(net, candidates, &Implied());
-  VRK_CooperSolver::OrderDecisions(net, candidates, &addedArcs);
+  // The order assumed is news for a solve that goes on; evidence of
+  // probability 0 is refused before anything else, however far the rules
+  // of this route got before the solve met it, so its messages wait.
+  VRK_logger orderLog;
+  {
+    vrk_decision::PrivateLog scope(net, orderLog);
+    VRK_CooperSolver::OrderDecisions(net, candidates, &addedArcs);
+  }
   CollectDecisions();
   workingCopy = net;
   // The copy's edits below must not start updates of the copy.
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   ApplyMauWeights();
-  if (int code = MergeUtilityNodes()) {
+  VRK_logger mergeLog;
+  int merged = 0;
+  {
+    vrk_decision::PrivateLog scope(net, mergeLog);
+    merged = MergeUtilityNodes();
+  }
+  if (merged != 0) {
     RemoveAddedArcs();
-    return code;
+    vrk_decision::HandOver(orderLog, net);
+    vrk_decision::HandOver(mergeLog, net);
+    return merged;
   }
   keeper.Restore();
   workingCopy.SetAutoUpdate(false);
@@ -73,13 +88,18 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
     // back by the caller.
     RemoveAddedArcs();
     net.InvalidateValues();
-    if (evidenceImpossible)
+    if (evidenceImpossible) {
       vrk_decision::RefuseImpossibleEvidence(net);
-    else
+    } else {
+      vrk_decision::HandOver(orderLog, net);
+      vrk_decision::HandOver(mergeLog, net);
       vrk_decision::HandOver(runLog, net);
+    }
     net.GetLogger()->Error(code, "Error when running Shachter's algorithm");
     return code;
   }
+  vrk_decision::HandOver(orderLog, net);
+  vrk_decision::HandOver(mergeLog, net);
   // The update reset every value; those with evidence hold it again. An
   // outcome the evidence implies is as certain, whether the network holds
   // it (relevance reasoning on) or not, as in Cooper's solver.

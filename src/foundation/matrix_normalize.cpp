@@ -20,6 +20,13 @@ void ApplyRule(double* p, int n, double sum, double inverse, double uniform, dou
     for (int i = 0; i < n; i++) p[i] = uniform;
     return;
   }
+  // A sum below about 5.6e-309 (a subnormal one: evidence of such a
+  // probability, or tables with such entries) has a reciprocal beyond the
+  // largest double; dividing by it keeps the row's proportions.
+  if (std::isinf(inverse)) {
+    for (int i = 0; i < n; i++) p[i] /= sum;
+    return;
+  }
   for (int i = 0; i < n; i++) p[i] *= inverse;
 }
 

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <limits>
 
+#include "foundation/scale_by_sum.h"
+
 namespace {
 
 const double kE = 2.718281828459045;
@@ -200,8 +202,7 @@ void VRK_randGen::Dirichlet(const double* alphas, int n, double* out) {
     out[i] = alphas[i] == 0 ? 0.0 : Gamma(alphas[i], 1);
     sum += out[i];
   }
-  double f = 1 / sum;
-  for (int i = 0; i < n; i++) out[i] *= f;
+  VRK_scaleBySum(out, n, sum);
 }
 
 namespace {
@@ -311,8 +312,7 @@ void VRK_randGen::RandomDistribution(int n, double* out) {
     out[i] = u;
     sum += u;
   }
-  double f = 1 / sum;
-  for (int i = 0; i < n; i++) out[i] *= f;
+  VRK_scaleBySum(out, n, sum);
 }
 
 int VRK_findCumulativeIndex(const double* weights, int n, double x) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "definitions/node_val.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/clique_engine.h"
 #include "inference/clustering.h"
 #include "inference/piece_evidence.h"
@@ -202,10 +203,7 @@ void VRK_cliqueEngine::Collect(Separator& s) {
   // probabilities away from underflow.
   double sum = 0;
   for (int k = 0; k < m; k++) sum += sep[k];
-  if (sum > 0 && std::isfinite(sum)) {
-    double scale = 1.0 / sum;
-    for (int k = 0; k < m; k++) sep[k] *= scale;
-  }
+  if (sum > 0 && std::isfinite(sum)) VRK_scaleBySum(sep, m, sum);
   // Separator stride of every parent dimension (0 for non-members).
   VRK_intArray strides;
   strides.SetSize(parent.memberCount);
@@ -342,10 +340,9 @@ int VRK_cliqueEngine::WritePosteriors(VRK_subnet* subnet) {
       value->MarkInvalid();
       continue;
     }
-    double scale = 1.0 / sum;
     VRK_matrix* table = value->GetMatrix();
     table->SetSize(c);
-    for (int k = 0; k < c; k++) (*table)[k] = result[k] * scale;
+    VRK_scaleBySum(result.Items(), table->GetItems().Items(), c, sum);
     value->MarkValid();
   }
   return zeros;

@@ -6,6 +6,7 @@
 // count of weighted samples is drawn from these tables.
 #include <algorithm>
 
+#include "foundation/scale_by_sum.h"
 #include "inference/importance_sampler.h"
 #include "inference/product_range.h"
 #include "inference/subnet_adapter.h"
@@ -35,8 +36,7 @@ int VRK_importanceSampler::RunEpis() {
       double s = 0;
       for (int k = 0; k < n; k++) s += q[start + k];
       if (s > 0) {
-        double scale = 1 / s;
-        for (int k = 0; k < n; k++) q[start + k] *= scale;
+        VRK_scaleBySum(q + start, n, s);
       } else {
         for (int k = 0; k < n; k++) q[start + k] = 1.0 / n;
       }
@@ -94,7 +94,6 @@ void VRK_importanceSampler::ApplyEpsilonCutoff(int i) {
     }
     double s = 0;
     for (int k = 0; k < n; k++) s += row[k];
-    double scale = 1 / s;
-    for (int k = 0; k < n; k++) row[k] *= scale;
+    VRK_scaleBySum(row, n, s);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/rand_gen.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/cumulative_rows.h"
 #include "inference/subnet_adapter.h"
 
@@ -308,8 +309,7 @@ int VRK_importanceSampler::WritePosteriors() {
     // Every sample of positive weight reaches every node, so a node without
     // weight means that no sample had any. Its value stays invalid.
     if (!(s > 0)) return -5;
-    double scale = 1 / s;
-    for (int k = 0; k < x.posterior.GetSize(); k++) x.posterior[k] *= scale;
+    VRK_scaleBySum(x.posterior.Items(), x.posterior.GetSize(), s);
     adapter_->SetPosterior(i, x.posterior);
   }
   return 0;

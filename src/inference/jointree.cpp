@@ -10,6 +10,7 @@
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/positive_product.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/jointree_adapter.h"
 #include "inference/stride_map.h"
 #include "inference/triangulator.h"
@@ -813,8 +814,7 @@ bool VRK_jointree::ExtractMarginals(unsigned char* pending) {
         } else {
           double* belief = adapter_->GetBeliefTable(node);
           if (belief != nullptr) {
-            double scale = 1.0 / sum;
-            for (int j = 0; j < outcomes; j++) belief[j] = marginal[At(j)] * scale;
+            VRK_scaleBySum(marginal.data(), belief, outcomes, sum);
             adapter_->SetBeliefValid(node);
           }
         }

@@ -6,6 +6,7 @@
 // importance tables from the lambda messages.
 #include <algorithm>
 
+#include "foundation/scale_by_sum.h"
 #include "inference/importance_sampler.h"
 #include "inference/product_range.h"
 #include "inference/subnet_adapter.h"
@@ -19,8 +20,7 @@ void NormalizeRow(double* row, int count) {
   double s = 0;
   for (int k = 0; k < count; k++) s += row[k];
   if (s > 0) {
-    double scale = 1 / s;
-    for (int k = 0; k < count; k++) row[k] *= scale;
+    VRK_scaleBySum(row, count, s);
   } else {
     for (int k = 0; k < count; k++) row[k] = 1.0 / count;
   }
@@ -109,8 +109,7 @@ int VRK_importanceSampler::NodeStep(int i, bool epis) {
   }
   if (!epis && (n < 1 || s == 0)) return -26;
   if (s > 0 || !epis) {
-    double scale = 1 / s;
-    for (int m = 0; m < n; m++) x.belief[m] *= scale;
+    VRK_scaleBySum(x.belief.Items(), n, s);
   } else {
     for (int m = 0; m < n; m++) x.belief[m] = 1.0 / n;
   }
@@ -189,10 +188,7 @@ int VRK_importanceSampler::RunLoopyPropagation() {
     for (int m = 0; m < x.outcomeCount; m++) x.posterior[m] = x.lastBelief[m];
     double s = 0;
     for (int m = 0; m < x.outcomeCount; m++) s += x.posterior[m];
-    if (s > 0) {
-      double scale = 1 / s;
-      for (int m = 0; m < x.outcomeCount; m++) x.posterior[m] *= scale;
-    }
+    if (s > 0) VRK_scaleBySum(x.posterior.Items(), x.outcomeCount, s);
     adapter_->SetPosterior(i, x.posterior);
   }
   return 0;

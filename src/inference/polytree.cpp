@@ -5,6 +5,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/scale_by_sum.h"
 #include "inference/definition_hooks.h"
 #include "inference/product_range.h"
 #include "network/network.h"
@@ -19,8 +20,7 @@ void Normalise(double* items, int n) {
   double sum = 0;
   for (int i = 0; i < n; i++) sum += items[i];
   if (!(sum > 0) || !std::isfinite(sum)) return;
-  double scale = 1.0 / sum;
-  for (int i = 0; i < n; i++) items[i] *= scale;
+  VRK_scaleBySum(items, n, sum);
 }
 
 bool IsConstantEquation(const VRK_node* node) {

@@ -2,8 +2,11 @@
 // private copy of the network, so that the network itself never changes.
 // The copy keeps the network's evidence of every kind: the answers are
 // given all of it, likelihoods and interventions included.
+#include <algorithm>
 #include <new>
+#include <numeric>
 #include <stdexcept>
+#include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -33,10 +36,18 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
                              double* probEvidence, int seed, VRK_progress* progress) {
   // The search trusts its lists: a handle that names no node, or an outcome
   // the node lacks, is refused here.
-  VRK_intArray nodes(mapNodes), states, evidenceNodes, evidenceStates;
-  for (int i = 0; i < nodes.GetSize(); i++)
-    if (!HasOutcome(*this, nodes[i], 0))
-      return logger_->ErrorF(-2, "AnnealedMAP: %d is not a node with outcomes", nodes[i]);
+  for (int i = 0; i < mapNodes.GetSize(); i++)
+    if (!HasOutcome(*this, mapNodes[i], 0))
+      return logger_->ErrorF(-2, "AnnealedMAP: %d is not a node with outcomes", mapNodes[i]);
+  // The search sweeps its nodes in the order of its list, each step drawing
+  // from the seeded generator: it takes them in handle order, so that the
+  // same nodes listed in any order search alike and give one answer for a
+  // seed (the explanation's among them), handed back in the caller's order.
+  std::vector<int> place(static_cast<size_t>(mapNodes.GetSize()));
+  std::iota(place.begin(), place.end(), 0);
+  std::stable_sort(place.begin(), place.end(), [&mapNodes](int a, int b) { return mapNodes[a] < mapNodes[b]; });
+  VRK_intArray nodes, states, evidenceNodes, evidenceStates;
+  for (int i : place) nodes.Add(mapNodes[i]);
   for (const auto& e : evidence) {
     if (!HasOutcome(*this, e.first, e.second))
       return logger_->ErrorF(-2, "AnnealedMAP: node %d has no outcome %d", e.first, e.second);
@@ -61,7 +72,8 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
     status = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large in the annealed MAP search: ");
   }
   if (status != 0) return status;
-  mapStates = states;
+  mapStates.SetSize(states.GetSize());
+  for (int i = 0; i < states.GetSize(); i++) mapStates[place[static_cast<size_t>(i)]] = states[i];
   if (score != nullptr) *score = best;
   if (probEvidence != nullptr) *probEvidence = pe;
   return 0;

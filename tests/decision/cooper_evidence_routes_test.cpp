@@ -31,8 +31,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,33 @@ std::vector<std::string> Answer(VRK_network& net, const std::vector<int>& handle
   return answer;
 }
 
+// Two answers of one node alike: the same words, and numbers within 1e-8
+// (the text rounds each to nine places, and values a unit in the last
+// place apart can round either way: 0.3994140625 came out 0.399414063 by
+// one route and 0.399414062 by another).
+bool SameNode(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  std::string u, v;
+  for (;;) {
+    const bool more = static_cast<bool>(x >> u), moreToo = static_cast<bool>(y >> v);
+    if (more != moreToo) return false;
+    if (!more) return true;
+    if (u == v) continue;
+    char* endU = nullptr;
+    char* endV = nullptr;
+    const double p = std::strtod(u.c_str(), &endU), q = std::strtod(v.c_str(), &endV);
+    if (*endU != '\0' || *endV != '\0' || endU == u.c_str() || endV == v.c_str() || std::fabs(p - q) > 1e-8)
+      return false;
+  }
+}
+
+bool SameAnswer(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (!SameNode(a[i], b[i])) return false;
+  return true;
+}
+
 std::string Joined(const std::vector<std::string>& answer) {
   std::string out;
   for (const std::string& a : answer) out += a + "; ";
@@ -457,7 +486,7 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
       std::vector<int> otherHandles;
       int otherStatus = 0;
       std::vector<std::string> answer = Solve(plan, route, other, otherHandles, otherStatus);
-      bool same = answer == reference;
+      bool same = SameAnswer(answer, reference);
       if (!route.targets.empty() && otherStatus == 0 && answer.size() == reference.size()) {
         same = true;
         for (size_t i = 0; i < answer.size(); i++) {
@@ -466,7 +495,7 @@ TEST(CooperEvidenceRoutes, EveryRouteToTheSameKnowledgeGivesTheSameAnswer) {
               std::find(route.targets.begin(), route.targets.end(), static_cast<int>(i)) != route.targets.end();
           bool valid = other.GetNode(otherHandles[i])->GetValue()->IsValid();
           bool validBefore = reference[i].find(" invalid") == std::string::npos;
-          if ((wanted && validBefore && !valid) || (valid && answer[i] != reference[i])) same = false;
+          if ((wanted && validBefore && !valid) || (valid && !SameNode(answer[i], reference[i]))) same = false;
         }
       }
       std::string targetList;
@@ -693,7 +722,7 @@ TEST(CooperEvidenceRoutes, EveryCreationOrderAndBothSolversAnswerAlike) {
           Seen other = SolveSeen(plan, *route, otherRefused, otherPossible);
           const char* what = route->readBack ? " read back" : " created in another order";
           if (other.status != reference.status || other.messages != reference.messages ||
-              other.answer != reference.answer || otherRefused != refused)
+              !SameAnswer(other.answer, reference.answer) || otherRefused != refused)
             failures.push_back(where + what + ": status " + std::to_string(other.status) + " against " +
                                std::to_string(reference.status) + "\n  " + Joined(other.answer) + "\nagainst\n  " +
                                Joined(reference.answer) + Describe(plan));
@@ -725,7 +754,7 @@ TEST(CooperEvidenceRoutes, EveryCreationOrderAndBothSolversAnswerAlike) {
     for (int algorithm : {0, 1}) {
       auto on = byRelevance[0].find(algorithm), off = byRelevance[1].find(algorithm);
       if (on == byRelevance[0].end() || off == byRelevance[1].end()) continue;
-      if (on->second.status != off->second.status || on->second.answer != off->second.answer)
+      if (on->second.status != off->second.status || !SameAnswer(on->second.answer, off->second.answer))
         failures.push_back("seed " + std::to_string(seed) + " algorithm " + std::to_string(algorithm) +
                            ": relevance on gives status " + std::to_string(on->second.status) + "\n  " +
                            Joined(on->second.answer) + "\nagainst relevance off " + std::to_string(off->second.status) +

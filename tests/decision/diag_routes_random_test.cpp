@@ -446,10 +446,12 @@ class Draw {
     VRK_intArray single, several;
     single.Add(indexOf(faults[pursuedSingle_ % faults.size()]));
     std::vector<int> nodes;
-    for (size_t k = 0; k < faults.size(); k++) {
-      several.Add(indexOf(faults[k]));
+    for (size_t k = 0; k < faults.size(); k++)
       if (std::find(nodes.begin(), nodes.end(), faults[k].first) == nodes.end()) nodes.push_back(faults[k].first);
-    }
+    // The pursued faults in an order of the route's own: the ranking is
+    // the same whatever the order of setPursuedFaults' array.
+    std::shuffle(faults.begin(), faults.end(), rng_);
+    for (const auto& f : faults) several.Add(indexOf(f));
     for (unsigned code : kSingleCodes) {
       ASSERT_NO_FATAL_FAILURE(Rank(route, session, code, single));
     }

@@ -298,22 +298,29 @@ namespace {
 // and rules C = 0 out, which E = 1 needs: the two findings are impossible
 // together whatever D chooses, and the rules that derive implied outcomes
 // meet the contradiction at a point that depends on the order of the nodes.
+// With `order` holding F too, F is a second decision, unordered with D (the
+// solvers assume an order), and U(A, D, F) = (1, 2, 3, 4, 5, 6, 7, 8).
 void BuildExample(VRK_network& net, const std::string& order) {
+  const bool second = order.find('F') != std::string::npos;
   for (char c : order) {
     std::string id(1, c);
-    int type = c == 'D' ? 17 : c == 'U' ? 8 : 18;
+    int type = c == 'D' || c == 'F' ? 17 : c == 'U' ? 8 : 18;
     ASSERT_GE(net.AddNode(type, id.c_str()), 0);
     if (c == 'C') {
       ASSERT_EQ(net.GetNode(net.FindNode("C"))->GetDefinition()->SetNumberOfOutcomes(3), 0);
     }
   }
   auto h = [&](const char* id) { return net.FindNode(id); };
-  for (const char* arc : {"AB", "BC", "CE", "AD", "CD", "AU", "DU"}) {
+  std::vector<const char*> arcs{"AB", "BC", "CE", "AD", "CD", "AU", "DU"};
+  if (second) arcs.push_back("FU");
+  for (const char* arc : arcs) {
     ASSERT_EQ(net.AddArc(h(std::string(1, arc[0]).c_str()), h(std::string(1, arc[1]).c_str())), 0) << arc;
   }
+  std::vector<double> utilities{1, 2, 3, 4};
+  if (second) utilities = {1, 2, 3, 4, 5, 6, 7, 8};
   const std::vector<std::pair<const char*, std::vector<double>>> tables = {
       {"A", {0.4, 0.6}}, {"B", {1, 0, 0.5, 0.5}}, {"C", {0.2, 0.3, 0.5, 0, 0.5, 0.5}},
-      {"E", {0.5, 0.5, 1, 0, 1, 0}}, {"U", {1, 2, 3, 4}}};
+      {"E", {0.5, 0.5, 1, 0, 1, 0}}, {"U", utilities}};
   for (const auto& t : tables) {
     ASSERT_EQ(net.GetNode(h(t.first))->GetDefinition()->SetDefinition(t.second), 0) << t.first;
   }
@@ -336,48 +343,57 @@ std::vector<std::pair<std::string, std::string>> ArcsById(VRK_network& net) {
 // With relevance reasoning off both findings are accepted. Both solvers
 // refuse the update with -43 and the same words, in every one of the 720
 // orders of creating the nodes and for the network read back from its own
-// text, and the refused update changes nothing.
+// text, and the refused update changes nothing. With a second decision F
+// whose order the solvers must assume, created anywhere among the others,
+// the refusal is all they say: no order is assumed for a solve that is
+// refused, whether the rules of the route met the contradiction before
+// the solve began or the solve met it.
 TEST(ShachterSolver, ImpossibleEvidenceIsRefusedAsSuchWhateverTheCreationOrder) {
-  std::string order = "ABCDEU";
+  std::string base = "ABCDEU";
   int orders = 0;
   do {
-    for (bool readBack : {false, true}) {
-      for (int algorithm : {0, 1}) {
-        std::string route = order + (readBack ? " read back" : "") + " algorithm " + std::to_string(algorithm);
-        VRK_network net;
-        if (readBack) {
-          VRK_network built;
-          BuildExample(built, order);
-          std::string text;
-          ASSERT_EQ(built.WriteString(text), 0);
-          ASSERT_EQ(net.ReadString(text.c_str()), 0) << route;
-        } else {
-          BuildExample(net, order);
+    for (int second = 0; second < 2; second++) {
+      std::string order = base;
+      if (second == 1) order.insert(static_cast<size_t>(orders % 7), "F");
+      for (bool readBack : {false, true}) {
+        for (int algorithm : {0, 1}) {
+          std::string route = order + (readBack ? " read back" : "") + " algorithm " + std::to_string(algorithm);
+          VRK_network net;
+          if (readBack) {
+            VRK_network built;
+            BuildExample(built, order);
+            std::string text;
+            ASSERT_EQ(built.WriteString(text), 0);
+            ASSERT_EQ(net.ReadString(text.c_str()), 0) << route;
+          } else {
+            BuildExample(net, order);
+          }
+          if (::testing::Test::HasFatalFailure()) return;
+          net.SetRelevanceOn(false);
+          net.SetAutoUpdate(false);
+          net.SetDefaultIDAlgorithm(algorithm);
+          ASSERT_EQ(net.GetNode(net.FindNode("B"))->GetValue()->SetEvidence(1), 0) << route;
+          ASSERT_EQ(net.GetNode(net.FindNode("E"))->GetValue()->SetEvidence(1), 0) << route;
+          tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+          std::vector<std::pair<std::string, std::string>> arcs = ArcsById(net);
+          tarsk_test::ExpectNextRefusal(net);
+          tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
+          ASSERT_EQ(seen.status, -43) << route;
+          EXPECT_EQ(
+              seen.messages,
+              (std::vector<std::string>{
+                  "The evidence is impossible whatever the decisions choose: the findings on B, E have "
+                  "probability 0 together",
+                  algorithm == 1 ? "Error when running Shachter's algorithm"
+                                 : "Error when running Cooper's algorithm"}))
+              << route;
+          tarsk_test::CheckRefusal(net, seen.status, before, route);
+          EXPECT_EQ(ArcsById(net), arcs) << route;
         }
-        if (::testing::Test::HasFatalFailure()) return;
-        net.SetRelevanceOn(false);
-        net.SetAutoUpdate(false);
-        net.SetDefaultIDAlgorithm(algorithm);
-        ASSERT_EQ(net.GetNode(net.FindNode("B"))->GetValue()->SetEvidence(1), 0) << route;
-        ASSERT_EQ(net.GetNode(net.FindNode("E"))->GetValue()->SetEvidence(1), 0) << route;
-        tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
-        std::vector<std::pair<std::string, std::string>> arcs = ArcsById(net);
-        tarsk_test::ExpectNextRefusal(net);
-        tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
-        ASSERT_EQ(seen.status, -43) << route;
-        EXPECT_EQ(
-            seen.messages,
-            (std::vector<std::string>{
-                "The evidence is impossible whatever the decisions choose: the findings on B, E have "
-                "probability 0 together",
-                algorithm == 1 ? "Error when running Shachter's algorithm" : "Error when running Cooper's algorithm"}))
-            << route;
-        tarsk_test::CheckRefusal(net, seen.status, before, route);
-        EXPECT_EQ(ArcsById(net), arcs) << route;
       }
     }
     orders++;
-  } while (std::next_permutation(order.begin(), order.end()));
+  } while (std::next_permutation(base.begin(), base.end()));
   EXPECT_EQ(orders, 720);
 }
 

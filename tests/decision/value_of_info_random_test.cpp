@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,7 +80,7 @@ void SetEvidence(tarsk_test::RandomDiagram& g, std::mt19937& rng, bool intervent
 }
 
 struct Counts {
-  int computed = 0, refused = 0, noisyViews = 0, viewsAbove = 0, cells = 0;
+  int computed = 0, refused = 0, noisyViews = 0, viewsAbove = 0, cells = 0, reordered = 0;
 };
 
 // A request on the diagram (its evidence set): a decision without a
@@ -163,6 +164,23 @@ void CheckRandomRequest(tarsk_test::RandomDiagram& g, std::mt19937& rng, Counts&
   }
   ASSERT_EQ(status, 0) << g.net.GetLogger()->GetLastErrorMessage();
   counts.computed++;
+  // The same request with its observations listed the other way round:
+  // the same indexing nodes and values, bit for bit.
+  if (seen.size() > 1) {
+    VRK_valueOfInfo reversed(&g.net);
+    for (auto x = seen.rbegin(); x != seen.rend(); ++x)
+      ASSERT_EQ(reversed.AddNode(m.nodes[static_cast<size_t>(*x)].handle), 0);
+    ASSERT_EQ(reversed.SetDecision(m.nodes[static_cast<size_t>(decision)].handle), 0);
+    ASSERT_EQ(reversed.SetPointOfView(m.nodes[static_cast<size_t>(view)].handle), 0);
+    ASSERT_EQ(g.net.ValueOfInfoUpdate(reversed), 0);
+    ASSERT_EQ(reversed.GetIndexingNodes().GetSize(), request.GetIndexingNodes().GetSize());
+    for (int k = 0; k < request.GetIndexingNodes().GetSize(); k++)
+      EXPECT_EQ(reversed.GetIndexingNodes()[k], request.GetIndexingNodes()[k]) << "indexing node " << k;
+    ASSERT_EQ(reversed.GetValues().GetSize(), request.GetValues().GetSize());
+    for (int k = 0; k < request.GetValues().GetSize(); k++)
+      EXPECT_EQ(reversed.GetValues().GetItem(k), request.GetValues().GetItem(k)) << "value " << k;
+    counts.reordered++;
+  }
   counts.noisyViews += noisy ? 1 : 0;
   counts.viewsAbove += above ? 1 : 0;
   std::vector<int> indexing;
@@ -200,6 +218,11 @@ TEST(ValueOfInfoRandom, EveryCellIsTheGainOfSeeingBeforeTheDecision) {
   EXPECT_GT(counts.computed, 50);
   EXPECT_GT(counts.refused, 0);
   EXPECT_GT(counts.cells, counts.computed);
+  EXPECT_GT(counts.reordered, 20);
+  if (tarsk_test::Seeds(300).size() > 300)
+    std::printf("[ counts   ] %d requests computed, %d refused, %d cells, %d asked again with the observations the "
+                "other way round\n",
+                counts.computed, counts.refused, counts.cells, counts.reordered);
 }
 
 // The requests above on diagrams built in another creation order, with

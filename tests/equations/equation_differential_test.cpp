@@ -619,12 +619,16 @@ void JudgeSamples(const ModelNode& m, const VRK_equationEvaluation& value, const
 //   which checks it exactly before passing messages; by a sampler with -5
 //   (no sample agrees with it) or -43.
 // - A sampler's posterior of each discrete node and interval probability of
-//   each equation node lies within five standard errors of the enumerated
-//   one for N P(e) samples (rejection sampling keeps those; four times
+//   each equation node lies within five standard errors (and five draws)
+//   of the enumerated one for N P(e) samples (rejection sampling keeps those; four times
 //   that for backward and EPIS sampling, which spread wider; logic sampling
 //   not judged below 200 expected samples); an outcome or interval of
 //   probability 0 gets exactly 0. Evidence that rejection sampling would
-//   meet in fewer than 100 draws may find no sample (-5).
+//   meet in fewer than 100 draws may find no sample (-5), fewer than 400
+//   for backward and EPIS sampling: backward sampling draws an observed
+//   node's parents from its table, and where those parents are functions of
+//   others (equation nodes, truth tables) few such draws agree with them
+//   (seen at P(e) 0.036: 4,000 samples found none under 15 of 20 seeds).
 // - Loopy propagation is exact on a network without loops; with loops each
 //   belief is a distribution with 0 only where the posterior is 0.
 // - Each equation node's mean and deviation are those of the interval
@@ -656,15 +660,15 @@ void CheckApproximateCode(VRK_network& net, const Model& model, const Truth& tru
     return;
   }
   const double effective = kApproximateSamples * truth.evidence;
+  const double spread = code == 6 || code == 8 ? 4 : 1;
   // A sampler may keep no sample of evidence that rejection sampling would
-  // meet in fewer than 100 of its draws.
-  if (code != 9 && status == -5 && effective < 100) {
+  // meet in fewer than 100 of its draws (400 for the wider ones).
+  if (code != 9 && status == -5 && effective < 100 * spread) {
     tally.noSample++;
     return;
   }
   ASSERT_EQ(status, 0) << at << ": " << net.GetLogger()->GetLastErrorMessage();
   const bool exact = code == 9 && tarsk_test::IsSinglyConnected(model.nodes);
-  const double spread = code == 6 || code == 8 ? 4 : 1;
   for (size_t i = 0; i < model.nodes.size(); i++) {
     const ModelNode& m = model.nodes[i];
     if (!targets.empty() && std::find(targets.begin(), targets.end(), m.handle) == targets.end()) continue;
@@ -693,7 +697,11 @@ void CheckApproximateCode(VRK_network& net, const Model& model, const Truth& tru
         continue;
       }
       if (code == 1 && effective < 200) continue;
-      EXPECT_NEAR(held[k], p[k], spread * 5 * std::sqrt(p[k] * (1 - p[k]) / effective) + 1e-12) << node << " entry " << k;
+      // Five standard errors, and five draws besides: the count of a small
+      // probability is skewed, and wide runs over millions of values met 32
+      // draws where 13 were expected (p 0.019 of 687 kept samples).
+      EXPECT_NEAR(held[k], p[k], spread * (5 * std::sqrt(p[k] * (1 - p[k]) / effective) + 5 / effective) + 1e-12)
+          << node << " entry " << k;
       tally.samplerValues++;
     }
     EXPECT_NEAR(sum, 1, 1e-9) << node;

@@ -134,6 +134,43 @@ TEST(TinyEvidence, AProductOfTinyFactorsStaysPositive) {
   }
 }
 
+// A table entry below the smallest normal double: x (0.5, 0.5) -> y with
+// P(y = s1 | x) = a = 1.2962236360354878e-309 for x = s0 and b =
+// 2.753675420568398e-316 for x = s1 (entries EM learns from a few records).
+// With y = s1, P(e) = (a + b) / 2, about 6.5e-310, whose reciprocal is
+// beyond the largest double; P(x | e) = (a, b) / (a + b), about (1 - 2.1e-7,
+// 2.1e-7). Every algorithm answers it, or a sampler finds no sample (-5);
+// none answers infinities or NaN as valid beliefs.
+TEST(TinyEvidence, ASumBelowTheSmallestNormalDoubleStillScalesToOne) {
+  const long double a = 1.2962236360354878e-309L, b = 2.753675420568398e-316L;
+  const double expected = static_cast<double>(b / (a + b));
+  ASSERT_NEAR(expected, 2.12438e-7, 1e-12);
+  for (unsigned code = 0; code <= 12; code++) {
+    SCOPED_TRACE(testing::Message() << "code " << code);
+    VRK_network net;
+    int x = AddCpt(net, "x", 2, {}, {0.5, 0.5});
+    int y = AddCpt(net, "y", 2, {x}, {1, static_cast<double>(a), 1, static_cast<double>(b)});
+    ASSERT_EQ(net.GetNode(y)->GetValue()->SetEvidence(1), 0);
+    net.SetDefaultBNAlgorithm(code);
+    net.SetNumberOfSamples(2000);
+    net.SetRandSeed(3);
+    double pe = -1;
+    ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+    EXPECT_NEAR(pe, static_cast<double>((a + b) / 2), 1e-323);
+    const int status = net.UpdateBeliefs();
+    const bool sampler = code == 1 || (code >= 3 && code <= 8);
+    if (sampler && status == -5) continue;
+    ASSERT_EQ(status, 0) << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_TRUE(net.GetNode(x)->GetValue()->IsValid());
+    const std::vector<double> p = ValueOf(net, x);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1])) << p[0] << " " << p[1];
+    EXPECT_NEAR(p[0] + p[1], 1.0, 1e-12);
+    EXPECT_NEAR(p[1], expected, sampler ? 1e-3 : 1e-12);
+  }
+}
+
 }  // namespace
 
 }  // namespace tiny_evidence_test
+

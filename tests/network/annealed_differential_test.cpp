@@ -59,33 +59,57 @@ bool IsExact(int code) { return code == 0 || code == 2 || code >= 10; }
 
 bool IsSampler(int code) { return code == 1 || (code >= 3 && code <= 8); }
 
+// One piece of evidence the network took: a finding, likelihoods or an
+// intervention on a node.
+struct EvidenceItem {
+  enum Kind { kFinding, kLikelihoods, kIntervention } kind;
+  int handle;
+  int outcome;
+  std::vector<double> likelihoods;
+};
+
+int Apply(VRK_network& net, const EvidenceItem& item) {
+  VRK_nodeVal* value = Val(net, item.handle);
+  switch (item.kind) {
+    case EvidenceItem::kFinding: return value->SetEvidence(item.outcome);
+    case EvidenceItem::kLikelihoods: return value->SetVirtualEvidence(item.likelihoods);
+    default: return value->ControlValue(item.outcome);
+  }
+}
+
 // Findings (mostly at a drawn configuration, so possible; now and then at
 // any outcome), likelihoods (zeros among them, now and then all but one
 // zero) and interventions, on nodes taken in a random order; what the
 // network refuses is left out. Likelihoods and interventions only where
-// asked for.
-void SetRandomEvidence(VRK_network& net, const std::vector<int>& handles, bool likelihoods, bool interventions,
-                       std::mt19937& rng) {
+// asked for. Gives what the network took, in the order it took it.
+std::vector<EvidenceItem> SetRandomEvidence(VRK_network& net, const std::vector<int>& handles, bool likelihoods,
+                                            bool interventions, std::mt19937& rng) {
   auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
   std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
   std::vector<int> order(handles);
   std::shuffle(order.begin(), order.end(), rng);
+  std::vector<EvidenceItem> taken;
   for (int h : order) {
-    VRK_nodeVal* value = Val(net, h);
     int k = Outcomes(net, h);
     int kind = pick(20);
+    EvidenceItem item{EvidenceItem::kFinding, h, 0, {}};
     if (kind < 6) {
-      value->SetEvidence(pick(6) == 0 ? pick(k) : sample[static_cast<size_t>(h)]);
+      item.outcome = pick(6) == 0 ? pick(k) : sample[static_cast<size_t>(h)];
     } else if (kind < 9 && likelihoods) {
-      std::vector<double> l(static_cast<size_t>(k));
+      item.kind = EvidenceItem::kLikelihoods;
+      item.likelihoods.resize(static_cast<size_t>(k));
       const bool sharp = pick(4) == 0;
-      for (double& x : l) x = sharp || pick(4) == 0 ? 0.0 : 0.1 + 0.3 * pick(4);
-      l[static_cast<size_t>(pick(k))] = 1;
-      value->SetVirtualEvidence(l);
+      for (double& x : item.likelihoods) x = sharp || pick(4) == 0 ? 0.0 : 0.1 + 0.3 * pick(4);
+      item.likelihoods[static_cast<size_t>(pick(k))] = 1;
     } else if (kind < 11 && interventions) {
-      value->ControlValue(pick(k));
+      item.kind = EvidenceItem::kIntervention;
+      item.outcome = pick(k);
+    } else {
+      continue;
     }
+    if (Apply(net, item) == 0) taken.push_back(item);
   }
+  return taken;
 }
 
 // What the search must leave as it was: evidence of every kind, targets,
@@ -133,7 +157,36 @@ std::string Describe(VRK_network& net) {
   return out;
 }
 
+// A search's answer: its status, the explanation or the MAP nodes'
+// outcomes, the probability of the answer and that of the evidence.
+struct Answer {
+  int status = -1;
+  std::vector<std::pair<int, int>> explanation;
+  std::vector<int> states;
+  double score = -5, pe = -5;
+};
+
+Answer Map(VRK_network& net, const std::vector<int>& nodes, int seed) {
+  Answer out;
+  VRK_intArray mapNodes, mapStates;
+  for (int h : nodes) mapNodes.Add(h);
+  out.status = net.AnnealedMAP({}, mapNodes, mapStates, &out.score, &out.pe, seed, nullptr);
+  out.states.assign(mapStates.Items(), mapStates.Items() + mapStates.GetSize());
+  return out;
+}
+
+// Two searches of the same question with the same seed.
+void ExpectSame(const Answer& got, const Answer& want, const std::string& where) {
+  EXPECT_EQ(got.status, want.status) << where;
+  if (got.status != 0 || want.status != 0) return;
+  EXPECT_EQ(got.explanation, want.explanation) << where;
+  EXPECT_EQ(got.states, want.states) << where;
+  EXPECT_NEAR(got.score, want.score, 1e-12 * want.score) << where;
+  EXPECT_NEAR(got.pe, want.pe, 1e-12 * want.pe) << where;
+}
+
 struct Tally {
+  int twins = 0, twinMaps = 0, replayRefused = 0;
   int seeds = 0, impossible = 0, explanations = 0, maps = 0, exactAnswers = 0, mpeExact = 0, mpeWalledOff = 0,
       samplerRefusals = 0, withLikelihoods = 0, withImplied = 0, withInterventions = 0, impliedMapNodes = 0,
       relevanceOff = 0, withTargets = 0, updatedBefore = 0;
@@ -200,13 +253,14 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
     // of its own, tables set last in the parents' order as the network holds
     // it: a third of the nodes with parents deterministic.
     tarsk_test::NetworkPlan plan = tarsk_test::RandomPlan(rng, 3 + pick(6), 3, 3, "n");
-    std::vector<int> handles = tarsk_test::BuildFromPlan(net, plan, tarsk_test::ShuffledOrder(plan, rng));
+    const tarsk_test::BuildOrder buildOrder = tarsk_test::ShuffledOrder(plan, rng);
+    std::vector<int> handles = tarsk_test::BuildFromPlan(net, plan, buildOrder);
     // Relevance reasoning off before the evidence (nothing implied, nothing
     // refused), off after it (the implied outcomes stay), or on.
     int relevance = pick(4);
     if (relevance == 0) net.SetRelevanceOn(false);
     int kinds = pick(4);
-    SetRandomEvidence(net, handles, kinds == 1 || kinds == 3, kinds >= 2, rng);
+    const std::vector<EvidenceItem> taken = SetRandomEvidence(net, handles, kinds == 1 || kinds == 3, kinds >= 2, rng);
     if (relevance == 1) net.SetRelevanceOn(false);
     std::vector<int> targets = tarsk_test::ChooseTargets(net, handles, pick(3), -1, rng);
     // Half the seeds an exact update, whose answers are judged the most.
@@ -216,7 +270,8 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
     net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
     net.SetNumberOfSamples(300);
     net.SetRandSeed(seed);
-    if (pick(3) == 0 && net.UpdateBeliefs() == 0) tally.updatedBefore++;
+    const bool updateBefore = pick(3) == 0;
+    if (updateBefore && net.UpdateBeliefs() == 0) tally.updatedBefore++;
 
     bool likelihoods = false, interventions = false, implied = false;
     std::vector<int> free, candidates;
@@ -242,9 +297,12 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
     // The most probable explanation: every node without evidence, in
     // handle order; under the slow schedule where the update is exact.
     ASSERT_EQ(net.SetAnnealedMapTuning(IsExact(code) ? slow : VRK_annealedMapTuning()), 0);
-    std::vector<std::pair<int, int>> explanation;
-    double score = -5, pe = -5;
-    int status = net.AnnealedMPE(explanation, &score, &pe, seed, nullptr);
+    Answer first;
+    std::vector<std::pair<int, int>>& explanation = first.explanation;
+    double& score = first.score;
+    double& pe = first.pe;
+    int& status = first.status;
+    status = net.AnnealedMPE(explanation, &score, &pe, seed, nullptr);
     std::vector<int> explained, states;
     for (const auto& e : explanation) {
       explained.push_back(e.first);
@@ -261,18 +319,63 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
 
     // Annealed MAP of one to three nodes without a finding or an
     // intervention of their own (implied ones among them).
-    if (candidates.empty()) continue;
     std::shuffle(candidates.begin(), candidates.end(), rng);
     candidates.resize(std::min<size_t>(candidates.size(), 1 + static_cast<size_t>(pick(3))));
-    for (int h : candidates) tally.impliedMapNodes += Val(net, h)->HasPropagatedEvidence() ? 1 : 0;
-    VRK_intArray mapNodes, mapStates;
-    for (int h : candidates) mapNodes.Add(h);
-    score = pe = -5;
-    status = net.AnnealedMAP({}, mapNodes, mapStates, &score, &pe, seed + 1, nullptr);
-    Judge(net, candidates, status, std::vector<int>(mapStates.Items(), mapStates.Items() + mapStates.GetSize()),
-          score, pe, code, false, seed, label + "\nMAP", tally);
-    tally.maps += status == 0 ? 1 : 0;
-    EXPECT_EQ(StateOf(net), before) << label << ": the MAP search changed the network";
+    Answer map;
+    if (!candidates.empty()) {
+      for (int h : candidates) tally.impliedMapNodes += Val(net, h)->HasPropagatedEvidence() ? 1 : 0;
+      map = Map(net, candidates, seed + 1);
+      Judge(net, candidates, map.status, map.states, map.score, map.pe, code, false, seed, label + "\nMAP", tally);
+      tally.maps += map.status == 0 ? 1 : 0;
+      EXPECT_EQ(StateOf(net), before) << label << ": the MAP search changed the network";
+    }
+
+    // The same questions in another order: a twin built alike (so with the
+    // same handles) takes the same evidence in another order, with an update
+    // before the searches where the network had none and none where it had
+    // one, and is asked for the MAP nodes in another order. With the same
+    // seeds both searches must give the same answers.
+    VRK_network twin;
+    tarsk_test::BuildFromPlan(twin, plan, buildOrder);
+    if (relevance == 0) twin.SetRelevanceOn(false);
+    std::vector<EvidenceItem> replay(taken);
+    std::shuffle(replay.begin(), replay.end(), rng);
+    bool refused = false;
+    for (const EvidenceItem& item : replay) refused = Apply(twin, item) != 0 || refused;
+    if (relevance == 1) twin.SetRelevanceOn(false);
+    for (int h : handles) twin.SetTarget(h, net.IsTarget(h));
+    // Evidence all possible together may meet a refusal in another order
+    // where the rules see through to a contradiction earlier.
+    if (refused) {
+      tally.replayRefused++;
+      continue;
+    }
+    ASSERT_EQ(Describe(twin), Describe(net)) << label << ": the same evidence in another order";
+    twin.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+    twin.SetNumberOfSamples(300);
+    twin.SetRandSeed(seed);
+    if (!updateBefore) twin.UpdateBeliefs();
+    ASSERT_EQ(twin.SetAnnealedMapTuning(IsExact(code) ? slow : VRK_annealedMapTuning()), 0);
+    Answer again;
+    again.status = twin.AnnealedMPE(again.explanation, &again.score, &again.pe, seed, nullptr);
+    ASSERT_EQ(twin.SetAnnealedMapTuning(VRK_annealedMapTuning()), 0);
+    ExpectSame(again, first, label + "\nexplanation of the twin");
+    tally.twins++;
+    if (candidates.empty()) continue;
+    std::vector<int> reordered(candidates);
+    std::shuffle(reordered.begin(), reordered.end(), rng);
+    if (reordered == candidates) std::reverse(reordered.begin(), reordered.end());
+    Answer mapAgain = Map(twin, reordered, seed + 1);
+    // Back in the first call's order.
+    if (mapAgain.status == 0) {
+      std::vector<int> states(candidates.size());
+      for (size_t i = 0; i < reordered.size(); i++)
+        states[static_cast<size_t>(std::find(candidates.begin(), candidates.end(), reordered[i]) - candidates.begin())] =
+            mapAgain.states[i];
+      mapAgain.states = states;
+    }
+    ExpectSame(mapAgain, map, label + "\nMAP of the twin in another order");
+    tally.twinMaps += reordered.size() > 1 ? 1 : 0;
   }
   // The search is stochastic: wide runs have seen the slow schedule miss a
   // better configuration it could reach about once in 3,000 seeds (as
@@ -294,6 +397,8 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
     EXPECT_GE(tally.relevanceOff, 50);
     EXPECT_GE(tally.withTargets, 50);
     EXPECT_GE(tally.updatedBefore, 20);
+    EXPECT_GE(tally.twins, 120);
+    EXPECT_GE(tally.twinMaps, 50);
     for (int code = 0; code < 13; code++) EXPECT_GT(tally.codes[static_cast<size_t>(code)], 0) << "code " << code;
   }
   // Widened runs say what they met.
@@ -301,11 +406,12 @@ TEST(AnnealedDifferential, AnswersAgreeWithEnumerationUnderEveryEvidenceKindAndS
     std::printf("[ counts   ] %d seeds: %d impossible, %d explanations (%d exact under the slow schedule, %d walled "
                 "off), %d MAP answers, %d answers judged for local optimality, %d sampler refusals; %d with "
                 "likelihoods, %d with implied outcomes (%d implied MAP nodes), %d with interventions, %d relevance "
-                "off, %d with targets, %d updated before; codes",
+                "off, %d with targets, %d updated before; %d twins asked again (%d MAP in another order), %d "
+                "replays refused; codes",
                 tally.seeds, tally.impossible, tally.explanations, tally.mpeExact, tally.mpeWalledOff, tally.maps,
                 tally.exactAnswers, tally.samplerRefusals, tally.withLikelihoods, tally.withImplied,
                 tally.impliedMapNodes, tally.withInterventions, tally.relevanceOff, tally.withTargets,
-                tally.updatedBefore);
+                tally.updatedBefore, tally.twins, tally.twinMaps, tally.replayRefused);
     for (int c : tally.codes) std::printf(" %d", c);
     std::printf("\n");
   }

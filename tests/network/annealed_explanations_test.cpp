@@ -280,6 +280,46 @@ TEST(AnnealedExplanations, AMoveTheSetNodesRuleOutIsNoMoveUnderEveryAlgorithm) {
     }
 }
 
+
+// The same nodes listed in any order make the same search: A (0.5, 0.5)
+// and four children that copy it with 0.9 (0.9, 0.1 | 0.1, 0.9) have two
+// configurations of the most probability, all a0 and all a1, each 0.5 x
+// 0.9^4 = 0.32805, which the search, steered by its seeded draws, may end
+// at either. With a seed, every order of the list and the explanation (the
+// same nodes, handle order) end at the same one, handed back in the order
+// asked, under an exact update and under a sampler.
+TEST(AnnealedExplanations, TheOrderOfTheNodesChangesNeitherTheSearchNorTheAnswer) {
+  for (int code : {0, 3}) {
+    SCOPED_TRACE(testing::Message() << "code " << code);
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    std::vector<int> nodes{a};
+    for (const char* id : {"B", "C", "D", "E"}) nodes.push_back(AddCpt(net, id, 2, {a}, {0.9, 0.1, 0.1, 0.9}));
+    net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+    net.SetNumberOfSamples(400);
+    net.SetRandSeed(11);
+    const std::vector<std::vector<int>> orders{{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 4, 1, 3}, {1, 4, 0, 3, 2}};
+    for (int seed = 1; seed <= 12; seed++) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed);
+      const Answer explanation = Mpe(net, nodes, seed);
+      ASSERT_EQ(explanation.status, 0) << LastMessage(net);
+      const int mode = explanation.states[0];
+      EXPECT_EQ(explanation.states, std::vector<int>(5, mode));
+      EXPECT_NEAR(explanation.score, 0.32805, 1e-12);
+      for (const std::vector<int>& order : orders) {
+        VRK_intArray listed;
+        for (int i : order) listed.Add(nodes[static_cast<size_t>(i)]);
+        const Answer got = Map(net, listed, seed);
+        ASSERT_EQ(got.status, 0) << LastMessage(net);
+        EXPECT_EQ(got.states, std::vector<int>(5, mode)) << "order " << order[0] << order[1] << order[2] << order[3]
+                                                         << order[4];
+        EXPECT_NEAR(got.score, 0.32805, 1e-12);
+        EXPECT_NEAR(got.pe, 1.0, 1e-12);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace annealed_explanations_test

@@ -182,9 +182,14 @@ struct EditDraw {
   }
 
   // Whether a refusal is the documented one.
+  // A sampler may draw no sample that agrees with a rare configuration of a
+  // child's new parents (-5, documented, nothing changed): logic sampling
+  // met one such in about 11,000 edits of a wide run.
   bool Documented(int status, int expected) const {
     bool loopy = code == 2 && !tarsk_test::IsSinglyConnected(plan);
-    return status == expected || (loopy && status == -1 && expected == 0) || (controlledChild && status == -2);
+    bool sampler = code == 1 || (code >= 3 && code <= 8);
+    return status == expected || (loopy && status == -1 && expected == 0) || (controlledChild && status == -2) ||
+           (sampler && status == -5 && expected == 0);
   }
 
   int Edit() {

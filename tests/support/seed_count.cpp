@@ -1,5 +1,6 @@
 #include "support/seed_count.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -24,6 +25,12 @@ int SeedCount(int committed) {
   // Compared before multiplying, so that no factor overflows the product.
   if (factor > INT_MAX / committed) return INT_MAX;
   return static_cast<int>(committed * factor);
+}
+
+int SeedBase(int count) {
+  long base = PositiveFrom("TARSK_SEED_BASE");
+  if (count < 0) count = 0;
+  return static_cast<int>(std::min<long>(base, static_cast<long>(INT_MAX) - count));
 }
 
 }  // namespace tarsk_test

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ namespace {
 using tarsk_test::EvidenceModel;
 
 TEST(ValidatorRandom, TestRunAgainstEnumerationWhateverTheNetworksSwitches) {
-  int evaluated = 0, leftOut = 0, relevanceOff = 0, withEvidence = 0;
+  int evaluated = 0, leftOut = 0, relevanceOff = 0, withEvidence = 0, reordered = 0;
   for (int seed : tarsk_test::Seeds(60)) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 1103515245u + 12345u);
     auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
@@ -147,6 +148,39 @@ TEST(ValidatorRandom, TestRunAgainstEnumerationWhateverTheNetworksSwitches) {
       ASSERT_EQ(validator.GetConfusionMatrix(handles[static_cast<size_t>(classes[k])], matrix), 0);
       EXPECT_EQ(matrix, counts[k]) << label << " class " << classes[k];
     }
+    // The same run with the class nodes added the other way round: the
+    // same answers for each of them, bit for bit.
+    if (classes.size() > 1) {
+      VRK_validator reversed(net, data, tarsk_test::MatchInOrder(handles));
+      for (auto c = classes.rbegin(); c != classes.rend(); ++c)
+        ASSERT_EQ(reversed.AddClassNode(handles[static_cast<size_t>(*c)]), 0);
+      ASSERT_EQ(reversed.Test(nullptr), 0);
+      EXPECT_EQ(reversed.GetSkippedRecordCount(), validator.GetSkippedRecordCount()) << label;
+      for (int c : classes) {
+        const int h = handles[static_cast<size_t>(c)];
+        const std::string where = label + " class " + std::to_string(c) + " added the other way round";
+        for (size_t r = 0; r < rows.size(); r++) {
+          std::vector<double> got, want;
+          ASSERT_EQ(reversed.GetPosteriors(h, static_cast<int>(r), got), 0);
+          ASSERT_EQ(validator.GetPosteriors(h, static_cast<int>(r), want), 0);
+          EXPECT_EQ(got, want) << where << " record " << r;
+          EXPECT_EQ(reversed.GetPredictedOutcome(h, static_cast<int>(r)),
+                    validator.GetPredictedOutcome(h, static_cast<int>(r)))
+              << where << " record " << r;
+        }
+        std::vector<std::vector<int>> got, want;
+        ASSERT_EQ(reversed.GetConfusionMatrix(h, got), 0);
+        ASSERT_EQ(validator.GetConfusionMatrix(h, want), 0);
+        EXPECT_EQ(got, want) << where;
+        for (int o = 0; o < static_cast<int>(want.size()); o++) {
+          double a = -5, b = -5;
+          EXPECT_EQ(reversed.GetAccuracy(h, o, a), validator.GetAccuracy(h, o, b)) << where;
+          // NaN where no record has the outcome.
+          EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << where << " accuracy of outcome " << o;
+        }
+      }
+      reordered++;
+    }
     if (::testing::Test::HasFailure()) return;
   }
   // The draws reach what they are for.
@@ -154,6 +188,11 @@ TEST(ValidatorRandom, TestRunAgainstEnumerationWhateverTheNetworksSwitches) {
   EXPECT_GT(leftOut, 10);
   EXPECT_GT(relevanceOff, 15);
   EXPECT_GT(withEvidence, 15);
+  EXPECT_GT(reordered, 10);
+  if (tarsk_test::Seeds(60).size() > 60)
+    std::printf("[ counts   ] %d class values evaluated, %d left out, %d runs with relevance off, %d with evidence, "
+                "%d asked again with the class nodes the other way round\n",
+                evaluated, leftOut, relevanceOff, withEvidence, reordered);
 }
 
 }  // namespace
