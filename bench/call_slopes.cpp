@@ -374,6 +374,20 @@ BENCHMARK(BM_ValueOfInfoNodes)->Apply([](benchmark::internal::Benchmark* b) { Si
 
 // ---- Updating with targets -----------------------------------------------------------
 
+// Makes `child` a binary child of `hub`, (0.7, 0.3 | 0.2, 0.8); its handle.
+int NoisyChild(VRK_network& net, int hub, int child) {
+  net.AddArc(hub, child);
+  net.GetNode(child)->GetDefinition()->SetDefinition(std::vector<double>{0.7, 0.3, 0.2, 0.8});
+  return child;
+}
+
+// Times updates of the network as it stands, of size n.
+void TimeUpdates(benchmark::State& state, VRK_network& net, int n) {
+  for (auto _ : state)
+    if (net.UpdateBeliefs() != 0) state.SkipWithError("update failed");
+  state.SetComplexityN(n);
+}
+
 // A node H with n children, one of them observed, H the only target: the
 // other children are barren and left out of the update (clustering, the
 // default algorithm).
@@ -382,17 +396,10 @@ void BM_UpdateTargetWithManyChildren(benchmark::State& state) {
   VRK_network net;
   int hub = net.AddNode(VRK_nodeDef::kCpt, "H");
   std::vector<int> children;
-  for (int i = 0; i < n; i++) {
-    int c = net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str());
-    net.AddArc(hub, c);
-    net.GetNode(c)->GetDefinition()->SetDefinition(std::vector<double>{0.7, 0.3, 0.2, 0.8});
-    children.push_back(c);
-  }
+  for (int i = 0; i < n; i++) children.push_back(NoisyChild(net, hub, net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str())));
   net.SetTarget(hub, true);
   net.GetNode(children[n / 2])->GetValue()->SetEvidence(0);
-  for (auto _ : state)
-    if (net.UpdateBeliefs() != 0) state.SkipWithError("update failed");
-  state.SetComplexityN(n);
+  TimeUpdates(state, net, n);
 }
 BENCHMARK(BM_UpdateTargetWithManyChildren)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 32000); });
 
@@ -406,15 +413,9 @@ void BM_UpdateBesideAnObservedPiece(benchmark::State& state) {
   std::vector<int> children;
   for (int i = 0; i < n; i++) children.push_back(net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str()));
   int hub = net.AddNode(VRK_nodeDef::kCpt, "H");
-  for (int c : children) {
-    net.AddArc(hub, c);
-    net.GetNode(c)->GetDefinition()->SetDefinition(std::vector<double>{0.7, 0.3, 0.2, 0.8});
-    net.GetNode(c)->GetValue()->SetEvidence(0);
-  }
+  for (int c : children) net.GetNode(NoisyChild(net, hub, c))->GetValue()->SetEvidence(0);
   net.SetTarget(target, true);
-  for (auto _ : state)
-    if (net.UpdateBeliefs() != 0) state.SkipWithError("update failed");
-  state.SetComplexityN(n);
+  TimeUpdates(state, net, n);
 }
 BENCHMARK(BM_UpdateBesideAnObservedPiece)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 4000, 32000); });
 
