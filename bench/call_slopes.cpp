@@ -38,16 +38,9 @@
 
 namespace {
 
-std::string IdOf(int i) { return "node" + std::to_string(i); }
+using tarsk_bench::IdOf;
 
-void Build(VRK_network& net, int n) {
-  VRK_randGen gen(11);
-  for (int i = 0; i < n; i++) {
-    int h = net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str());
-    for (int p : tarsk_bench::ThreeParentsAmongFifty(i, gen)) net.AddArc(p, h);
-    net.GetNode(h)->GetDefinition()->Randomize(gen);
-  }
-}
+void Build(VRK_network& net, int n) { tarsk_bench::BuildThreeParentNetwork(net, n, true); }
 
 // Sizes from `from` doubling up to `to`.
 void Sized(benchmark::internal::Benchmark* b, int from, int to) {

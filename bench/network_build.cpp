@@ -16,15 +16,9 @@
 
 namespace {
 
-std::string IdOf(int i) { return "node" + std::to_string(i); }
+using tarsk_bench::IdOf;
 
-void Build(VRK_network& net, int n) {
-  VRK_randGen gen(11);
-  for (int i = 0; i < n; i++) {
-    int h = net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str());
-    for (int p : tarsk_bench::ThreeParentsAmongFifty(i, gen)) net.AddArc(p, h);
-  }
-}
+void Build(VRK_network& net, int n) { tarsk_bench::BuildThreeParentNetwork(net, n, false); }
 
 // Default settings: identifier test, cycle test and relevance reasoning on.
 void BM_BuildThroughApi(benchmark::State& state) {

@@ -3,9 +3,13 @@
 #ifndef TARSK_BENCH_RANDOM_PARENTS_H
 #define TARSK_BENCH_RANDOM_PARENTS_H
 
+#include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "foundation/rand_gen.h"
+#include "network/network.h"
+#include "network/node.h"
 
 namespace tarsk_bench {
 
@@ -34,6 +38,21 @@ inline std::vector<int> UpToThreeParentsAmongTwenty(int i, VRK_randGen& gen) {
     parents.push_back(i - 1 - static_cast<int>(gen.UniformInt(window)));
   }
   return parents;
+}
+
+// The identifier of node i of the benchmark networks.
+inline std::string IdOf(int i) { return "node" + std::to_string(i); }
+
+// n binary nodes named by IdOf, node i with ThreeParentsAmongFifty (the
+// generator seeded 11); random tables where `randomTables`, else the
+// uniform ones a new node has.
+inline void BuildThreeParentNetwork(VRK_network& net, int n, bool randomTables) {
+  VRK_randGen gen(11);
+  for (int i = 0; i < n; i++) {
+    int h = net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str());
+    for (int p : ThreeParentsAmongFifty(i, gen)) net.AddArc(p, h);
+    if (randomTables) net.GetNode(h)->GetDefinition()->Randomize(gen);
+  }
 }
 
 }  // namespace tarsk_bench
