@@ -23,8 +23,13 @@
 //             search); loopy update 10.4-13.8 ms before, 0.85-0.91 ms after;
 //             exact update 8.1-13.7 ms
 //   diabetes  check 5.1-5.2 ms before, 3.3 ms after; loopy update 89-104 ms
-//             before, 67-82 ms after (the rest is the messages
-//             themselves); exact 10.0-12.4 ms
+//             before, 67-82 ms after; exact 10.0-12.4 ms. Most of the rest
+//             was not the messages: each update made the samplers'
+//             importance tables and arrays, the size of all the tables,
+//             which message passing never reads, and the allocator handed
+//             them back and faulted them in again every time. Made no
+//             more: 45.8 -> 6.5 ms per loopy update (exact 9.5-9.8 ms),
+//             measured side by side under the same load
 //   pathfinder check 0.25-0.33 ms before, 0.19 ms after; alarm 0.003 ms
 //             both (its loopy updates vary too much between runs to compare)
 //

@@ -18,13 +18,14 @@ namespace {
 
 typedef int (VRK_importanceSampler::*RunOperation)();
 
-// `failure`: the message of a refusal. With `checkPossible`, each
+// `failure`: the message of a refusal. With `messagesOnly` (loopy
+// propagation, which draws no sample and makes no importance table), each
 // sub-network's evidence is first checked exactly, as the pieces the wanted
 // nodes depend on are: mostly by a search over the zeros of its tables,
 // else by its junction tree under the default limit. A sub-network that
 // neither can decide refuses the update (-42) as such a piece does: whether
 // its evidence is possible is not known, and messages need not show it.
-int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure, bool checkPossible = false) {
+int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure, bool messagesOnly = false) {
   network->InvalidateValues();
   network->ReseedRandGen();
   VRK_randGen* generator = network->GetRandGen();
@@ -38,9 +39,9 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure
   // would when met.
   // Loopy propagation names every impossible evidence it finds before
   // passing messages alike, the lone observation as the larger piece.
-  if (VRK_reportImpossibleObservations(network, *list, checkPossible ? VRK_kLoopyImpossible : failure)) return -5;
+  if (VRK_reportImpossibleObservations(network, *list, messagesOnly ? VRK_kLoopyImpossible : failure)) return -5;
   for (int i = 0; i < list->GetSize(); i++) {
-    if (checkPossible) {
+    if (messagesOnly) {
       std::string why;
       VRK_pieceEvidence verdict = VRK_checkPieceEvidence((*list)[i], 0, &why);
       if (verdict == VRK_pieceEvidence::kImpossible) return network->GetLogger()->Error(-5, VRK_kLoopyImpossible);
@@ -51,7 +52,7 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure
     {
       VRK_importanceSampler engine;
       engine.Setup(&adapter);
-      engine.Prepare();
+      engine.Prepare(!messagesOnly);
       status = (engine.*run)();
       engine.ReleaseTables();
     }

@@ -116,7 +116,7 @@ void VRK_importanceSampler::Setup(VRK_subnetAdapter* adapter) {
   }
 }
 
-void VRK_importanceSampler::Prepare() {
+void VRK_importanceSampler::Prepare(bool sampling) {
   links_.clear();
   rows_.assign(static_cast<size_t>(count_), 0);
   draw_.clear();
@@ -126,7 +126,7 @@ void VRK_importanceSampler::Prepare() {
     VRK_samplerNode& x = Node(i);
     int n = x.outcomeCount, p = x.parentCount, c = x.childCount;
     int64_t table = -1;
-    if (x.cpt != nullptr) {
+    if (x.cpt != nullptr && sampling) {
       x.importance.reset(new VRK_matrix(*x.cpt));
       table = tables;
       tables += x.cpt->GetSize();
@@ -156,6 +156,7 @@ void VRK_importanceSampler::Prepare() {
     for (int j = 0; j < p; j++) links_.push_back(x.rowStrides[j]);
     if (!x.IsObserved() && x.evidenceAncestor && table >= 0) learners_.push_back(i);
   }
+  if (!sampling) return;
   cumulative_.assign(static_cast<size_t>(tables), 0.0);
   ratio_.assign(static_cast<size_t>(tables), 0.0);
   importance_.assign(static_cast<size_t>(tables), 0.0);

@@ -85,9 +85,12 @@ class VRK_importanceSampler {
   VRK_importanceSampler(const VRK_importanceSampler&) = delete;
   VRK_importanceSampler& operator=(const VRK_importanceSampler&) = delete;
 
-  // Life cycle: Setup, Prepare, one run, ReleaseTables.
+  // Life cycle: Setup, Prepare, one run, ReleaseTables. Message passing
+  // alone (loopy propagation) draws no sample: without `sampling` the
+  // importance tables and the sampling arrays, each the size of all the
+  // tables, are not made.
   void Setup(VRK_subnetAdapter* adapter);
-  void Prepare();
+  void Prepare(bool sampling = true);
   int RunAdaptive();
   int RunEpis();
   int RunLoopyPropagation();
