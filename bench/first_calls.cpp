@@ -10,6 +10,7 @@
 // The cases, two sizes each:
 //   implied_outcome/m   setEvidence(P, 0) where P's finding implies one of
 //                       its child's m outcomes
+//   implied_update/m    an update after that finding, relevance off
 //   decision_order/n    GetDecisionOrder on a chain of n decisions, each with
 //                       a root parent and a chance child that the next
 //                       decision sees
@@ -85,6 +86,13 @@ bool ImpliedOutcome(Work& w, int m) {
   table[static_cast<size_t>(m)] = 1.0;
   w.nodes = {p};
   return w.net.GetNode(c)->GetDefinition()->SetDefinition(table) == 0;
+}
+
+// The same with relevance off and the finding set, for the update.
+bool ImpliedOutcomeObserved(Work& w, int m) {
+  if (!ImpliedOutcome(w, m)) return false;
+  w.net.SetRelevanceOn(false);
+  return w.net.GetNode(w.nodes[0])->GetValue()->SetEvidence(0) == 0;
 }
 
 bool DecisionChain(Work& w, int n) {
@@ -180,6 +188,7 @@ std::vector<Case> Cases() {
   };
   sized("implied_outcome", {2500, 20000}, ImpliedOutcome,
         [](Work& w) { return w.net.GetNode(w.nodes[0])->GetValue()->SetEvidence(0) == 0; }, false);
+  sized("implied_update", {2500, 20000}, ImpliedOutcomeObserved, Update, true);
   sized("decision_order", {4000, 8000}, DecisionChain, [](Work& w) {
     VRK_intArray order;
     return w.net.GetDecisionOrder(order) == 0 && order.GetSize() > 0;
