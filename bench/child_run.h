@@ -52,20 +52,30 @@ inline bool RunSelf(std::vector<std::string> args, std::string* out) {
 
 // The loop of a BM_First: each iteration runs the case as the first call of
 // a fresh process (this program with --first <name> and the options), which
-// prints its seconds, and takes them as the iteration's time. The state
-// carries an error instead when the child failed.
+// prints its seconds, and takes them as the iteration's time. A child that
+// prints its processor seconds after them gives the counter cpu_ms too. The
+// state carries an error instead when the child failed.
 inline void TimeFirstCalls(benchmark::State& state, const std::string& name, const std::vector<std::string>& options) {
+  double cpuSum = 0;
+  bool cpuGiven = false;
   for (auto _ : state) {
     std::vector<std::string> args = {"--first", name};
     args.insert(args.end(), options.begin(), options.end());
     std::string out;
-    double seconds = 0;
-    if (!RunSelf(args, &out) || !(std::istringstream(out) >> seconds)) {
+    double seconds = 0, cpu = 0;
+    const bool ran = RunSelf(args, &out);
+    std::istringstream printed(out);
+    if (!ran || !(printed >> seconds)) {
       state.SkipWithError(("the case failed: " + name).c_str());
       return;
     }
+    if (printed >> cpu) {
+      cpuSum += cpu;
+      cpuGiven = true;
+    }
     state.SetIterationTime(seconds);
   }
+  if (cpuGiven) state.counters["cpu_ms"] = benchmark::Counter(cpuSum * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The case of that name in a program's list of cases; null when none.

@@ -68,13 +68,17 @@ public class OutcomeIdsTiming {
                     java[r] = (System.nanoTime() - t0) / 1e9;
                     made = null;
                 }
+                // The first read of the first size is the first call of this
+                // process (run one size per process to see it for each).
+                double firstRead = library[0], firstCpu = cpu[0];
                 Arrays.sort(library);
                 Arrays.sort(java);
                 Arrays.sort(cpu);
                 System.out.printf("%,d outcomes: setOutcomes %.3f s; getOutcomeIds %.3f s (median), %.3f to %.3f s, "
-                    + "the calling thread's processor time %.3f s (median); Java alone %.3f s (median), %.3f to %.3f s%n",
-                    n, set, library[READS / 2], library[0], library[READS - 1], cpu[READS / 2], java[READS / 2], java[0],
-                    java[READS - 1]);
+                    + "the calling thread's processor time %.3f s (median); first read %.3f s (processor %.3f s); "
+                    + "Java alone %.3f s (median), %.3f to %.3f s%n",
+                    n, set, library[READS / 2], library[0], library[READS - 1], cpu[READS / 2], firstRead, firstCpu,
+                    java[READS / 2], java[0], java[READS - 1]);
             }
         }
     }
