@@ -30,14 +30,16 @@
 // A warm repeat of an update starts from values made invalid; the other
 // cases are built again for each warm call.
 //
-// Calls that allocate and free large blocks on every run (loopy
-// propagation's scratch of the size of all tables, for one) have two warm
+// Calls that allocate and free large blocks on every run have two warm
 // figures: glibc may hand such blocks back to the system after each run and
-// fault them in again on the next (diabetes: 80-130 ms an update), or keep
-// them once its heap has grown (about 10 ms). Which one a warm loop meets
-// depends on what the process did before; MALLOC_TRIM_THRESHOLD_ and
-// MALLOC_MMAP_THRESHOLD_ raised give the second. Filter one case per
-// process (--benchmark_filter=BM_Warm/<case>/) to compare warm figures.
+// fault them in again on the next, or keep them once its heap has grown.
+// Loopy propagation made the samplers' importance arrays, of the size of
+// all the tables, on every update (diabetes: 80-130 ms an update, about 10
+// ms with the blocks kept); it makes them no more (6.5 ms warm, 17 ms as a
+// process's first call). Which figure a warm loop meets depends on what the
+// process did before; MALLOC_TRIM_THRESHOLD_ and MALLOC_MMAP_THRESHOLD_
+// raised give the second. Filter one case per process
+// (--benchmark_filter=BM_Warm/<case>/) to compare warm figures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
