@@ -8,15 +8,16 @@
 #include "definitions/value_state.h"
 #include "foundation/double_array.h"
 #include "foundation/logger.h"
+#include "foundation/scale_by_sum.h"
 #include "network/network.h"
 #include "network/update_scope.h"
 
 namespace {
 
-// Likelihoods that do not already sum to 1 (within rounding) are scaled to.
+// Likelihoods that do not already sum to 1 (within rounding) are scaled to;
+// a subnormal sum keeps them finite.
 void NormalizeLikelihoods(std::vector<double>& v, double sum) {
-  if (std::fabs(sum - 1) > 5e-6)
-    for (double& x : v) x *= 1 / sum;
+  if (std::fabs(sum - 1) > 5e-6) VRK_scaleBySum(v.data(), static_cast<int>(v.size()), sum);
 }
 
 }  // namespace

@@ -261,9 +261,15 @@ int VRK_equation::SetTemporalEquations(const std::vector<std::string>& texts, in
                                        int* errorPosition, std::string* errorMessage) {
   int index = -1, position = -1;
   std::string message;
-  return GetNetwork()->GetDbnImpl()->SetTemporalEquations(
-      this, texts, failingIndex != nullptr ? failingIndex : &index,
-      errorPosition != nullptr ? errorPosition : &position, errorMessage != nullptr ? errorMessage : &message);
+  // Refused for a node outside the plate: a network without a dynamic part
+  // stays without one.
+  return GetNetwork()->OnDynamicPart(
+      [&](VRK_dbnImpl& dbn) {
+        return dbn.SetTemporalEquations(this, texts, failingIndex != nullptr ? failingIndex : &index,
+                                        errorPosition != nullptr ? errorPosition : &position,
+                                        errorMessage != nullptr ? errorMessage : &message);
+      },
+      true);
 }
 
 int VRK_equation::GetEquationList(VRK_equationList& out) {

@@ -6,38 +6,12 @@
 
 #include "foundation/identifier_letters.h"
 #include "foundation/quoted_value.h"
+#include "foundation/text_encoding.h"
 
 namespace {
 
 bool IsAsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
-
-// The UTF-8 character at p, which holds left > 0 bytes and starts with a
-// byte from 0x80 up: its byte count, or 0 when the bytes there are no
-// character (a stray or cut sequence, an overlong form, a surrogate, a code
-// point beyond U+10FFFF).
-size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t* codePoint) {
-  unsigned char lead = p[0];
-  size_t n;
-  uint32_t c, least;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, c = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, c = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, c = lead & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (left < n) return 0;
-  for (size_t i = 1; i < n; i++) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (p[i] & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  *codePoint = c;
-  return n;
-}
 
 // One character of a text as the identifier rule sees it: its bytes, and
 // whether it may begin and continue an identifier. A byte that begins no
@@ -55,7 +29,7 @@ IdUnit UnitAt(const unsigned char* p, size_t left) {
     return {1, letter, letter || IsDigit(*p) || *p == '_', *p};
   }
   uint32_t c = 0;
-  size_t n = DecodeUtf8(p, left, &c);
+  size_t n = VRK_decodeUtf8(p, left, &c);
   if (n == 0) return {1, false, false, 0};
   return {n, VRK_isIdStart(c), VRK_isIdLetter(c), c};
 }

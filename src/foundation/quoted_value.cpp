@@ -3,44 +3,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/text_encoding.h"
+
 namespace {
 
 // The UTF-8 character at text[at] (its byte count, at least 1) and its code
 // point; a byte that begins no character counts alone, with valid false.
 size_t CharacterAt(const std::string& text, size_t at, uint32_t& codePoint, bool& valid) {
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  valid = true;
-  codePoint = lead;
-  if (lead < 0x80) return 1;
-  size_t n;
-  uint32_t least;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, codePoint = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, codePoint = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, codePoint = lead & 0x07, least = 0x10000;
-  } else {
-    valid = false;
-    return 1;
-  }
-  if (text.size() - at < n) {
-    valid = false;
-    return 1;
-  }
-  for (size_t i = 1; i < n; i++) {
-    const unsigned char b = static_cast<unsigned char>(text[at + i]);
-    if ((b & 0xC0) != 0x80) {
-      valid = false;
-      return 1;
-    }
-    codePoint = (codePoint << 6) | (b & 0x3F);
-  }
-  if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    valid = false;
-    return 1;
-  }
-  return n;
+  const size_t n = VRK_decodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at,
+                                  &codePoint);
+  valid = n != 0;
+  return valid ? n : 1;
 }
 
 }  // namespace

@@ -6,10 +6,17 @@
 #define TARSK_FOUNDATION_TEXT_ENCODING_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool VRK_isValidUtf8(const char* text, size_t length);
+
+// The strict UTF-8 character at p, which holds left > 0 bytes: its byte
+// count, its code point in *codePoint; 0 when the bytes there are no
+// character (a stray or cut sequence, an overlong form, a surrogate, a code
+// point beyond U+10FFFF). An ASCII byte is a character of one byte.
+size_t VRK_decodeUtf8(const unsigned char* p, size_t left, uint32_t* codePoint);
 
 // Each byte as the Latin-1 character it stands for, in UTF-8.
 std::string VRK_latin1ToUtf8(const char* text, size_t length);

@@ -33,6 +33,17 @@ const char* OutcomeIdOf(const VRK_node* node, int outcome) {
   return id != nullptr ? id : "";
 }
 
+// The first `count` parents at their coordinates, as "A=a0, B=b1".
+std::string ParentOutcomesText(const VRK_network& net, const VRK_intArray& parents, const VRK_intArray& coordinates,
+                               int count) {
+  std::string text;
+  for (int k = 0; k < count; k++) {
+    const VRK_node* parent = net.GetNode(parents[k]);
+    text += std::string(k > 0 ? ", " : "") + parent->GetId() + "=" + OutcomeIdOf(parent, coordinates[k]);
+  }
+  return text;
+}
+
 // Whether a node can receive a conditional probability table: a chance or
 // deterministic node with outcomes (not a decision, utility or equation).
 bool HasProbabilityTable(const VRK_node* node) {
@@ -90,14 +101,8 @@ int VRK_network::CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix&
       std::string message = std::string("The new table of node ") + node->GetId() + " could not be computed" +
                             ": could not set evidence on parent node " + parent->GetId() + " to " +
                             OutcomeIdOf(parent, coordinates[i]);
-      if (i > 0) {
-        message += ". Evidence already set in parent nodes: ";
-        for (int k = 0; k < i; k++) {
-          const VRK_node* earlier = GetNode(parents[k]);
-          if (k > 0) message += ", ";
-          message += std::string(earlier->GetId()) + "=" + OutcomeIdOf(earlier, coordinates[k]);
-        }
-      }
+      if (i > 0)
+        message += ". Evidence already set in parent nodes: " + ParentOutcomesText(*this, parents, coordinates, i);
       return logger_->Error(status, message.c_str());
     }
     if (progress != nullptr) {
@@ -120,12 +125,9 @@ int VRK_network::CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix&
       } else {
         std::string message = std::string("The new table of node ") + node->GetId() +
                               " could not be computed: the sampling algorithm drew no sample that agrees with "
-                              "the configuration ";
-        for (int i = 0; i < parents.GetSize(); i++) {
-          const VRK_node* parent = GetNode(parents[i]);
-          message += std::string(i > 0 ? ", " : "") + parent->GetId() + "=" + OutcomeIdOf(parent, coordinates[i]);
-        }
-        message += " of its new parents, which has a probability above 0";
+                              "the configuration " +
+                              ParentOutcomesText(*this, parents, coordinates, parents.GetSize()) +
+                              " of its new parents, which has a probability above 0";
         return logger_->Error(-5, message.c_str());
       }
     }

@@ -115,6 +115,22 @@ TEST(TemporalEquations, ValidationMessagesAndPositions) {
   EXPECT_EQ(t.index, -1);
 }
 
+// Temporal equations are refused for a node outside the plate, and the
+// refusal gives a network without a dynamic part none (no slices, no
+// temporal order).
+TEST(TemporalEquations, ANodeOutsideThePlateIsRefusedWithoutMakingAPart) {
+  VRK_network net;
+  int x = AddEquation(net, "x", "x = 1", 0, 10);
+  int index = -9, position = -9;
+  std::string message;
+  EXPECT_EQ(EquationOf(net, x)->SetTemporalEquations({"x{0} = 1", "x{t+1} = x{t}"}, &index, &position, &message),
+            -51);
+  EXPECT_EQ(message, "x is not a temporal plate node");
+  EXPECT_EQ(net.FindDbnImpl(), nullptr);
+  EXPECT_EQ(net.GetNumberOfSlices(), 0);
+  EXPECT_EQ(net.GetMaxTemporalOrder(), 0);
+}
+
 TEST(TemporalEquations, ValidationUnderTheNodesFutureIdentifier) {
   Plate t;
   const VRK_dbnImpl& dbn = *t.net.GetDbnImpl();
