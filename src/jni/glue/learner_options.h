@@ -34,13 +34,17 @@ void SetOption(JNIEnv* env, jobject self, T Peer::*member, V value, const char* 
 // setter's operation ("SetMaxParents"), naming the setting, its setter, the
 // value and the range, and the setting stays as it was.
 template <class Peer, class T, class V>
-void SetCheckedOption(JNIEnv* env, jobject self, T Peer::*member, V value, const VRK_settingRange& range) {
-  Guard(env, [&] {
-    Peer* peer = GetNativePeer<Peer>(env, self);
-    std::string refusal = range.RefusalSentence(static_cast<double>(value));
-    if (!refusal.empty()) ThrowEngineError(range.Operation().c_str(), -4, refusal);
-    peer->*member = static_cast<T>(value);
-  });
+void SetCheckedOption(JNIEnv* env, jobject self, T Peer::*member, V value, const VRK_settingRange& range,
+                      const char* native = __builtin_FUNCTION()) {
+  Guard(
+      env,
+      [&] {
+        Peer* peer = GetNativePeer<Peer>(env, self);
+        std::string refusal = range.RefusalSentence(static_cast<double>(value));
+        if (!refusal.empty()) ThrowEngineError(range.Operation().c_str(), -4, refusal);
+        peer->*member = static_cast<T>(value);
+      },
+      native);
 }
 
 template <class Peer>
