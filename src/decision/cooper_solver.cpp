@@ -104,6 +104,14 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
   }
 }
 
+void VRK_CooperSolver::RemoveOrderArcs(VRK_network& net, std::vector<std::pair<int, int>>& added) {
+  vrk_decision::RelevanceOptionsKeeper relevance(net);
+  vrk_decision::QuietEdits quiet(net);
+  net.SetRelevanceOptions(0);
+  for (auto arc = added.rbegin(); arc != added.rend(); ++arc) net.RemoveArc(arc->first, arc->second);
+  added.clear();
+}
+
 void VRK_CooperSolver::ConvertUtilityNode(VRK_network& net, int handle) {
   VRK_node* node = net.GetNode(handle);
   VRK_utility* utility = static_cast<VRK_utility*>(node->GetDefinition());
@@ -208,13 +216,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
 // that found it impossible complained about the scenario they tried, which
 // the user never set.
 int VRK_CooperSolver::Fail(int status, bool announce) {
-  {
-    vrk_decision::RelevanceOptionsKeeper relevance(*network);
-    vrk_decision::QuietEdits quiet(*network);
-    network->SetRelevanceOptions(0);
-    for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
-    addedArcs.clear();
-  }
+  RemoveOrderArcs(*network, addedArcs);
   network->InvalidateValues();
   if (status == kImpossible) vrk_decision::RefuseImpossibleEvidence(*network);
   if (announce) network->GetLogger()->Error(status, "Error when running Cooper's algorithm");

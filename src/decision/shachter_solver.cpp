@@ -71,7 +71,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
     merged = MergeUtilityNodes();
   }
   if (merged != 0) {
-    RemoveAddedArcs();
+    VRK_CooperSolver::RemoveOrderArcs(*network, addedArcs);
     vrk_decision::HandOver(orderLog, net);
     vrk_decision::HandOver(mergeLog, net);
     return merged;
@@ -86,7 +86,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   if (int code = ChooseBestPolicy()) {
     // A failed solve leaves the network as it found it; its values are put
     // back by the caller.
-    RemoveAddedArcs();
+    VRK_CooperSolver::RemoveOrderArcs(*network, addedArcs);
     net.InvalidateValues();
     if (evidenceImpossible) {
       vrk_decision::RefuseImpossibleEvidence(net);
@@ -131,14 +131,6 @@ const VRK_network& VRK_shachterSolver::Implied() {
     implied->DeriveImpliedFindings();
   }
   return *implied;
-}
-
-void VRK_shachterSolver::RemoveAddedArcs() {
-  RelevanceOptionsKeeper keeper(*network);
-  vrk_decision::QuietEdits quiet(*network);
-  network->SetRelevanceOptions(0);
-  for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
-  addedArcs.clear();
 }
 
 // Evidence of probability 0 is refused as such (-43) before any question of
