@@ -125,8 +125,7 @@ const VRK_network& VRK_shachterSolver::Implied() {
   if (network->HoldsEveryImpliedFinding()) return *network;
   if (!implied) {
     implied.reset(new VRK_network(*network));
-    VRK_logger quiet;
-    vrk_decision::PrivateLog scope(*implied, quiet);
+    vrk_decision::SilentLog scope(*implied);
     implied->InvalidateSolvedValues();
     implied->DeriveImpliedFindings();
   }
@@ -158,8 +157,7 @@ bool VRK_shachterSolver::EvidenceImpossible() {
   if (&known != network && !known.HoldsEveryImpliedFinding()) return true;
   if (vrk_decision::FindPossibleConfiguration(*network)) return false;
   VRK_network copy(*network);
-  VRK_logger quiet;
-  vrk_decision::PrivateLog scope(copy, quiet);
+  vrk_decision::SilentLog scope(copy);
   copy.InvalidateSolvedValues();
   copy.SetFlags(copy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   copy.SetRelevanceOptions(0);
@@ -342,8 +340,7 @@ void VRK_shachterSolver::ConvertToChanceNodes() {
 int VRK_shachterSolver::ChooseBestPolicy() {
   // What the copy logs is the solver's: the outcome set on the merged
   // utility and the choices fixed are none of the user's (Run).
-  VRK_logger quiet;
-  vrk_decision::PrivateLog scope(workingCopy, quiet);
+  vrk_decision::SilentLog scope(workingCopy);
   VRK_nodeVal* utility = workingCopy.GetNode(mergedUtilityNode)->GetValue();
   // The user's evidence is checked first, so that a failure names the
   // user's evidence and a later failure can only come from the utility;
