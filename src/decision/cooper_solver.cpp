@@ -104,6 +104,14 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
   }
 }
 
+void VRK_CooperSolver::RemoveOrderArcs(VRK_network& net, std::vector<std::pair<int, int>>& added) {
+  vrk_decision::RelevanceOptionsKeeper relevance(net);
+  vrk_decision::QuietEdits quiet(net);
+  net.SetRelevanceOptions(0);
+  for (auto arc = added.rbegin(); arc != added.rend(); ++arc) net.RemoveArc(arc->first, arc->second);
+  added.clear();
+}
+
 void VRK_CooperSolver::ConvertUtilityNode(VRK_network& net, int handle) {
   VRK_node* node = net.GetNode(handle);
   VRK_utility* utility = static_cast<VRK_utility*>(node->GetDefinition());
@@ -208,13 +216,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
 // that found it impossible complained about the scenario they tried, which
 // the user never set.
 int VRK_CooperSolver::Fail(int status, bool announce) {
-  {
-    vrk_decision::RelevanceOptionsKeeper relevance(*network);
-    vrk_decision::QuietEdits quiet(*network);
-    network->SetRelevanceOptions(0);
-    for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
-    addedArcs.clear();
-  }
+  RemoveOrderArcs(*network, addedArcs);
   network->InvalidateValues();
   if (status == kImpossible) vrk_decision::RefuseImpossibleEvidence(*network);
   if (announce) network->GetLogger()->Error(status, "Error when running Cooper's algorithm");
@@ -246,8 +248,7 @@ void VRK_CooperSolver::CutControlledNodes() {
 bool VRK_CooperSolver::FindImpliedFindings() {
   impliedFindings.clear();
   {
-    VRK_logger quiet;
-    LogInto capture(workingCopy, quiet);
+    vrk_decision::SilentLog capture(workingCopy);
     workingCopy.DeriveImpliedFindings();
   }
   // Derived afresh, the findings fail to be complete only where the rules
@@ -266,8 +267,7 @@ bool VRK_CooperSolver::FindImpliedFindings() {
 // Their likelihoods went to a child of their own before; a node whose
 // likelihoods stayed keeps them beside what is implied.
 void VRK_CooperSolver::ObserveImpliedFindings() {
-  VRK_logger quiet;
-  LogInto capture(workingCopy, quiet);
+  vrk_decision::SilentLog capture(workingCopy);
   for (const auto& finding : impliedFindings) {
     VRK_nodeVal* value = workingCopy.GetNode(finding.first)->GetValue();
     if (value->HasRealEvidence() || value->HasVirtualEvidence()) continue;
@@ -308,8 +308,7 @@ void VRK_CooperSolver::LikelihoodsAsChildren() {
     // likelihoods, left in place, make every run fail as they should.
     int status = workingCopy.GetNode(child)->GetDefinition()->SetDefinition(table);
     if (status == 0) {
-      VRK_logger quiet;
-      LogInto capture(workingCopy, quiet);
+      vrk_decision::SilentLog capture(workingCopy);
       status = workingCopy.GetNode(child)->GetValue()->SetEvidence(0);
     }
     if (status != 0) {
@@ -435,8 +434,7 @@ int VRK_CooperSolver::FindIndexingParents() {
   {
     // The tests only look at the structure: a first outcome the evidence
     // rules out is no conflict to report, and no propagation may refuse it.
-    VRK_logger quiet;
-    LogInto capture(workingCopy, quiet);
+    vrk_decision::SilentLog capture(workingCopy);
     workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
     for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
     workingCopy.SetAutoUpdate(false);
@@ -745,8 +743,7 @@ void VRK_CooperSolver::StoreTail(int depth) {
 // What is left instantiated may be impossible on its own (the outcome above
 // changes next): a conflict found on the way is no news.
 void VRK_CooperSolver::ReleaseFrom(int depth) {
-  VRK_logger quiet;
-  LogInto capture(workingCopy, quiet);
+  vrk_decision::SilentLog capture(workingCopy);
   for (int k = depth; k < scenarioNodes.GetSize(); k++) {
     VRK_nodeVal* value = workingCopy.GetNode(scenarioNodes[k])->GetValue();
     if (value->HasRealEvidence()) value->ClearEvidence();

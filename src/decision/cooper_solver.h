@@ -63,6 +63,10 @@ class VRK_CooperSolver {
   // added is appended to `added` when given.
   static void OrderDecisions(VRK_network& network, const VRK_intArray& candidates,
                              std::vector<std::pair<int, int>>* added = nullptr);
+  // Takes back the arcs OrderDecisions added (last first) and empties the
+  // list, as a failed solve leaves the network: no relevance pass runs and
+  // nothing is logged, the network's relevance options kept.
+  static void RemoveOrderArcs(VRK_network& network, std::vector<std::pair<int, int>>& added);
   // Turns a utility node into a two-outcome chance node whose first outcome
   // has the normalised utility of each parent configuration as probability.
   static void ConvertUtilityNode(VRK_network& network, int handle);

@@ -71,7 +71,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
     merged = MergeUtilityNodes();
   }
   if (merged != 0) {
-    RemoveAddedArcs();
+    VRK_CooperSolver::RemoveOrderArcs(*network, addedArcs);
     vrk_decision::HandOver(orderLog, net);
     vrk_decision::HandOver(mergeLog, net);
     return merged;
@@ -86,7 +86,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   if (int code = ChooseBestPolicy()) {
     // A failed solve leaves the network as it found it; its values are put
     // back by the caller.
-    RemoveAddedArcs();
+    VRK_CooperSolver::RemoveOrderArcs(*network, addedArcs);
     net.InvalidateValues();
     if (evidenceImpossible) {
       vrk_decision::RefuseImpossibleEvidence(net);
@@ -125,20 +125,11 @@ const VRK_network& VRK_shachterSolver::Implied() {
   if (network->HoldsEveryImpliedFinding()) return *network;
   if (!implied) {
     implied.reset(new VRK_network(*network));
-    VRK_logger quiet;
-    vrk_decision::PrivateLog scope(*implied, quiet);
+    vrk_decision::SilentLog scope(*implied);
     implied->InvalidateSolvedValues();
     implied->DeriveImpliedFindings();
   }
   return *implied;
-}
-
-void VRK_shachterSolver::RemoveAddedArcs() {
-  RelevanceOptionsKeeper keeper(*network);
-  vrk_decision::QuietEdits quiet(*network);
-  network->SetRelevanceOptions(0);
-  for (auto arc = addedArcs.rbegin(); arc != addedArcs.rend(); ++arc) network->RemoveArc(arc->first, arc->second);
-  addedArcs.clear();
 }
 
 // Evidence of probability 0 is refused as such (-43) before any question of
@@ -166,8 +157,7 @@ bool VRK_shachterSolver::EvidenceImpossible() {
   if (&known != network && !known.HoldsEveryImpliedFinding()) return true;
   if (vrk_decision::FindPossibleConfiguration(*network)) return false;
   VRK_network copy(*network);
-  VRK_logger quiet;
-  vrk_decision::PrivateLog scope(copy, quiet);
+  vrk_decision::SilentLog scope(copy);
   copy.InvalidateSolvedValues();
   copy.SetFlags(copy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   copy.SetRelevanceOptions(0);
@@ -350,8 +340,7 @@ void VRK_shachterSolver::ConvertToChanceNodes() {
 int VRK_shachterSolver::ChooseBestPolicy() {
   // What the copy logs is the solver's: the outcome set on the merged
   // utility and the choices fixed are none of the user's (Run).
-  VRK_logger quiet;
-  vrk_decision::PrivateLog scope(workingCopy, quiet);
+  vrk_decision::SilentLog scope(workingCopy);
   VRK_nodeVal* utility = workingCopy.GetNode(mergedUtilityNode)->GetValue();
   // The user's evidence is checked first, so that a failure names the
   // user's evidence and a later failure can only come from the utility;

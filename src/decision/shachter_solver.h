@@ -50,7 +50,6 @@ class VRK_shachterSolver {
   const VRK_network& Implied();
   std::string IdOf(int handle) const;
   bool EvidenceImpossible();
-  void RemoveAddedArcs();
   int Run();
   void CollectDecisions();
   void ApplyMauWeights();

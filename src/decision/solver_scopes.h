@@ -73,6 +73,19 @@ class PrivateLog {
   VRK_logCapture::Forwarding unseen_;
 };
 
+// A PrivateLog into a Logger of the scope's own, whose messages go nowhere:
+// for runs and edits whose complaints are none of the caller's.
+class SilentLog {
+ public:
+  explicit SilentLog(VRK_network& network) : log_(network, sink_) {}
+  SilentLog(const SilentLog&) = delete;
+  SilentLog& operator=(const SilentLog&) = delete;
+
+ private:
+  VRK_logger sink_;
+  PrivateLog log_;
+};
+
 // The edits a solver makes to the solved network for its own sake (the MAU
 // node that sums several utilities, the arcs of the assumed order, and
 // taking them back) are no news to the caller: the relevance passes they
@@ -82,15 +95,14 @@ class PrivateLog {
 // owed are walked before the scope ends.
 class QuietEdits {
  public:
-  explicit QuietEdits(VRK_network& network) : network_(network), log_(network, sink_) {}
+  explicit QuietEdits(VRK_network& network) : network_(network), log_(network) {}
   ~QuietEdits() { network_.SettleRelevance(); }
   QuietEdits(const QuietEdits&) = delete;
   QuietEdits& operator=(const QuietEdits&) = delete;
 
  private:
   VRK_network& network_;
-  VRK_logger sink_;
-  PrivateLog log_;
+  SilentLog log_;
 };
 
 // Logs every entry of the private Logger into the network's, where the

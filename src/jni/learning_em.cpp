@@ -1,6 +1,5 @@
 // tarsk.learning.EM: the options of parameter learning and the two learn
 // overloads (fixed nodes by identifier or by handle).
-#include <string>
 #include <vector>
 
 #include "jni/glue/data_match.h"
@@ -51,8 +50,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_EM_deleteNative(JNIEnv* env, jclass, 
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setEqSampleSize(JNIEnv* env, jobject self, jint size) {
   Guard(env, [&] {
     VRK_em& em = Peer(env, self);
-    std::string refusal = VRK_em::kEqSampleSizeRange.RefusalSentence(size);
-    if (!refusal.empty()) ThrowEngineError(VRK_em::kEqSampleSizeRange.Operation().c_str(), -4, refusal);
+    CheckSettingRange(VRK_em::kEqSampleSizeRange, size);
     em.SetEqSampleSize(static_cast<float>(size));
   });
 }

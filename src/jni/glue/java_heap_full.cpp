@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+
+#include "utf8.h"
 
 namespace {
 
@@ -57,37 +60,25 @@ void MakeSpare(JNIEnv* env, jclass cls, jmethodID ctor, Spare& spare) {
   Fine(env);
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// One code point of UTF-8 at p (never read past its terminating zero); an
-// invalid sequence gives U+FFFD for its first byte.
-uint32_t NextCodePoint(const unsigned char*& p) {
-  const unsigned char c = p[0];
-  uint32_t cp = 0xFFFD;
-  int length = 1;
-  if (c < 0x80) {
-    cp = c;
-  } else if ((c & 0xE0) == 0xC0 && IsContinuation(p[1])) {
-    uint32_t v = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-    if (v >= 0x80) cp = v, length = 2;
-  } else if ((c & 0xF0) == 0xE0 && IsContinuation(p[1]) && IsContinuation(p[2])) {
-    uint32_t v = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) cp = v, length = 3;
-  } else if ((c & 0xF8) == 0xF0 && IsContinuation(p[1]) && IsContinuation(p[2]) && IsContinuation(p[3])) {
-    uint32_t v = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-    if (v >= 0x10000 && v <= 0x10FFFF) cp = v, length = 4;
-  }
-  p += length;
-  return cp;
-}
-
 // The message as UTF-16 into units (capacity kSpareChars), cut with "...".
+// A byte that starts no valid UTF-8 sequence gives U+FFFD, as in
+// Utf8ToUtf16Lenient (utf16.h), which this repeats without the heap: the
+// spare is thrown where even the native heap may hold nothing more.
 jsize Utf16Into(const char* message, jchar* units) {
   const jsize room = kSpareChars - 3;
   jsize n = 0;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(message != nullptr ? message : "");
-  while (*p != 0) {
-    uint32_t cp = NextCodePoint(p);
+  const char* p = message != nullptr ? message : "";
+  const char* const end = p + std::strlen(p);
+  // The first byte from p on that starts no valid sequence.
+  const char* invalid = utf8::find_invalid(p, end);
+  while (p < end) {
+    uint32_t cp = 0xFFFD;
+    if (p < invalid) {
+      cp = utf8::unchecked::next(p);
+    } else {
+      p++;
+      invalid = utf8::find_invalid(p, end);
+    }
     const jsize needed = cp > 0xFFFF ? 2 : 1;
     if (n + needed > room) {
       for (int i = 0; i < 3; i++) units[n++] = '.';

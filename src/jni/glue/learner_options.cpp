@@ -2,9 +2,15 @@
 
 #include <stdexcept>
 
+#include "jni/glue/engine_error.h"
 #include "jni/glue/java_objects.h"
 #include "learning/data/dataset.h"
 #include "learning/structure/bk_knowledge.h"
+
+void CheckSettingRange(const VRK_settingRange& range, double value) {
+  std::string refusal = range.RefusalSentence(value);
+  if (!refusal.empty()) ThrowEngineError(range.Operation().c_str(), -4, refusal);
+}
 
 jobject NewJavaBkKnowledge(JNIEnv* env, const VRK_bkKnowledge& source) {
   jobject object = NewJavaObject(env, "tarsk/learning/BkKnowledge", "()V");

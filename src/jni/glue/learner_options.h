@@ -11,7 +11,6 @@
 
 #include <string>
 
-#include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/peer.h"
@@ -30,17 +29,23 @@ void SetOption(JNIEnv* env, jobject self, T Peer::*member, V value, const char* 
   Guard(env, [&] { GetNativePeer<Peer>(env, self)->*member = static_cast<T>(value); }, native);
 }
 
-// Stores a value its range accepts; any other is refused with -4 under the
-// setter's operation ("SetMaxParents"), naming the setting, its setter, the
-// value and the range, and the setting stays as it was.
+// Refuses a value outside the range with -4 under the setter's operation
+// ("SetMaxParents"), naming the setting, its setter, the value and the range.
+void CheckSettingRange(const VRK_settingRange& range, double value);
+
+// Stores a value its range accepts; any other is refused (CheckSettingRange),
+// and the setting stays as it was.
 template <class Peer, class T, class V>
-void SetCheckedOption(JNIEnv* env, jobject self, T Peer::*member, V value, const VRK_settingRange& range) {
-  Guard(env, [&] {
-    Peer* peer = GetNativePeer<Peer>(env, self);
-    std::string refusal = range.RefusalSentence(static_cast<double>(value));
-    if (!refusal.empty()) ThrowEngineError(range.Operation().c_str(), -4, refusal);
-    peer->*member = static_cast<T>(value);
-  });
+void SetCheckedOption(JNIEnv* env, jobject self, T Peer::*member, V value, const VRK_settingRange& range,
+                      const char* native = __builtin_FUNCTION()) {
+  Guard(
+      env,
+      [&] {
+        Peer* peer = GetNativePeer<Peer>(env, self);
+        CheckSettingRange(range, static_cast<double>(value));
+        peer->*member = static_cast<T>(value);
+      },
+      native);
 }
 
 template <class Peer>

@@ -24,6 +24,15 @@ std::string VRK_settingRange::Refusal(double value) const {
   return std::string(what_) + " (" + setter_ + ") is " + text + ": " + range;
 }
 
+std::string VRK_settingRange::FirstRefusal(
+    std::initializer_list<std::pair<const VRK_settingRange*, double>> settings) {
+  for (const auto& setting : settings) {
+    std::string refusal = setting.first->Refusal(setting.second);
+    if (!refusal.empty()) return refusal;
+  }
+  return std::string();
+}
+
 std::string VRK_settingRange::RefusalSentence(double value) const {
   std::string text = Refusal(value);
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));

@@ -7,7 +7,9 @@
 #ifndef TARSK_LEARNING_DATA_SETTING_RANGES_H
 #define TARSK_LEARNING_DATA_SETTING_RANGES_H
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 class VRK_settingRange {
  public:
@@ -26,6 +28,9 @@ class VRK_settingRange {
   // Empty when the value is accepted; else, for instance, "the number of
   // restarts (setIterationCount) is 0: it must be 1 or more".
   std::string Refusal(double value) const;
+  // The refusal of the first setting whose range refuses its value; empty
+  // when every one is accepted.
+  static std::string FirstRefusal(std::initializer_list<std::pair<const VRK_settingRange*, double>> settings);
   // The same as a sentence of its own: "The number of restarts ...".
   std::string RefusalSentence(double value) const;
   // The setter's name ("setIterationCount") and the engine operation its

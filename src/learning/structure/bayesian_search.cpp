@@ -60,15 +60,12 @@ void VRK_bayesianSearch::GetArcConstraints(const VRK_dataset& data,
 }
 
 std::string VRK_bayesianSearch::CheckSettings() const {
-  const std::pair<const VRK_settingRange*, double> settings[] = {
-      {&kMaxParentsRange, maxParents},           {&kMaxSearchTimeRange, maxSearchTime},
-      {&kIterationCountRange, iterationCount},   {&kPriorSampleSizeRange, priorSampleSize},
-      {&kLinkProbabilityRange, linkProbability}, {&kPriorLinkProbabilityRange, priorLinkProbability}};
-  for (const auto& setting : settings) {
-    std::string refusal = setting.first->Refusal(setting.second);
-    if (!refusal.empty()) return refusal;
-  }
-  return std::string();
+  return VRK_settingRange::FirstRefusal({{&kMaxParentsRange, maxParents},
+                                         {&kMaxSearchTimeRange, maxSearchTime},
+                                         {&kIterationCountRange, iterationCount},
+                                         {&kPriorSampleSizeRange, priorSampleSize},
+                                         {&kLinkProbabilityRange, linkProbability},
+                                         {&kPriorLinkProbabilityRange, priorLinkProbability}});
 }
 
 std::string VRK_bayesianSearch::FindForcedParentsBeyondLimit(const VRK_dataset& data) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "learning/data/setting_ranges.h"
+#include "learning/structure/time_limit.h"
 #include "learning/structure/bk_knowledge.h"
 
 class VRK_bsIterationCallback;
@@ -38,8 +39,7 @@ struct VRK_bayesianSearch {
   // prior takes the logarithms of it and of its complement.
   static constexpr VRK_settingRange kMaxParentsRange =
       VRK_settingRange::AtLeast("setMaxParents", "the largest number of parents", 0);
-  static constexpr VRK_settingRange kMaxSearchTimeRange =
-      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
+  static constexpr VRK_settingRange kMaxSearchTimeRange = VRK_timeLimit::kSecondsRange;
   static constexpr VRK_settingRange kIterationCountRange =
       VRK_settingRange::AtLeast("setIterationCount", "the number of restarts", 1);
   static constexpr VRK_settingRange kPriorSampleSizeRange =

@@ -64,13 +64,9 @@ std::string CheckData(const VRK_dataset& data) {
 }  // namespace
 
 std::string VRK_pc::CheckSettings() const {
-  for (const auto& setting : {std::make_pair(&kMaxAdjacencyRange, double(maxAdjacency)),
-                              std::make_pair(&kMaxSearchTimeRange, double(maxSearchTime)),
-                              std::make_pair(&kSignificanceRange, significance)}) {
-    std::string refusal = setting.first->Refusal(setting.second);
-    if (!refusal.empty()) return refusal;
-  }
-  return std::string();
+  return VRK_settingRange::FirstRefusal({{&kMaxAdjacencyRange, maxAdjacency},
+                                         {&kMaxSearchTimeRange, maxSearchTime},
+                                         {&kSignificanceRange, significance}});
 }
 
 int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& pattern, VRK_progress* progress,

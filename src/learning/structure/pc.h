@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "learning/data/setting_ranges.h"
+#include "learning/structure/time_limit.h"
 #include "learning/structure/bk_knowledge.h"
 #include "learning/structure/sep_sets.h"
 
@@ -46,8 +47,7 @@ struct VRK_pc {
   // What each setting may be.
   static constexpr VRK_settingRange kMaxAdjacencyRange =
       VRK_settingRange::AtLeast("setMaxAdjacency", "the largest conditioning set", 0);
-  static constexpr VRK_settingRange kMaxSearchTimeRange =
-      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
+  static constexpr VRK_settingRange kMaxSearchTimeRange = VRK_timeLimit::kSecondsRange;
   static constexpr VRK_settingRange kSignificanceRange =
       VRK_settingRange::UnitInterval("setSignificance", "the significance level", false);
   // Empty, or the refusal of the first setting outside its range.

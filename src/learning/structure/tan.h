@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "learning/data/setting_ranges.h"
+#include "learning/structure/time_limit.h"
 
 class VRK_dataset;
 class VRK_network;
 class VRK_progress;
-class VRK_timeLimit;
 
 struct VRK_mstEdge {
   double weight;
@@ -56,8 +56,7 @@ struct VRK_tan {
 
   // What the time limit may be; the seed takes any value (0 seeds from the
   // clock).
-  static constexpr VRK_settingRange kMaxSearchTimeRange =
-      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
+  static constexpr VRK_settingRange kMaxSearchTimeRange = VRK_timeLimit::kSecondsRange;
 
   // The caller's data set is not changed: the learner works on a copy.
   // The time limit is looked at after each step (the nodes made, the pairs

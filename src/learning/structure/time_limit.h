@@ -10,8 +10,15 @@
 
 #include <string>
 
+#include "learning/data/setting_ranges.h"
+
 class VRK_timeLimit {
  public:
+  // The seconds a learner's limit may be (setMaxSearchTime), one range for
+  // every structure learner: 0 or more, 0 for none.
+  static constexpr VRK_settingRange kSecondsRange =
+      VRK_settingRange::AtLeast("setMaxSearchTime", "the time limit in seconds", 0, "none");
+
   explicit VRK_timeLimit(int seconds) : VRK_timeLimit(seconds, 0.0) {}
   // A limit counted from `ago` seconds before now: what a search does once
   // its limit has passed, without waiting for it.
