@@ -122,6 +122,32 @@ TEST(Guard, JavaHeapExhaustionBecomesTheEnginesMemoryError) {
   EXPECT_EQ(fake.thrownCode, 0);
 }
 
+// A helper whose last parameters are a pack takes its environment as a
+// NativeEnv: its Guard names the native that called it, as the native's own
+// Guard would, where its body runs out of Java heap.
+template <class... Rest>
+jint RunOutOfHeap(NativeEnv at, FakeJniEnv& fake, Rest... rest) {
+  return Guard(
+      at.env,
+      [&]() -> jint {
+        fake.pending = true;
+        fake.pendingOutOfMemory = true;
+        throw JavaExceptionPending();
+      },
+      at.native);
+}
+
+jint Java_tarsk_Probe_lookUp__Ljava_lang_String_2(JNIEnv* env, FakeJniEnv& fake) {
+  return RunOutOfHeap(env, fake, 1, 2.0);
+}
+
+TEST(Guard, AHelperTakingANativeEnvNamesTheNativeThatCalledIt) {
+  FakeJniEnv fake;
+  EXPECT_EQ(Java_tarsk_Probe_lookUp__Ljava_lang_String_2(fake.env(), fake), 0);
+  EXPECT_EQ(fake.thrownCode, -42);
+  EXPECT_EQ(fake.thrownText.rfind(u"TARSK error -42 in function lookUp. ", 0), 0u) << std::string(fake.thrownText.begin(), fake.thrownText.end());
+}
+
 TEST(Guard, MissingExceptionClassLeavesItsJavaError) {
   FakeJniEnv fake;
   fake.failFindClass = true;

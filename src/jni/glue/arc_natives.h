@@ -30,13 +30,17 @@ void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int lay
 // and temporal arcs. The child is resolved first, so that with two unknown
 // identifiers the message names the child.
 template <class Twin, class... Rest>
-auto WithArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, Twin twin, Rest... rest) noexcept {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    return twin(env, self, p, c, rest...);
-  });
+auto WithArcIds(NativeEnv at, jobject self, jstring parent, jstring child, Twin twin, Rest... rest) noexcept {
+  JNIEnv* env = at.env;
+  return Guard(
+      env,
+      [&] {
+        VRK_network* net = GetNetworkPeer(env, self);
+        int c = NodeIdToHandle(env, net, child);
+        int p = NodeIdToHandle(env, net, parent);
+        return twin(env, self, p, c, rest...);
+      },
+      at.native);
 }
 
 // A node's list of linked nodes (parents, children, cost parents, ...), as

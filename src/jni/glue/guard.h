@@ -14,7 +14,10 @@
 //
 // A helper that opens the Guard for the natives calling it takes the name the
 // same way and hands it on: `const char* native = __builtin_FUNCTION()` as its
-// last parameter, and Guard(env, body, native).
+// last parameter, and Guard(env, body, native). A helper whose last
+// parameters are a pack cannot default one after them: it takes its
+// environment as a NativeEnv, which the native's JNIEnv* converts to,
+// bringing the native's name along, and calls Guard(at.env, body, at.native).
 //
 //   JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeCount(JNIEnv* env, jobject self) {
 //     return Guard(env, [&] { return GetNetworkPeer(env, self)->GetNodeCount(); });
@@ -43,6 +46,14 @@
 #include "jni/glue/java_exception.h"
 #include "jni/glue/monitor_scope.h"
 #include "jni/glue/native_call.h"
+
+// A native's environment with the name of the function that passed it (the
+// conversion happens in the exported function's own call).
+struct NativeEnv {
+  NativeEnv(JNIEnv* jni, const char* caller = __builtin_FUNCTION()) noexcept : env(jni), native(caller) {}
+  JNIEnv* env;
+  const char* native;
+};
 
 template <class Body>
 auto Guard(JNIEnv* env, Body&& body, const char* native = __builtin_FUNCTION()) noexcept -> decltype(body()) {
