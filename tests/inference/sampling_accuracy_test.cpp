@@ -15,7 +15,11 @@
 // the nine-node network of seed 70 below (deterministic rows, one finding
 // of probability 0.63) forty runs at different seeds gave standard errors
 // of 3.1 times that bound around a mean within a third of one of them of
-// the exact posterior; its tolerance is four times the bound. (Adaptive
+// the exact posterior; its tolerance is four times the bound. EPIS
+// sampling's weights can pile onto a few samples too: on the random network
+// of another test, 200 runs gave a deviation of 2.6 times logic sampling's,
+// and a run far past the kept seeds met 1.3 times this bound (seed 3000098);
+// it has the same tolerance. (Adaptive
 // importance sampling is also checked
 // against the exact error of the tables it learned, in
 // importance_sampler_test.cpp.) An outcome of
@@ -115,7 +119,7 @@ TEST_P(SamplerAccuracy, PosteriorsWithinStandardErrorsOfEnumeration) {
         std::vector<double> belief = tarsk_test::ValueOf(net, h);
         const std::vector<double>& p = truth[static_cast<size_t>(h)];
         ASSERT_EQ(belief.size(), p.size()) << where;
-        const double spread = code == 6 ? 4 : 1;
+        const double spread = code == 6 || code == 8 ? 4 : 1;
         for (size_t j = 0; j < p.size(); j++) {
           double tolerance = spread * kStandardErrors * std::sqrt(p[j] * (1 - p[j]) / effective) + 1e-12;
           EXPECT_NEAR(belief[j], p[j], tolerance) << where << " node " << h << " outcome " << j;
