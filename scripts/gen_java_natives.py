@@ -328,8 +328,46 @@ def param_kind(t):
     return "*"
 
 
-def javadoc(r, package, docs):
-    """The comment of one native: summary, parameters, result and each refusal it raises."""
+# Texts longer than this are said once, on the first overload of a method; the others link to it.
+LONG_TEXT = 200
+
+
+def link_to(r, package):
+    return "{@link #%s(%s)}" % (r.method, ", ".join(java_type(t, package) for t in r.param_types))
+
+
+def first_sentence(text):
+    m = re.match(r"(.+?[.:])(?:\s|$)", text)
+    return m.group(1) if m and len(m.group(1)) <= LONG_TEXT else None
+
+
+def short_condition(text):
+    """The opening of a refusal's condition, for an overload that links to the whole of it."""
+    m = re.search(r"\s\(|:\s|;\s|, (?:which|where|so|as)\b", text)
+    if m and m.start() <= 140:
+        return text[:m.start()].rstrip(" ,")
+    return " ".join(text.split()[:16]).rstrip(" ,;:") + " \u2026"
+
+
+def refusal_lines(r, package, docs):
+    """The refusal lines of the method that hold for this overload: (line number, refusal)."""
+    _, _, refusals = docs
+    simple = r.java_class.rpartition(".")[2]
+    types = dict(zip(r.param_names, r.param_types))
+    kept = []
+    for line_no, refusal in refusals.get((simple, r.method), []):
+        if refusal[0] == "only":
+            _, name, type_name, refusal = refusal
+            if name not in types or (type_name and java_type(types[name], package) != type_name):
+                continue
+        kept.append((line_no, refusal))
+    return kept
+
+
+def javadoc(r, package, docs, primary=None):
+    """The comment of one native: summary, parameters, result and each refusal it raises. An
+    overload after the method's first (primary) says its long texts by a link to that one, so
+    that each rule is written once."""
     methods, params, refusals = docs
     simple = r.java_class.rpartition(".")[2]
     entry = methods.get((simple, r.method))
@@ -337,6 +375,11 @@ def javadoc(r, package, docs):
         missing_docs.append("%s.%s" % (simple, r.method))
         return []
     summary, returns, overrides = entry
+    shared = set(line_no for line_no, _ in refusal_lines(primary, package, docs)) if primary else set()
+    if primary and len(summary) > LONG_TEXT:
+        opening = first_sentence(summary.split("\\n")[0])
+        summary = ((opening + " " if opening else "") + "The same as " + link_to(primary, package)
+                   + ", whose description holds for this overload too.")
     out = ["    /**"] + ["     * " + html(part).strip() for part in summary.split("\\n")]
     if r.param_names or r.result_type != "V":
         out.append("     *")
@@ -370,11 +413,10 @@ def javadoc(r, package, docs):
         throws.append("when " + ", ".join(first[:-1]) + (" or " if len(first) > 1 else "") + first[-1])
     ops = ops_of(r)
     documented = set()
-    for line_no, refusal in lines:
-        if refusal[0] == "only":
-            _, name, type_name, refusal = refusal
-            if name not in types or (type_name and java_type(types[name], package) != type_name):
-                continue
+    for line_no, refusal in refusal_lines(r, package, docs):
+        if refusal[0] in ("code", "text") and line_no in shared and len(refusal[-1]) > LONG_TEXT:
+            refusal = refusal[:-1] + (short_condition(refusal[-1]) + ", as " + link_to(primary, package)
+                                      + " details",)
         if refusal[0] == "check":
             if refusal[1] in types:
                 throws.append(check_text(CHECKS[refusal[1]], refusal[1], types[refusal[1]]))
@@ -426,6 +468,7 @@ def locks_in_native(r):
 
 def java_block(rows, package, docs):
     lines = []
+    primaries = {}
     for r in rows:
         params = ", ".join("%s %s" % (java_type(t, package), n)
                            for t, n in zip(r.param_types, r.param_names))
@@ -434,7 +477,8 @@ def java_block(rows, package, docs):
         locking = "" if locks_in_native(r) else " synchronized"
         mods = access_of(r) + (" static" if r.static else locking) + " native"
         if access_of(r) != "private":
-            lines += javadoc(r, package, docs)
+            lines += javadoc(r, package, docs, primaries.get(r.method))
+            primaries.setdefault(r.method, r)
         lines.append("    %s %s %s(%s);" % (mods, java_type(r.result_type, package), r.method, params))
     return lines
 

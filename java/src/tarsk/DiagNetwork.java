@@ -352,42 +352,42 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void instantiateObservation(int node, int outcome);
     /**
-     * Records the outcome of an observation: a node of diagnosis type 1. Evidence on a target or an auxiliary node is set on the network ({@link Network#setEvidence(int, int)}); the session takes it into account all the same.
+     * Records the outcome of an observation: The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation, as {@link #instantiateObservation(int, int)} details
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the outcome given is the one other evidence implies already (propagated evidence; "The outcome of node 'O' is implied by the evidence of other nodes already")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as for {@link Network#setEvidence(int, int)}: another outcome of the node itself ("Outcome 'b' of node 'O' contradicts the evidence of other nodes, which implies its outcome 'a'"), through deterministic nodes another node's, or, with relevance reasoning on, one its own table gives probability 0 where its parents are at their evidence ("ERROR: conflicting evidence: outcome [b] of node [O] is impossible: the table of node [O] gives it probability 0 where F = a")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as {@link #instantiateObservation(int, int)} details
      */
     public synchronized native void instantiateObservation(int node, String outcome);
     /**
-     * Records the outcome of an observation: a node of diagnosis type 1. Evidence on a target or an auxiliary node is set on the network ({@link Network#setEvidence(int, int)}); the session takes it into account all the same.
+     * Records the outcome of an observation: The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation, as {@link #instantiateObservation(int, int)} details
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the outcome given is the one other evidence implies already (propagated evidence; "The outcome of node 'O' is implied by the evidence of other nodes already")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as for {@link Network#setEvidence(int, int)}: another outcome of the node itself ("Outcome 'b' of node 'O' contradicts the evidence of other nodes, which implies its outcome 'a'"), through deterministic nodes another node's, or, with relevance reasoning on, one its own table gives probability 0 where its parents are at their evidence ("ERROR: conflicting evidence: outcome [b] of node [O] is impossible: the table of node [O] gives it probability 0 where F = a")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as {@link #instantiateObservation(int, int)} details
      */
     public synchronized native void instantiateObservation(String node, int outcome);
     /**
-     * Records the outcome of an observation: a node of diagnosis type 1. Evidence on a target or an auxiliary node is set on the network ({@link Network#setEvidence(int, int)}); the session takes it into account all the same.
+     * Records the outcome of an observation: The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node, whatever the outcome given ("Node 'E' is an equation node: its evidence is a number (setContEvidence), set on the network: an equation node has no outcomes to observe (and an equation test observed so rates 0 in rankings)")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation, as {@link #instantiateObservation(int, int)} details
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the outcome given is the one other evidence implies already (propagated evidence; "The outcome of node 'O' is implied by the evidence of other nodes already")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as for {@link Network#setEvidence(int, int)}: another outcome of the node itself ("Outcome 'b' of node 'O' contradicts the evidence of other nodes, which implies its outcome 'a'"), through deterministic nodes another node's, or, with relevance reasoning on, one its own table gives probability 0 where its parents are at their evidence ("ERROR: conflicting evidence: outcome [b] of node [O] is impossible: the table of node [O] gives it probability 0 where F = a")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts what other evidence implies, as {@link #instantiateObservation(int, int)} details
      */
     public synchronized native void instantiateObservation(String node, String outcome);
     /**

@@ -306,7 +306,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int addNode(int typeCode, String id);
     /**
-     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a definition that each kind starts from: uniform probabilities in a probability table (and in the leak and the rows the parents set of a noisy-MAX or noisy-adder node), a truth table whose every row names the first outcome, every entry 1 in a utility table and every weight 1 in a multi-attribute utility node, a prior belief of 0.5 in a DeMorgan node, and an equation that sets the node to 0; a decision has no table.
+     * Adds a node of the given type. The same as {@link #addNode(int, String)}, whose description holds for this overload too.
      *
      * @param typeCode the node type code, one of {@link NodeType}
      * @return the new node's handle
@@ -345,14 +345,14 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeType(int node, int typeCode);
     /**
-     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood (a utility, multi-attribute utility or equation node has no outcomes, and the evidence goes); evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The same as {@link #setNodeType(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param typeCode the new type code, one of {@link NodeType}
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}
-     * @throws TARSKException with code -42 ("TARSK error -42 in function setNodeType") when the conversion reads the node's table computed from its parameters (a noisy-MAX node of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names the node and the size ("The table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the 18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold"), and the node stays as it was
+     * @throws TARSKException with code -42 ("TARSK error -42 in function setNodeType") when the conversion reads the node's table computed from its parameters, as {@link #setNodeType(int, int)} details
      */
     public synchronized native void setNodeType(String node, int typeCode);
     /**
@@ -386,7 +386,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void marginalizeNode(int node);
     /**
-     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. The other nodes keep their evidence of every kind and the targets stay, so that the probability of the evidence and the posteriors of the other nodes are those before the call; the node's own evidence goes with it. The new tables are computed by the network's algorithm ({@link #setBayesianAlgorithm(int)}), one update per configuration of a child's new parents: exact with the exact algorithms, estimates with a sampling one. When it fails midway the network keeps the changes made so far, and the message says so.
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. The same as {@link #marginalizeNode(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @throws TARSKException when this object was closed
@@ -394,9 +394,9 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -51 ("TARSK error -51 in function MarginalizeNode") when a child has no probability table, or a new parent would have no outcomes; the message names them
      * @throws TARSKException with code -42 ("TARSK error -42 in function MarginalizeNode") when the children's new tables would not fit in memory
      * @throws TARSKException with code -11 ("TARSK error -11 in function MarginalizeNode") when summing the node out would close a cycle
-     * @throws TARSKException with code -2 ("TARSK error -2 in function MarginalizeNode") when a child is set by intervention ({@link #setControlledValue(int, int)}) and would become a parent of another child, whose new table would read the intervention as an observation; the message names both, and nothing changes (clear the intervention first)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function MarginalizeNode") when a child is set by intervention, as {@link #marginalizeNode(int)} details
      * @throws TARSKException with code -1 ("TARSK error -1 in function MarginalizeNode") when the network's algorithm is polytree propagation and the network has a loop; nothing changes
-     * @throws TARSKException with code -5 ("TARSK error -5 in function MarginalizeNode") when the network's algorithm is a sampling one or loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}) and found no sample or belief for a configuration of a child's new parents whose probability is above 0 (a configuration of probability 0 gets the uniform row the exact algorithms give it); the message names the child and the configuration ("The new table of node Z could not be computed: the sampling algorithm drew no sample that agrees with the configuration W=State0, Y=State1 of its new parents, which has a probability above 0"), and nothing changes
+     * @throws TARSKException with code -5 ("TARSK error -5 in function MarginalizeNode") when the network's algorithm is a sampling one or loopy propagation, as {@link #marginalizeNode(int)} details
      */
     public synchronized native void marginalizeNode(String node);
     /**
@@ -549,7 +549,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
      * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
-     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node: "Cannot add the arc from the utility node 'U' to the chance node 'A': a utility node can have no children but the multi-attribute utility nodes that combine it"), or the nodes' places in a dynamic network forbid it: a plate node's children are plate or terminal nodes, a terminal node's only terminal nodes ("Cannot add the arc from a plate node 'P' to a contemporal node 'C': a plate node has a value in every slice, so its children can only be plate nodes (in the same slice) or terminal nodes (after the last slice); a contemporal or anchor node exists once, outside the slices")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined, as {@link #addArc(int, int)} details
      * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
      */
     public synchronized native void addArc(String parent, String child);
@@ -678,7 +678,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addOutcome(int node, String id);
     /**
-     * Adds an outcome after the last one; the definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does.
+     * Adds an outcome after the last one; the definitions of the node and its children grow to match: The same as {@link #addOutcome(int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param id the new outcome's identifier
@@ -730,7 +730,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(int node, int outcome);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. The same as {@link #deleteOutcome(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -742,7 +742,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(String node, int outcome);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. The same as {@link #deleteOutcome(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -754,7 +754,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(int node, String outcome);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. The same as {@link #deleteOutcome(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -779,7 +779,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0"). For a CPT or truth table node outside a dynamic network, without likelihoods, intervention or implied outcome, whose finding (if it has one) is on an outcome kept and whose children are CPT, truth table or decision nodes, the call costs time in proportion to the tables it changes (a million new outcomes of a node without parents took under a second); otherwise the edits are made one by one, each costing as much as the tables it changes, so that a list of n outcomes costs n times that (20,000 new outcomes of a node with likelihoods took 0.06 s, 80,000 took 0.55 s).
+     * Replaces a node's outcomes at once: The same as {@link #setOutcomes(int, String[], int[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param ids the outcome identifiers, in their new order
@@ -787,7 +787,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed, ids is null or map is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain; the message names it), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have; the message says which
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier, as {@link #setOutcomes(int, String[], int[])} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
      */
     public synchronized native void setOutcomes(String node, String[] ids, int[] map);
@@ -813,7 +813,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or id is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier ("Cannot rename outcome 0 of node 'A': the identifier 'x&lt;y' is invalid - it should start with a letter and contain only letters, digits and underscores"; a character beyond ASCII that is no letter is named: "...; U+FFFE, a non-character, is no letter"), or another outcome of the node has it ("... outcome 1 has the identifier 'State1' already")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier, as {@link #setOutcomeId(int, int, String)} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes), the message says so
      */
     public synchronized native void setOutcomeId(String node, int outcome, String id);
@@ -850,7 +850,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getOutcomeIds(int node);
     /**
-     * Lists a node's outcomes in order. A list of a million outcomes comes back in a fraction of a second (0.04 to 1 s measured on a loaded machine), most of it the Java collector's work on the million new strings: Java making the same strings itself takes about as long.
+     * Lists a node's outcomes in order. The same as {@link #getOutcomeIds(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the outcome identifiers
@@ -1065,7 +1065,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeDefinition(int node, double[] table);
     /**
-     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked (the update reads a deterministic node's row that is not one outcome, a single 1 and zeros elsewhere, as probabilities, and the native formats, which name one outcome per row, refuse to write it).
+     * Sets a node's definition table: The same as {@link #setNodeDefinition(int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
@@ -1107,13 +1107,13 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeValue(int node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). For an influence diagram, a cell holding the undefined-value marker 2^-1021 (4.450147717014403e-308; compare with ==) has no belief or expected utility: its configuration of the indexing parents is impossible given the evidence, or it was not evaluated (a sampling algorithm drew no useful sample for it). There a node with evidence has one cell per outcome, 1 at its outcome, and no indexing parents. A plate node of a dynamic network gives its value in every time slice, one block per slice with slice 0 first: the slice varies slowest and the outcome (or interval) fastest, so that outcome k of slice s is entry s times the outcome count plus k. A dynamic influence diagram whose plate values depend on its decisions and observations is not solved (see {@link #updateBeliefs()}); a node outside the plate keeps the indexing parents outside the plate its value depends on.
+     * Gets a node's value after an update: The same as {@link #getNodeValue(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the value table; an invalid value raises an exception
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it"), or the last update solved the diagram with the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), which values the first decision without evidence alone: a later decision says so ("Value not valid - node 'Buy': the best-policy algorithm (influence-diagram algorithm 1) recommends a choice for the first decision without evidence, 'Test', and gives the later decisions no value; Cooper's algorithm (influence-diagram algorithm 0, setInfluenceDiagramAlgorithm) gives every decision its policy"), and a chance or utility node without evidence that this algorithm "computes no belief or expected utility" and Cooper's algorithm computes them, or the last update solved the diagram with Cooper's algorithm and the node is a decision on which no utility depends, which gets no policy ("Value not valid - node 'Wait': it has no policy because no utility depends on it (neither directly nor through what is observed before a later decision): every choice is worth the same"; "...: the network has no utility node" without one)
+     * @throws TARSKException when the value is not valid, as {@link #getNodeValue(int)} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(String node);
@@ -1223,7 +1223,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isValueValid(int node);
     /**
-     * Tells whether a node's value is up to date with the evidence and the model. With relevance reasoning on, a change makes stale the values it can affect; in a dynamic network every value connected to the change through ordinary or temporal arcs (a change of a temporal table, every value), and in an influence diagram that was solved, every value without evidence, since a solved value answers for the whole scenario.
+     * Tells whether a node's value is up to date with the evidence and the model. The same as {@link #isValueValid(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return true when the value is valid
@@ -1317,7 +1317,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getValueIndexingParents(int node);
     /**
-     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first, in the order the solver takes them: each decision after the decisions it descends from, decisions that no path orders by identifier (numbers in them counted as numbers), and before each decision the nodes first observed then, causes first, the others by identifier; so the same network indexes its values alike however it was built or read. None while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first, in the order the solver takes them: The same as {@link #getValueIndexingParents(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the indexing nodes' handles
@@ -1460,7 +1460,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isNoisySynchronized(int node);
     /**
-     * Tells whether a noisy-MAX node's expanded table is in step with its parameters. The engine always keeps it in step, so the answer is true for every node, whatever its type, and the node is not looked at.
+     * Tells whether a noisy-MAX node's expanded table is in step with its parameters. The same as {@link #isNoisySynchronized(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return true
@@ -1518,7 +1518,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
-     * @throws TARSKException with code -42 ("TARSK error -42 in function getNoisyExpandedDefinition") when the table would have more entries than one table can hold (more than 2147483647) or more bytes than the memory left: the message names the node and the size ("The table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the 18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold")
+     * @throws TARSKException with code -42 ("TARSK error -42 in function getNoisyExpandedDefinition") when the table would have more entries than one table can hold, as {@link #getNoisyExpandedDefinition(int)} details
      */
     public synchronized native double[] getNoisyExpandedDefinition(String node);
     /**
@@ -1563,7 +1563,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      * @throws TARSKException when the array does not hold one number per parameter ("Invalid Henrion probabilities array size for node 'X': expected 8 and got 6")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function SetHenrionProbabilities") when no parameters give the form, and the parameters stay as they were: a row holds a NaN, an infinite or a negative number or does not sum to 1, a row of a parent's distinguished outcome is not 0, ..., 0, 1, or a row puts more probability on the higher outcomes than the leak row does; the message names the node and the row ("Node 'X': row 0 of its parameters in Henrion form sums to 0.6 instead of 1")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetHenrionProbabilities") when no parameters give the form, and the parameters stay as they were, as {@link #setNoisyHenrionDefinition(int, double[])} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetHenrionProbabilities") when the node's stored parameters cannot be converted from this form (a stored row of a distinguished outcome is not 0, ..., 0, 1)
      */
     public synchronized native void setNoisyHenrionDefinition(String node, double[] values);
@@ -1578,7 +1578,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTarget(int node, boolean on);
     /**
-     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets), from the evidence they depend on. That evidence is found by following the arcs from the target both ways, except an arc out of a node with an observation or a controlled value set on the network (its children take its outcome as given, whatever the probability of that outcome) and an arc into a node that is no target, has no evidence set on it and only such nodes below it: the evidence of the nodes reached counts, virtual evidence ({@link #setVirtualEvidence(int, double[])}) as observations do, and so does the target's own. An outcome that other evidence implies (propagated evidence, see {@link #isPropagatedEvidence(int)}) counts as no evidence, since the evidence that implies it says all it says: it cuts no arc, so where C = s1 implies its copy X = s1, an observation of X's child that is impossible given X = s1 is evidence that a target X, or a target beyond X, depends on, and the update fails with -43; and it keeps no node, so an implied node with nothing set below it ties no target to the evidence on its other side. A target with evidence shows its outcome, and the evidence of the nodes reached from it (on its parents' side) counts too. Evidence no target depends on is left out: when it is impossible, the update still answers the targets, while {@link #probEvidence()} is 0 and an update without targets fails with -43.
+     * Makes a node a target, or not: The same as {@link #setTarget(int, boolean)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param on true to make it a target
@@ -1624,40 +1624,40 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(int node, int outcome);
     /**
-     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. On a plate node of a dynamic network it is the evidence of slice 0, as {@link #setTemporalEvidence(int, int, int)} for slice 0; later slices take theirs through that method. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. The same as {@link #setEvidence(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException when the node has no outcomes: an equation node takes a number as evidence, through {@link #setContEvidence(int, double)} ("Invalid outcome index 0 for node 'E': an equation node has no outcomes (its evidence is a number: setContEvidence)")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when with relevance reasoning on, the outcome contradicts the evidence already set, whatever the order in which the findings are set: its own table gives it probability 0 where the node's parents are at their evidence, observed or implied ("ERROR: conflicting evidence: outcome [x] of node [X] is impossible: the table of node [X] gives it probability 0 where P = p", naming the parents' outcomes under which it does, or saying "in every row, whatever its parents"; a node without parents, its table alone), other evidence implies another outcome of the node ("Outcome 'x1' of node 'X' contradicts the evidence of other nodes, which implies its outcome 'x0'"), or through deterministic nodes the outcome implies one that another node's evidence rules out, or outcomes that leave some node, this one among them, at an outcome its table gives probability 0 where its parents are at theirs (with A -&gt; B, B = b2 exactly when A = a0, and C, whose table gives c1 only where A = a0 and B is not b2, C = c1 implies A = a0 and so B = b2: it is refused alone, after A = a0 as after any other findings: "ERROR: conflicting evidence: outcome [c1] of node [C] is impossible: the table of node [C] gives it probability 0 where B = b2 (implied by other evidence), A = a0 (implied by other evidence)"), nothing being set; an observation that replaces an intervention on the node puts the node back among its causes, and is refused, keeping the intervention, when the other evidence contradicts itself without the intervention ("A finding on node 'B' cannot replace its intervention: without the intervention the other evidence contradicts itself (the intervention is kept)"), or when the evidence with the observation contradicts itself as the same findings set afresh would. With relevance reasoning off the tables are not consulted as a finding is set (only an outcome implied before, and still held, refuses another): evidence of probability 0 is refused by the update instead (-43)
-     * @throws TARSKException with code -42 ("TARSK error -42 in function SetEvidence") when working out what the finding implies reads the table of a child computed from its parameters (a noisy-MAX child of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names that node and the size, and no evidence is set
+     * @throws TARSKException when the node has no outcomes, as {@link #setEvidence(int, int)} details
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when with relevance reasoning on, the outcome contradicts the evidence already set, whatever the order in which the findings are set, as {@link #setEvidence(int, int)} details
+     * @throws TARSKException with code -42 ("TARSK error -42 in function SetEvidence") when working out what the finding implies reads the table of a child computed from its parameters, as {@link #setEvidence(int, int)} details
      */
     public synchronized native void setEvidence(String node, int outcome);
     /**
-     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. On a plate node of a dynamic network it is the evidence of slice 0, as {@link #setTemporalEvidence(int, int, int)} for slice 0; later slices take theirs through that method. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. The same as {@link #setEvidence(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when with relevance reasoning on, the outcome contradicts the evidence already set, whatever the order in which the findings are set: its own table gives it probability 0 where the node's parents are at their evidence, observed or implied ("ERROR: conflicting evidence: outcome [x] of node [X] is impossible: the table of node [X] gives it probability 0 where P = p", naming the parents' outcomes under which it does, or saying "in every row, whatever its parents"; a node without parents, its table alone), other evidence implies another outcome of the node ("Outcome 'x1' of node 'X' contradicts the evidence of other nodes, which implies its outcome 'x0'"), or through deterministic nodes the outcome implies one that another node's evidence rules out, or outcomes that leave some node, this one among them, at an outcome its table gives probability 0 where its parents are at theirs (with A -&gt; B, B = b2 exactly when A = a0, and C, whose table gives c1 only where A = a0 and B is not b2, C = c1 implies A = a0 and so B = b2: it is refused alone, after A = a0 as after any other findings: "ERROR: conflicting evidence: outcome [c1] of node [C] is impossible: the table of node [C] gives it probability 0 where B = b2 (implied by other evidence), A = a0 (implied by other evidence)"), nothing being set; an observation that replaces an intervention on the node puts the node back among its causes, and is refused, keeping the intervention, when the other evidence contradicts itself without the intervention ("A finding on node 'B' cannot replace its intervention: without the intervention the other evidence contradicts itself (the intervention is kept)"), or when the evidence with the observation contradicts itself as the same findings set afresh would. With relevance reasoning off the tables are not consulted as a finding is set (only an outcome implied before, and still held, refuses another): evidence of probability 0 is refused by the update instead (-43)
-     * @throws TARSKException with code -42 ("TARSK error -42 in function SetEvidence") when working out what the finding implies reads the table of a child computed from its parameters (a noisy-MAX child of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names that node and the size, and no evidence is set
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when with relevance reasoning on, the outcome contradicts the evidence already set, whatever the order in which the findings are set, as {@link #setEvidence(int, int)} details
+     * @throws TARSKException with code -42 ("TARSK error -42 in function SetEvidence") when working out what the finding implies reads the table of a child computed from its parameters, as {@link #setEvidence(int, int)} details
      */
     public synchronized native void setEvidence(int node, String outcome);
     /**
-     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. On a plate node of a dynamic network it is the evidence of slice 0, as {@link #setTemporalEvidence(int, int, int)} for slice 0; later slices take theirs through that method. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. The same as {@link #setEvidence(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when with relevance reasoning on, the outcome contradicts the evidence already set, whatever the order in which the findings are set: its own table gives it probability 0 where the node's parents are at their evidence, observed or implied ("ERROR: conflicting evidence: outcome [x] of node [X] is impossible: the table of node [X] gives it probability 0 where P = p", naming the parents' outcomes under which it does, or saying "in every row, whatever its parents"; a node without parents, its table alone), other evidence implies another outcome of the node ("Outcome 'x1' of node 'X' contradicts the evidence of other nodes, which implies its outcome 'x0'"), or through deterministic nodes the outcome implies one that another node's evidence rules out, or outcomes that leave some node, this one among them, at an outcome its table gives probability 0 where its parents are at theirs (with A -&gt; B, B = b2 exactly when A = a0, and C, whose table gives c1 only where A = a0 and B is not b2, C = c1 implies A = a0 and so B = b2: it is refused alone, after A = a0 as after any other findings: "ERROR: conflicting evidence: outcome [c1] of node [C] is impossible: the table of node [C] gives it probability 0 where B = b2 (implied by other evidence), A = a0 (implied by other evidence)"), nothing being set; an observation that replaces an intervention on the node puts the node back among its causes, and is refused, keeping the intervention, when the other evidence contradicts itself without the intervention ("A finding on node 'B' cannot replace its intervention: without the intervention the other evidence contradicts itself (the intervention is kept)"), or when the evidence with the observation contradicts itself as the same findings set afresh would. With relevance reasoning off the tables are not consulted as a finding is set (only an outcome implied before, and still held, refuses another): evidence of probability 0 is refused by the update instead (-43)
-     * @throws TARSKException with code -42 ("TARSK error -42 in function SetEvidence") when working out what the finding implies reads the table of a child computed from its parameters (a noisy-MAX child of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names that node and the size, and no evidence is set
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when with relevance reasoning on, the outcome contradicts the evidence already set, whatever the order in which the findings are set, as {@link #setEvidence(int, int)} details
+     * @throws TARSKException with code -42 ("TARSK error -42 in function SetEvidence") when working out what the finding implies reads the table of a child computed from its parameters, as {@link #setEvidence(int, int)} details
      */
     public synchronized native void setEvidence(String node, String outcome);
     /**
@@ -1746,7 +1746,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isPropagatedEvidence(int node);
     /**
-     * Tells whether a node's evidence is implied by other evidence through deterministic nodes (entries of 0 in the tables). With relevance reasoning and its deterministic propagation on, two rules are applied until neither gives more: a node's outcome is implied when its known parents give every other outcome probability 0 (at least one parent known; only an entry that is exactly 0 rules an outcome out: a row (1 - 1e-20, 1e-20), stored as (1.0, 1e-20), implies nothing), and a parent's outcome when, given the node's evidence and the evidence of all the node's other parents, every other outcome of that parent has probability 0. Each rule reads one node and its parents with all the evidence they hold, so what is found does not depend on the order of the parents or of the findings; an outcome that only several tables together imply is not found (the posteriors are exact either way). The same rules find contradictions: an outcome implied for a node that holds another, or a node and its parents at outcomes (set or implied) that its table gives probability 0 (a root at an outcome its own table rules out among them); a finding that leads to one is refused ({@link #setEvidence(int, int)}), whatever the order in which the findings are set. An implied outcome separates nothing: the values beyond it go stale with any change on its other side, as the evidence that implies it, which may be impossible where no rule shows it, says all it says ({@link #setTarget(int, boolean)}); the node's own value shows its implied outcome. Evidence set by the user on the node, or a controlled value, is not propagated evidence.
+     * Tells whether a node's evidence is implied by other evidence through deterministic nodes (entries of 0 in the tables). The same as {@link #isPropagatedEvidence(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return true when it is
@@ -1811,7 +1811,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setVirtualEvidence(int node, double[] likelihoods);
     /**
-     * Sets virtual evidence: a likelihood for each outcome of a node. It replaces the node's observation or intervention; evidence propagated to the node stays beside it, and where the likelihood of the propagated outcome is 0 the evidence is impossible: {@link #probEvidence()} gives 0 and {@link #updateBeliefs()} refuses it, unless there are targets and none depends on it ({@link #setTarget(int, boolean)}); the node then has no posterior, and its value stays invalid (as that of a node whose likelihoods rule out every outcome its table allows) until the likelihoods or the implied outcome go.
+     * Sets virtual evidence: The same as {@link #setVirtualEvidence(int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
@@ -1878,7 +1878,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(int node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention: The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -1886,11 +1886,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count), which the message names ("Cannot control node 'C': its descendant 'E' is observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of 'E' first)")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed, as {@link #setControlledValue(int, int)} details
      */
     public synchronized native void setControlledValue(String node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention: The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -1898,11 +1898,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count), which the message names ("Cannot control node 'C': its descendant 'E' is observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of 'E' first)")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed, as {@link #setControlledValue(int, int)} details
      */
     public synchronized native void setControlledValue(int node, String outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention: The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -1910,7 +1910,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count), which the message names ("Cannot control node 'C': its descendant 'E' is observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of 'E' first)")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed, as {@link #setControlledValue(int, int)} details
      */
     public synchronized native void setControlledValue(String node, String outcome);
     /**
@@ -2633,7 +2633,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setRanked(int node, boolean flag);
     /**
-     * Sets whether an observation node is ranked among the tests of a diagnosis session. Only an observation (diagnosis type 1) can be ranked; clearing the flag is taken on any node. A node made a target or an auxiliary node afterwards keeps the flag, which diagnosis then ignores and files do not keep.
+     * Sets whether an observation node is ranked among the tests of a diagnosis session. The same as {@link #setRanked(int, boolean)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param flag true to switch it on, false to switch it off
@@ -2671,7 +2671,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setMandatory(int node, boolean flag);
     /**
-     * Sets whether an observation must be made before a diagnosis ranks tests. Only an observation (diagnosis type 1) can be made mandatory; clearing the flag is taken on any node. A node made a target or an auxiliary node afterwards keeps the flag, which diagnosis then ignores and files do not keep.
+     * Sets whether an observation must be made before a diagnosis ranks tests. The same as {@link #setMandatory(int, boolean)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param flag true to switch it on, false to switch it off
@@ -2933,7 +2933,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomeLabel(int node, int outcome, String text);
     /**
-     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
+     * Sets an outcome's label, its short display text; the empty text removes it. The same as {@link #setOutcomeLabel(int, int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -2945,7 +2945,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomeLabel(String node, int outcome, String text);
     /**
-     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
+     * Sets an outcome's label, its short display text; the empty text removes it. The same as {@link #setOutcomeLabel(int, int, String)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -2957,7 +2957,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomeLabel(int node, String outcome, String text);
     /**
-     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
+     * Sets an outcome's label, its short display text; the empty text removes it. The same as {@link #setOutcomeLabel(int, int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -3030,7 +3030,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setFaultOutcome(int node, int outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores). A diagnosis session open on the network collects its faults when it starts and restarts: an outcome marked later is a fault of the session once it restarts, and one of its faults unmarked (or its node made other than a target) makes the session refuse every call but {@link DiagNetwork#restart()}, which drops that fault.
+     * Marks an outcome as a fault that diagnosis looks for, or not. The same as {@link #setFaultOutcome(int, int, boolean)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -3039,11 +3039,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
-     * @throws TARSKException when the mark is to be set and the node is no target ("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with setNodeDiagType(node, 0) before marking its fault outcomes"); the outcome stays unmarked
+     * @throws TARSKException when the mark is to be set and the node is no target, as {@link #setFaultOutcome(int, int, boolean)} details
      */
     public synchronized native void setFaultOutcome(String node, int outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores). A diagnosis session open on the network collects its faults when it starts and restarts: an outcome marked later is a fault of the session once it restarts, and one of its faults unmarked (or its node made other than a target) makes the session refuse every call but {@link DiagNetwork#restart()}, which drops that fault.
+     * Marks an outcome as a fault that diagnosis looks for, or not. The same as {@link #setFaultOutcome(int, int, boolean)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -3052,11 +3052,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
-     * @throws TARSKException when the mark is to be set and the node is no target ("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with setNodeDiagType(node, 0) before marking its fault outcomes"); the outcome stays unmarked
+     * @throws TARSKException when the mark is to be set and the node is no target, as {@link #setFaultOutcome(int, int, boolean)} details
      */
     public synchronized native void setFaultOutcome(int node, String outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores). A diagnosis session open on the network collects its faults when it starts and restarts: an outcome marked later is a fault of the session once it restarts, and one of its faults unmarked (or its node made other than a target) makes the session refuse every call but {@link DiagNetwork#restart()}, which drops that fault.
+     * Marks an outcome as a fault that diagnosis looks for, or not. The same as {@link #setFaultOutcome(int, int, boolean)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -3065,7 +3065,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
-     * @throws TARSKException when the mark is to be set and the node is no target ("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with setNodeDiagType(node, 0) before marking its fault outcomes"); the outcome stays unmarked
+     * @throws TARSKException when the mark is to be set and the node is no target, as {@link #setFaultOutcome(int, int, boolean)} details
      */
     public synchronized native void setFaultOutcome(String node, String outcome, boolean flag);
     /**
@@ -3551,14 +3551,14 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalType(int node, int type);
     /**
-     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). Set the types of a dynamic network's nodes before its arcs: {@link #addArc(int, int)} refuses an arc between types it cannot join, and a node's arcs forbid some types (below), so that with the arcs in place the types must be set from the children up (a child made a plate node before its parent). The first type other than contemporal given on a network without a dynamic part gives it one, of 10 slices ({@link #getSliceCount()}); a refusal leaves the network as it was.
+     * Sets a node's place in time: The same as {@link #setNodeTemporalType(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param type the temporal type
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3 ("Cannot give node 'A' the temporal type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type; the message names the neighbour in the way and the rule ("Node 'A' cannot become a plate node: its child 'B' is a contemporal node, and a plate node's children must be plate or terminal nodes"), or says that a plate node with temporal arcs cannot leave the plate
+     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type, as {@link #setNodeTemporalType(int, int)} details
      */
     public synchronized native void setNodeTemporalType(String node, int type);
     /**
@@ -3575,7 +3575,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addTemporalArc(int parent, int child, int order);
     /**
-     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order. A refusal leaves the network as it was (a network without a dynamic part, whose nodes are all outside the plate, keeps none).
+     * Adds a temporal arc: The same as {@link #addTemporalArc(int, int, int)}, whose description holds for this overload too.
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
@@ -3583,7 +3583,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node ("Cannot add the temporal arc from 'A' to 'B': node 'A' is a contemporal node, and temporal arcs join plate nodes only"), the order is below 1, or the arc exists already; the message says which
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node, as {@link #addTemporalArc(int, int, int)} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
      */
     public synchronized native void addTemporalArc(String parent, String child, int order);
@@ -3600,7 +3600,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteTemporalArc(int parent, int child, int order);
     /**
-     * Deletes a temporal arc. A refusal leaves the network as it was: a network without a dynamic part has no temporal arc, so the call is refused there and the network still has no dynamic part ({@link #getSliceCount()} 0).
+     * Deletes a temporal arc. The same as {@link #deleteTemporalArc(int, int, int)}, whose description holds for this overload too.
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
@@ -3712,7 +3712,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getTemporalParents(int node, int order);
     /**
-     * Lists a node's parents over temporal arcs of one order. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0, {@link #getMaxTemporalOrder()} 0).
+     * Lists a node's parents over temporal arcs of one order. The same as {@link #getTemporalParents(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -3734,7 +3734,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
+     * Lists a node's parents as they are in the unrolled network: The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param order the largest temporal order included (without it, every order)
@@ -3745,7 +3745,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(String node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
+     * Lists a node's parents as they are in the unrolled network: The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @return the parents with their orders
@@ -3755,7 +3755,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. Like every getter it leaves the network as it was, also when it refuses: a network without a dynamic part keeps none ({@link #getSliceCount()} 0).
+     * Lists a node's parents as they are in the unrolled network: The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the parents with their orders
@@ -3966,7 +3966,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(int node, int slice, int outcome);
     /**
-     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). Evidence in a later slice makes stale the value of every plate node connected to this one through ordinary or temporal arcs, and of every node without evidence among those connected; in slice 0 it makes stale what ordinary evidence does.
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). The same as {@link #setTemporalEvidence(int, int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
@@ -3979,7 +3979,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(String node, int slice, int outcome);
     /**
-     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). Evidence in a later slice makes stale the value of every plate node connected to this one through ordinary or temporal arcs, and of every node without evidence among those connected; in slice 0 it makes stale what ordinary evidence does.
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). The same as {@link #setTemporalEvidence(int, int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
@@ -3992,7 +3992,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(int node, int slice, String outcome);
     /**
-     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). Evidence in a later slice makes stale the value of every plate node connected to this one through ordinary or temporal arcs, and of every node without evidence among those connected; in slice 0 it makes stale what ordinary evidence does.
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). The same as {@link #setTemporalEvidence(int, int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
@@ -4057,7 +4057,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice"), or neither an equation node nor a node with intervals ("Node 'A' takes no number as evidence: ...")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node, as {@link #setTemporalContEvidence(int, int, double)} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
@@ -4107,7 +4107,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
-     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3"): no temporal arc of that order, or a definition without a table (equation, decision, DeMorgan and CAST nodes)
+     * @throws TARSKException when the node has no table for that order, as {@link #getNodeTemporalDefinition(int, int)} details
      */
     public synchronized native double[] getNodeTemporalDefinition(String node, int order);
     /**
@@ -4128,7 +4128,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalDefinition(int node, int order, double[] values);
     /**
-     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters, each row a distribution over the node's outcomes, checked as an update checks the node's own table. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
+     * Sets a plate node's definition for the temporal arcs of one order (1 or more): The same as {@link #setNodeTemporalDefinition(int, int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -4138,7 +4138,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
      * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3")
      * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 8 and got 4", for a noisy-MAX node followed by how its parameters are laid out)
-     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalDefinition") when a row holds a NaN, an infinite or a negative number or does not sum to 1; nothing is stored, and the message names the node, the row and the order ("Node 'X': row 1 of its probability table for order 1 sums to 0.9 instead of 1")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalDefinition") when a row holds a NaN, an infinite or a negative number or does not sum to 1, as {@link #setNodeTemporalDefinition(int, int, double[])} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0
      * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when the order is 0 for a noisy-MAX node
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalCiWeights") when a noisy-MAX node has no parameters for the order
@@ -4265,7 +4265,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or equation is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent; the message ends in "Invalid equation, error at position 4: " and what is wrong; the conditional binds more loosely than '=', so a conditional right side needs parentheses ("... Toplevel '=' sign missing in equation: '?:' binds more loosely than '=', so the conditional needs parentheses, as in y = (c ? a : b)")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent, as {@link #setNodeEquation(int, String)} details
      */
     public synchronized native void setNodeEquation(String node, String equation);
     /**
@@ -4352,7 +4352,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per configuration of the decision parents ("Wrong vector size"), or an expression cannot be parsed ("Can't parse expression at index 0, error at position 2: ...")
-     * @throws TARSKException with code -1 ("TARSK error -1 in function SetExpressions") when an expression parses but names no utility or multi-attribute utility node outside the node's descendants ("Invalid expression at index 0: unknown identifier") or draws random numbers ("... Random number generators not allowed")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetExpressions") when an expression parses but names no utility or multi-attribute utility node outside the node's descendants, as {@link #setMauExpressions(int, String[])} details
      */
     public synchronized native void setMauExpressions(String node, String[] expressions);
     /**
@@ -4475,7 +4475,7 @@ public class Network extends Wrapper {
      */
     public synchronized native DiscretizationInterval[] getNodeEquationDiscretization(String node);
     /**
-     * Discretizes an equation node into intervals of equal width between its bounds. Rows that no sample fills are spread evenly, as {@link #setNodeEquationDiscretization(int, DiscretizationInterval[])} says.
+     * Discretizes an equation node into intervals of equal width between its bounds. The same as {@link #setNodeEquationUniformDiscretization(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param count the number of intervals
@@ -4488,7 +4488,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationUniformDiscretization(String node, int count);
     /**
-     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization. When, for a configuration of the parents' intervals, no sample of the equation is a number within the node's bounds (the square root of a parent interval below 0, values always beyond the bounds), that row of the node's discretized table is spread evenly over its intervals, and the update logs "Discretization problem in node y: ... CPT configs with no valid samples: 2 of 4" in the network's log (see {@link #redirectLog(String)}). Such a row does not rule that parent configuration out: with evidence on the node, the parents keep some probability on values the equation cannot map to it (with y = Sqrt(x) observed, x keeps probability below 0).
+     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization. The same as {@link #setNodeEquationDiscretization(int, DiscretizationInterval[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param intervals the intervals in ascending order of their upper bounds, or null for none
@@ -4503,7 +4503,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationDiscretization(String node, DiscretizationInterval[] intervals);
     /**
-     * Observes a number at a node: a discrete node with intervals takes the outcome of the interval that holds it; an equation node takes it as it is where the update samples the network, but where the update answers through the node's discretization (evidence below an equation node that varies, or a discrete child; then {@link #isValueDiscretized(int)} tells true) only the interval that holds the number counts, so that two numbers of one interval give the same posteriors. Where the update would sample the network, a number that a deterministic equation of parents with known values (observed, or deterministic in observed ones) does not give, lying outside the interval of the value it does give, is evidence of probability 0, as is a discrete outcome such parents give probability 0: the update answers through the discretization instead, which refuses it (-43) as it refuses any impossible evidence. An equation node with intervals takes only a number within their span; one without intervals takes any finite number (should an update then give it intervals, a number beyond its bounds counts as the interval at that end). The node's value shows the number at once and after every update: it is valid, its mean is the number, and when it holds interval probabilities they are 1 at the number's interval.
+     * Observes a number at a node: The same as {@link #setContEvidence(int, double)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param value the number observed
@@ -4511,7 +4511,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node (for an equation node with intervals: outside their span, "The number 100 lies outside the intervals of node 'y', which span -4 to 4")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the interval's outcome contradicts the evidence already set, as for {@link #setEvidence(int, int)}: with relevance reasoning on, also where the node's own table gives it probability 0 given its parents' evidence ("ERROR: conflicting evidence: outcome [x] of node [X] is impossible: the table of node [X] gives it probability 0 where P = p")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the interval's outcome contradicts the evidence already set, as {@link #setContEvidence(int, double)} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
@@ -5084,12 +5084,12 @@ public class Network extends Wrapper {
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused, and its message says so as a descriptor other than 1 and 2 does), and a copy made by {@link #cloneme()} sends its messages where this network sends them.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: The same as {@link #redirectLog(String)}, whose description holds for this overload too.
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
      * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason); the log stays as it was
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2, 0 too ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid; a redirection cannot be ended, only replaced by another (a file, 1 for standard output, 2 for standard error); it lasts until the network is closed, and the network keeps no messages meanwhile")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2, 0 too, as {@link #redirectLog(String)} details
      */
     public synchronized native void redirectLog(int descriptor);
     /**
@@ -5132,7 +5132,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
-     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own ("Cannot rename node 'A' to 'B': another node has that identifier"). ({@link #addNode(int, String)} answers an identifier in use with -2.)
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier, as {@link #setNodeId(int, String)} details
      */
     public synchronized native void setNodeId(String node, String identifier);
     /**
@@ -5253,7 +5253,7 @@ public class Network extends Wrapper {
      */
     public synchronized native AnnealedMapResults annealedMap(int[] nodes, AnnealedMapTuning tuning);
     /**
-     * Searches, by simulated annealing, for the most probable configuration of the given nodes given all the evidence. All the network's evidence counts: findings, interventions ({@link #setControlledValue(int, int)}: they say nothing of their node's causes) and likelihoods ({@link #setVirtualEvidence(int, double[])}), which are evidence as {@link #probEvidence()} counts them. A node given may hold likelihoods, which weigh its outcomes, or an outcome that other evidence implies ({@link #isPropagatedEvidence(int)}), which is then its answer; a node with a finding or an intervention of its own is refused (-2). The answer's probability is P(configuration | e) given all that evidence, and its second score the probability of the evidence P(e) as {@link #probEvidence()} gives it; evidence of probability 0, which leaves the first undefined, is refused (-43). A tuning replaces the network's tuning for this and every later search. The order of the nodes given changes neither the search nor the answer, whose outcomes follow that order: with a tuning's {@code randSeed}, the same nodes in any order give the same configuration. The search is stochastic and does not promise the most probable configuration; it promises this: the configuration it returns has a probability above 0 given the evidence, the probability it reports is that configuration's own (computed at the end from the probability of the evidence with and without the configuration, as {@link #probEvidence()} computes it, also where a sampling algorithm gave the beliefs that steered the search; for evidence of probability below the smallest normal double, about 2.2e-308, it is the product of the ratios of the beliefs the search moved by, as exact as those beliefs), and, unless the climb below reaches its bound, no change of a single node's outcome makes it more probable. The search ends with that climb from the most probable configuration it met, changing one node at a time to the node's most probable outcome given the others while that raises the probability, until a sweep over the nodes changes nothing or after {@code iStopSteps} + 1 sweeps (a bound for the sampling algorithms, whose noise can look like a gain; with an exact belief update the climb has taken one or two sweeps on the reference networks). A better configuration that differs in two or more nodes can be missed, less often with a longer schedule (more sweeps per temperature, {@code numCycle}; a slower cooling, {@code speed} nearer 1; more steps without improvement before it stops, {@code iStopSteps}). The search never moves to a configuration the evidence makes impossible, so a better configuration that single-node changes reach only through impossible ones is not found, however long the search. Under loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}), whose beliefs can give an outcome the rest of the configuration rules out a probability above 0, each move the search makes is checked by one more update of every node, and a move that update finds impossible is not made.
+     * Searches, by simulated annealing, for the most probable configuration of the given nodes given all the evidence. The same as {@link #annealedMap(int[], AnnealedMapTuning)}, whose description holds for this overload too.
      *
      * @param nodes the nodes
      * @param tuning the search's tuning, or null for the network's
@@ -5261,8 +5261,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or nodes is null
      * @throws TARSKException when no node has one of the identifiers ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetAnnealedMapTuning") when the tuning is not valid; the message says what a valid one is, and nothing changes
-     * @throws TARSKException with code -2 ("TARSK error -2 in function AnnealedMAP") when a handle is not a node with outcomes, a node is given twice, or a node given holds a finding or an intervention set on the network ("Node A is both a MAP node and an evidence node"); an outcome that other evidence implies is no refusal
-     * @throws TARSKException with code -43 ("TARSK error -43 in function AnnealedMAP") when the evidence is impossible: the findings and likelihoods set have probability 0 together ({@link #probEvidence()} is 0), with relevance reasoning on or off; the message says so ("The evidence is impossible: ...")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AnnealedMAP") when a handle is not a node with outcomes, a node is given twice, or a node given holds a finding or an intervention set on the network, as {@link #annealedMap(int[], AnnealedMapTuning)} details
+     * @throws TARSKException with code -43 ("TARSK error -43 in function AnnealedMAP") when the evidence is impossible, as {@link #annealedMap(int[], AnnealedMapTuning)} details
      * @throws TARSKException with code -42 ("TARSK error -42 in function AnnealedMAP") when the search's tables would not fit in memory
      */
     public synchronized native AnnealedMapResults annealedMap(String[] nodes, AnnealedMapTuning tuning);
@@ -5295,7 +5295,7 @@ public class Network extends Wrapper {
      */
     public native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
     /**
-     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level. The network is left as it is, but its random generator is seeded with the seed.
+     * Computes confidence intervals of the posteriors of the given nodes: The same as {@link #calcConfidenceIntervals(int[], InstanceCounts, double, int, int)}, whose description holds for this overload too.
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables
@@ -5306,7 +5306,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed, nodes is null or counts is null or closed
      * @throws TARSKException when the array is empty ("No nodes specified for confidence intervals calculation.")
      * @throws TARSKException when no node has one of the identifiers ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when the counts were never set, or were made for another network or for this one before it changed (a node deleted, added, read anew, its type, outcomes or parents changed); the message names the first node that differs
+     * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when the counts were never set, or were made for another network or for this one before it changed, as {@link #calcConfidenceIntervals(int[], InstanceCounts, double, int, int)} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when a handle is not a node's
      * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
      * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory

@@ -123,7 +123,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view ("Cannot set decision on ValueOfInfo object to node X: " and why: the network has no decision nodes, the node is of another kind (and which the decisions are), or it comes before the point of view)
+     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view, as {@link #setDecision(int)} details
      */
     public synchronized native void setDecision(String node);
     /**
@@ -136,12 +136,12 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native void setPointOfView(int node);
     /**
-     * Chooses the point of view: the action (a decision, or a node observed before one; see {@link #getAllActions()}) just before which the value is measured. The values are indexed by what is known then, the actions listed before it (earlier decisions are taken as made, earlier observations as seen), as far as the value depends on them; a point of view above an earlier observation is no exception. The point of view's own distribution is not touched, whatever its definition (a noisy-MAX node gives what its table gives).
+     * Chooses the point of view: The same as {@link #setPointOfView(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is not among the actions, or comes after the decision ("Cannot set point of view on ValueOfInfo object to node X: " and why: the network has no decision nodes, the node is not in the decision order (and which nodes are), or it comes after the decision)
+     * @throws TARSKException when the node is not among the actions, or comes after the decision, as {@link #setPointOfView(int)} details
      */
     public synchronized native void setPointOfView(String node);
     /**
