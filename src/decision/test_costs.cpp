@@ -110,8 +110,8 @@ int VRK_diagRanker::ComputeOpenParentJoints(const VRK_intArray& extra) {
       if (size > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
         status = adapter_->GetNetwork()->GetLogger()->ErrorF(
             -42,
-            "The cost of test '%s' depends on %d cost parents without evidence (%s) whose configurations are "
-            "more than %d: their joint posterior cannot be held, so the tests are not ranked",
+            "The observation cost of node '%s' depends on %d cost parents without evidence (%s) whose "
+            "configurations are more than %d: their joint posterior cannot be held, so the tests are not ranked",
             NodeText(listed.first).c_str(), static_cast<int>(open.size()), NodeList(open).c_str(),
             std::numeric_limits<int>::max());
         break;
@@ -133,8 +133,9 @@ int VRK_diagRanker::ComputeOpenParentJoints(const VRK_intArray& extra) {
     if (status != 0) {
       adapter_->GetNetwork()->GetLogger()->ErrorF(
           status,
-          "The cost of test '%s' is weighed by the joint posterior of its cost parents without evidence (%s), "
-          "which could not be computed: the update given %s failed with code %d, so the tests are not ranked",
+          "The observation cost of node '%s' is weighed by the joint posterior of its cost parents without "
+          "evidence (%s), which could not be computed: the update given %s failed with code %d, so the tests are "
+          "not ranked",
           NodeText(listed.first).c_str(), NodeList(open).c_str(), ConfigText(open, config).c_str(), status);
       break;
     }
@@ -171,32 +172,13 @@ int VRK_diagRanker::ChainRuleJoint(const std::vector<int>& open, OpenJoint& join
       // A configuration an exact update finds impossible, though its
       // probability was a rounding above 0, weighs nothing; any other
       // failure leaves the joint unknown.
+      // (A level that fails does so at its update, before it writes.)
       int status = ChainRuleJoint(open, joint, config, w);
-      if (status == -43) {
-        status = 0;
-        // What the deeper levels wrote for it is dropped with it.
-        ClearJointBelow(joint, config);
-      }
-      if (status != 0) return status;
+      if (status != 0 && status != -43) return status;
     }
     config.pop_back();
   }
   return 0;
-}
-
-// Zeroes the entries of the joint whose leading coordinates are `prefix`.
-void VRK_diagRanker::ClearJointBelow(OpenJoint& joint, const std::vector<int>& prefix) {
-  size_t first = 0, count = 1;
-  for (size_t j = 0; j < joint.sizes.size(); j++) {
-    if (j < prefix.size()) {
-      first = first * static_cast<size_t>(joint.sizes[j]) + static_cast<size_t>(prefix[j]);
-    } else {
-      first *= static_cast<size_t>(joint.sizes[j]);
-      count *= static_cast<size_t>(joint.sizes[j]);
-    }
-  }
-  std::fill(joint.p.begin() + static_cast<std::ptrdiff_t>(first),
-            joint.p.begin() + static_cast<std::ptrdiff_t>(first + count), 0.0);
 }
 
 std::string VRK_diagRanker::NodeText(int node) const {

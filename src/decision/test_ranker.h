@@ -112,7 +112,6 @@ class VRK_diagRanker {
     std::vector<double> p;  // last parent fastest
   };
   int ChainRuleJoint(const std::vector<int>& open, OpenJoint& joint, std::vector<int>& config, double weight);
-  static void ClearJointBelow(OpenJoint& joint, const std::vector<int>& prefix);
   // Texts for messages: a node's identifier, a list of them quoted, and the
   // evidence of a configuration of open parents.
   std::string NodeText(int node) const;
