@@ -197,7 +197,8 @@ public final class Algorithm {
      * 2 to 3 ms on water, 5 to 8 ms on hailfinder and barley, 8 to 29 ms on pathfinder and 50 to 220 ms
      * on mildew, the larger figures on a machine loaded by other work. Each sample drawn, training
      * samples included, cost 1.1 to 1.5 times one of likelihood weighting (0.9 to 1.3 times on alarm,
-     * 2.7 to 3.5 times on pathfinder), and the training samples come on top of the sample count.
+     * 1.0 to 1.9 on mildew, 2.7 to 3.5 on pathfinder), and the training samples come on top of the
+     * sample count.
      * Against likelihood weighting an update therefore cost 2.2 to 2.8 times as much at 1,000
      * samples on alarm, 5.2 to 6.6 times on water, hailfinder and barley, 12 to 48 times on
      * pathfinder and 25 to 190 times on mildew; 1.6 (alarm) to 30 (mildew) times at 10,000 and 1.1 to
