@@ -340,10 +340,12 @@ BENCHMARK(BM_SlicesAndUnroll)->Apply([](benchmark::internal::Benchmark* b) { Siz
 // ---- Value of information ---------------------------------------------------------
 
 // Every chance node of a network of n added to a value-of-information request
-// one by one (ValueOfInfo.addNode), then removed one by one from the last:
-// a decision D, a utility U(D, X0) and a chain X0 .. X(n-1).
+// one by one (ValueOfInfo.addNode), then removed one by one, from the last
+// (Arg 0) or in the order they were added (1): a decision D, a utility
+// U(D, X0) and a chain X0 .. X(n-1). Both orders are linear.
 void BM_ValueOfInfoNodes(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
+  bool inOrderAdded = state.range(1) != 0;
   VRK_network net;
   int d = net.AddNode(VRK_nodeDef::kDecision, "D");
   int u = net.AddNode(VRK_nodeDef::kUtility, "U");
@@ -358,12 +360,16 @@ void BM_ValueOfInfoNodes(benchmark::State& state) {
     VRK_valueOfInfo request(&net);
     for (int h : chance)
       if (request.AddNode(h) != 0) state.SkipWithError("addNode refused");
-    for (int i = n - 1; i >= 0; i--) request.RemoveNode(chance[i]);
+    for (int i = 0; i < n; i++)
+      if (request.RemoveNode(chance[static_cast<size_t>(inOrderAdded ? i : n - 1 - i)]) != 0)
+        state.SkipWithError("removeNode refused");
     benchmark::DoNotOptimize(request.GetNodes().GetSize());
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_ValueOfInfoNodes)->Apply([](benchmark::internal::Benchmark* b) { Sized(b, 1000, 8000); });
+BENCHMARK(BM_ValueOfInfoNodes)
+    ->ArgsProduct({{5000, 10000, 20000, 40000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Updating with targets -----------------------------------------------------------
 

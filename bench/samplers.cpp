@@ -69,6 +69,12 @@
 //   it was 4 times worse than likelihood weighting at 500 samples and 5
 //   times at 1,000.
 //
+// Refusals (BM_Refusals/<network>/code<c>/samples:<n>): how many of the
+// seeds 1 to 10 fail (-5) with the own evidence sets of munin, munin1 to
+// munin3, link and diabetes, for logic sampling (1), likelihood weighting
+// (3), self-importance (4), backward (6), adaptive importance (7) and EPIS
+// (8) sampling at 1,000, 10,000 and 100,000 samples.
+//
 // Long chains (BM_Accuracy/chain<n>/last/...): binary nodes x0 -> x1 -> ...
 // with P(x0) = (0.6, 0.4), every other row (0.9, 0.1) or (0.2, 0.8), and one
 // finding x(n-1) = 1, at 2,000, 5,000 and 10,000 nodes with 100,000
@@ -569,7 +575,13 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
 // (7): the sample counts 1,000, 10,000 and 100,000 separate a cost per
 // update from a cost per sample. The figures the documentation quotes are
 // ratios of these times taken in one run of the program, each run pinned
-// to one core (taskset), over several runs.
+// to one core (taskset), over several runs. Adaptive importance sampling
+// against likelihood weighting, eight runs on a machine loaded by other
+// builds: at 1,000 samples alarm 2.2-2.8, water 5.3-6.6, hailfinder 5.2-6.3,
+// barley 5.3-6.3, pathfinder 37-48, mildew 97-186 (a whole update 132-221
+// ms, most of it writing the learned tables into memory; on a quiet machine
+// 52-79 ms, 25-43 times); at 10,000 1.6-1.9 (alarm) to 20-30 (mildew); at
+// 100,000 1.1-4.7.
 void BM_UpdateCost(benchmark::State& state, std::string network, unsigned code, int samples) {
   Reference& ref = AccuracyReference(network, "a");
   if (!ref.ok) {
@@ -578,6 +590,57 @@ void BM_UpdateCost(benchmark::State& state, std::string network, unsigned code, 
   }
   VRK_network& net = *ref.net;
   TimeUpdates(state, net, code, samples);
+}
+
+// Refusals of the samplers (BM_Refusals/<network>/code<c>/samples:<n>): the
+// updates out of the seeds 1 to 10 that fail (-5, no sample kept a weight
+// above 0, or none was accepted), with the network's own evidence set. No
+// exact update is made: the probability of the evidence (counter log10_pe)
+// is read from the first line of the marginals-a file ("# log P(e) = x",
+// natural logarithm). Counters: failures, and the codes of the first
+// failure (first_code). Measured (failures of 10 at 1,000 / 10,000 /
+// 100,000 samples): backward sampling 10/10/10 on munin, munin2 and munin3,
+// 10/8/5 on munin1; logic sampling 10/9/6 on munin, 10/9/3 on munin1,
+// 10/10/10 on munin2, 3/0/0 on munin3; likelihood weighting, self-importance,
+// adaptive importance and EPIS none on the munin networks. On link (P(e)
+// 9.9e-17) and diabetes (7.6e-26) every sampler 10/10/10 but EPIS: none on
+// link, 9/4/0 on diabetes.
+void BM_Refusals(benchmark::State& state, std::string network, unsigned code, int samples) {
+  static std::map<std::string, std::unique_ptr<VRK_network>> cache;
+  static std::map<std::string, double> logPe;
+  std::unique_ptr<VRK_network>& loaded = cache[network];
+  const std::string base = NetworkFolder() + "/" + network;
+  if (loaded == nullptr) {
+    loaded.reset(new VRK_network());
+    if (loaded->ReadFile((base + ".xvrk").c_str()) != 0 || !ReadEvidence(*loaded, base + ".evidence-a.txt")) {
+      loaded.reset();
+      state.SkipWithError("network or evidence not found");
+      return;
+    }
+    std::ifstream in(base + ".marginals-a.txt");
+    std::string hash, log, p, equals;
+    double x = NAN;
+    if (in >> hash >> log >> p >> equals >> x && log == "log") logPe[network] = x / std::log(10.0);
+  }
+  VRK_network& net = *loaded;
+  int failures = 0, firstCode = 0;
+  for (auto _ : state) {
+    for (int seed = 1; seed <= kAccuracySeeds; seed++) {
+      net.SetDefaultBNAlgorithm(code);
+      net.SetNumberOfSamples(samples);
+      net.SetRandSeed(seed);
+      net.InvalidateValues();
+      int status = net.UpdateBeliefs();
+      if (status != 0) {
+        failures++;
+        if (firstCode == 0) firstCode = status;
+      }
+    }
+  }
+  state.counters["failures"] = failures;
+  state.counters["first_code"] = firstCode;
+  auto pe = logPe.find(network);
+  state.counters["log10_pe"] = pe != logPe.end() ? pe->second : NAN;
 }
 
 // The first update of a fresh process (BM_FirstUpdate/<network>/code<c>/
@@ -634,6 +697,17 @@ bool RegisterAll() {
                            "/samples:" + std::to_string(samples);
         benchmark::RegisterBenchmark(name.c_str(), BM_UpdateCost, std::string(network), code, samples)
             ->Unit(benchmark::kMillisecond);
+      }
+  // Where the samplers refuse the networks' own evidence sets: backward
+  // sampling on the munin networks, every sampler on link and diabetes.
+  for (const char* network : {"munin", "munin1", "munin2", "munin3", "link", "diabetes"})
+    for (unsigned code : {1u, 3u, 4u, 6u, 7u, 8u})
+      for (int samples : {1000, 10000, 100000}) {
+        std::string name = std::string("BM_Refusals/") + network + "/code" + std::to_string(code) +
+                           "/samples:" + std::to_string(samples);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Refusals, std::string(network), code, samples)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
       }
   for (const char* network : {"hailfinder", "barley"})
     for (unsigned code : {3u, 6u})

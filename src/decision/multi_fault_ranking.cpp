@@ -14,17 +14,18 @@ using namespace VRK_diagMeasures;
 
 // Tests that d-separation skips are marked before the first copy's update:
 // they are not rated, so what their outcomes depend on is not asked for.
-// Test groups play no part here: each test is charged its own cost, from the
-// network's cost tables (the first copy's, which no ranking changes).
+// Each test is charged what a single-fault ranking charges it, test groups
+// included: a test's cost does not depend on the measure.
 int VRK_diagRanker::PrepareMultiFault() {
   PrepareCopies();
   const VRK_intArray& pursued = adapter_->GetPursuedFaults();
   std::vector<int> faultNodes;
   for (int i = 0; i < pursued.GetSize(); i++) faultNodes.push_back(adapter_->GetFault(pursued[i]).node);
   if (adapter_->GetDSep()) MarkTestsNotBelow(faultNodes);
-  if (int status = UpdateFirstCopy(faultNodes, VRK_intArray())) return status;
-  ComputeOpenParentJoints(VRK_intArray());
-  ChargeTestCosts(first_);
+  VRK_intArray groups, members;
+  adapter_->GetTestGroups(groups, members);
+  if (int status = UpdateFirstCopy(faultNodes, groups)) return status;
+  if (int status = ChargeTestCosts(groups)) return status;
   for (int node : faultNodes)
     if (second_.IsTarget(node) == 0) second_.SetTarget(node, true);
   return 0;

@@ -347,9 +347,7 @@ int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& 
   std::vector<double> P(prior, prior + faultOutcomes);
   double H0 = RestrictedEntropy(P.data(), K);
 
-  ComputeOpenParentJoints(groups);
-  ApplyTestGroupCosts();
-  ChargeTestCosts(second_);
+  if (int status = ChargeTestCosts(groups)) return status;
   second_.SetTarget(faultNode, true);
 
   const int nK = static_cast<int>(K.size());

@@ -18,8 +18,8 @@
 // nothing: no test is rated from probabilities that do not exist.
 //
 // Every measure charges a test the same cost: its expected cost given the
-// session's evidence (test_costs.cpp), plus, in single-fault rankings, the
-// cost of its test groups not yet started.
+// session's evidence (test_costs.cpp), plus the cost of its test groups not
+// yet started.
 //
 // Result values of a rated test t with n outcomes and K pursued fault
 // outcomes, from the count C before it: [C, C+n) P(t = i); then n*K
@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "decision/copy_freshness.h"
@@ -104,22 +105,32 @@ class VRK_diagRanker {
   // For every rated test and extra node, the joint posterior of its cost
   // parents without evidence, given the session's evidence; after the first
   // copy's update, while the second copy holds the session's evidence only.
-  void ComputeOpenParentJoints(const VRK_intArray& extra);
+  // 0, or the status (logged) of an update the joint needed that failed.
+  int ComputeOpenParentJoints(const VRK_intArray& extra);
   struct OpenJoint {
     std::vector<int> sizes;
     std::vector<double> p;  // last parent fastest
   };
-  bool ChainRuleJoint(const std::vector<int>& open, OpenJoint& joint, std::vector<int>& config, double weight);
+  int ChainRuleJoint(const std::vector<int>& open, OpenJoint& joint, std::vector<int>& config, double weight);
+  // Texts for messages: a node's identifier, a list of them quoted, and the
+  // evidence of a configuration of open parents.
+  std::string NodeText(int node) const;
+  std::string NodeList(const std::vector<int>& nodes) const;
+  std::string ConfigText(const std::vector<int>& open, const std::vector<int>& config) const;
+  // A cost entry as it is charged: below 0 it is 0 (unless negative costs
+  // rank first).
+  double CostEntry(double item) const;
   // The node's expected cost from the cost table: cost parents with evidence
   // in `evidence` fix their coordinate, the others weigh theirs by their
   // joint posterior; entries not available are left out. VRK_NOT_AVAILABLE
   // when every entry with weight is.
   double GetTestCost(int node, VRK_network& evidence, const VRK_matrix& cost);
-  // Every rated test's cost from the cost tables of `tables`, with the cost
-  // parents' evidence of the second copy; ChargedCost hands it out.
-  void ChargeTestCosts(VRK_network& tables);
+  // Every rated test's cost, test groups' costs included (the groups of
+  // GetTestGroups); ChargedCost hands it out. After the first copy's update,
+  // while the second copy holds the session's evidence only, which it holds
+  // again afterwards. 0, or the status of ComputeOpenParentJoints.
+  int ChargeTestCosts(const VRK_intArray& groups);
   double ChargedCost(int node) const;
-  void ApplyTestGroupCosts();
   bool IsPerformedTest(int node);
   void StoreTestResult(int node, int posteriorsAt, int probabilitiesAt, int outcomeMeasuresAt,
                        bool strengthGiven, double strength, double cost);

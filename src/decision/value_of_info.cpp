@@ -14,6 +14,7 @@ void VRK_valueOfInfo::Clear() {
   nodes.Flush();
   nodeIdentities.clear();
   listedIdentities.clear();
+  holes = 0;
   checked = false;
   indexingNodes.Flush();
   indexingIdentities.clear();
@@ -94,8 +95,12 @@ void VRK_valueOfInfo::DropDeletedNodes() {
   if (checked && stamp == checkedStamp) return;
   DropDeleted(decisions, decisionIdentities);
   DropDeleted(actions, actionIdentities);
-  if (DropDeleted(nodes, nodeIdentities))
-    listedIdentities = std::unordered_set<unsigned long long>(nodeIdentities.begin(), nodeIdentities.end());
+  // The holes go with the deleted nodes: DropDeleted drops every entry
+  // without an identity.
+  if (DropDeleted(nodes, nodeIdentities)) {
+    holes = 0;
+    ListPositions();
+  }
   if (decision >= 0 && IdentityOf(decision) != decisionIdentity) {
     decision = -1;
     decisionIdentity = 0;
@@ -113,11 +118,40 @@ void VRK_valueOfInfo::DropDeletedNodes() {
   checked = true;
 }
 
+void VRK_valueOfInfo::ListPositions() const {
+  listedIdentities.clear();
+  for (size_t i = 0; i < nodeIdentities.size(); i++)
+    if (nodeIdentities[i] != 0) listedIdentities[nodeIdentities[i]] = static_cast<int>(i);
+}
+
+void VRK_valueOfInfo::CloseHoles() const {
+  if (holes == 0) return;
+  int kept = 0;
+  for (int i = 0; i < nodes.GetSize(); i++) {
+    const size_t at = static_cast<size_t>(i);
+    if (nodeIdentities[at] == 0) continue;
+    nodes[kept] = nodes[i];
+    nodeIdentities[static_cast<size_t>(kept)] = nodeIdentities[at];
+    listedIdentities[nodeIdentities[at]] = kept;
+    kept++;
+  }
+  nodes.SetSize(kept);
+  nodeIdentities.resize(static_cast<size_t>(kept));
+  holes = 0;
+}
+
+const VRK_intArray& VRK_valueOfInfo::GetNodes() const {
+  CloseHoles();
+  return nodes;
+}
+
 int VRK_valueOfInfo::AddNode(int handle) {
   DropDeletedNodes();
   if (!IsLiveNode(handle)) return -2;
   const unsigned long long identity = IdentityOf(handle);
-  if (!listedIdentities.insert(identity).second) return -2;
+  if (listedIdentities.count(identity) > 0) return -2;
+  const int position = nodes.GetSize();
+  listedIdentities.emplace(identity, position);
   try {
     nodeIdentities.push_back(identity);
     try {
@@ -133,17 +167,18 @@ int VRK_valueOfInfo::AddNode(int handle) {
   return 0;
 }
 
-// Searched from the end: a request is usually emptied in the reverse order
-// of its filling.
 int VRK_valueOfInfo::RemoveNode(int handle) {
   DropDeletedNodes();
-  if (!IsLiveNode(handle) || listedIdentities.count(IdentityOf(handle)) == 0) return -2;
-  int position = nodes.GetSize() - 1;
-  while (position >= 0 && nodes[position] != handle) position--;
-  if (position < 0) return -2;
-  nodes.Delete(position);
-  nodeIdentities.erase(nodeIdentities.begin() + position);
-  listedIdentities.erase(IdentityOf(handle));
+  if (!IsLiveNode(handle)) return -2;
+  auto listed = listedIdentities.find(IdentityOf(handle));
+  if (listed == listedIdentities.end()) return -2;
+  const size_t position = static_cast<size_t>(listed->second);
+  listedIdentities.erase(listed);
+  nodes[static_cast<int>(position)] = -1;
+  nodeIdentities[position] = 0;
+  holes++;
+  // The list, holes and all, stays within twice the nodes it holds.
+  if (2 * holes > nodes.GetSize()) CloseHoles();
   return 0;
 }
 

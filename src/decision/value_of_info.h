@@ -12,7 +12,7 @@
 #ifndef TARSK_DECISION_VALUE_OF_INFO_H
 #define TARSK_DECISION_VALUE_OF_INFO_H
 
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -47,7 +47,9 @@ class VRK_valueOfInfo {
   VRK_network* GetNetwork() const { return network; }
   const VRK_intArray& GetDecisions() const { return decisions; }
   const VRK_intArray& GetActions() const { return actions; }
-  const VRK_intArray& GetNodes() const { return nodes; }
+  // The observed nodes in the order they were added (nodes removed since
+  // are taken out of the list here, all at once).
+  const VRK_intArray& GetNodes() const;
   int GetDecision() const { return decision; }
   int GetPointOfView() const { return pointOfView; }
   const VRK_intArray& GetIndexingNodes() const { return indexingNodes; }
@@ -77,8 +79,14 @@ class VRK_valueOfInfo {
   VRK_intArray decisions;
   // The decision order up to and including its last decision.
   VRK_intArray actions;
-  // The nodes whose observation is valued, in the order they were added.
-  VRK_intArray nodes;
+  // The nodes whose observation is valued, in the order they were added. A
+  // node removed leaves a hole (handle -1, identity 0) until the holes are
+  // half the list or the list is read, so that removing every node costs
+  // time in proportion to their number in whatever order they go.
+  mutable VRK_intArray nodes;
+  mutable int holes = 0;
+  // Closes the holes in the list of nodes and moves their positions along.
+  void CloseHoles() const;
   int decision = -1;
   int pointOfView = -1;
   VRK_intArray indexingNodes;
@@ -86,13 +94,14 @@ class VRK_valueOfInfo {
   // The identities of the nodes above, list by list.
   std::vector<unsigned long long> decisionIdentities;
   std::vector<unsigned long long> actionIdentities;
-  std::vector<unsigned long long> nodeIdentities;
+  mutable std::vector<unsigned long long> nodeIdentities;
   std::vector<unsigned long long> indexingIdentities;
   unsigned long long decisionIdentity = 0;
   unsigned long long pointOfViewIdentity = 0;
-  // The identities of the observed nodes, so that adding and removing one
-  // does not search the list.
-  std::unordered_set<unsigned long long> listedIdentities;
+  // The position in the list of each observed node, by its identity, so
+  // that adding and removing one does not search the list.
+  mutable std::unordered_map<unsigned long long, int> listedIdentities;
+  void ListPositions() const;
   // The network's model stamp at the last DropDeletedNodes: a node can only
   // have been deleted since if the stamp moved, so the lists need no walk
   // over their nodes while it stays (a request filled node by node would

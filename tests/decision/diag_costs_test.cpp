@@ -19,11 +19,13 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/log_capture.h"
 #include "foundation/number_text.h"
 #include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_brute.h"
 #include "support/diag_networks.h"
+#include "support/enumeration_oracle.h"
 #include "support/joint_table.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
@@ -219,30 +221,100 @@ TEST(DiagCosts, ATestWhoseAvailableCostsTheEvidenceRulesOutIsNotRated) {
   }
 }
 
-// A single-fault ranking adds a test group's cost to its members in its
-// working copy; a multi-fault ranking, which weighs no test groups, charges
-// each test its own cost, also right after one.
-TEST(DiagCosts, AMultiFaultRankingChargesTheTestsOwnCostAfterASingleFaultOne) {
-  TwoFaultsOneTest n;
-  int g = AddCpt(n.net, "G", 2, {}, {0.5, 0.5});
-  n.net.GetNode(g)->Header().GetUserProperties().AddProperty("DIAG_TESTGROUPCOST", "true");
-  ASSERT_EQ(n.net.AddCostArc(g, n.o), 0);
-  SetCosts(n.net, g, {3});
-  SetCosts(n.net, n.o, {0.2, 0.4});  // at G = 0 and G = 1
-  VRK_diagNetwork session(&n.net);
-  VRK_intArray pursued;
-  pursued.Add(session.FindFault(n.f1, 0));
-  pursued.Add(session.FindFault(n.f2, 0));
-  for (int round = 0; round < 2; round++) {
-    Rank(session, 0x800, pursued);
-    // The group's node fixed at outcome 1 while the group is not started,
-    // and the group's cost added.
-    EXPECT_NEAR(session.GetTestResults()[0].cost, 3.4, 1e-12);
-    for (unsigned code : kMultiCodes) {
-      SCOPED_TRACE(code);
+// A cost entry below 0 is a cost of none, entry by entry: (-1, 3) under C
+// (0.3, 0.7) charges 0.3 * 0 + 0.7 * 3 = 2.1 (averaged first it would be
+// 1.8); the same under every measure, and at a fixed cost parent too.
+TEST(DiagCosts, ANegativeEntryCountsAsNoCostEntryByEntry) {
+  struct Case {
+    std::vector<double> costs;  // at C = 0 and C = 1
+    int evidence;               // on C, -1 for none
+    double cost;
+  } cases[] = {
+      {{-1, 3}, -1, 0.7 * 3},
+      {{3, -1}, -1, 0.3 * 3},
+      {{-1, -2}, -1, 0.0},
+      {{-1, 3}, 0, 0.0},
+      {{-1, 3}, 1, 3.0},
+      {{VRK_NOT_AVAILABLE, -1}, -1, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.costs[0] << ", " << c.costs[1] << " evidence " << c.evidence);
+    for (unsigned code : {0x200u, 0x400u, 0x800u, 0x101u, 0x102u, 0x103u, 0x104u, 0x105u, 0x41u, 0x81u, 0x0au,
+                          0x12u, 0x22u, 0x0cu, 0x14u, 0x24u}) {
+      SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+      TwoFaultsOneTest n;
+      int cp = AddCpt(n.net, "C", 2, {}, {0.3, 0.7});
+      ASSERT_EQ(n.net.AddCostArc(cp, n.o), 0);
+      SetCosts(n.net, n.o, c.costs);
+      if (c.evidence >= 0) {
+        ASSERT_EQ(n.net.GetNode(cp)->GetValue()->SetEvidence(c.evidence), 0);
+      }
+      VRK_diagNetwork session(&n.net);
+      VRK_intArray pursued;
+      pursued.Add(session.FindFault(n.f1, 0));
+      pursued.Add(session.FindFault(n.f2, 0));
       Rank(session, code, pursued);
-      EXPECT_NEAR(session.GetTestResults()[0].cost, 0.3, 1e-12);
+      if (testing::Test::HasFatalFailure()) return;
+      const VRK_diagTestResult& row = session.GetTestResults()[0];
+      ASSERT_EQ(row.node, n.o);
+      EXPECT_NEAR(row.cost, c.cost, 1e-12);
+      ExpectValueOfMeasureAndCost(row);
     }
+  }
+}
+
+// Enumeration, except that an update fails with -5 (as a sampler that keeps
+// no sample does) whenever the node holds a finding: the first copy's update
+// and the fault beliefs, which hold none, succeed.
+class FailingWithAFinding : public VRK_beliefAlgorithm {
+ public:
+  explicit FailingWithAFinding(int node) : node_(node) {}
+  int UpdateBeliefs(VRK_network& network) override {
+    if (network.GetNode(node_)->GetValue()->HasRealEvidence())
+      return network.GetLogger()->Error(-5, "No useful samples have been generated for some of nodes.");
+    return tarsk_test::EnumerationUpdate(network);
+  }
+
+ private:
+  int node_;
+};
+
+// The cost of O is weighed by the joint posterior of its open cost parents
+// C1 and C2, computed with C1's outcomes as evidence: when those updates
+// fail the ranking is refused with their code and message (no cost from
+// parents taken as independent, nor from a joint that lost a
+// configuration), and the last results are kept.
+TEST(DiagCosts, AFailedUpdateOfTheCostParentsRefusesTheRanking) {
+  for (unsigned code : {0x200u, 0x400u, 0x800u, 0x101u, 0x102u, 0x103u, 0x104u, 0x105u, 0x41u, 0x81u, 0x0au, 0x12u,
+                        0x22u, 0x0cu, 0x14u, 0x24u}) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    TwoFaultsOneTest n;
+    int c1 = AddCpt(n.net, "C1", 2, {}, {0.5, 0.5});
+    int c2 = AddCpt(n.net, "C2", 2, {c1}, {1, 0, 0, 1});
+    ASSERT_EQ(n.net.AddCostArc(c1, n.o), 0);
+    ASSERT_EQ(n.net.AddCostArc(c2, n.o), 0);
+    SetCosts(n.net, n.o, {0.1, 1.0, 1.0, 0.4});
+    FailingWithAFinding failing(c1);
+    ASSERT_EQ(n.net.SetAlgorithmOverride(3, &failing), 0);
+    VRK_diagNetwork session(&n.net);
+    VRK_intArray pursued;
+    pursued.Add(session.FindFault(n.f1, 0));
+    pursued.Add(session.FindFault(n.f2, 0));
+    Rank(session, code, pursued);  // exact first: (0.1 + 0.4) / 2
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_NEAR(session.GetTestResults()[0].cost, 0.25, 1e-12);
+    const std::string before = tarsk_test::DescribeSessionState(session);
+    n.net.SetDefaultBNAlgorithm(3);
+    VRK_logCapture capture;
+    EXPECT_EQ(session.UpdateTestStrengths(), -5);
+    std::string messages;
+    for (const std::string& m : capture.Messages()) messages += m + "\n";
+    EXPECT_NE(messages.find("No useful samples"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("cost parents without evidence ('C1', 'C2')"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("'C1' = 'State0'"), std::string::npos) << messages;
+    EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+    n.net.SetDefaultBNAlgorithm(0);
+    ASSERT_EQ(n.net.SetAlgorithmOverride(3, nullptr), 0);
   }
 }
 
@@ -274,18 +346,43 @@ class RandomSession {
       MakeTest(net_, t);
       tests_.push_back(t);
     }
+    // In half the sessions a node that is neither a fault nor a test, which
+    // takes part in the network like any other, is a test group over some
+    // of the tests, with a cost of its own (with a cost parent now and
+    // then); in a few a second group hangs below it.
+    std::vector<int> groups;
+    for (size_t i = static_cast<size_t>(faults + tests); i < order.size() && groups.size() < 2; i++)
+      if (Draw(groups.empty() ? 2 : 3) == 0) groups.push_back(order[i]);
+    for (int g : groups) net_.GetNode(g)->Header().GetUserProperties().AddProperty("DIAG_TESTGROUPCOST", "True");
+    if (groups.size() == 2) net_.AddCostArc(groups[0], groups[1]);
     // Cost parents among all nodes; a cost arc that would close a cycle of
-    // cost arcs is refused and left out.
+    // cost arcs is refused and left out. An entry is now and then not
+    // available, or below 0 (no cost).
     std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto drawCosts = [&](int node) {
+      std::vector<double> costs(static_cast<size_t>(net_.GetNode(node)->GetCost().GetSize()));
+      for (double& c : costs) {
+        double u = unit(rng_);
+        c = u < 0.1 ? VRK_NOT_AVAILABLE : u < 0.2 ? -unit(rng_) : 0.01 + unit(rng_);
+      }
+      SetCosts(net_, node, costs);
+    };
     for (int t : tests_) {
+      for (int g : groups)
+        if (Draw(2) == 0) net_.AddCostArc(g, t);
       int want = Draw(3);
       for (int k = 0; k < want; k++) {
         int p = handles_[static_cast<size_t>(Draw(static_cast<int>(handles_.size())))];
         if (p != t) net_.AddCostArc(p, t);
       }
-      std::vector<double> costs(static_cast<size_t>(net_.GetNode(t)->GetCost().GetSize()));
-      for (double& c : costs) c = unit(rng_) < 0.1 ? VRK_NOT_AVAILABLE : 0.01 + unit(rng_);
-      SetCosts(net_, t, costs);
+      drawCosts(t);
+    }
+    for (int g : groups) {
+      if (net_.GetNode(g)->GetCostChildren().GetSize() == 0) continue;
+      tally_.groups++;
+      int p = handles_[static_cast<size_t>(Draw(static_cast<int>(handles_.size())))];
+      if (Draw(3) == 0 && p != g) net_.AddCostArc(p, g);
+      drawCosts(g);
     }
     const char* weights[] = {"0", "0.5", "1", "2"};
     int weight = Draw(4);
@@ -370,11 +467,12 @@ TEST(DiagCosts, RandomSessionsChargeEveryMeasureTheExpectedCost) {
   EXPECT_GT(tally.severalOpen, 0);
   EXPECT_GT(tally.fixedParents, 0);
   EXPECT_GT(tally.notAvailable, 0);
+  EXPECT_GT(tally.groups, 0);
   RecordProperty("rows", tally.rows);
   std::printf("diag costs: %d rows checked, %d open cost parents, %d tests with several open, %d fixed, %d not "
-              "available, %d not available given the evidence\n",
+              "available, %d not available given the evidence, %d test groups\n",
               tally.rows, tally.openParents, tally.severalOpen, tally.fixedParents, tally.notAvailable,
-              tally.notAvailableNow);
+              tally.notAvailableNow, tally.groups);
 }
 
 }  // namespace

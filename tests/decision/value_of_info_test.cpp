@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -526,6 +527,64 @@ TEST(ValueOfInfo, ACaptureOfARefusedUpdateHoldsEachMessageOnceAndOnlyTheCallersN
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
   for (const std::string& m : messages) EXPECT_EQ(ForeignNodeNames(g.net, m), std::vector<std::string>{}) << m;
+}
+
+// Nodes added and removed in every order, interleaved with reads of the
+// list and deletions of listed nodes: the request holds the nodes added and
+// not removed, in the order they were added, against a plain list kept
+// beside it.
+TEST(ValueOfInfo, AddingAndRemovingInAnyOrderKeepsTheOrderAdded) {
+  for (unsigned seed = 1; seed <= 20; seed++) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    VRK_network net;
+    AddWithOutcomes(net, 17, "D", {"a", "b"}, {});
+    std::vector<int> chance;
+    for (int i = 0; i < 24; i++) chance.push_back(AddNode(net, 18, ("X" + std::to_string(i)).c_str(), 2));
+    VRK_valueOfInfo request(&net);
+    std::vector<int> model;
+    auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int step = 0; step < 400; step++) {
+      int h = chance[static_cast<size_t>(draw(static_cast<int>(chance.size())))];
+      auto at = std::find(model.begin(), model.end(), h);
+      switch (draw(8)) {
+        case 0: case 1: case 2:
+          ASSERT_EQ(request.AddNode(h), at == model.end() ? 0 : -2);
+          if (at == model.end()) model.push_back(h);
+          break;
+        case 3: case 4: case 5: {
+          // Often the first or the last listed, the orders a caller empties
+          // a request in.
+          int pick = draw(3);
+          if (pick < 2 && !model.empty()) {
+            h = pick == 0 ? model.front() : model.back();
+            at = std::find(model.begin(), model.end(), h);
+          }
+          ASSERT_EQ(request.RemoveNode(h), at == model.end() ? -2 : 0);
+          if (at != model.end()) model.erase(at);
+          break;
+        }
+        case 6:
+          // As the binding reads it: deleted nodes dropped first.
+          request.DropDeletedNodes();
+          ASSERT_EQ(V(request.GetNodes()), model);
+          break;
+        default:
+          // A node deleted (listed or not), and a new one in its slot.
+          if (draw(4) == 0) {
+            ASSERT_EQ(net.DeleteNode(h), 0);
+            if (at != model.end()) model.erase(at);
+            const int again = AddNode(net, 18, ("N" + std::to_string(step)).c_str(), 2);
+            ASSERT_EQ(again, h);
+          }
+          break;
+      }
+    }
+    request.DropDeletedNodes();
+    EXPECT_EQ(V(request.GetNodes()), model);
+    for (int h : model) ASSERT_EQ(request.RemoveNode(h), 0);
+    EXPECT_EQ(V(request.GetNodes()), std::vector<int>{});
+  }
 }
 
 }  // namespace value_of_info_test

@@ -67,8 +67,29 @@ void DiagBrute::Restrict(std::vector<double>& w, int node, int outcome) const {
     if (Coordinate(i, node) != outcome) w[i] = 0;
 }
 
-double ExpectedCost(VRK_network& net, const DiagBrute& brute, const std::vector<double>& w, int test, bool& available,
-                    bool& dropped, CostTally* tally) {
+namespace {
+
+bool IsTestGroup(VRK_network& net, int node) {
+  return net.IsTestGroupCost(node) && net.GetNode(node)->GetCostChildren().GetSize() > 0;
+}
+
+// A group is started once one of its cost descendants, an observation, has
+// an outcome.
+bool IsStartedGroup(VRK_network& net, int group) {
+  VRK_intArray descendants;
+  net.GetCostDescendants(group, descendants);
+  for (int i = 0; i < descendants.GetSize(); i++) {
+    const VRK_node* d = net.GetNode(descendants[i]);
+    if (d->GetDiagType() == VRK_node::kDiagObservation && d->GetValue()->HasEvidence()) return true;
+  }
+  return false;
+}
+
+// The node's own cost: a test group among its cost parents read at its
+// outcome 1 (its weights still those of the evidence alone), the others as
+// the evidence has them; an entry below 0 counts as 0.
+double OwnCost(VRK_network& net, const DiagBrute& brute, const std::vector<double>& w, int test, bool& available,
+               bool& dropped, CostTally* tally) {
   CostTally ignored;
   if (tally == nullptr) tally = &ignored;
   const VRK_node* node = net.GetNode(test);
@@ -77,9 +98,10 @@ double ExpectedCost(VRK_network& net, const DiagBrute& brute, const std::vector<
   std::vector<int> open, fixed(static_cast<size_t>(parents.GetSize()), -1), sizes;
   for (int p = 0; p < parents.GetSize(); p++) {
     const VRK_nodeVal* value = net.GetNode(parents[p])->GetValue();
-    if (value->HasEvidence()) {
-      fixed[static_cast<size_t>(p)] = value->GetEvidence();
-      tally->fixedParents++;
+    const bool group = IsTestGroup(net, parents[p]);
+    if (value->HasEvidence() || group) {
+      fixed[static_cast<size_t>(p)] = group ? 1 : value->GetEvidence();
+      if (!group) tally->fixedParents++;
     } else {
       open.push_back(parents[p]);
     }
@@ -98,19 +120,22 @@ double ExpectedCost(VRK_network& net, const DiagBrute& brute, const std::vector<
       config[p - 1] = static_cast<int>(rest % static_cast<size_t>(sizes[p - 1]));
       rest /= static_cast<size_t>(sizes[p - 1]);
     }
-    bool matches = true;
+    bool matches = true, matchesEvidence = true;
     size_t at = 0;
     for (size_t p = 0; p < config.size(); p++) {
+      const VRK_nodeVal* value = net.GetNode(parents[static_cast<int>(p)])->GetValue();
+      if (value->HasEvidence() && value->GetEvidence() != config[p]) matchesEvidence = false;
       if (fixed[p] >= 0) {
         matches = matches && fixed[p] == config[p];
       } else {
         at = at * static_cast<size_t>(sizes[p]) + static_cast<size_t>(config[p]);
       }
     }
-    if (!matches) continue;
     double item = table.GetItems()[static_cast<int>(index)];
     if (item == VRK_NOT_AVAILABLE) continue;
-    dropped = false;
+    if (matchesEvidence) dropped = false;
+    if (!matches) continue;
+    item = std::max(item, 0.0);
     double weight = joint.empty() ? 0.0 : joint[at];
     if (weight > 0) {
       sum += weight * item;
@@ -119,6 +144,36 @@ double ExpectedCost(VRK_network& net, const DiagBrute& brute, const std::vector<
   }
   available = mass > 0;
   return available ? sum / mass : VRK_NOT_AVAILABLE;
+}
+
+// What the test groups above the node add to its cost: each group not
+// started adds its own cost (when available) and what the groups above it
+// add, along every path of cost arcs; a path ends at a node it has passed
+// (cost arcs may form cycles).
+double GroupSurcharge(VRK_network& net, const DiagBrute& brute, const std::vector<double>& w, int node,
+                      std::vector<int>& path) {
+  double extra = 0;
+  const VRK_intArray& parents = net.GetNode(node)->GetCostParents();
+  for (int p = 0; p < parents.GetSize(); p++) {
+    if (!IsTestGroup(net, parents[p]) || IsStartedGroup(net, parents[p])) continue;
+    if (std::find(path.begin(), path.end(), parents[p]) != path.end()) continue;
+    bool available = false, dropped = false;
+    double c = OwnCost(net, brute, w, parents[p], available, dropped, nullptr);
+    if (!available) continue;
+    path.push_back(parents[p]);
+    extra += c + GroupSurcharge(net, brute, w, parents[p], path);
+    path.pop_back();
+  }
+  return extra;
+}
+
+}  // namespace
+
+double ExpectedCost(VRK_network& net, const DiagBrute& brute, const std::vector<double>& w, int test, bool& available,
+                    bool& dropped, CostTally* tally) {
+  double cost = OwnCost(net, brute, w, test, available, dropped, tally);
+  std::vector<int> path = {test};
+  return available ? cost + GroupSurcharge(net, brute, w, test, path) : cost;
 }
 
 double EntropyWithRest(const std::vector<double>& kept) {

@@ -48,13 +48,16 @@ class DiagBrute {
 // How often the cost checks met each kind of cost parent.
 struct CostTally {
   int rows = 0, openParents = 0, severalOpen = 0, fixedParents = 0, notAvailable = 0, notAvailableNow = 0;
+  int groups = 0;  // test groups drawn
 };
 
 // The charged cost of a test by brute force: its cost table over the
-// cost parents, those with evidence (found or implied) fixed, the others
-// weighed by their joint posterior; entries not available left out.
+// cost parents, those with evidence (found or implied) fixed, a test group
+// fixed at its outcome 1, the others weighed by their joint posterior;
+// entries not available left out, entries below 0 counted as 0; plus the
+// cost of each test group above it none of whose observations is made.
 // `available` says whether some entry with weight is available; `dropped`
-// whether every entry that matches the fixed parents is not available.
+// whether every entry that matches the parents' evidence is not available.
 double ExpectedCost(VRK_network& net, const DiagBrute& brute, const std::vector<double>& w, int test, bool& available,
                     bool& dropped, CostTally* tally = nullptr);
 

@@ -87,7 +87,10 @@ public final class Algorithm {
      * answered every seed at 100,000 samples), and where it does not, as when every finding hangs
      * from one connected part, that is all it keeps. With unlikely evidence in one part the answer
      * can rest on one sample, or on none, and then {@link Network#updateBeliefs()} fails with -5: on
-     * alarm with four findings of probability 1e-5, 100,000 samples keep about one.
+     * alarm with four findings of probability 1e-5, 100,000 samples keep about one. With the shipped
+     * evidence sets it failed on every one of the seeds 1 to 10 at 100,000 samples on munin2 (evidence
+     * of probability 2.8e-11), link (9.9e-17) and diabetes (7.6e-26), on six of them on munin (1.3e-8)
+     * and on three on munin1 (1.1e-5); at 1,000 samples on all ten on those and three on munin3 (4.6e-5).
      */
     public static final int LOGIC_SAMPLING = 1;
     /** Exact on singly connected networks: polytree message passing. */
@@ -107,7 +110,10 @@ public final class Algorithm {
      * fails with -5: under the unlikely findings of win95pts in the table above (probability 4.1e-7)
      * it failed on 7 of the seeds 1 to 10 at 1,000 samples (and on none at 100,000), and where it
      * answered, a few samples carried the answer: 14 to 54 outcomes per seed were answered 0.999 or
-     * more, or 0.001 or less, while the exact posterior lay more than 0.1 away.
+     * more, or 0.001 or less, while the exact posterior lay more than 0.1 away. With the shipped
+     * evidence sets of link and diabetes (probabilities 9.9e-17 and 7.6e-26), whose tables hold many
+     * zeros that the findings meet, it failed on every one of the seeds 1 to 10 at 1,000, 10,000 and
+     * 100,000 samples; with those of the munin networks it answered every seed.
      */
     public static final int LIKELIHOOD_WEIGHTING = 3;
     /**
@@ -129,7 +135,8 @@ public final class Algorithm {
      * weighting keeps a handful of 100,000 samples, its mean absolute error was 0.004 to 0.028 over
      * the seeds 1 to 5 (likelihood weighting's 0.08 to 0.11, adaptive importance sampling's 0.003).
      * Like likelihood weighting it fails with -5 where no sample keeps a weight above 0: under the
-     * unlikely findings of win95pts at 1,000 samples on 7 of the seeds 1 to 10.
+     * unlikely findings of win95pts at 1,000 samples on 7 of the seeds 1 to 10, and with the shipped
+     * evidence sets of link and diabetes on every seed at 1,000, 10,000 and 100,000 samples.
      */
     public static final int SELF_IMPORTANCE = 4;
     /** Sampling: likelihood weighting under a second code (the same algorithm as 3). */
@@ -152,9 +159,15 @@ public final class Algorithm {
      * 0.001 or less, while their exact posterior lay more than 0.1 away (mean error 0.15); under
      * those of win95pts up to 16, of water up to 2, and none with the other networks and evidence
      * sets of the table above. An answer near 0 or 1 is no sign that it is right.
-     * It also fails with -5 where likelihood weighting answers: on water with 11 unlikely findings
-     * at 1,000 and 10,000 samples on every seed, on water with some sets of five likely findings at
-     * 1,000 samples on every seed, and under unlikely findings on munin1. On long chains it does not
+     * It also fails with -5 ("No useful samples have been generated for some of nodes.") where
+     * likelihood weighting answers: wherever the samples it draws backward from a finding's table
+     * reach a configuration that the evidence or the tables of the nodes drawn forward give
+     * probability 0, every sample can lose its weight. With the shipped evidence sets of munin,
+     * munin2 and munin3 (probabilities 1.3e-8, 2.8e-11 and 4.6e-5) it failed on every one of the
+     * seeds 1 to 10 at 1,000, 10,000 and 100,000 samples, and with munin1's (1.1e-5) on all ten at
+     * 1,000 samples, eight at 10,000 and five at 100,000, where likelihood weighting answered every
+     * seed; likewise on water with 11 unlikely findings at 1,000 and 10,000 samples on every seed, and
+     * on water with some sets of five likely findings at 1,000 samples on every seed. On long chains it does not
      * converge: on x0 &rarr; x1 &rarr; ... (the chains of the table above) with a finding at the last
      * node, where P(x0 = 1 | e) is 0.40, its estimates at 10,000 samples over the seeds 1 to 5 were
      * 0.34 to 0.45 on 100 nodes, 0.07 to 0.99 on 1,000 nodes (0.754, 0.986 and 0.968 for the seeds 1
@@ -178,21 +191,46 @@ public final class Algorithm {
      * elsewhere.
      * <p>
      * An update costs a fixed part and a part per sample. The fixed part grows with the tables of
-     * the ancestors of the evidence, which the start adjusts and each stage revises: with the
-     * networks' own evidence sets it was at most about 5 ms on alarm, water, hailfinder and barley,
-     * 13 to 21 ms on pathfinder and 120 to 235 ms on mildew. Each sample drawn, training samples
-     * included, cost 1.3 to 1.8 times one of likelihood weighting (0.8 to 1.3 times on alarm, 2.4 to
-     * 3.6 times on pathfinder), and the training samples come on top of the sample count. Against
-     * likelihood weighting an update therefore cost 2.2 to 2.8 (alarm) to 122 to 162 (mildew) times
-     * as much at 1,000 samples (5.8 to 6.4 times on barley, 6.9 to 8.4 on hailfinder, 29 to 48 on
-     * pathfinder), 1.6 (alarm) to 39 (mildew) times at 10,000 and 1.0 to 8.1 times at 100,000: at
-     * small sample counts the fixed part decides. (Processor time of the updating thread, each
-     * figure a range over five to eight runs of the benchmark on a shared machine, each run on one
-     * processor core and each ratio taken within one run: the figures move by some tens of percent
-     * from one machine or run to another.)
+     * the ancestors of the evidence, which the start adjusts and each stage revises, and is mostly
+     * the writing of those tables into memory, so it moves with how busy the machine's memory is:
+     * with the networks' own evidence sets a whole update of 1,000 samples took about 1 ms on alarm,
+     * 2 to 3 ms on water, 5 to 8 ms on hailfinder and barley, 8 to 29 ms on pathfinder and 50 to 220 ms
+     * on mildew, the larger figures on a machine loaded by other work. Each sample drawn, training
+     * samples included, cost 1.1 to 1.5 times one of likelihood weighting (0.9 to 1.3 times on alarm,
+     * 1.0 to 1.9 on mildew, 2.7 to 3.5 on pathfinder), and the training samples come on top of the
+     * sample count.
+     * Against likelihood weighting an update therefore cost 2.2 to 2.8 times as much at 1,000
+     * samples on alarm, 5.2 to 6.6 times on water, hailfinder and barley, 12 to 48 times on
+     * pathfinder and 25 to 190 times on mildew; 1.6 (alarm) to 30 (mildew) times at 10,000 and 1.1 to
+     * 4.7 times at 100,000: at small sample counts the fixed part decides. (Processor time of the
+     * updating thread, from runs of the benchmark on shared machines, quiet and loaded, each run on
+     * one processor core and each ratio taken within one run; the ranges span the runs.)
+     * <p>
+     * It fails with -5 ("No useful samples have been generated for some of nodes.") where the
+     * evidence is impossible, and where no sample of a part of the network that the evidence leaves
+     * apart from the rest keeps a weight above 0: tables whose zeros the findings meet can leave the
+     * samples, trained ones too, no configuration the evidence allows. With the shipped evidence sets
+     * of link and diabetes (probabilities 9.9e-17 and 7.6e-26) it failed on every one of the seeds 1
+     * to 10 at 1,000, 10,000 and 100,000 samples, as every sampler but {@link #EPIS} did; with the
+     * munin networks' sets it answered every seed.
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
-    /** Sampling: evidence pre-propagated importance sampling (EPIS). */
+    /**
+     * Sampling: evidence pre-propagated importance sampling (EPIS, after Yuan and Druzdzel). Up to
+     * five rounds of loopy message passing (fewer in a shallower network) carry the evidence to
+     * every node; each node's sampling table is its own table weighted by the messages of its
+     * children and by its evidence, and in the tables of the evidence's ancestors entries above 0
+     * but below a floor (0.006 for a node of up to 5 outcomes, 0.0001 up to 8, 0.00005 beyond) are
+     * raised to it. Then the sample count is drawn from these tables, with no training samples.
+     * <p>
+     * It fails with -5 ("No useful samples have been generated for some of nodes.") where the
+     * evidence is impossible, and where no sample of a part of the network that the evidence leaves
+     * apart from the rest keeps a weight above 0, as where the tables' zeros leave the samples
+     * few configurations the evidence allows: with the shipped evidence set of diabetes (probability
+     * 7.6e-26) it failed on 9 of the seeds 1 to 10 at 1,000 samples, on 4 at 10,000 and on none at
+     * 100,000. With link's (9.9e-17), where every other sampler failed on every seed up to 100,000
+     * samples, it answered every seed from 1,000 samples on, and with the munin networks' sets too.
+     */
     public static final int EPIS = 8;
     /**
      * Approximate: loopy belief propagation. Runs a fixed 5 iterations of message passing (there

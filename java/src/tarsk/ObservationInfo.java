@@ -34,10 +34,11 @@ public class ObservationInfo {
      * The cost of performing the test, the same under every measure: the entry of its cost table
      * ({@link Network#setNodeCost(int, double[])}) at the outcomes its cost parents are observed at
      * (or that other evidence implies) and, over the cost parents without evidence, the expected cost
-     * under their joint posterior given the evidence, entries not available left out. A test none of
-     * whose entries with a chance under the evidence is available is not rated (the not-available
-     * marker in all three measures). A ranking for one pursued fault adds the cost of each test group
-     * of the test that none of its tests has started.
+     * under their joint posterior given the evidence, entries not available left out and an entry
+     * below 0 counted as 0, entry by entry. A test none of whose entries with a chance under the
+     * evidence is available is not rated (the not-available marker in all three measures). Every
+     * measure adds the cost of each test group of the test that none of its tests has started
+     * ({@link DiagNetwork#update()} says how).
      */
     public final double measure2;
     /**
@@ -47,7 +48,7 @@ public class ObservationInfo {
      * counts by its size, so a test whose best outcome lowers a fault ranks as one that raises it as
      * much, and a cost never raises a test: the value is negative when the weighted cost exceeds the
      * strength. Values that differ by rounding only are ties, kept in the order of the tests not yet
-     * performed. A negative cost counts as none: {@link #measure2} is then 0.
+     * performed. A cost entry below 0 counts as none ({@link #measure2}), so a cost is never below 0.
      */
     public final double measure3;
     /** The probability of each outcome of the test, or null. */

@@ -263,9 +263,9 @@
  *
  * <p>A diagnosis session ({@link tarsk.DiagNetwork}) over a network whose nodes are marked as faults and
  * observations pursues one fault or several, enters observations, gives the faults' probabilities and ranks
- * the tests not yet performed: for one pursued fault by the measures 0x200, 0x400 and 0x800, with
- * observation costs and test-group costs, and for several by the distance, certainty and entropy
- * families; also over networks with equation nodes, through a discretized copy. How costs are weighed: a
+ * the tests not yet performed: for one pursued fault by the measures 0x200, 0x400 and 0x800, and for
+ * several by the distance, certainty and entropy families, with observation costs and test-group costs
+ * under every measure; also over networks with equation nodes, through a discretized copy. How costs are weighed: a
  * test's value is the size of its strength (how much it is expected to move the pursued faults) less the
  * network's user property {@code DIAG_alphaValue} (default 1, added to the network the first time a cost
  * is weighed) times its cost, and tests come by value, largest first, so a cost never raises a test; 0
@@ -281,7 +281,7 @@
  * rows of its table that do, and says to release it. A test's cost is the same under every measure: the
  * entry of its cost table at its cost parents' observed outcomes and, over cost parents without evidence,
  * the expected cost under their joint posterior given the evidence (a test none of whose possible entries
- * is available is not rated). A session whose fault node's outcomes are reordered refuses every call but
+ * is available is not rated), plus the cost of its test groups not yet started. A session whose fault node's outcomes are reordered refuses every call but
  * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place; so
  * does a session one of whose faults is no longer marked as one, whose restart drops that fault.
  *

@@ -162,6 +162,58 @@ public class DiagNetworkTest extends NetworkFixture {
     }
 
     /**
+     * A test group Grp (cost 5) over T (costs 1, 2 by Grp's outcomes) and T2 (3, 4), a test of the
+     * other fault: while neither is performed each is charged its cost at Grp's outcome 1 plus the
+     * group's, 7 and 9, under the single-fault and the multi-fault measures alike; once T2 is
+     * performed, T costs 2. Grp's node is read at outcome 1 for the costs only: T's strength is the
+     * one worked by hand without it.
+     */
+    @Test
+    public void everyMeasureChargesATestGroupUntilOneOfItsTestsIsPerformed() {
+        diag.close();
+        cpt(net, "Grp", ids("off", "on"), ids(), d(0.5, 0.5));
+        cpt(net, "T2", ids("pos", "neg"), ids("G"), d(0.7, 0.3, 0.4, 0.6));
+        net.setNodeDiagType("T2", 1);
+        net.setRanked("T2", true);
+        net.setNodeUserProperties("Grp", new UserProperty[] {new UserProperty("DIAG_TESTGROUPCOST", "True")});
+        net.addCostArc("Grp", "T");
+        net.addCostArc("Grp", "T2");
+        net.setNodeCost("Grp", d(5));
+        net.setNodeCost("T", d(1, 2));
+        net.setNodeCost("T2", d(3, 4));
+        net.setUserProperties(new UserProperty[] {new UserProperty("DIAG_alphaValue", "0")});
+        diag = new DiagNetwork(net);
+        for (int multi = 0; multi < 2; multi++) {
+            if (multi == 0) {
+                diag.setPursuedFault(diag.getFaultIndex("F", 0));
+            } else {
+                diag.setPursuedFaults(new int[] {diag.getFaultIndex("F", 0), diag.getFaultIndex("G", 0)});
+            }
+            ObservationInfo[] obs = diag.update().observations;
+            assertEquals(2, obs.length);
+            for (ObservationInfo o : obs) {
+                assertEquals(o.node == net.getNode("T") ? 7.0 : 9.0, o.measure2, 0.0);
+            }
+            if (multi == 0) {
+                ObservationInfo t = obs[0].node == net.getNode("T") ? obs[0] : obs[1];
+                assertEquals(F_IF_POS - 0.1, t.measure1, EPS);
+            }
+        }
+        diag.instantiateObservation("T2", "pos");
+        for (int multi = 0; multi < 2; multi++) {
+            if (multi == 0) {
+                diag.setPursuedFault(diag.getFaultIndex("F", 0));
+            } else {
+                diag.setPursuedFaults(new int[] {diag.getFaultIndex("F", 0), diag.getFaultIndex("G", 0)});
+            }
+            ObservationInfo[] obs = diag.update().observations;
+            assertEquals(1, obs.length);
+            assertEquals(net.getNode("T"), obs[0].node);
+            assertEquals(2.0, obs[0].measure2, 0.0);
+        }
+    }
+
+    /**
      * A cost never raises a test: T2 tells as much as T but costs 1, so its value is its strength
      * less the cost, about -0.77, and it comes after T (+0.23). With the weight of costs
      * (DIAG_alphaValue) at 0 the two tie, and ties keep the order of the unperformed tests.

@@ -1,0 +1,238 @@
+// Test groups in rankings: a group's node is read at its outcome 1 when a
+// cost is looked up and at nothing else (the probabilities the measures
+// read are those the evidence gives), and every measure charges a test of a
+// group not yet started the group's cost on top of its own. Expected
+// numbers by hand (Bayes' rule) and, for every code, from the brute-force
+// oracle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "decision/diag_session.h"
+#include "definitions/node_val.h"
+#include "foundation/user_properties.h"
+#include "network/node.h"
+#include "support/diag_brute.h"
+#include "support/diag_networks.h"
+#include "support/network_builder.h"
+
+namespace diag_test_groups_test {
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::MakeFaultNode;
+using tarsk_test::MakeTest;
+using tarsk_test::SetCosts;
+
+const unsigned kEveryCode[] = {0x200, 0x400, 0x800, 0x101, 0x102, 0x103, 0x104, 0x105,
+                               0x41,  0x81,  0x0a,  0x12,  0x22,  0x0c,  0x14,  0x24};
+
+void MakeGroup(VRK_network& net, int node) {
+  net.GetNode(node)->Header().GetUserProperties().AddProperty("DIAG_TESTGROUPCOST", "True");
+}
+
+// G (0.5, 0.5) -> F (0.9, 0.1 | 0.2, 0.8) -> T1 (0.9, 0.1 | 0.2, 0.8),
+// F -> T2 (0.7, 0.3 | 0.4, 0.6); F's fault at outcome 0; G a group of cost
+// 0 over T1, whose cost is 0.25 at G = 0 and 0.5 at G = 1.
+struct GroupAboveTheFault {
+  GroupAboveTheFault() {
+    g = AddCpt(net, "G", 2, {}, {0.5, 0.5});
+    f = AddCpt(net, "F", 2, {g}, {0.9, 0.1, 0.2, 0.8});
+    t1 = AddCpt(net, "T1", 2, {f}, {0.9, 0.1, 0.2, 0.8});
+    t2 = AddCpt(net, "T2", 2, {f}, {0.7, 0.3, 0.4, 0.6});
+    MakeFaultNode(net, f, {0});
+    MakeTest(net, t1);
+    MakeTest(net, t2);
+    MakeGroup(net, g);
+    EXPECT_EQ(net.AddCostArc(g, t1), 0);
+    SetCosts(net, g, {0});
+    SetCosts(net, t1, {0.25, 0.5});
+    SetCosts(net, t2, {0.125});
+  }
+  VRK_network net;
+  int g, f, t1, t2;
+};
+
+// P(F = 0) = 0.5 * 0.9 + 0.5 * 0.2 = 0.55. T1: P(T1 = 0) = 0.585, P(F = 0 |
+// T1 = 0) = 0.495 / 0.585, P(F = 0 | T1 = 1) = 0.055 / 0.415. T2: P(T2 = 0) =
+// 0.565, P(F = 0 | T2 = 0) = 0.385 / 0.565, P(F = 0 | T2 = 1) = 0.165 /
+// 0.435. Read with G = 1 as evidence they would be -0.5197 and -0.4389.
+TEST(DiagTestGroups, TheGroupsNodeMovesNoProbability) {
+  GroupAboveTheFault n;
+  VRK_diagNetwork session(&n.net);
+  ASSERT_EQ(session.SetPursuedFault(session.FindFault(n.f, 0)), 0);
+  ASSERT_EQ(session.SetSingleFaultAlgorithm(0x800), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+  ASSERT_EQ(rows.size(), 2u);
+  const std::vector<double>& values = session.GetResultValues();
+  struct Expected {
+    int test;
+    double q0, after0, after1, cost;
+  } expected[] = {{n.t1, 0.585, 0.495 / 0.585, 0.055 / 0.415, 0.5},
+                  {n.t2, 0.565, 0.385 / 0.565, 0.165 / 0.435, 0.125}};
+  for (size_t r = 0; r < 2; r++) {
+    const Expected& e = expected[r];
+    SCOPED_TRACE(r);
+    ASSERT_EQ(rows[r].node, e.test);
+    EXPECT_NEAR(values[static_cast<size_t>(rows[r].probabilitiesAt)], e.q0, 1e-12);
+    EXPECT_NEAR(values[static_cast<size_t>(rows[r].posteriorsAt)], e.after0, 1e-12);
+    EXPECT_NEAR(values[static_cast<size_t>(rows[r].posteriorsAt) + 1], e.after1, 1e-12);
+    EXPECT_NEAR(rows[r].measure, e.after1 - 0.55, 1e-12);
+    EXPECT_NEAR(rows[r].cost, e.cost, 1e-12);
+    EXPECT_NEAR(rows[r].value, std::fabs(e.after1 - 0.55) - e.cost, 1e-12);
+  }
+  EXPECT_NEAR(rows[0].measure, -0.41747, 1e-5);
+  EXPECT_NEAR(rows[1].measure, -0.17069, 1e-5);
+
+  // The other single-fault measures against the oracle, from the same
+  // probabilities; the group's node holds no evidence afterwards.
+  tarsk_test::DiagBrute brute(n.net);
+  const std::vector<double> w0 = brute.Weights({});
+  for (unsigned code : {0x200u, 0x400u, 0x800u}) {
+    SCOPED_TRACE(code);
+    ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    for (size_t r = 0; r < 2; r++) {
+      int t = session.GetUnperformedObservations()[static_cast<int>(r)];
+      tarsk_test::CheckRow(session.GetTestResults()[r],
+                           tarsk_test::ExpectRow(n.net, brute, w0, code, {session.GetFault(0)}, t, 1.0), t);
+    }
+  }
+  EXPECT_FALSE(n.net.GetNode(n.g)->GetValue()->HasEvidence());
+}
+
+// Faults F1 (below the group's node G) and F2, tests T1 below F1 and T2,
+// T3 below F2, all three in the group G of cost 5 (G's node read at its
+// outcome 1, which costs T1 2, T2 4 and T3 -1, a cost of none).
+struct ThreeTestsInAGroup {
+  ThreeTestsInAGroup() {
+    g = AddCpt(net, "G", 2, {}, {0.5, 0.5});
+    f1 = AddCpt(net, "F1", 2, {g}, {0.3, 0.7, 0.6, 0.4});
+    f2 = AddCpt(net, "F2", 2, {}, {0.4, 0.6});
+    t1 = AddCpt(net, "T1", 2, {f1}, {0.9, 0.1, 0.2, 0.8});
+    t2 = AddCpt(net, "T2", 2, {f2}, {0.7, 0.3, 0.4, 0.6});
+    t3 = AddCpt(net, "T3", 2, {f1, f2}, {0.9, 0.1, 0.6, 0.4, 0.5, 0.5, 0.1, 0.9});
+    MakeFaultNode(net, f1, {0});
+    MakeFaultNode(net, f2, {0});
+    for (int t : {t1, t2, t3}) {
+      MakeTest(net, t);
+      EXPECT_EQ(net.AddCostArc(g, t), 0);
+    }
+    MakeGroup(net, g);
+    SetCosts(net, g, {5});
+    SetCosts(net, t1, {1, 2});
+    SetCosts(net, t2, {3, 4});
+    SetCosts(net, t3, {3, -1});
+  }
+  VRK_network net;
+  int g, f1, f2, t1, t2, t3;
+};
+
+void Rank(VRK_diagNetwork& session, unsigned code, int f1, int f2) {
+  if (code >= 0x200) {
+    ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+    ASSERT_EQ(session.SetPursuedFault(session.FindFault(f1, 0)), 0);
+  } else {
+    ASSERT_EQ(session.SetMultiFaultAlgorithm(code), 0);
+    VRK_intArray pursued;
+    pursued.Add(session.FindFault(f1, 0));
+    pursued.Add(session.FindFault(f2, 0));
+    ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+  }
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+}
+
+double CostOf(const VRK_diagNetwork& session, int test) {
+  const VRK_intArray& unperformed = session.GetUnperformedObservations();
+  for (int i = 0; i < unperformed.GetSize(); i++)
+    if (unperformed[i] == test) return session.GetTestResults()[static_cast<size_t>(i)].cost;
+  ADD_FAILURE() << "test " << test << " not ranked";
+  return -1;
+}
+
+// Every measure charges the same: the group's cost on top while no test of
+// it is performed (T3's own -1 counts as 0, not as a rebate on the group's
+// cost), nothing on top afterwards.
+TEST(DiagTestGroups, EveryMeasureChargesTheGroupsCostUntilATestOfItIsPerformed) {
+  for (unsigned code : kEveryCode) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    ThreeTestsInAGroup n;
+    VRK_diagNetwork session(&n.net);
+    for (int round = 0; round < 2; round++) {  // a second ranking adds nothing twice
+      Rank(session, code, n.f1, n.f2);
+      if (testing::Test::HasFatalFailure()) return;
+      EXPECT_DOUBLE_EQ(CostOf(session, n.t1), 7.0);
+      EXPECT_DOUBLE_EQ(CostOf(session, n.t2), 9.0);
+      EXPECT_DOUBLE_EQ(CostOf(session, n.t3), 5.0);
+    }
+    ASSERT_EQ(session.InstantiateObservation(n.t2, 0), 0);
+    Rank(session, code, n.f1, n.f2);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_DOUBLE_EQ(CostOf(session, n.t1), 2.0);
+    EXPECT_DOUBLE_EQ(CostOf(session, n.t3), 0.0);
+    // The session's own cost tables are never touched.
+    EXPECT_EQ(n.net.GetNode(n.t1)->GetCost().GetItem(1), 2.0);
+  }
+}
+
+// Every row of every code against the oracle, with the group's node above a
+// fault, before and after a test of the group is performed.
+TEST(DiagTestGroups, EveryCodeAgainstEnumeration) {
+  for (unsigned code : kEveryCode) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    ThreeTestsInAGroup n;
+    VRK_diagNetwork session(&n.net);
+    for (int performed = 0; performed < 2; performed++) {
+      if (performed) {
+        ASSERT_EQ(session.InstantiateObservation(n.t2, 1), 0);
+      }
+      Rank(session, code, n.f1, n.f2);
+      if (testing::Test::HasFatalFailure()) return;
+      tarsk_test::DiagBrute brute(n.net);
+      const std::vector<double> w0 = brute.Weights({});
+      std::vector<VRK_diagFault> pursued = {session.GetFault(session.FindFault(n.f1, 0)),
+                                            session.GetFault(session.FindFault(n.f2, 0))};
+      const VRK_intArray& unperformed = session.GetUnperformedObservations();
+      ASSERT_EQ(session.GetTestResults().size(), static_cast<size_t>(unperformed.GetSize()));
+      for (int r = 0; r < unperformed.GetSize(); r++) {
+        int t = unperformed[r];
+        SCOPED_TRACE(t);
+        tarsk_test::CheckRow(session.GetTestResults()[static_cast<size_t>(r)],
+                             tarsk_test::ExpectRow(n.net, brute, w0, code, pursued, t, 1.0), t);
+      }
+    }
+  }
+}
+
+// A group under another: G2's tests carry G2's cost and G1's while neither
+// group is started; performing a test of G2 starts both.
+TEST(DiagTestGroups, AGroupBelowAGroupCarriesItsCost) {
+  for (unsigned code : kEveryCode) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    ThreeTestsInAGroup n;
+    int g2 = AddCpt(n.net, "G2", 2, {n.f2}, {0.5, 0.5, 0.1, 0.9});
+    ASSERT_EQ(n.net.RemoveCostArc(n.g, n.t3), 0);
+    ASSERT_EQ(n.net.AddCostArc(n.g, g2), 0);
+    ASSERT_EQ(n.net.AddCostArc(g2, n.t3), 0);
+    MakeGroup(n.net, g2);
+    SetCosts(n.net, g2, {10, 20});  // at G = 0 and G = 1
+    SetCosts(n.net, n.t3, {0.5, 0.25});  // at G2 = 0 and G2 = 1
+    VRK_diagNetwork session(&n.net);
+    Rank(session, code, n.f1, n.f2);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_DOUBLE_EQ(CostOf(session, n.t3), 0.25 + 20 + 5);
+    EXPECT_DOUBLE_EQ(CostOf(session, n.t1), 7.0);
+    ASSERT_EQ(session.InstantiateObservation(n.t3, 0), 0);
+    Rank(session, code, n.f1, n.f2);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_DOUBLE_EQ(CostOf(session, n.t1), 2.0);
+    EXPECT_DOUBLE_EQ(CostOf(session, n.t2), 4.0);
+  }
+}
+
+}  // namespace
+
+}  // namespace diag_test_groups_test
