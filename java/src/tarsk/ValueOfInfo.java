@@ -100,7 +100,7 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native void removeNode(int node);
     /**
-     * Removes a node from the observations whose value is computed; the others keep the order they were added in. Removing takes about the same time whichever node goes, so emptying a request of n nodes takes time in proportion to n in any order.
+     * Removes a node from the observations whose value is computed; the others keep the order they were added in. The same as {@link #removeNode(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
