@@ -36,7 +36,9 @@ import tarsk.Wrapper;
  * sample size of 0, the default, they count for nothing, and then:
  * <ul>
  * <li>when no column of the data set has a missing value, every node is a plain
- * probability table matched to a column and no node is kept fixed, the tables are
+ * probability table matched to a column and no node is kept fixed (neither among the
+ * fixed nodes nor, wholly or in some columns, by its VRK_NOLEARN property: see
+ * {@link #learn(DataSet, tarsk.Network, DataMatch[], int[])}), the tables are
  * the counts, smoothed: a parent configuration in which some outcome was never
  * seen gets 1/n added to each of its n outcomes (0.5 each for two outcomes)
  * before it is normalised, so that no learned probability is 0, and a parent
