@@ -73,10 +73,13 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, j
     HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     const VRK_dataset& dataset = DataSetArgument(env, data);
     VRK_pattern& p = Peer(env, self);
-    // One data-set variable names each pattern variable.
-    if (dataset.GetNumberOfVariables() < p.GetSize())
-      throw std::invalid_argument("The data set has " + std::to_string(dataset.GetNumberOfVariables()) +
-                                  " variables, fewer than the pattern's " + std::to_string(p.GetSize()));
+    // Pattern variable k is data-set column k, one for one: a pattern of
+    // fewer variables would leave the last columns out of the network.
+    int columns = dataset.GetNumberOfVariables();
+    if (columns != p.GetSize())
+      throw std::invalid_argument("The data set has " + std::to_string(columns) + " variables and the pattern " +
+                                  std::to_string(p.GetSize()) + ": pattern variable k is column k of the data set, " +
+                                  "so the counts must be equal (setSize(" + std::to_string(columns) + "))");
     // A lone mark stands for no edge, which orientation would drop without
     // a word: most likely one of the two marks of an undirected edge.
     int a = 0, b = 0;

@@ -89,6 +89,60 @@ public class EMTest {
         assertFalse(em.getAutoSlices());
     }
 
+    /** A data set without records holds nothing to learn from or validate on: refused, the tables kept. */
+    @Test
+    public void aDataSetWithoutRecordsIsRefused() {
+        Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.3, 0.7));
+        Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
+        data.addIntVariable("A", -1);
+        data.addIntVariable("B", -1);
+        DataMatch[] matches = data.matchNetwork(net);
+        for (boolean random : new boolean[] {true, false}) {
+            em.setRandomizeParameters(random);
+            TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,
+                () -> em.learn(data, net, matches, (int[]) null));
+            assertEquals(-1, e.getErrorCode());
+            assertTrue(e.getMessage(), e.getMessage().contains("EM: the data set has no records (none is stored): "
+                + "there is nothing to learn from, and the network keeps its tables"));
+            assertArrayEquals(d(0.3, 0.7), net.getNodeDefinition("A"), 0);
+            assertArrayEquals(d(0.9, 0.1, 0.2, 0.8), net.getNodeDefinition("B"), 0);
+        }
+        try (tarsk.learning.Validator validator = new tarsk.learning.Validator(net, data, matches)) {
+            validator.addClassNode("B");
+            TARSKException e = org.junit.Assert.assertThrows(TARSKException.class, validator::test);
+            assertEquals(-1, e.getErrorCode());
+            assertTrue(e.getMessage(), e.getMessage().contains("The data set has no records (none is stored): "
+                + "there is nothing to validate the network on"));
+            e = org.junit.Assert.assertThrows(TARSKException.class, () -> validator.leaveOneOut(em));
+            assertEquals(-1, e.getErrorCode());
+        }
+    }
+
+    /**
+     * VRK_NOLEARN keeps the columns it names also on complete data. Six records, by hand: B given a0 (1, 2) / 3,
+     * given a1 (2, 1) / 3.
+     */
+    @Test
+    public void noLearnKeepsItsColumnsOnCompleteData() {
+        Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));
+        Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
+        data.addIntVariable("A", -1);
+        data.addIntVariable("B", -1);
+        Nets.addIntRecords(data, new int[][] {{0, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 0}});
+        DataMatch[] matches = data.matchNetwork(net);
+        em.setRandomizeParameters(false);
+        em.setEqSampleSize(0);
+        net.setNodeUserProperties("B", new UserProperty[] {new UserProperty("VRK_NOLEARN", "ALL")});
+        em.learn(data, net, matches, (int[]) null);
+        assertArrayEquals(d(0.9, 0.1, 0.2, 0.8), net.getNodeDefinition("B"), 0);
+        net.setNodeUserProperties("B", new UserProperty[] {new UserProperty("VRK_NOLEARN", "1")});
+        em.learn(data, net, matches, (int[]) null);
+        assertArrayEquals(d(1.0 / 3, 2.0 / 3, 0.2, 0.8), net.getNodeDefinition("B"), 1e-12);
+        net.setNodeUserProperties("B", new UserProperty[0]);
+        em.learn(data, net, matches, (int[]) null);
+        assertArrayEquals(d(1.0 / 3, 2.0 / 3, 2.0 / 3, 1.0 / 3), net.getNodeDefinition("B"), 1e-12);
+    }
+
     /** A -> B and nine complete records: A = 0 six times (B: 2 x 0, 4 x 1), A = 1 three times (B: 1 x 0, 2 x 1). */
     private DataMatch[] counted() {
         Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));

@@ -111,6 +111,7 @@ public class StructureLearningTest {
         try (BayesianSearch bs = new BayesianSearch(); PC pc = new PC(); TAN tan = new TAN();
                 GreedyThickThinning gtt = new GreedyThickThinning(); EM em = new EM()) {
             String atLeast0 = ": it must be 0 or more";
+            String sampleSizes = ": it must lie between 0 and 16777216, both included";
             String noTime = " is -1: it must be 0 or more (0 for none)";
             Refusals.each(() -> {
                 assertEquals(5, bs.getMaxParents());
@@ -168,7 +169,13 @@ public class StructureLearningTest {
                 Refusals.refused(-4, refusal("SetMaxSearchTime", "The time limit in seconds (setMaxSearchTime)"
                     + noTime), () -> tan.setMaxSearchTime(-1)),
                 Refusals.refused(-4, refusal("SetEqSampleSize", "The equivalent sample size (setEqSampleSize) is -1"
-                    + atLeast0), () -> em.setEqSampleSize(-1)));
+                    + sampleSizes), () -> em.setEqSampleSize(-1)),
+                Refusals.refused(-4, refusal("SetEqSampleSize", "The equivalent sample size (setEqSampleSize) is "
+                    + "2147483647" + sampleSizes), () -> em.setEqSampleSize(Integer.MAX_VALUE)),
+                Refusals.refused(-4, refusal("SetEqSampleSize", "The equivalent sample size (setEqSampleSize) is "
+                    + "2147483646" + sampleSizes), () -> em.setEqSampleSize(Integer.MAX_VALUE - 1)),
+                Refusals.refused(-4, refusal("SetEqSampleSize", "The equivalent sample size (setEqSampleSize) is "
+                    + "16777217" + sampleSizes), () -> em.setEqSampleSize(16777217)));
             // The ends of each range are taken.
             bs.setMaxParents(0);
             bs.setIterationCount(1);
@@ -182,6 +189,12 @@ public class StructureLearningTest {
             gtt.setMaxParents(0);
             assertEquals(0, gtt.getMaxParents());
             assertEquals(1, bs.getLinkProbability(), 0);
+            // The largest sample size is read back as it was set.
+            em.setRandomizeParameters(false);
+            em.setEqSampleSize(16777216);
+            assertEquals(16777216, em.getEqSampleSize());
+            em.setEqSampleSize(16777215);
+            assertEquals(16777215, em.getEqSampleSize());
         }
     }
 
@@ -313,6 +326,10 @@ public class StructureLearningTest {
             assertTrue(p.hasCycle());
             assertFalse(p.isDAG());
             chain(3);
+            // Pattern variable k is column k: a pattern of 3 variables does not describe 4 columns.
+            fails("The data set has 4 variables and the pattern 3: pattern variable k is column k of the data set,"
+                    + " so the counts must be equal (setSize(4))", () -> p.makeNetwork(data));
+            p.setSize(4);
             failsWithCode(-1, "TARSK error -1 in function MakeNetwork", () -> p.makeNetwork(data));
             p.setEdge(2, 0, 0);
             // A lone 1 stands for no edge: refused, naming the pair, whichever mark is the other.
@@ -327,11 +344,12 @@ public class StructureLearningTest {
             p.setEdge(1, 2, 1);
             try (Network net = p.makeNetwork(data)) {
                 assertTrue(p.isDAG());
-                assertEquals(3, net.getNodeCount());
+                assertEquals(4, net.getNodeCount());
                 assertArrayEquals(new int[] {0}, net.getParents(1));
             }
             p.setSize(9);
-            fails("The data set has 4 variables, fewer than the pattern's 9", () -> p.makeNetwork(data));
+            fails("The data set has 4 variables and the pattern 9: pattern variable k is column k of the data set,"
+                    + " so the counts must be equal (setSize(4))", () -> p.makeNetwork(data));
             p.setSize(1);
             assertEquals(0, p.getEdge(0, 0));
             org.junit.Assert.assertThrows(TARSKException.class, () -> p.setSize(-1));

@@ -31,9 +31,12 @@ struct VRK_em {
   int updateDelay = 1;        // online EM: records that only collect counts
 
   // What the equivalent sample size may be; Learn refuses -4 when one
-  // outside it was stored directly.
+  // outside it was stored directly. The size is a float: up to 2^24 it holds
+  // every whole number exactly, so that the size read back is the size set;
+  // beyond, sizes round to their neighbours (2147483647 would come back as
+  // 2147483648, which no int holds).
   static constexpr VRK_settingRange kEqSampleSizeRange =
-      VRK_settingRange::AtLeast("setEqSampleSize", "the equivalent sample size", 0);
+      VRK_settingRange::Between("setEqSampleSize", "the equivalent sample size", 0, 16777216);
 
   // -4 and no change for a size outside its range (kEqSampleSizeRange), or
   // while randomizing or uniformizing is on.

@@ -2,6 +2,9 @@
 // equation node gets the least-squares regression of its column on its
 // parents' columns, written as "y=b1*x1+...+Normal(b0,sigma)".
 //
+// In a dynamic network only the equations of slice 0 are fitted, from the
+// columns of slice 0; columns matched to later slices are refused.
+//
 // A fit that cannot be made (a singular normal-equation matrix: constant or
 // repeated regressors, too few records) fails the request with its node
 // named, and no equation of the network changes: a coefficient that is not
@@ -76,11 +79,36 @@ bool FitLeastSquares(const VRK_dataset& data, const std::vector<int>& regressors
   return std::isfinite(sigma);
 }
 
+// A plate equation node's own equation holds in slice 0 and is fitted from
+// the columns of slice 0; its temporal equations (x{t+1} = ...) are not
+// learned. A column matched to a later slice would be fitted as if it were
+// slice 0's, the last such match winning, while the equations that hold in
+// that slice stay as they are: refused, naming column, node and slice.
+int RefuseLaterSlices(const VRK_dataset& data, VRK_network& network, const std::vector<VRK_dataMatch>& matches) {
+  for (const VRK_dataMatch& m : matches) {
+    if (m.slice == 0 || network.GetTemporalType(m.node) != VRK_node::kPlate) continue;
+    const char* id = network.GetNode(m.node)->GetId();
+    int order = network.GetMaxNodeTemporalOrder(m.node);
+    std::string temporal =
+        order > 0 ? std::string(" (the temporal equations of '") + id + "', up to order " + std::to_string(order) +
+                        ", hold from slice 1 on and are not learned)"
+                  : std::string();
+    return network.GetLogger()->Error(
+        -51, ("EM: column '" + data.GetVariableId(m.column) + "' is matched to node '" + id + "' in slice " +
+              std::to_string(m.slice) +
+              ", which EM does not learn from: it fits the equation a plate node has in slice 0 from the columns "
+              "of slice 0 only" + temporal + "; match the columns of slice 0 alone")
+                 .c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int VRK_em::LearnContinuous(const VRK_dataset& data, VRK_network& network,
                             const std::vector<VRK_dataMatch>& matches, const std::vector<int>& fixed,
                             double* score, VRK_progress* progress) const {
+  if (int refused = RefuseLaterSlices(data, network, matches)) return refused;
   int records = data.GetNumberOfRecords();
   for (int v = 0; v < data.GetNumberOfVariables(); v++)
     for (int r = 0; r < records; r++)

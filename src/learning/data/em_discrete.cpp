@@ -30,13 +30,29 @@ namespace {
 
 constexpr int kCptType = 18;
 
+// Whether VRK_NOLEARN keeps some column of the node's table.
+bool KeepsSomeColumn(const VRK_node* node) {
+  const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
+  int n = node->GetDefinition()->GetNumberOfOutcomes();
+  if (table == nullptr || n <= 0) return false;
+  std::vector<bool> kept;
+  VRK_noLearnColumns(node, table->GetSize() / n, kept);
+  for (bool k : kept)
+    if (k) return true;
+  return false;
+}
+
 // Complete data on a plain CPT network, every node matched once and none
-// fixed: one counting pass gives the answer.
+// fixed, wholly or by columns (VRK_NOLEARN): one counting pass gives the
+// answer. Columns kept by VRK_NOLEARN take the passes, which keep them as
+// they start.
 bool TakesShortcut(const VRK_dataset& data, VRK_network& network, const std::vector<VRK_dataMatch>& matches,
                    const std::vector<int>& fixed) {
   if (!fixed.empty() || static_cast<int>(matches.size()) != network.GetNumberOfNodes()) return false;
-  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h))
-    if (network.GetTemporalType(h) != 0 || network.GetNode(h)->GetType() != kCptType) return false;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    const VRK_node* node = network.GetNode(h);
+    if (network.GetTemporalType(h) != 0 || node->GetType() != kCptType || KeepsSomeColumn(node)) return false;
+  }
   for (int v = 0; v < data.GetNumberOfVariables(); v++)
     if (data.HasMissingData(v)) return false;
   return true;

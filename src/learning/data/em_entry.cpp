@@ -111,6 +111,19 @@ int CheckStartTables(const VRK_em& em, VRK_network& network, const std::vector<i
   return 0;
 }
 
+// A data set without records (a header only, or an empty record subset)
+// holds nothing to learn from: learning from it would answer the starting
+// tables (random or uniform ones) as learned. Refused, as the structure
+// learners refuse too few records, before anything changes.
+int RefuseNoRecords(const VRK_dataset& data, VRK_network& network) {
+  if (data.GetNumberOfRecords() > 0) return 0;
+  std::string what = data.HasRecordSubset() ? "its record subset is empty" : "none is stored";
+  return network.GetLogger()->Error(
+      -1, ("EM: the data set has no records (" + what +
+           "): there is nothing to learn from, and the network keeps its tables")
+              .c_str());
+}
+
 // About what EM holds besides the caller's network: its working copy, and a
 // start and a count table beside every table it learns.
 int64_t WorkingBytes(VRK_network& network) {
@@ -180,6 +193,7 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
   VRK_network::Logger* log = network.GetLogger();
   std::string setting = kEqSampleSizeRange.Refusal(eqSampleSize);
   if (!setting.empty()) return log->Error(-4, ("EM: " + setting).c_str());
+  if (int refused = RefuseNoRecords(data, network)) return refused;
   if (matches.empty()) {
     log->Error(-3,
                "EM: no matching between node and data were specified: match the data set to the network first "
@@ -230,6 +244,7 @@ int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
                           double* score, VRK_progress* progress) const {
   std::string setting = kEqSampleSizeRange.Refusal(eqSampleSize);
   if (!setting.empty()) return network.GetLogger()->Error(-4, ("EM: " + setting).c_str());
+  if (int refused = RefuseNoRecords(data, network)) return refused;
   int status = CheckFixedHandles(network, fixed);
   if (status != 0) return status;
   bool discrete = true, continuous = true;

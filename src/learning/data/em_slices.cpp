@@ -6,9 +6,11 @@
 //
 // A slice copy below every temporal order of its node uses the node's own
 // table; when the node has anchor parents, the copy lacks them (anchors act
-// on slice 0 only) and its family fits no table the node holds. Its counts
-// then go to a table of its own shape that nothing reads: they describe a
-// table the network does not have.
+// on slice 0 only): the unrolling removed each anchor's arc, which keeps the
+// rows of the anchor's first outcome. The copy's counts go to a table of
+// its own shape, and the maximization adds them to those rows of the
+// node's own table (FoldAnchorFreeCounts), so that those rows learn from
+// every slice that uses them.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -19,6 +21,12 @@
 #include "learning/data/em_work.h"
 #include "learning/data/matched_cell.h"
 #include "network/node.h"
+
+namespace {
+
+constexpr int kAnchorTemporalType = 1;
+
+}  // namespace
 
 int VRK_emWork::Unroll() {
   int status = copy_->UnrollNetwork(*inference_, nodeMap_);
@@ -56,7 +64,50 @@ int VRK_emWork::SliceElement(VRK_network& net, int h, int slice, int unrolled) {
   std::unique_ptr<VRK_matrix>& discard = discard_[static_cast<size_t>(h)];
   if (discard == nullptr || !discard->SameDimensions(*shape)) discard.reset(new VRK_matrix(shape->GetDimensions()));
   refs.back() = discard.get();
+  // The dimensions of the own table that the anchors' arcs took away; the
+  // copy's family must be the rest of it, else its counts fit no table.
+  std::vector<int>& anchors = anchorDims_[static_cast<size_t>(h)];
+  anchors.clear();
+  if (order == 0) {
+    const VRK_intArray& parents = copy_->GetNode(h)->Parents();
+    VRK_intArray rest;
+    for (int d = 0; d < table->GetNumberOfDimensions(); d++) {
+      if (d < parents.GetSize() && copy_->GetTemporalType(parents[d]) == kAnchorTemporalType)
+        anchors.push_back(d);
+      else
+        rest.Add(table->GetSizeOfDimension(d));
+    }
+    if (anchors.empty() || !(rest == shape->GetDimensions())) anchors.clear();
+  }
   return static_cast<int>(refs.size()) - 1;
+}
+
+void VRK_emWork::FoldAnchorFreeCounts() {
+  for (size_t h = 0; h < discard_.size(); h++) {
+    const VRK_matrix* reduced = discard_[h].get();
+    const std::vector<int>& anchors = anchorDims_[h];
+    VRK_matrix* own = countRefs_[h].empty() ? nullptr : countRefs_[h][0];
+    if (reduced == nullptr || anchors.empty() || own == nullptr) continue;
+    VRK_intArray at, full;
+    full.SetSize(own->GetNumberOfDimensions());
+    for (int i = 0; i < reduced->GetSize(); i++) {
+      double count = (*reduced)[i];
+      if (count == 0) continue;
+      reduced->IndexToCoordinates(i, at);
+      // The anchors at their first outcome, the other coordinates in order.
+      size_t next = 0;
+      int from = 0;
+      for (int d = 0; d < full.GetSize(); d++) {
+        if (next < anchors.size() && anchors[next] == d) {
+          full[d] = 0;
+          next++;
+        } else {
+          full[d] = at[from++];
+        }
+      }
+      own->SubscriptAt(full) += count;
+    }
+  }
 }
 
 int VRK_emWork::UnrollBare(int slices, VRK_network& net, std::vector<int>& map) {

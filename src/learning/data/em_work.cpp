@@ -48,10 +48,9 @@ void SetOrderTable(VRK_nodeDef* def, int order, const VRK_matrix& table) {
     def->SetTemporalDefinition(order, table);
 }
 
-// Columns (parent configurations) whose distribution stays as it started,
-// by the node's VRK_NOLEARN property: none when absent, all for "ALL",
-// otherwise the numbers listed (separated by blanks, commas or semicolons).
-void FixedColumns(const VRK_node* node, int columns, std::vector<bool>& fixed) {
+}  // namespace
+
+void VRK_noLearnColumns(const VRK_node* node, int columns, std::vector<bool>& fixed) {
   fixed.assign(static_cast<size_t>(columns), false);
   const VRK_userProperties& properties = node->Header().GetUserProperties();
   int at = properties.FindProperty("VRK_NOLEARN");
@@ -73,8 +72,6 @@ void FixedColumns(const VRK_node* node, int columns, std::vector<bool>& fixed) {
     i = j + 1;
   }
 }
-
-}  // namespace
 
 VRK_emWork::VRK_emWork(const VRK_em& options, VRK_network& caller, const std::vector<int>& fixed)
     : options_(options), caller_(caller), fixed_(fixed) {}
@@ -244,6 +241,7 @@ void VRK_emWork::MakeTables() {
   tables_.clear();
   tables_.resize(slots);
   discard_.resize(slots);
+  anchorDims_.assign(slots, {});
   countRefs_.assign(slots, {});
   slots_.assign(slots, VRK_countTableRef{0, 0});
   for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
@@ -392,7 +390,7 @@ void VRK_emWork::NormalizeInto(int h, int order, VRK_matrix& table) {
   int n = table.GetSizeOfDimension(table.GetNumberOfDimensions() - 1);
   int columns = n > 0 ? items.GetSize() / n : 0;
   std::vector<bool> fixed;
-  FixedColumns(copy_->GetNode(h), columns, fixed);
+  VRK_noLearnColumns(copy_->GetNode(h), columns, fixed);
   for (int c = 0; c < columns; c++) {
     double* column = &items[c * n];
     double sum = 0;
@@ -416,6 +414,7 @@ void VRK_emWork::NormalizeInto(int h, int order, VRK_matrix& table) {
 
 void VRK_emWork::Update(bool fromStart, double keep, double gain) {
   VRK_network& copy = *copy_;
+  FoldAnchorFreeCounts();
   for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
     std::vector<OrderTables>& tables = tables_[static_cast<size_t>(h)];
     for (size_t order = 0; order < tables.size(); order++) {

@@ -35,9 +35,16 @@
 #include "network/network.h"
 
 class VRK_dataset;
+class VRK_node;
 class VRK_noisyMAX;
 struct VRK_dataMatch;
 struct VRK_em;
+
+// Columns (parent configurations) of a table of the node whose
+// distribution stays as it started, by the node's VRK_NOLEARN property:
+// none when absent, all for "ALL", otherwise the numbers listed (separated
+// by blanks, commas or semicolons; only the first 1023 characters count).
+void VRK_noLearnColumns(const VRK_node* node, int columns, std::vector<bool>& fixed);
 
 class VRK_emWork {
  public:
@@ -145,6 +152,10 @@ class VRK_emWork {
   // The count table list entry for the slice copy `unrolled` (a handle of
   // `net`) of plate node `handle` in slice `slice`.
   int SliceElement(VRK_network& net, int handle, int slice, int unrolled);
+  // Adds the counts of the slice copies that lack their node's anchor
+  // parents to the rows of the node's own table that those copies use
+  // (each anchor at its first outcome, as removing its arc left them).
+  void FoldAnchorFreeCounts();
   // Slots of every handle of a copy unrolled into `net` with `map`.
   void MapSlices(VRK_network& net, const std::vector<int>& map, int slices, std::vector<VRK_countTableRef>& slots);
   // The copy without evidence unrolled into `net` with that many slices.
@@ -181,9 +192,13 @@ class VRK_emWork {
   // Per handle of the copy, indexed by temporal order (empty where the node
   // has no such table); countRefs_ lists the count tables the same way,
   // followed by the table that takes the counts of slice copies whose
-  // table the node does not hold (see SliceElement).
+  // table the node does not hold as it is (see SliceElement).
   std::vector<std::vector<OrderTables>> tables_;
   std::vector<std::unique_ptr<VRK_matrix>> discard_;
+  // Per handle: the dimensions of its own table that belong to anchor
+  // parents, when its entry of discard_ holds the counts of copies without
+  // them (empty: those counts fit no table and are dropped).
+  std::vector<std::vector<int>> anchorDims_;
   std::vector<std::vector<VRK_matrix*>> countRefs_;
   // Counts of one record that stands for several, before they are weighed.
   std::vector<std::unique_ptr<VRK_matrix>> scratch_;

@@ -6,7 +6,7 @@
 
 bool VRK_settingRange::Accepts(double value) const {
   // Written so that NaN fails every test.
-  if (!unit_) return value >= minimum_;
+  if (!unit_) return value >= minimum_ && (maximum_ == kNoMaximum || value <= maximum_);
   return endsIncluded_ ? value >= 0 && value <= 1 : value > 0 && value < 1;
 }
 
@@ -18,6 +18,8 @@ std::string VRK_settingRange::Refusal(double value) const {
   if (unit_)
     range = endsIncluded_ ? "it must lie between 0 and 1, both included"
                           : "it must lie between 0 and 1, neither included";
+  else if (maximum_ != kNoMaximum)
+    range = "it must lie between " + std::to_string(minimum_) + " and " + std::to_string(maximum_) + ", both included";
   else
     range = "it must be " + std::to_string(minimum_) + " or more" +
             (zeroMeans_ != nullptr ? std::string(" (0 for ") + zeroMeans_ + ")" : std::string());

@@ -19,6 +19,10 @@ class VRK_settingRange {
                                             const char* zeroMeans = nullptr) {
     return VRK_settingRange(setter, what, false, false, minimum, zeroMeans);
   }
+  // Whole numbers from `minimum` to `maximum`, both included.
+  static constexpr VRK_settingRange Between(const char* setter, const char* what, int minimum, int maximum) {
+    return VRK_settingRange(setter, what, false, false, minimum, nullptr, maximum);
+  }
   // Numbers between 0 and 1, the ends included or not.
   static constexpr VRK_settingRange UnitInterval(const char* setter, const char* what, bool endsIncluded) {
     return VRK_settingRange(setter, what, true, endsIncluded, 0, nullptr);
@@ -40,15 +44,18 @@ class VRK_settingRange {
 
  private:
   constexpr VRK_settingRange(const char* setter, const char* what, bool unit, bool endsIncluded, int minimum,
-                             const char* zeroMeans)
+                             const char* zeroMeans, int maximum = kNoMaximum)
       : setter_(setter), what_(what), unit_(unit), endsIncluded_(endsIncluded), minimum_(minimum),
-        zeroMeans_(zeroMeans) {}
+        maximum_(maximum), zeroMeans_(zeroMeans) {}
+
+  static constexpr int kNoMaximum = 2147483647;
 
   const char* setter_;
   const char* what_;
   bool unit_;
   bool endsIncluded_;
   int minimum_;
+  int maximum_;  // kNoMaximum: none
   const char* zeroMeans_;
 };
 

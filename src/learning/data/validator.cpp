@@ -84,6 +84,7 @@ int VRK_validator::AddClassNode(int handle) {
 int VRK_validator::CheckRequest() {
   VRK_network::Logger* log = network_.GetLogger();
   if (classNodes.empty()) return log->Error(-3, "No class nodes specified");
+  if (int refused = RefuseNoRecords()) return refused;
   std::string bad = VRK_badMatchText(data_, network_, matching_);
   if (!bad.empty()) return log->ErrorF(-2, "The validator's %s", bad.c_str());
   for (size_t i = 0; i < matching_.size(); i++) {
@@ -293,8 +294,17 @@ class SubsetRestorer {
 
 }  // namespace
 
+int VRK_validator::RefuseNoRecords() const {
+  if (data_.GetNumberOfRecords() > 0) return 0;
+  std::string what = data_.HasRecordSubset() ? "its record subset is empty" : "none is stored";
+  return network_.GetLogger()->Error(
+      -1, ("The data set has no records (" + what + "): there is nothing to validate the network on").c_str());
+}
+
 int VRK_validator::KFold(const VRK_em& em, int k, int seed, VRK_progress* progress) {
   int n = data_.GetNumberOfRecords();
+  // Before the fold count, which no count of folds can meet without records.
+  if (n == 0) return CheckRequest();
   if (k != n && (k <= 1 || k > n / 2)) {
     if (n < 4)
       return network_.GetLogger()->ErrorF(

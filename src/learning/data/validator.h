@@ -38,8 +38,8 @@ class VRK_validator {
   // The network whose Logger receives the run's messages.
   VRK_network& GetNetwork() const { return network_; }
 
-  // ---- Runs: 0, -3 without class nodes, -99 when cancelled. A run first
-  // checks its request: the matching must name live nodes and existing
+  // ---- Runs: 0, -3 without class nodes, -1 for a data set without
+  // records, -99 when cancelled. A run first checks its request: the matching must name live nodes and existing
   // columns (-2), every class node must have outcomes (-51) and be matched
   // to discrete columns only (-52). Records that fail (evidence the network
   // makes impossible, a class value that names no outcome) are left
@@ -101,6 +101,9 @@ class VRK_validator {
 
  private:
   int CheckRequest();
+  // -1, logged, for a data set without records: a run over none would
+  // answer empty results as if it had validated.
+  int RefuseNoRecords() const;
   int ResetResults();
   // Logs why a result of the node cannot be read and returns the code: -2 or
   // -30 it is no class node, -4 the last run did not cover it, -3 no record

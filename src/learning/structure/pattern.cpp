@@ -132,7 +132,9 @@ bool VRK_pattern::ToDAG() {
 
 bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
   int n = GetSize();
-  if (data.GetNumberOfVariables() < n) return false;
+  // Variable k of the pattern is column k of the data: a pattern of fewer
+  // variables would silently leave the last columns out of the network.
+  if (data.GetNumberOfVariables() != n) return false;
   // Oriented aside: the pattern takes the DAG only when the network stands.
   // (A pattern that is a DAG already is read as it is: no copy of the
   // square of marks.)

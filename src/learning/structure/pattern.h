@@ -57,7 +57,7 @@ class VRK_pattern {
   bool ToDAG();
   // One node per variable (named after the data set's first n variables) and
   // one arc per directed mark of the oriented pattern; false, adding nothing,
-  // when the pattern cannot be oriented or the data set has fewer than n
+  // when the pattern cannot be oriented or the data set has other than n
   // variables.
   bool MakeNetwork(const VRK_dataset& data, VRK_network& net);
   void Print() const;

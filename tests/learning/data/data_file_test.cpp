@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <glob.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -295,6 +296,22 @@ TEST(DataFile, InputWithoutEndIsRefused) {
   EXPECT_EQ(endless.status, 0);
 }
 
+// Takes (and never gives back) the free blocks of the heap, largest first,
+// so that what a process forked from a long test run allocates next needs
+// address space of its own. A size that no free block holds any more is
+// left for the next smaller one.
+void HoldFreeHeap() {
+  for (size_t size = size_t{16} << 20; size >= 4096; size /= 2) {
+    size_t left = mallinfo2().fordblks;
+    while (left >= size) {
+      if (malloc(size - 64) == nullptr) break;
+      size_t now = mallinfo2().fordblks;
+      if (now + size / 2 > left) break;  // the heap grew instead
+      left = now;
+    }
+  }
+}
+
 // A file whose records need more memory than is left is refused with -42,
 // naming the file, its size, the line the read had reached, what it asked
 // for and the memory that was left; the data set is as it was.
@@ -311,6 +328,9 @@ TEST(DataFile, RecordsBeyondTheMemoryLeftAreRefusedWithTheSizes) {
     VRK_dataset data;
     data.AddIntVariable("kept");
     std::string error;
+    // The heap the tests before freed, which the forked child holds, is
+    // taken first: the read would fill it below the limit.
+    HoldFreeHeap();
     if (!tarsk_test::LimitAddressSpace(24LL << 20)) return 77;
     if (data.ReadFile(path.c_str(), nullptr, &error) != -42) return 1;
     // The file is 8 + 2^21 * 8 bytes: 16.8 MB.

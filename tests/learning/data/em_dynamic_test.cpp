@@ -184,9 +184,10 @@ TEST(EmDynamic, CompleteSequencesGiveTheCountedFrequencies) {
 
 TEST(EmDynamic, AnchorParentsCountInTheFirstSliceOnly) {
   // A (anchor) -> X (plate, self-arc of order 2 only). Slice 0 learns X's
-  // own table over (A, X); slice 1 uses that table without its anchor, a
-  // table X does not hold, and feeds nothing; slice 2 learns the order-2
-  // table over (X lag 2, X).
+  // own table over (A, X); slice 1 uses that table without its anchor,
+  // whose arc the unrolling removed keeping the rows of A's first outcome,
+  // so slice 1 counts in the row A = 0 whatever A is; slice 2 learns the
+  // order-2 table over (X lag 2, X).
   VRK_network net;
   int a = AddCpt(net, "A", 2);
   int x = AddCpt(net, "X", 2, {a});
@@ -203,6 +204,7 @@ TEST(EmDynamic, AnchorParentsCountInTheFirstSliceOnly) {
     for (int v = 0; v < 4; v++) data.SetInt(v, static_cast<int>(r), rows[r][static_cast<size_t>(v)]);
     anchor[static_cast<size_t>(rows[r][0])] += 1;
     own[static_cast<size_t>(rows[r][0] * 2 + rows[r][1])] += 1;
+    own[static_cast<size_t>(rows[r][2])] += 1;
     order2[static_cast<size_t>(rows[r][1] * 2 + rows[r][3])] += 1;
   }
   std::vector<VRK_dataMatch> matches = Match(data, net);

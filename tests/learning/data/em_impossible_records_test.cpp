@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"

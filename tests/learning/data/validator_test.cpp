@@ -386,9 +386,10 @@ TEST(Validator, ProgressAndCancellation) {
   VRK_dataset empty = DataOfRows({"C", "E"}, {});
   VRK_validator none(fx.net, empty, MatchInOrder({fx.c, fx.e}));
   ASSERT_EQ(none.AddClassNode(fx.c), 0);
+  // No records, nothing to validate: refused before any tick.
   tarsk_test::ProgressRecorder progress;
-  EXPECT_EQ(none.Test(&progress), 0);
-  EXPECT_EQ(progress.ticks, (std::vector<std::pair<std::string, double>>{{"<null>", 100.0}}));
+  EXPECT_EQ(none.Test(&progress), -1);
+  EXPECT_TRUE(progress.ticks.empty());
 
   VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 1}, {0, 1}, {1, 0}});
   VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));

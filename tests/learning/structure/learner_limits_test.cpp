@@ -288,7 +288,11 @@ TEST(LearnerLimits, SettingsOutsideTheirRangesAreRefused) {
       {"pc time -2", Pc([](VRK_pc& p) { p.maxSearchTime = -2; }),
        "PC: the time limit in seconds (setMaxSearchTime) is -2: it must be 0 or more (0 for none)"},
       {"tan time -1", Tan(-1), "TAN: the time limit in seconds (setMaxSearchTime) is -1: it must be 0 or more (0 for none)"},
-      {"em size -1", Em(-1), "EM: the equivalent sample size (setEqSampleSize) is -1: it must be 0 or more"},
+      {"em size -1", Em(-1),
+       "EM: the equivalent sample size (setEqSampleSize) is -1: it must lie between 0 and 16777216, both included"},
+      {"em size 2^24 + 2", Em(16777218.0f),
+       "EM: the equivalent sample size (setEqSampleSize) is 16777218: it must lie between 0 and 16777216, both "
+       "included"},
   };
   VRK_dataset data = ThreeColumns();
   for (const SettingCase& c : refused) {

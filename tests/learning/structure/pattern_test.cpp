@@ -128,11 +128,18 @@ TEST(Pattern, MakeNetworkOrientsAndNamesNodes) {
   EXPECT_EQ(net.GetNode(0)->Parents()[0], 1);
   const VRK_idArray* states = net.GetNode(0)->GetDefinition()->GetOutcomeIds();
   EXPECT_STREQ((*states)[0], "s0");
-  // A data set with fewer variables than the pattern is refused.
+  // A data set with fewer variables than the pattern is refused, and so is
+  // one with more: pattern variable k is column k, one for one, and a
+  // smaller pattern would leave the last columns out of the network.
   VRK_dataset small = tarsk_test::MakeDiscreteData({"x"}, {{0, 1}});
-  VRK_network other;
-  EXPECT_FALSE(p.MakeNetwork(small, other));
-  EXPECT_EQ(other.GetNumberOfNodes(), 0);
+  VRK_dataset wide = tarsk_test::MakeDiscreteData({"1st", "y", "z", "w"}, {{0, 1}, {1, 0}, {0, 1}, {1, 1}});
+  for (const VRK_dataset* other : {&small, &wide}) {
+    VRK_network refused;
+    VRK_pattern before = p;
+    EXPECT_FALSE(p.MakeNetwork(*other, refused)) << other->GetNumberOfVariables();
+    EXPECT_EQ(refused.GetNumberOfNodes(), 0);
+    EXPECT_EQ(Arcs(p), Arcs(before));
+  }
 }
 
 // A comma-separated file of integer codes with a header line, read here

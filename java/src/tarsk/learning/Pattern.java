@@ -97,7 +97,7 @@ public class Pattern extends Wrapper {
      * @param data the data set
      * @return the network; close it when done
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
-     * @throws tarsk.TARSKException when the data set has fewer variables than the pattern ("The data set has 4 variables, fewer than the pattern's 5")
+     * @throws tarsk.TARSKException when the data set has more or fewer variables than the pattern, whose variable k is column k of the data set ("The data set has 8 variables and the pattern 3: pattern variable k is column k of the data set, so the counts must be equal (setSize(8))")
      * @throws tarsk.TARSKException when an edge is marked 1 one way and 0 or 2 the other, which stands for no edge ("The edge between variables 3 ('LungCancer') and 5 ('Dyspnoea') is marked 1 one way and 0 the other: mark an undirected edge 1 both ways, an arc 2 one way and 0 the other"); the pair checked first is the first in the order (0, 1), (0, 2), ..., (1, 2), ...
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function MakeNetwork") when the pattern cannot be oriented without a cycle (its directed edges form one)
      */

@@ -89,6 +89,7 @@ public class Validator extends Wrapper {
      * Predicts the class nodes of every record from its other columns with the network as it is. A record the network cannot evaluate (its evidence is impossible under the network, or its class value names no outcome) is left out of every result alike: the confusion matrices, the accuracies and the ROC and calibration curves count the same records. The run logs why for each such record and, at its end, how many it left out (a line of code 0 in the network's log, "The test left out 2 of 9 records that could not be evaluated ...", see {@link tarsk.Network#redirectLog(String)}).
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function Test") when no class node was added
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Test") when the data set has no records, none stored or an empty record subset ("The data set has no records (none is stored): there is nothing to validate the network on"); the results of an earlier run stay
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Test") when the matching names a node or a column that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network)
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Test") when a matched or class node is no longer in the network: deleted, replaced by a node that took its handle, or the network read anew ("The matched node 'X' is no longer in the network (deleted, replaced or read anew since it was given to the validator); make the validator anew")
      * @throws tarsk.TARSKException with code -52 ("TARSK error -52 in function Test") when a class node is matched to a continuous column
@@ -101,11 +102,12 @@ public class Validator extends Wrapper {
      * @param em the parameter learning to run on each fold
      * @throws tarsk.TARSKException when this object or its network was closed or em is null or closed
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function LeaveOneOut") when no class node was added
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function LeaveOneOut") when the data set has no records, none stored or an empty record subset ("The data set has no records (none is stored): there is nothing to validate the network on"); the results of an earlier run stay
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function LeaveOneOut") when the network holds a deterministic (truth table) or noisy-adder node, which the learning of the folds, fixing no node, cannot learn
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function LeaveOneOut") when the matching names a node or a column that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network)
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function LeaveOneOut") when a matched or class node is no longer in the network: deleted, replaced by a node that took its handle, or the network read anew ("The matched node 'X' is no longer in the network (deleted, replaced or read anew since it was given to the validator); make the validator anew")
      * @throws tarsk.TARSKException with code -52 ("TARSK error -52 in function LeaveOneOut") when a class node is matched to a continuous column
-     * @throws tarsk.TARSKException when the codes of {@link EM#learn(DataSet, tarsk.Network, DataMatch[], int[])} when learning fails on a fold
+     * @throws tarsk.TARSKException when the codes of {@link EM#learn(DataSet, tarsk.Network, DataMatch[], int[])} when learning fails on a fold: -1 for a data set of one record, whose fold leaves no record to learn from
      */
     public native void leaveOneOut(EM em);
     /**
@@ -116,6 +118,7 @@ public class Validator extends Wrapper {
      * @param randomSeed the random seed; 0 seeds from the clock
      * @throws tarsk.TARSKException when this object or its network was closed or em is null or closed
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function KFold") when no class node was added
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function KFold") when the data set has no records, none stored or an empty record subset ("The data set has no records (none is stored): there is nothing to validate the network on"); the results of an earlier run stay
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function KFold") when the network holds a deterministic (truth table) or noisy-adder node, which the learning of the folds, fixing no node, cannot learn
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function KFold") when the matching names a node or a column that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network)
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function KFold") when a matched or class node is no longer in the network: deleted, replaced by a node that took its handle, or the network read anew ("The matched node 'X' is no longer in the network (deleted, replaced or read anew since it was given to the validator); make the validator anew")
