@@ -218,6 +218,42 @@ TEST(MauSolvers, ADecisionParentOfAMauNodeGetsAPolicy) {
   EXPECT_EQ(ValueOf(best, d), (std::vector<double>{0, 1}));
 }
 
+// The same as plate nodes over two slices, unrolled: each slice's MAU node
+// M{t} = -U{t} for Choice0 and 2 U{t} for Choice1 of D{t}, U{t} = 5. The
+// sum over the slices, by (D, D_1): -10, 5, 5, 20.
+TEST(MauSolvers, UnrolledPlateDecisionsOfMauNodesGetPolicies) {
+  VRK_network net;
+  int d = AddNode(net, 17, "D", 2);
+  int u = AddNode(net, 8, "U", 0);
+  int m = net.AddNode(VRK_nodeDef::kMau, "M");
+  ASSERT_GE(m, 0);
+  for (int h : {d, u, m}) ASSERT_EQ(net.SetTemporalType(h, 3), 0) << h;
+  ASSERT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(std::vector<double>{5}), 0);
+  ASSERT_EQ(net.AddArc(u, m), 0);
+  ASSERT_EQ(net.AddArc(d, m), 0);
+  ASSERT_EQ(net.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{-1, 2}), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(2), 0);
+  VRK_network unrolled;
+  std::vector<int> map;
+  ASSERT_EQ(net.UnrollNetwork(unrolled, map), 0);
+  ASSERT_EQ(Solve(unrolled, 0), 0) << unrolled.GetLogger()->GetLastErrorMessage();
+  const int n = 3;  // D, U, M in handle order
+  int d0 = map[0], d1 = map[n], m0 = map[2], m1 = map[n + 2];
+  ASSERT_TRUE(IsValid(unrolled, d0));
+  ASSERT_TRUE(IsValid(unrolled, d1));
+  ExpectNear(ValueOf(unrolled, d0), {5, 20}, kTolerance);
+  EXPECT_EQ(IndexingOf(unrolled, d1), std::vector<int>{d0});
+  ExpectNear(ValueOf(unrolled, d1), {-10, 5, 5, 20}, kTolerance);
+  EXPECT_EQ(IndexingOf(unrolled, m0), std::vector<int>{d0});
+  ExpectNear(ValueOf(unrolled, m0), {-5, 10}, kTolerance);
+  EXPECT_EQ(IndexingOf(unrolled, m1), std::vector<int>{d1});
+  ExpectNear(ValueOf(unrolled, m1), {-5, 10}, kTolerance);
+  VRK_network best;
+  best.Copy(unrolled, 0);
+  ASSERT_EQ(Solve(best, 1), 0);
+  EXPECT_EQ(ValueOf(best, d0), (std::vector<double>{0, 1}));
+}
+
 // X (0.5, 0.5) -> U (10, -10), M = U for Choice0 and -U for Choice1: without
 // X each choice is worth 0; knowing X first, 10 either way.
 TEST(MauSolvers, ValueOfInformationThroughAMauNodesDecisionParent) {
