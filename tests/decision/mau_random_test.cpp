@@ -305,6 +305,9 @@ bool CheckCooper(MauDiagram& x, const std::string& context) {
   const Model& m = g.model;
   g.net.SetDefaultIDAlgorithm(0);
   int status = g.net.UpdateBeliefs();
+  // Polytree propagation refuses a diagram whose own belief part closes a
+  // loop (the MAU nodes' arcs close none: they leave the working copy).
+  if (status == -1 && g.net.GetDefaultBNAlgorithm() == 2) return false;
   EXPECT_EQ(status, 0) << context << ": " << g.net.GetLogger()->GetLastErrorMessage();
   if (status != 0) return false;
   Assignment evidence = g.EvidenceAssignment();
@@ -404,6 +407,11 @@ int CheckBestPolicy(MauDiagram& x, const std::string& context) {
     EXPECT_EQ(status, -2) << context << " best policy";
     return 0;
   }
+  // Under polytree propagation a loop through a utility node some of whose
+  // parents have no evidence is the diagram's own, which Cooper's solver
+  // need not meet (it reads a utility from its table once the scenario
+  // fixes its parents).
+  if (status == -1 && g.net.GetDefaultBNAlgorithm() == 2) return 0;
   EXPECT_EQ(status, 0) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
   if (status != 0) return 0;
   int d = open[0];
@@ -433,13 +441,14 @@ int CheckBestPolicy(MauDiagram& x, const std::string& context) {
 }
 
 TEST(MauRandom, BothSolversAgainstEnumeration) {
-  int solved = 0, bestChecks = 0, againstCooper = 0, markers = 0, withDecisionParents = 0, withExpressions = 0;
+  int solved = 0, polytreeRefusals = 0, bestChecks = 0, againstCooper = 0, markers = 0, withDecisionParents = 0, withExpressions = 0;
   for (unsigned seed : tarsk_test::Seeds(300)) {
     std::mt19937 rng(seed);
     MauDiagram x;
     ASSERT_NO_FATAL_FAILURE(BuildMauDiagram(x, rng));
-    const unsigned kExact[] = {0, 10, 11, 12};
-    x.g.net.SetDefaultBNAlgorithm(kExact[rng() % 4]);
+    // Every exact algorithm, polytree propagation among them.
+    const unsigned kExact[] = {0, 2, 10, 11, 12};
+    x.g.net.SetDefaultBNAlgorithm(kExact[rng() % 5]);
     DrawEvidence(x, rng);
     std::string context = "seed " + std::to_string(seed);
     for (const Mau& mau : x.maus) {
@@ -447,7 +456,11 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
       withExpressions +=
           static_cast<const VRK_mau*>(x.g.net.GetNode(mau.handle)->GetDefinition())->GetExpressionMatrix() != nullptr;
     }
-    if (!CheckCooper(x, context)) return;
+    if (!CheckCooper(x, context)) {
+      if (::testing::Test::HasFailure()) return;
+      polytreeRefusals++;
+      continue;
+    }
     solved++;
     for (const Mau& mau : x.maus) {
       std::vector<double> items = tarsk_test::ValueOf(x.g.net, mau.handle);
@@ -459,6 +472,7 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
     if (::testing::Test::HasFailure()) return;
   }
   ::testing::Test::RecordProperty("solved", solved);
+  ::testing::Test::RecordProperty("polytreeRefusals", polytreeRefusals);
   ::testing::Test::RecordProperty("bestChecks", bestChecks);
   ::testing::Test::RecordProperty("againstCooper", againstCooper);
   ::testing::Test::RecordProperty("markers", markers);
