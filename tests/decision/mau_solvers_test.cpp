@@ -252,6 +252,12 @@ TEST(MauSolvers, UnrolledPlateDecisionsOfMauNodesGetPolicies) {
   best.Copy(unrolled, 0);
   ASSERT_EQ(Solve(best, 1), 0);
   EXPECT_EQ(ValueOf(best, d0), (std::vector<double>{0, 1}));
+  // The dynamic network's own values cannot name the decision that indexes
+  // M in each slice: its update says so, where it answered NaN before.
+  EXPECT_EQ(Solve(net, 0), -2);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "The value of M in slice 0 depends on the decisions and observations (D), which the values of a "
+               "dynamic network cannot index: solve the unrolled network instead");
 }
 
 // X (0.5, 0.5) -> U (10, -10), M = U for Choice0 and -U for Choice1: without
