@@ -8,7 +8,7 @@
 // The best-policy solver merges the utility nodes into this table and takes
 // expectations of it, so a MAU node counts only where applying it to the
 // utilities of each configuration gives what applying it to their expected
-// utilities gives: an affine combination (MAU_def's AffineCell).
+// utilities gives: an affine combination (VRK_mau::AffineCell).
 #ifndef TARSK_DECISION_MERGED_UTILITY_H
 #define TARSK_DECISION_MERGED_UTILITY_H
 

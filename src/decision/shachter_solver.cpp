@@ -249,7 +249,8 @@ int VRK_shachterSolver::MergeUtilityNodes() {
   vrk_decision::MergedUtility utility;
   std::string refusal;
   if (!utility.Read(workingCopy, refusal))
-    return network->GetLogger()->Error(-2, refusal.c_str(), "Cannot solve this network using the best policy algorithm: ");
+    return network->GetLogger()->Error(-2, refusal.c_str(),
+                                       "Cannot solve this network using the best policy algorithm: ");
   const VRK_intArray& parents = utility.Inputs();
   if (parents.GetSize() > kMaxMergedParents)
     return network->GetLogger()->Error(

@@ -441,7 +441,8 @@ int CheckBestPolicy(MauDiagram& x, const std::string& context) {
 }
 
 TEST(MauRandom, BothSolversAgainstEnumeration) {
-  int solved = 0, polytreeRefusals = 0, bestChecks = 0, againstCooper = 0, markers = 0, withDecisionParents = 0, withExpressions = 0;
+  int solved = 0, polytreeRefusals = 0, bestChecks = 0, againstCooper = 0, markers = 0;
+  int withDecisionParents = 0, withExpressions = 0;
   for (unsigned seed : tarsk_test::Seeds(300)) {
     std::mt19937 rng(seed);
     MauDiagram x;
