@@ -7,7 +7,10 @@
 // combination given the scenario it is indexed by, the undefined marker
 // where no configuration a cell stands for is possible, and the best-policy
 // solver's choice against the rule it follows and, where that rule and
-// Cooper's maximum must agree, against Cooper's policy.
+// Cooper's maximum must agree, against Cooper's policy. Every exact
+// algorithm runs the scenarios; the approximate ones, now and then, are held
+// to the same indexing, validity and markers, and to no NaN.
+// TARSK_WIDE_SEEDS widens the run by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -440,9 +443,53 @@ int CheckBestPolicy(MauDiagram& x, const std::string& context) {
   return 2;
 }
 
+// Cooper's solve of a copy under an approximate algorithm: where it answers,
+// the MAU values are indexed as under the exact one, hold no NaN, and hold
+// the undefined marker at least where the exact solve's do (a sampler may
+// also miss a rare configuration); the same decisions get policies.
+// Answers whether it answered.
+bool CheckApproximate(MauDiagram& x, int algorithm, const std::string& context) {
+  VRK_network copy;
+  copy.Copy(x.g.net, 0);
+  copy.SetDefaultBNAlgorithm(algorithm);
+  copy.SetDefaultIDAlgorithm(0);
+  int status = copy.UpdateBeliefs();
+  if (status != 0) {
+    // A sampler that drew no useful sample, or loopy propagation that met
+    // evidence it cannot settle, says so.
+    EXPECT_TRUE(status == -5 || status == -43) << context << " algorithm " << algorithm << ": " << status;
+    return false;
+  }
+  for (const Mau& mau : x.maus) {
+    std::string what = context + " algorithm " + std::to_string(algorithm) + " MAU " + copy.GetNode(mau.handle)->GetId();
+    const VRK_nodeVal* theirs = x.g.net.GetNode(mau.handle)->GetValue();
+    const VRK_nodeVal* mine = copy.GetNode(mau.handle)->GetValue();
+    EXPECT_TRUE(mine->IsValid()) << what;
+    EXPECT_EQ(mine->GetIndexingParents(), theirs->GetIndexingParents()) << what;
+    const VRK_matrix* a = mine->GetMatrix();
+    const VRK_matrix* b = theirs->GetMatrix();
+    if (a->GetSize() != b->GetSize()) {
+      ADD_FAILURE() << what << " size";
+      continue;
+    }
+    for (int i = 0; i < a->GetSize(); i++) {
+      EXPECT_FALSE(std::isnan((*a)[i])) << what << " cell " << i;
+      if ((*b)[i] == VRK_UNDEFINED_VALUE) {
+        EXPECT_EQ((*a)[i], VRK_UNDEFINED_VALUE) << what << " cell " << i;
+      }
+    }
+  }
+  for (int d : x.g.model.decisions) {
+    int h = x.g.model.nodes[static_cast<size_t>(d)].handle;
+    EXPECT_EQ(copy.GetNode(h)->GetValue()->IsValid(), x.g.net.GetNode(h)->GetValue()->IsValid())
+        << context << " algorithm " << algorithm << " decision " << d;
+  }
+  return true;
+}
+
 TEST(MauRandom, BothSolversAgainstEnumeration) {
   int solved = 0, polytreeRefusals = 0, bestChecks = 0, againstCooper = 0, markers = 0;
-  int withDecisionParents = 0, withExpressions = 0;
+  int withDecisionParents = 0, withExpressions = 0, approximate = 0;
   for (unsigned seed : tarsk_test::Seeds(300)) {
     std::mt19937 rng(seed);
     MauDiagram x;
@@ -467,6 +514,12 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
       std::vector<double> items = tarsk_test::ValueOf(x.g.net, mau.handle);
       markers += static_cast<int>(std::count(items.begin(), items.end(), VRK_UNDEFINED_VALUE));
     }
+    // Now and then the approximate algorithms: the samplers and loopy
+    // propagation.
+    if (seed % 4 == 0) {
+      const int kApproximate[] = {1, 3, 4, 5, 6, 7, 8, 9};
+      approximate += CheckApproximate(x, kApproximate[(seed / 4) % 8], context) ? 1 : 0;
+    }
     int best = CheckBestPolicy(x, context);
     bestChecks += best > 0 ? 1 : 0;
     againstCooper += best > 1 ? 1 : 0;
@@ -477,10 +530,12 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
   ::testing::Test::RecordProperty("bestChecks", bestChecks);
   ::testing::Test::RecordProperty("againstCooper", againstCooper);
   ::testing::Test::RecordProperty("markers", markers);
+  ::testing::Test::RecordProperty("approximate", approximate);
   // The draws reach what they are for.
   EXPECT_GT(bestChecks, 50);
   EXPECT_GT(againstCooper, 20);
   EXPECT_GT(markers, 10);
+  EXPECT_GT(approximate, 40);
   EXPECT_GT(withDecisionParents, 100);
   EXPECT_GT(withExpressions, 50);
 }
