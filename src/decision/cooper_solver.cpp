@@ -500,9 +500,22 @@ void VRK_CooperSolver::FindScenarioNodes() {
   scenarioNodes.Flush();
   if (utilityNode < 0) return;
   for (int i = 0; i < candidates.GetSize(); i++)
-    if (Affects(utilityNode, candidates[i])) scenarioNodes.Add(candidates[i]);
+    if (DecidesAMauNode(candidates[i]) || Affects(utilityNode, candidates[i])) scenarioNodes.Add(candidates[i]);
   while (GrowScenarioNodes()) {
   }
+}
+
+// A MAU node's weights or expression for each choice of a decision parent
+// make the utility depend on that choice as a decision parent of a utility
+// node does; every MAU node feeds the utility node, which sums the terminal
+// ones. The relevance reasoning sees only what the choice does to chance
+// and utility nodes.
+bool VRK_CooperSolver::DecidesAMauNode(int d) const {
+  if (TypeOf(*network, d) != VRK_nodeDef::kDecision) return false;
+  const VRK_intArray& children = network->GetNode(d)->Children();
+  for (int k = 0; k < children.GetSize(); k++)
+    if (TypeOf(*network, children[k]) == VRK_nodeDef::kMau) return true;
+  return false;
 }
 
 bool VRK_CooperSolver::GrowScenarioNodes() {
@@ -552,7 +565,7 @@ void VRK_CooperSolver::IndexValues() {
     parents.Flush();
     if (TypeOf(*network, h) != VRK_nodeDef::kDecision)
       for (int k = 0; k < scenarioNodes.GetSize(); k++)
-        if (Affects(h, scenarioNodes[k])) parents.Add(scenarioNodes[k]);
+        if (Affects(h, scenarioNodes[k]) || MauDependsOn(h, scenarioNodes[k])) parents.Add(scenarioNodes[k]);
     SetIndexingParents(h, parents);
   }
   for (int s = scenarioNodes.GetSize() - 1; s >= 0; s--) {
@@ -564,6 +577,18 @@ void VRK_CooperSolver::IndexValues() {
       if (decision || Affects(x, scenarioNodes[k])) parents.Add(scenarioNodes[k]);
     SetIndexingParents(x, parents);
   }
+}
+
+// A MAU node's value is computed from its parents' values and its
+// decision parents' choices: it is indexed by all of them.
+bool VRK_CooperSolver::MauDependsOn(int h, int s) const {
+  if (TypeOf(*network, h) != VRK_nodeDef::kMau) return false;
+  const VRK_intArray& parents = network->GetNode(h)->Parents();
+  for (int k = 0; k < parents.GetSize(); k++) {
+    if (parents[k] == s) return true;
+    if (network->GetNode(parents[k])->GetValue()->GetIndexingParents().FindPosition(s) >= 0) return true;
+  }
+  return false;
 }
 
 void VRK_CooperSolver::RemoveMauNodes() {
@@ -837,10 +862,9 @@ void VRK_CooperSolver::ComputeMauValues() {
     VRK_node* node = network->GetNode(utilityNodes[i]);
     if (node->GetType() != VRK_nodeDef::kMau) continue;
     static_cast<VRK_mauExpectedUtility*>(node->GetValue())->Compute();
+    UndefineUnevaluated(utilityNodes[i]);
     node->GetValue()->MarkValid();
   }
-  if (network->IsValidHandle(utilityNode) && TypeOf(*network, utilityNode) == VRK_nodeDef::kMau)
-    UndefineUnevaluated(*network->GetNode(utilityNode)->GetValue()->GetMatrix());
 }
 
 // Row-major over the scenario nodes, the first outermost.
@@ -852,17 +876,39 @@ size_t VRK_CooperSolver::ScenarioIndex(const VRK_intArray& states) const {
   return index;
 }
 
-// The utility that drives the policies, a sum of utilities each indexed by
-// the scenario nodes it depends on, has a number in every cell although some
-// configurations never happened: those take no part in the induction.
-void VRK_CooperSolver::UndefineUnevaluated(VRK_matrix& table) const {
+// A MAU node's value, a sum of utilities each indexed by the scenario nodes
+// it depends on, has a number in every cell although some configurations
+// never happened: a cell that no evaluated configuration of the scenario
+// nodes projects onto holds the undefined marker, as the cells of the other
+// values do, and takes no part in the induction.
+void VRK_CooperSolver::UndefineUnevaluated(int h) const {
+  VRK_matrix& table = *network->GetNode(h)->GetValue()->GetMatrix();
+  const VRK_intArray& parents = network->GetNode(h)->GetValue()->GetIndexingParents();
   int n = scenarioNodes.GetSize();
-  if (table.GetNumberOfDimensions() != n + 1) return;
-  VRK_intArray at;
-  for (int cell = 0; cell < table.GetSize(); cell++) {
-    table.IndexToCoordinates(cell, at);
-    if (!evaluated[ScenarioIndex(at)]) table[cell] = VRK_UNDEFINED_VALUE;
+  if (table.GetNumberOfDimensions() != parents.GetSize() + 1) return;
+  VRK_intArray positions;
+  for (int k = 0; k < parents.GetSize(); k++) {
+    positions.Add(scenarioNodes.FindPosition(parents[k]));
+    if (positions[k] < 0) return;
   }
+  std::vector<char> reached(static_cast<size_t>(table.GetSize()), 0);
+  VRK_intArray states, at;
+  states.SetSize(n);
+  states.Fill(0);
+  at.SetSize(parents.GetSize() + 1);
+  at.Fill(0);
+  for (size_t index = 0; index < evaluated.size(); index++) {
+    if (evaluated[index]) {
+      for (int k = 0; k < parents.GetSize(); k++) at[k] = states[positions[k]];
+      reached[static_cast<size_t>(table.CoordinatesToIndex(at))] = 1;
+    }
+    for (int k = n - 1; k >= 0; k--) {
+      if (++states[k] < workingCopy.GetNode(scenarioNodes[k])->GetDefinition()->GetNumberOfOutcomes()) break;
+      states[k] = 0;
+    }
+  }
+  for (int cell = 0; cell < table.GetSize(); cell++)
+    if (!reached[static_cast<size_t>(cell)]) table[cell] = VRK_UNDEFINED_VALUE;
 }
 
 void VRK_CooperSolver::MaximizeOverDimension(VRK_matrix& m, int dimension) {

@@ -104,6 +104,11 @@ class VRK_CooperSolver {
   void IndexValues();
   void SetIndexingParents(int h, const VRK_intArray& parents);
   bool Affects(int h, int d);
+  // Whether the candidate is a decision parent of a MAU node.
+  bool DecidesAMauNode(int d) const;
+  // Whether h is a MAU node with s as a parent or as an indexing parent of
+  // a parent's value.
+  bool MauDependsOn(int h, int s) const;
   void SetQuietly(int d);
   void ReleaseQuietly(int d);
   void InstantiateOnly(const VRK_intArray& nodes);
@@ -123,7 +128,7 @@ class VRK_CooperSolver {
   void RescaleExpectedUtilities();
   void ComputeMauValues();
   size_t ScenarioIndex(const VRK_intArray& states) const;
-  void UndefineUnevaluated(VRK_matrix& table) const;
+  void UndefineUnevaluated(int h) const;
   void ComputePolicies();
   static void MaximizeOverDimension(VRK_matrix& m, int dimension);
   static void ExpectOverLastDimension(VRK_matrix& m, const VRK_matrix& beliefs, const VRK_intArray& map);

@@ -7,6 +7,7 @@
 
 #include "decision/cooper_solver.h"
 #include "decision/impossible_evidence.h"
+#include "decision/merged_utility.h"
 #include "decision/solver_loops.h"
 #include "decision/solver_scopes.h"
 #include "definitions/node_def.h"
@@ -63,7 +64,6 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   workingCopy = net;
   // The copy's edits below must not start updates of the copy.
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
-  ApplyMauWeights();
   VRK_logger mergeLog;
   int merged = 0;
   {
@@ -243,76 +243,24 @@ void VRK_shachterSolver::CollectDecisions() {
   }
 }
 
-// Children before parents, so that a MAU parent's weights are scaled by its
-// MAU child's weight before they are applied to its own parents. Only the
-// utility and MAU parents carry a weight; a MAU whose weights also depend on
-// decision parents, or that is defined by expressions, cannot be folded into
-// one linear combination and leaves its parents unscaled.
-void VRK_shachterSolver::ApplyMauWeights() {
-  VRK_intArray order = workingCopy.GetPartialOrder();
-  for (int i = order.GetSize() - 1; i >= 0; i--) {
-    int h = order[i];
-    if (TypeOf(workingCopy, h) != VRK_nodeDef::kMau) continue;
-    VRK_nodeDef* mau = workingCopy.GetNode(h)->GetDefinition();
-    const VRK_matrix* weights = mau->GetDefinitionMatrix();
-    const VRK_intArray& parents = workingCopy.GetNode(h)->Parents();
-    if (weights != nullptr && weights->GetSize() == parents.GetSize()) {
-      for (int k = 0; k < parents.GetSize(); k++) {
-        VRK_matrix* table = nullptr;
-        VRK_nodeDef* def = workingCopy.GetNode(parents[k])->GetDefinition();
-        if (VRK_nodeDef::IsUtilityType(def->GetType()) && def->GetDefinitionForChange(table) == 0 && table != nullptr)
-          table->MultiplyBy((*weights)[k]);
-      }
-    }
-    workingCopy.DeleteNode(h);
-  }
-}
-
-void VRK_shachterSolver::CollectUtilityNodes(VRK_intArray& out) {
-  out.Flush();
-  const VRK_intArray& order = workingCopy.GetPartialOrder();
-  for (int i = 0; i < order.GetSize(); i++)
-    if (VRK_nodeDef::IsUtilityType(TypeOf(workingCopy, order[i]))) out.Add(order[i]);
-}
-
+// The utility and MAU nodes become one utility node over what they read,
+// whose table is the sum of the terminal ones (merged_utility.h).
 int VRK_shachterSolver::MergeUtilityNodes() {
-  mergedUtilityNode = workingCopy.AddNode(VRK_nodeDef::kUtility, nullptr);
-  if (mergedUtilityNode < 0) return -2;
-  VRK_intArray utilities;
-  CollectUtilityNodes(utilities);
-  utilities.DeleteByContent(mergedUtilityNode);
-  VRK_intArray parents;
-  for (int i = 0; i < utilities.GetSize(); i++) {
-    const VRK_intArray& list = workingCopy.GetNode(utilities[i])->Parents();
-    for (int k = 0; k < list.GetSize(); k++)
-      if (parents.FindPosition(list[k]) < 0) parents.Add(list[k]);
-  }
+  vrk_decision::MergedUtility utility;
+  std::string refusal;
+  if (!utility.Read(workingCopy, refusal))
+    return network->GetLogger()->Error(-2, refusal.c_str(),
+                                       "Cannot solve this network using the best policy algorithm: ");
+  const VRK_intArray& parents = utility.Inputs();
   if (parents.GetSize() > kMaxMergedParents)
     return network->GetLogger()->Error(
         -2, "Cannot solve this network using SHACHTER's algorithm. Error while merging utility nodes (too many parents)");
+  mergedUtilityNode = workingCopy.AddNode(VRK_nodeDef::kUtility, nullptr);
+  if (mergedUtilityNode < 0) return -2;
   for (int k = 0; k < parents.GetSize(); k++) workingCopy.AddArc(parents[k], mergedUtilityNode);
-  VRK_matrix* merged = workingCopy.GetNode(mergedUtilityNode)->GetDefinition()->GetDefinitionMatrixForChange();
-  // For each utility node the merged table's stride of each of its parents:
-  // a cell of the merged table reads the cell of the utility table that
-  // agrees with it on the utility node's parents.
-  VRK_intArray position;
-  VRK_intArray coordinates;
-  coordinates.SetSize(merged->GetNumberOfDimensions());
-  for (int i = 0; i < utilities.GetSize(); i++) {
-    const VRK_node* node = workingCopy.GetNode(utilities[i]);
-    const VRK_matrix& table = *node->GetDefinition()->GetDefinitionMatrix();
-    const VRK_intArray& list = node->Parents();
-    position.Flush();
-    for (int k = 0; k < list.GetSize(); k++) position.Add(parents.FindPosition(list[k]));
-    coordinates.Fill(0);
-    int index = 0;
-    do {
-      int source = 0;
-      for (int k = 0; k < list.GetSize(); k++) source += coordinates[position[k]] * table.GetStrides()[k];
-      (*merged)[index++] += table[source];
-    } while (merged->NextCoordinates(coordinates) == 0);
-  }
-  for (int i = 0; i < utilities.GetSize(); i++) workingCopy.DeleteNode(utilities[i]);
+  utility.Fill(*workingCopy.GetNode(mergedUtilityNode)->GetDefinition()->GetDefinitionMatrixForChange());
+  // MAU nodes first: a utility node goes without its MAU children noticing.
+  for (int i = utility.Nodes().GetSize() - 1; i >= 0; i--) workingCopy.DeleteNode(utility.Nodes()[i]);
   return 0;
 }
 

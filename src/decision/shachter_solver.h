@@ -3,8 +3,9 @@
 // recommended choice for the first decision without evidence, all of whose
 // parents must have evidence.
 //
-// In a private working copy it folds MAU nodes into their utility parents,
-// merges every utility node into one (at most 20 parents together), turns
+// In a private working copy it merges the utility and MAU nodes into one
+// utility node holding the sum of the terminal ones (at most 20 parents
+// together; MAU expressions only where they are affine), turns
 // every node into a chance node (the merged utility into a two-outcome node
 // whose first outcome has the normalised utility as its probability, which is
 // then observed), and from the last decision to the first fixes each decision
@@ -52,8 +53,6 @@ class VRK_shachterSolver {
   bool EvidenceImpossible();
   int Run();
   void CollectDecisions();
-  void ApplyMauWeights();
-  void CollectUtilityNodes(VRK_intArray& out);
   int MergeUtilityNodes();
   void ConvertToChanceNodes();
   int ChooseBestPolicy();

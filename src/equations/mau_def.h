@@ -66,6 +66,12 @@ class VRK_mau : public VRK_nodeDef {
   // Parses and installs one text per cell; an empty list returns to weights
   // mode. The utility parents become the nodes the texts name.
   int SetExpressions(const std::vector<std::string>& texts, std::string* error);
+  // The utility of one decision configuration (its flat index, the last
+  // decision parent fastest) as constant + the sum of coefficient k times
+  // the utility of utility parent k, in parent order: the weights, or an
+  // expression of sums and differences of utilities scaled by constants.
+  // False for an expression of another form (mau_affine.cpp).
+  bool AffineCell(int cell, double& constant, std::vector<double>& coefficients) const;
   // Sizes m for the current decision parents, every cell the constant 0.
   void PrepareExpressionMatrix(VRK_expressionMatrix& m) const;
   // Checks and installs a copy of m (null: weights mode). -2 wrong shape, -1

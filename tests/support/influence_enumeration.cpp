@@ -53,6 +53,7 @@ double Mass(const InfluenceModel& m, const Assignment& fixed) {
 // The utility of a configuration: of one utility node, or (-1) the sum of
 // them all.
 double Utility(const InfluenceModel& m, int which, const std::vector<int>& full) {
+  if (which < 0 && m.total) return m.total(full);
   double total = 0;
   for (int k : m.utilities) {
     const InfluenceModel::Node& u = m.nodes[static_cast<size_t>(k)];
@@ -105,8 +106,8 @@ bool Induction(const InfluenceModel& m, const std::vector<int>& list, size_t at,
 
 int BestPolicyChoice(const InfluenceModel& m, const std::vector<int>& decisions, Assignment fixed) {
   if (decisions.empty() || Mass(m, fixed) == 0) return -1;
-  std::vector<int> parents;
-  for (int u : m.utilities)
+  std::vector<int> parents = m.totalInputs;
+  for (int u : m.total ? std::vector<int>() : m.utilities)
     for (int p : m.nodes[static_cast<size_t>(u)].parents)
       if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
   double lowest = 0;

@@ -30,6 +30,11 @@ struct InfluenceModel {
   // not apply). Both sized as nodes.
   std::vector<std::vector<double>> likelihoods;
   std::vector<bool> controlled;
+  // When set, the utility the policies follow in place of the sum of the
+  // utility nodes (a diagram whose utilities MAU nodes combine), and the
+  // nodes it reads.
+  std::function<double(const std::vector<int>&)> total;
+  std::vector<int> totalInputs;
 };
 
 // Outcome per node index, -1 free.
@@ -47,7 +52,7 @@ double Sum(const InfluenceModel& m, const Assignment& fixed, const std::function
 double Mass(const InfluenceModel& m, const Assignment& fixed);
 
 // The utility of a configuration: of one utility node (its index), or (-1)
-// the sum of them all.
+// the sum of them all (the model's total when it has one).
 double Utility(const InfluenceModel& m, int which, const std::vector<int>& full);
 
 // E[U | fixed] of one utility node or of their sum; false when the fixed

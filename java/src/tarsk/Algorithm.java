@@ -272,6 +272,15 @@ public final class Algorithm {
      * evidence implies through deterministic tables counts as an observation, whether relevance reasoning
      * is on or off, and a controlled node tells its parents nothing.
      *
+     * <p>Several terminal utility and multi-attribute utility nodes are summed. A multi-attribute utility
+     * node's value combines its parents' expected utilities with the weights, or the expression, of its
+     * decision parents' choices; it is indexed by what its parents' values are indexed by and by its
+     * decision parents, and a decision parent of such a node is valued as a decision parent of a utility
+     * node is: it gets its policy, also when the node is all that links it to the utilities. Its cells of
+     * configurations that are impossible given the evidence hold the undefined-value marker as every other
+     * value's do. A multi-attribute utility node without utility parents is worth 0 (weights) or its
+     * expression's constant.
+     *
      * <p>What it costs: one belief update of the diagram (with the algorithm of
      * {@link Network#setBayesianAlgorithm(int)}) per configuration of the scenario nodes, and one more per
      * configuration of those before each observation, for its belief; and memory for the utility's
@@ -307,6 +316,19 @@ public final class Algorithm {
      * it recommends a choice for the first decision without evidence, 'Umbrella', only when every node
      * observed before it (its parents) has evidence, and its parent 'Forecast' has none: ..."), the parents
      * in the decision order.
+     *
+     * <p>The utility it weighs the choices by is the sum of the terminal utility and multi-attribute
+     * utility nodes, each multi-attribute utility node combining its parents' utilities with the weights,
+     * or the expression, of its decision parents' choices, as Cooper's algorithm combines their expected
+     * utilities: a utility that reaches the sum through several multi-attribute utility nodes counts once
+     * along each. An expression counts where it is a sum of its utility parents scaled by constants, with a
+     * constant ("-1*U", "3 - U/2", "-(A + 2*B)"); another ("U*U", "abs(U)") has no table of utilities whose
+     * expectation is the expected utility Cooper's algorithm computes from it, and the update is refused
+     * with -2 naming the node ("Cannot solve this network using the best policy algorithm: MAU node 'M'
+     * combines its utility parents by an expression that is no sum of them scaled by constants, ...").
+     * The parents of the utility nodes and the decision parents of the multi-attribute utility nodes
+     * together may be at most 20, or the update is refused with -2 ("Cannot solve this network using
+     * SHACHTER's algorithm. Error while merging utility nodes (too many parents)").
      *
      * <p>Under polytree propagation ({@link #POLYTREE}) it answers every diagram whose own belief part is
      * singly connected, as Cooper's algorithm does: the utility nodes it joins into one and the arcs into

@@ -4246,7 +4246,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getMauExpressions(int node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights. Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
      *
      * @param node the node's handle
      * @param expressions the expressions, or null for none
@@ -4344,7 +4344,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getMauExpressions(String node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights. Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
      *
      * @param node the node's identifier
      * @param expressions the expressions, or null for none
