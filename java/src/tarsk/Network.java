@@ -4344,7 +4344,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getMauExpressions(String node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights. Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights. The same as {@link #setMauExpressions(int, String[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param expressions the expressions, or null for none
