@@ -59,23 +59,23 @@ template <class Body>
 auto Guard(JNIEnv* env, Body&& body, const char* native = __builtin_FUNCTION()) noexcept -> decltype(body()) {
   using Result = decltype(body());
   NativeCallScope call(native);
-  ForgetJavaHeapRequest();
+  EnterJavaHeapCall();
   MonitorScope monitors(env);
   VRK_logCapture messages;
   try {
     if constexpr (std::is_void_v<Result>) {
       body();
-      ReplaceJavaOutOfMemory(env);
+      LeaveJavaHeapCall(env);
       return;
     } else {
       Result result = body();
-      ReplaceJavaOutOfMemory(env);
+      LeaveJavaHeapCall(env);
       return result;
     }
   } catch (...) {
     TranslateCurrentException(env);
   }
-  ReplaceJavaOutOfMemory(env);
+  LeaveJavaHeapCall(env);
   if constexpr (!std::is_void_v<Result>) return Result{};
 }
 

@@ -14,7 +14,6 @@
 #include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
-#include "jni/glue/utf16.h"
 
 namespace {
 
@@ -121,26 +120,10 @@ void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) noexcept {
 }
 
 void ThrowJavaMessage(JNIEnv* env, const char* message) {
-  if (!message) message = "";
-  if (env->ExceptionCheck()) return;
-  // ThrowNew expects modified UTF-8; raw bytes are converted first.
-  std::string text = ToModifiedUtf8(message, std::strlen(message));
-  jclass cls = TarskExceptionClass(env);
-  if (cls != nullptr) {
-    env->ThrowNew(cls, text.c_str());
-    env->DeleteLocalRef(cls);
-    // Where the heap cannot hold the exception, ThrowNew leaves the
-    // OutOfMemoryError in its place (and answers success all the same).
-    jthrowable thrown = env->ExceptionOccurred();
-    if (thrown == nullptr) return;
-    env->ExceptionClear();
-    const bool outOfMemory = IsOutOfMemoryError(env, thrown);
-    env->Throw(thrown);
-    env->DeleteLocalRef(thrown);
-    if (!outOfMemory) return;
-  }
-  // A spare one, of code 0 as ThrowNew's.
-  ThrowSpareInstead(env, 0, message);
+  // By the (String, int) constructor with code 0, which is what ThrowNew's
+  // (String) gives: every class of TARSKException has the former, and the
+  // message is converted as leniently.
+  ThrowTarskException(env, message != nullptr ? message : "", 0);
 }
 
 void ThrowJavaError(JNIEnv* env, const std::exception& e) {
@@ -229,42 +212,6 @@ void ThrowableMessageInto(JNIEnv* env, jthrowable throwable, char* text, size_t 
   if (message != nullptr) env->DeleteLocalRef(message);
   if (cls != nullptr) env->DeleteLocalRef(cls);
 }
-
-// The Java heap's free bytes (what it can still grow to, besides what is
-// free in it) and its maximum; false when the virtual machine does not say.
-// Needs no heap; leaves no Java exception pending.
-bool JavaHeapRoom(JNIEnv* env, int64_t* free, int64_t* max) {
-  bool known = false;
-  jclass cls = RuntimeClass(env);
-  jobject runtime = nullptr;
-  // Every call is followed by its check, as the virtual machine requires.
-  auto fine = [env] { return !env->ExceptionCheck(); };
-  if (cls != nullptr && fine()) {
-    jmethodID getRuntime = env->GetStaticMethodID(cls, "getRuntime", "()Ljava/lang/Runtime;");
-    if (getRuntime != nullptr && fine()) runtime = env->CallStaticObjectMethod(cls, getRuntime);
-  }
-  if (runtime != nullptr && fine()) {
-    jlong values[3] = {0, 0, 0};
-    const char* const names[3] = {"maxMemory", "totalMemory", "freeMemory"};
-    bool read = true;
-    for (int i = 0; i < 3 && read; i++) {
-      jmethodID method = env->GetMethodID(cls, names[i], "()J");
-      read = method != nullptr && fine();
-      if (read) values[i] = env->CallLongMethod(runtime, method);
-      read = read && fine();
-    }
-    if (read && values[0] > 0 && values[1] >= 0 && values[2] >= 0) {
-      *max = values[0];
-      *free = values[0] - values[1] + values[2];
-      known = true;
-    }
-  }
-  if (env->ExceptionCheck()) env->ExceptionClear();
-  if (runtime != nullptr) env->DeleteLocalRef(runtime);
-  if (cls != nullptr) env->DeleteLocalRef(cls);
-  return known;
-}
-
 
 }  // namespace
 
@@ -358,4 +305,9 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
   } catch (...) {
     ThrowOutOfMemoryWithoutHeap(env, asked);
   }
+}
+
+void LeaveJavaHeapCall(JNIEnv* env) noexcept {
+  ReplaceJavaOutOfMemory(env);
+  RefillSpareExceptions(env);
 }

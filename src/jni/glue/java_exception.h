@@ -28,11 +28,13 @@ inline void CheckJavaException(JNIEnv* env) {
 // cannot hold it, a spare one carries the same code and message
 // (java_heap_full.h). Never throws.
 void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) noexcept;
-// A tarsk.TARSKException made by ThrowNew from the exception's message.
+// A tarsk.TARSKException of code 0 with the exception's message.
 void ThrowJavaError(JNIEnv* env, const std::exception& e);
-// ThrowNew of tarsk.TARSKException with any bytes as message: bytes that are
-// not valid UTF-8 become U+FFFD, so Java always gets a readable message;
-// where the Java heap cannot hold it, a spare with code 0.
+// A tarsk.TARSKException of code 0 with any bytes as message, made by the
+// (String, int) constructor (the one every class of it has; the (String)
+// one ThrowNew would use is the library's own): bytes that are not valid
+// UTF-8 become U+FFFD, so Java always gets a readable message; where the
+// Java heap cannot hold it, a spare (java_heap_full.h).
 void ThrowJavaMessage(JNIEnv* env, const char* message);
 
 // Notes what a JNI allocation the Java heap refused asked for, for the
@@ -46,6 +48,15 @@ void NoteJavaHeapTexts(int32_t count, int64_t characters) noexcept;
 void NoteJavaHeapObjects(const char* className, int32_t count) noexcept;
 // Forgets what an earlier call noted (Guard, as a call starts).
 void ForgetJavaHeapRequest() noexcept;
+
+// The Java heap's bookkeeping of one native call, entered once as the call
+// starts and left once as it ends (Guard): entering forgets what an earlier
+// call noted; leaving turns an OutOfMemoryError the call left pending into
+// the -42 that says what was asked for (ReplaceJavaOutOfMemory), then fills
+// the store of spare exceptions again where the heap has room
+// (java_heap_full.h).
+inline void EnterJavaHeapCall() noexcept { ForgetJavaHeapRequest(); }
+void LeaveJavaHeapCall(JNIEnv* env) noexcept;
 
 // When the pending Java exception is an OutOfMemoryError (a JNI call could
 // not allocate in the Java heap), clears it and throws a

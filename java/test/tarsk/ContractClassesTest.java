@@ -1,0 +1,42 @@
+package tarsk;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+
+import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.List;
+import org.junit.Test;
+
+/**
+ * The library driven by Java classes written to its documented contract alone: a tarsk.Wrapper
+ * with "ptrNative" and staticInitNative, a tarsk.Network declaring a few natives (createNative
+ * with parameters of its own, no close()), a tarsk.TARSKException with only the (String, int)
+ * constructor. They are compiled apart from tarsk.jar (the jar tarsk-contract.jar) and run in a
+ * virtual machine that has no tarsk.jar, with a small heap and -Xcheck:jni; the program checks
+ * each case itself (tarsk.ContractClient, beside the classes).
+ */
+public class ContractClassesTest {
+    @Test
+    public void classesWrittenToTheContractAloneDriveTheLibrary() throws Exception {
+        String jar = System.getProperty("tarsk.contract.jar");
+        List<String> command = Arrays.asList(Paths.get(System.getProperty("java.home"), "bin", "java").toString(),
+            "-Xmx16m", "-Xcheck:jni", "-D" + Wrapper.LIBRARY_PROPERTY + "=" + System.getProperty(Wrapper.LIBRARY_PROPERTY),
+            "-cp", jar, "tarsk.ContractClient");
+        ChildJvm.Result child = ChildJvm.run(command);
+        assertEquals(child.output, 0, child.status);
+        // A String[] of 8 entries and more, made without textsFromUtf8; a refusal and a full heap
+        // without the spare members; a copy that fails without close(); every native bound though
+        // createNative's parameters differ.
+        for (String check : new String[] {"createNative", "getAllNodeIds", "getOutcomeIds", "getOutcomeIdsById",
+                "refusal", "fullHeapRefusals", "fullHeapCodes", "fullHeapDistinct", "refusalAfter", "networkAfter",
+                "cloneme", "prlimit", "clonemeFails", "sourceAfterClone"}) {
+            assertTrue(check + "\n" + child.output, child.output.contains("\n" + check + "\tok\t")
+                || child.output.startsWith(check + "\tok\t"));
+        }
+        assertFalse(child.output, child.output.contains("\tFAIL\t"));
+        assertFalse(child.output, child.output.contains("WARNING"));
+        assertTrue(child.output, child.output.trim().endsWith("done"));
+    }
+}
