@@ -13,6 +13,7 @@
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/utf16.h"
 #include "jni/glue/null_argument.h"
 
 namespace {
@@ -120,10 +121,33 @@ void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) noexcept {
 }
 
 void ThrowJavaMessage(JNIEnv* env, const char* message) {
-  // By the (String, int) constructor with code 0, which is what ThrowNew's
-  // (String) gives: every class of TARSKException has the former, and the
-  // message is converted as leniently.
-  ThrowTarskException(env, message != nullptr ? message : "", 0);
+  if (!message) message = "";
+  if (env->ExceptionCheck()) return;
+  jclass cls = TarskExceptionClass(env);
+  if (cls != nullptr && !TarskExceptionHasMessageConstructor(env, cls)) {
+    // A class with the (String, int) constructor alone: ThrowNew would
+    // fail for want of (String). Code 0 is what (String) gives.
+    env->DeleteLocalRef(cls);
+    ThrowTarskException(env, message, 0);
+    return;
+  }
+  if (cls != nullptr) {
+    // ThrowNew expects modified UTF-8; raw bytes are converted first.
+    std::string text = ToModifiedUtf8(message, std::strlen(message));
+    env->ThrowNew(cls, text.c_str());
+    env->DeleteLocalRef(cls);
+    // Where the heap cannot hold the exception, ThrowNew leaves the
+    // OutOfMemoryError in its place (and answers success all the same).
+    jthrowable thrown = env->ExceptionOccurred();
+    if (thrown == nullptr) return;
+    env->ExceptionClear();
+    const bool outOfMemory = IsOutOfMemoryError(env, thrown);
+    env->Throw(thrown);
+    env->DeleteLocalRef(thrown);
+    if (!outOfMemory) return;
+  }
+  // A spare one, of code 0 as ThrowNew's.
+  ThrowSpareInstead(env, 0, message);
 }
 
 void ThrowJavaError(JNIEnv* env, const std::exception& e) {

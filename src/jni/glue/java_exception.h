@@ -28,13 +28,13 @@ inline void CheckJavaException(JNIEnv* env) {
 // cannot hold it, a spare one carries the same code and message
 // (java_heap_full.h). Never throws.
 void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) noexcept;
-// A tarsk.TARSKException of code 0 with the exception's message.
+// A tarsk.TARSKException made by ThrowNew from the exception's message.
 void ThrowJavaError(JNIEnv* env, const std::exception& e);
-// A tarsk.TARSKException of code 0 with any bytes as message, made by the
-// (String, int) constructor (the one every class of it has; the (String)
-// one ThrowNew would use is the library's own): bytes that are not valid
-// UTF-8 become U+FFFD, so Java always gets a readable message; where the
-// Java heap cannot hold it, a spare (java_heap_full.h).
+// ThrowNew of tarsk.TARSKException with any bytes as message: bytes that are
+// not valid UTF-8 become U+FFFD, so Java always gets a readable message; a
+// class without the (String) constructor ThrowNew uses gets the same made by
+// (String, int) with code 0; where the Java heap cannot hold it, a spare with
+// code 0.
 void ThrowJavaMessage(JNIEnv* env, const char* message);
 
 // Notes what a JNI allocation the Java heap refused asked for, for the

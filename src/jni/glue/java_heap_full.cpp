@@ -57,6 +57,7 @@ std::atomic<jobject> g_fixedText{nullptr}, g_lastResort{nullptr};
 std::atomic<jobject> g_outOfMemoryClass{nullptr}, g_runtimeClass{nullptr}, g_tarskClass{nullptr},
     g_wrapperClass{nullptr};
 std::atomic<jmethodID> g_textsMethod{nullptr};
+std::atomic<int> g_messageConstructor{kUnknown};
 std::atomic<int> g_textsPresence{kUnknown};
 std::atomic<bool> g_prepared{false};
 
@@ -236,6 +237,8 @@ bool PrepareForFullJavaHeap(JNIEnv* env) noexcept {
   g_tarskClass.store(tarsk, std::memory_order_release);
   if (tarsk == nullptr) return false;
   jclass cls = static_cast<jclass>(tarsk);
+  jmethodID message = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;)V");
+  g_messageConstructor.store(Fine(env) && message != nullptr ? kPresent : kAbsent, std::memory_order_release);
   PrepareSpares(env, cls);
   std::lock_guard<std::mutex> lock(g_storeLock);
   if (g_kind.load() != kNoSpares) FillStore(env, cls);
@@ -270,6 +273,13 @@ jmethodID TextsFromUtf8Method(JNIEnv* env, jclass wrapper) noexcept {
   if (IsOutOfMemory(env, thrown)) env->Throw(thrown);
   env->DeleteLocalRef(thrown);
   return nullptr;
+}
+
+bool TarskExceptionHasMessageConstructor(JNIEnv* env, jclass cls) noexcept {
+  const int known = g_messageConstructor.load(std::memory_order_acquire);
+  if (known != kUnknown) return known == kPresent;
+  jmethodID message = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;)V");
+  return Fine(env) && message != nullptr;
 }
 
 bool ThrowSpareTarskException(JNIEnv* env, int code, const char* message) noexcept {

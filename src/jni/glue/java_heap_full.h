@@ -19,6 +19,8 @@
 //     writes the failure's message and code into (without the heap) as it
 //     throws it. Without them the spares are made by the (String, int)
 //     constructor with the fixed text of the last one, and code -42;
+//   - TARSKException's (String) constructor, which ThrowNew uses: without it
+//     the same exception is made by (String, int) with code 0;
 //   - tarsk.Wrapper's static textsFromUtf8([B[I) (java_arrays.h).
 // The classes on the way (OutOfMemoryError, Runtime, TARSKException, Wrapper)
 // are held from the load on: looking a class up may itself need the heap.
@@ -49,6 +51,11 @@ jclass WrapperClass(JNIEnv* env) noexcept;
 // have it. Null with the lookup's exception pending when the lookup itself
 // failed (the heap could not hold it).
 jmethodID TextsFromUtf8Method(JNIEnv* env, jclass wrapper) noexcept;
+
+// Whether the class of tarsk.TARSKException given (TarskExceptionClass) has
+// the constructor (String) that ThrowNew uses; known from the load on, else
+// looked up. Leaves no Java exception pending.
+bool TarskExceptionHasMessageConstructor(JNIEnv* env, jclass cls) noexcept;
 
 // Throws a spare tarsk.TARSKException with this code and message (UTF-8,
 // invalid bytes shown as U+FFFD, cut with "..." where it is longer than the
