@@ -21,8 +21,13 @@ public class ContractClassesTest {
     @Test
     public void classesWrittenToTheContractAloneDriveTheLibrary() throws Exception {
         String jar = System.getProperty("tarsk.contract.jar");
-        List<String> command = Arrays.asList(Paths.get(System.getProperty("java.home"), "bin", "java").toString(),
-            "-Xmx16m", "-Xcheck:jni", "-D" + Wrapper.LIBRARY_PROPERTY + "=" + System.getProperty(Wrapper.LIBRARY_PROPERTY),
+        // The copy that fails runs under an address-space limit a little above what the process
+        // maps: no thread may map much more meanwhile, so the virtual machine runs without
+        // compiler threads (-Xint) and with one collector thread, and malloc makes no arena of
+        // its own per thread (each reserves 64 MB).
+        List<String> command = Arrays.asList("env", "MALLOC_ARENA_MAX=1",
+            Paths.get(System.getProperty("java.home"), "bin", "java").toString(), "-Xmx16m", "-Xint",
+            "-XX:+UseSerialGC", "-Xcheck:jni", "-D" + Wrapper.LIBRARY_PROPERTY + "=" + System.getProperty(Wrapper.LIBRARY_PROPERTY),
             "-cp", jar, "tarsk.ContractClient");
         ChildJvm.Result child = ChildJvm.run(command);
         assertEquals(child.output, 0, child.status);

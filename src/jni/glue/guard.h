@@ -44,6 +44,7 @@
 
 #include "foundation/log_capture.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_call.h"
 #include "jni/glue/monitor_scope.h"
 #include "jni/glue/native_call.h"
 

@@ -8,6 +8,7 @@
 #include "foundation/int_array.h"
 #include "foundation/string_array.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_call.h"
 #include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"

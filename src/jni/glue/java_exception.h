@@ -37,37 +37,6 @@ void ThrowJavaError(JNIEnv* env, const std::exception& e);
 // code 0.
 void ThrowJavaMessage(JNIEnv* env, const char* message);
 
-// Notes what a JNI allocation the Java heap refused asked for, for the
-// message of the -42 that replaces its OutOfMemoryError: so many bytes (an
-// array of numbers, a text of the binding), so many texts of so many
-// characters in all (a String[]), an array of so many objects of a class, or
-// one object of a class (count -1). The class is a JNI class name of static
-// storage ("tarsk/UserProperty").
-void NoteJavaHeapRequest(int64_t bytes) noexcept;
-void NoteJavaHeapTexts(int32_t count, int64_t characters) noexcept;
-void NoteJavaHeapObjects(const char* className, int32_t count) noexcept;
-// Forgets what an earlier call noted (Guard, as a call starts).
-void ForgetJavaHeapRequest() noexcept;
-
-// The Java heap's bookkeeping of one native call, entered once as the call
-// starts and left once as it ends (Guard): entering forgets what an earlier
-// call noted; leaving turns an OutOfMemoryError the call left pending into
-// the -42 that says what was asked for (ReplaceJavaOutOfMemory), then fills
-// the store of spare exceptions again where the heap has room
-// (java_heap_full.h).
-inline void EnterJavaHeapCall() noexcept { ForgetJavaHeapRequest(); }
-void LeaveJavaHeapCall(JNIEnv* env) noexcept;
-
-// When the pending Java exception is an OutOfMemoryError (a JNI call could
-// not allocate in the Java heap), clears it and throws a
-// tarsk.TARSKException -42 naming the running Java method, with what the
-// call asked for (when a request was noted) and what the Java heap has free;
-// any other pending exception stays. The message is made without the heap,
-// and where the heap cannot hold even the exception a spare one is thrown
-// (java_heap_full.h). Only when there is no spare does the OutOfMemoryError
-// stay. Never throws.
-void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
-
 // The last resort when even the message of a refusal could not be built
 // (memory ran out): a tarsk.TARSKException that keeps the engine's code for
 // it, -42, whose message is made on the stack as the refusal's would have

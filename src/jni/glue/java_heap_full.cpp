@@ -207,16 +207,6 @@ void PrepareSpares(JNIEnv* env, jclass cls) {
   if (lastText != nullptr) env->DeleteLocalRef(lastText);
 }
 
-bool IsOutOfMemory(JNIEnv* env, jthrowable thrown) {
-  jobject oom = g_outOfMemoryClass.load(std::memory_order_acquire);
-  jclass cls = oom != nullptr ? static_cast<jclass>(env->NewLocalRef(oom)) : env->FindClass("java/lang/OutOfMemoryError");
-  // A class that cannot be found: the heap is short, count it as such.
-  bool is = cls == nullptr || env->ExceptionCheck() || env->IsInstanceOf(thrown, cls);
-  Fine(env);
-  if (cls != nullptr) env->DeleteLocalRef(cls);
-  return is;
-}
-
 }  // namespace
 
 bool PrepareForFullJavaHeap(JNIEnv* env) noexcept {
@@ -245,6 +235,14 @@ bool PrepareForFullJavaHeap(JNIEnv* env) noexcept {
   return g_stored.load() == kSpares && g_lastResort.load() != nullptr;
 }
 
+bool IsJavaOutOfMemoryError(JNIEnv* env, jthrowable throwable) noexcept {
+  jclass oom = OutOfMemoryErrorClass(env);
+  const bool is = oom != nullptr && env->IsInstanceOf(throwable, oom);
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (oom != nullptr) env->DeleteLocalRef(oom);
+  return is;
+}
+
 jclass OutOfMemoryErrorClass(JNIEnv* env) noexcept {
   return HeldOrFound(env, g_outOfMemoryClass, "java/lang/OutOfMemoryError");
 }
@@ -270,7 +268,7 @@ jmethodID TextsFromUtf8Method(JNIEnv* env, jclass wrapper) noexcept {
   if (!env->ExceptionCheck()) return method;
   jthrowable thrown = env->ExceptionOccurred();
   env->ExceptionClear();
-  if (IsOutOfMemory(env, thrown)) env->Throw(thrown);
+  if (IsJavaOutOfMemoryError(env, thrown)) env->Throw(thrown);
   env->DeleteLocalRef(thrown);
   return nullptr;
 }

@@ -2,7 +2,7 @@
 //
 // A native method never throws the virtual machine's OutOfMemoryError: a
 // result the heap cannot hold becomes a tarsk.TARSKException -42 naming the
-// Java method (java_exception.h). Making that exception takes the heap too
+// Java method (java_heap_call.h). Making that exception takes the heap too
 // (its message, the object, its stack trace); when even that fails, the
 // binding throws one of a few spare exceptions it made while the heap had
 // room. A spare is taken out of the store when it is thrown, so an exception
@@ -45,6 +45,10 @@ jclass OutOfMemoryErrorClass(JNIEnv* env) noexcept;
 jclass RuntimeClass(JNIEnv* env) noexcept;
 jclass TarskExceptionClass(JNIEnv* env) noexcept;
 jclass WrapperClass(JNIEnv* env) noexcept;
+
+// Whether the throwable is an OutOfMemoryError. Leaves no Java exception
+// pending.
+bool IsJavaOutOfMemoryError(JNIEnv* env, jthrowable throwable) noexcept;
 
 // tarsk.Wrapper.textsFromUtf8([B[I)[Ljava/lang/String; of the class given
 // (WrapperClass), or null, with no exception pending, when the class does not

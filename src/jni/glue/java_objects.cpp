@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_call.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
 
