@@ -10,7 +10,9 @@
 // that cannot hold what the body makes (a JNI allocation left an
 // OutOfMemoryError pending) becomes the same -42 TARSKException as the
 // engine's own memory failures, named after the Java method, also when the
-// heap is too full to hold even that exception (java_heap_full.h).
+// heap is too full to hold even that exception: Guard enters the keeper of
+// the Java heap's failures once as the call starts and leaves it once as it
+// ends (java_heap_call.h, java_heap_full.h).
 //
 // A helper that opens the Guard for the natives calling it takes the name the
 // same way and hands it on: `const char* native = __builtin_FUNCTION()` as its
