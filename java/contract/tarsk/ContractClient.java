@@ -107,6 +107,14 @@ public final class ContractClient {
         thrownBy(refuse);
         thrownBy(list);
         fill();
+        // A native's first call, with the heap full, answers.
+        int count = -1;
+        Throwable firstCall = null;
+        try {
+            count = net.getNodeCount();
+        } catch (Throwable t) {
+            firstCall = t;
+        }
         for (int i = 0; i < thrown.length; i++) {
             thrown[i] = thrownBy(i % 2 == 0 ? refuse : list);
             codes[i] = thrown[i] instanceof TARSKException ? ((TARSKException) thrown[i]).code() : 1;
@@ -120,6 +128,7 @@ public final class ContractClient {
             keptCodes &= allTarsk && ((TARSKException) thrown[i]).code() == codes[i];
             seen.add(describe(thrown[i]));
         }
+        check("firstCallUnderFullHeap", firstCall == null && count == 10, firstCall != null ? firstCall : count);
         check("fullHeapRefusals", allTarsk, seen);
         check("fullHeapCodes", keptCodes, Arrays.toString(codes));
         // Each one thrown is its own, but for the one of fixed text thrown when no spare is left.

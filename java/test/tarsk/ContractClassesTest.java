@@ -27,7 +27,7 @@ public class ContractClassesTest {
         // its own per thread (each reserves 64 MB).
         List<String> command = Arrays.asList("env", "MALLOC_ARENA_MAX=1",
             Paths.get(System.getProperty("java.home"), "bin", "java").toString(), "-Xmx16m", "-Xint",
-            "-XX:+UseSerialGC", "-Xcheck:jni", "-D" + Wrapper.LIBRARY_PROPERTY + "=" + System.getProperty(Wrapper.LIBRARY_PROPERTY),
+            "-XX:+UseSerialGC", "-Xcheck:jni", "-Xlog:jni+resolve=debug", "-D" + Wrapper.LIBRARY_PROPERTY + "=" + System.getProperty(Wrapper.LIBRARY_PROPERTY),
             "-cp", jar, "tarsk.ContractClient");
         ChildJvm.Result child = ChildJvm.run(command);
         assertEquals(child.output, 0, child.status);
@@ -35,13 +35,22 @@ public class ContractClassesTest {
         // without the spare members; a copy that fails without close(); every native bound though
         // createNative's parameters differ.
         for (String check : new String[] {"createNative", "getAllNodeIds", "getOutcomeIds", "getOutcomeIdsById",
-                "refusal", "fullHeapRefusals", "fullHeapCodes", "fullHeapDistinct", "refusalAfter", "networkAfter",
+                "refusal", "firstCallUnderFullHeap", "fullHeapRefusals", "fullHeapCodes", "fullHeapDistinct", "refusalAfter", "networkAfter",
                 "cloneme", "prlimit", "clonemeFails", "sourceAfterClone"}) {
             assertTrue(check + "\n" + child.output, child.output.contains("\n" + check + "\tok\t")
                 || child.output.startsWith(check + "\tok\t"));
         }
         assertFalse(child.output, child.output.contains("\tFAIL\t"));
+        // Bound when the library loaded, one by one: the natives the class declares as the
+        // library's table does, though createNative, first in that table, is declared otherwise
+        // (and is then found by its name).
+        for (String method : new String[] {"deleteNative", "addNode", "getNodeCount", "getAllNodeIds", "addArc",
+                "addOutcome", "getOutcomeIds", "setEvidence", "cloneme"}) {
+            assertTrue(method + "\n" + child.output,
+                child.output.contains("[Registering JNI native method tarsk.Network." + method + "]"));
+        }
+        assertFalse(child.output, child.output.contains("[Registering JNI native method tarsk.Network.createNative]"));
         assertFalse(child.output, child.output.contains("WARNING"));
-        assertTrue(child.output, child.output.trim().endsWith("done"));
+        assertTrue(child.output, child.output.contains("\ndone\n"));
     }
 }
