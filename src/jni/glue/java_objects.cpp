@@ -50,12 +50,12 @@ jfieldID ObjectFieldId(JNIEnv* env, jobject object, const char* name, const char
 
 }  // namespace
 
-JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature) {
-  jclass cls = FindJavaClass(env, className, -1);
+JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature, int count) {
+  jclass cls = FindJavaClass(env, className, count);
   jmethodID ctor = env->GetMethodID(cls, "<init>", signature);
   if (!ctor || env->ExceptionCheck()) {
     env->DeleteLocalRef(cls);
-    NoteJavaHeapObjects(className, -1);
+    NoteJavaHeapObjects(className, count);
     throw JavaExceptionPending();
   }
   return JavaConstructor{cls, ctor, className};
