@@ -88,7 +88,9 @@ public final class KeptExceptionsUnderFullHeap {
             for (Throwable t : first) {
                 firstRead.add(read(t));
             }
-            // Room again: a call that finds it fills the store of spares.
+            // Room again (collected, so that the heap says so): a call that finds it fills the
+            // store of spares.
+            System.gc();
             check("roomAgain", net.getNodeCount() == 1, net.getNodeCount());
             Throwable[] second = round(calls);
             List<String> secondRead = new ArrayList<>();
