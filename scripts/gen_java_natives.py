@@ -183,8 +183,9 @@ def access_of(r):
 
 
 def html(text):
-    """Escapes text for a javadoc comment; {@...} tags pass through."""
-    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    """Escapes text for a javadoc comment; {@...} tags and links (<a href="...">text</a>) pass through."""
+    escaped = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    return re.sub(r'&lt;a href="([^"]*)"&gt;(.*?)&lt;/a&gt;', r'<a href="\1">\2</a>', escaped)
 
 
 def read_docs():

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -81,13 +82,52 @@ std::string VRK_byteText(int64_t bytes) {
   return text;
 }
 
-bool VRK_roomTextInto(const VRK_memoryRoom& room, bool is, char* text, size_t size) {
-  char bytes[32];
-  if (text == nullptr || size == 0 || !VRK_byteTextInto(room.bytes, bytes, sizeof bytes)) return false;
-  if (room.addressSpace)
+bool VRK_byteTextsApartInto(int64_t a, int64_t b, char* textA, char* textB, size_t size) {
+  if (!VRK_byteTextInto(a, textA, size) || !VRK_byteTextInto(b, textB, size)) return false;
+  if (a == b || strcmp(textA, textB) != 0) return true;
+  // The same text for two counts: both in the unit it names, with more
+  // digits until they differ (bytes, the last digit, always do).
+  const char* space = strchr(textA, ' ');
+  if (space == nullptr) return true;
+  char unit[8];
+  snprintf(unit, sizeof unit, "%s", space);
+  const double scale = strcmp(unit, " kB") == 0 ? 1e3 : strcmp(unit, " MB") == 0 ? 1e6 : 1e9;
+  for (int digits = 2; digits <= 9; digits++) {
+    snprintf(textA, size, "%.*f%s", digits, static_cast<double>(a) / scale, unit);
+    snprintf(textB, size, "%.*f%s", digits, static_cast<double>(b) / scale, unit);
+    if (strcmp(textA, textB) != 0) break;
+  }
+  return true;
+}
+
+namespace {
+
+// The room's words around its size, already written.
+void RoomWordsInto(const char* bytes, bool addressSpace, bool is, char* text, size_t size) {
+  if (addressSpace)
     snprintf(text, size, "%s of address space %sleft under the process's limit", bytes, is ? "is " : "");
   else
     snprintf(text, size, "%s of memory %savailable", bytes, is ? "is " : "");
+}
+
+// What is needed and the room left, told apart (VRK_byteTextsApartInto):
+// the need's size into need, the room's words into left ("... is left") and
+// with ("... left"). False when the room is unknown.
+bool NeedAndRoomInto(int64_t needed, const VRK_memoryRoom& room, char* need, char* left, char* with, size_t size) {
+  char bytes[64];
+  if (room.bytes < 0 || !VRK_byteTextsApartInto(needed, room.bytes, need, bytes, std::min(size, sizeof bytes)))
+    return false;
+  RoomWordsInto(bytes, room.addressSpace, true, left, size);
+  if (with != nullptr) RoomWordsInto(bytes, room.addressSpace, false, with, size);
+  return true;
+}
+
+}  // namespace
+
+bool VRK_roomTextInto(const VRK_memoryRoom& room, bool is, char* text, size_t size) {
+  char bytes[32];
+  if (text == nullptr || size == 0 || !VRK_byteTextInto(room.bytes, bytes, sizeof bytes)) return false;
+  RoomWordsInto(bytes, room.addressSpace, is, text, size);
   return true;
 }
 
@@ -100,9 +140,11 @@ void VRK_askedAndLeftInto(int64_t asked, char* text, size_t size) {
   if (text == nullptr || size == 0) return;
   text[0] = '\0';
   const VRK_memoryRoom room = VRK_roomLeft();
-  char left[128], with[128], need[32];
-  const bool known = VRK_roomTextInto(room, true, left, sizeof left) && VRK_roomTextInto(room, false, with, sizeof with);
-  if (asked >= 0 && VRK_byteTextInto(asked, need, sizeof need)) {
+  char left[128], with[128], need[64];
+  const bool known = asked >= 0 ? NeedAndRoomInto(asked, room, need, left, with, sizeof left)
+                                : VRK_roomTextInto(room, true, left, sizeof left) &&
+                                      VRK_roomTextInto(room, false, with, sizeof with);
+  if (asked >= 0 && (known || VRK_byteTextInto(asked, need, sizeof need))) {
     if (!known)
       snprintf(text, size, ": it asked for %s more, which the system refused", need);
     else if (room.bytes >= asked)
@@ -128,9 +170,11 @@ bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message, int
   VRK_memoryRoom room = VRK_roomLeft();
   if (room.bytes < 0 || bytes - held <= room.bytes) return true;
   room.bytes += held;
-  if (message != nullptr)
-    *message = std::string(what != nullptr ? what : "A table") + " needs " + VRK_byteText(bytes) + ", but only " +
-               VRK_roomText(room);
+  if (message != nullptr) {
+    char need[64], left[128];
+    if (!NeedAndRoomInto(bytes, room, need, left, nullptr, sizeof left)) return false;
+    *message = std::string(what != nullptr ? what : "A table") + " needs " + need + ", but only " + left;
+  }
   return false;
 }
 
@@ -163,11 +207,13 @@ std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
 }
 
 std::string VRK_needAndLeftText(const char* context, int64_t needed, const std::string& detail) {
-  std::string text = std::string("Out of memory ") + (context != nullptr ? context : "") + ": it needs " +
-                     VRK_byteText(needed);
   const VRK_memoryRoom room = VRK_roomLeft();
-  if (room.bytes >= 0)
-    text += std::string(", and ") + (room.bytes < needed ? "only " : "") + VRK_roomText(room);
+  char need[64], left[128];
+  const bool known = NeedAndRoomInto(needed, room, need, left, nullptr, sizeof left);
+  std::string text = std::string("Out of memory ") + (context != nullptr ? context : "") + ": it needs " +
+                     (known ? std::string(need) : VRK_byteText(needed));
+  if (known)
+    text += std::string(", and ") + (room.bytes < needed ? "only " : "") + left;
   else
     text += ", and the system could not give it";
   if (!detail.empty()) text += " (" + detail + ")";

@@ -53,6 +53,12 @@ std::string VRK_byteText(int64_t bytes);
 // made when memory has run out); false, nothing written, for a negative
 // count.
 bool VRK_byteTextInto(int64_t bytes, char* text, size_t size);
+// Two counts a message sets side by side (what is needed, what is left), as
+// VRK_byteTextInto writes them, but where those read the same for different
+// counts, with more digits in the same unit until they differ ("1.10 GB"
+// and "1.09 GB", not "1.1 GB" twice). Without the heap; false for a negative
+// count.
+bool VRK_byteTextsApartInto(int64_t a, int64_t b, char* textA, char* textB, size_t size);
 
 // True when bytes fit in the memory available (or it cannot be known);
 // otherwise message (when given) becomes "<what> needs <size>, but only

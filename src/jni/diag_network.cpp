@@ -180,13 +180,14 @@ jobject BuildResults(JNIEnv* env, const VRK_diagNetwork* session) {
   // of the nested session when the network has equation nodes.
   const VRK_diagNetwork* ranked = session->GetNestedSession() != nullptr ? session->GetNestedSession() : session;
   int pursuedCount = ranked->GetPursuedFaults().GetSize();
-  JavaConstructor observationCtor = FindJavaConstructor(env, "tarsk/ObservationInfo", "(IDDD[D[D[D)V");
+  JavaConstructor observationCtor = FindJavaConstructor(env, "tarsk/ObservationInfo", "(IDDD[D[D[D)V",
+                                                        static_cast<int>(observations.size()));
   LocalRef<jobjectArray> observationArray(
       env, NewJavaObjectArray(env, observationCtor, static_cast<int>(observations.size())));
   for (size_t i = 0; i < observations.size(); i++)
     SetJavaArrayElement(env, observationArray.get(), static_cast<int>(i),
                         NewObservationInfo(env, observationCtor, session, observations[i], pursuedCount));
-  JavaConstructor faultCtor = FindJavaConstructor(env, "tarsk/FaultInfo", "(IIIDZ)V");
+  JavaConstructor faultCtor = FindJavaConstructor(env, "tarsk/FaultInfo", "(IIIDZ)V", static_cast<int>(faults.size()));
   LocalRef<jobjectArray> faultArray(env, NewJavaObjectArray(env, faultCtor, static_cast<int>(faults.size())));
   for (size_t i = 0; i < faults.size(); i++) {
     const FaultRecord& f = faults[i];

@@ -236,7 +236,8 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* 
     // The Java matches before any column is recoded: a virtual machine that
     // cannot hold them leaves the data set as it was.
     const std::vector<VRK_dataMatch>& matches = plan.matches;
-    JavaConstructor ctor = FindJavaConstructor(env, "tarsk/learning/DataMatch", "(III)V");
+    JavaConstructor ctor =
+        FindJavaConstructor(env, "tarsk/learning/DataMatch", "(III)V", static_cast<int>(matches.size()));
     jobjectArray out = NewJavaObjectArray(env, ctor, static_cast<int>(matches.size()));
     for (size_t i = 0; i < matches.size(); i++)
       SetJavaArrayElement(env, out, static_cast<int>(i),

@@ -9,8 +9,8 @@
 // name: that lookup takes the Java heap, and a method first called while
 // the heap is full would fail with the virtual machine's OutOfMemoryError
 // before the library could refuse it. Loads (and so initialises) the classes.
-// A class that cannot be found or bound is left to the virtual machine's
-// lookup, as before. Leaves no Java exception pending.
+// A class that cannot be found, and a method the class declares otherwise or
+// not at all, is left to the virtual machine's lookup by name. Leaves no Java exception pending.
 void RegisterNatives(JNIEnv* env) noexcept;
 
 #endif

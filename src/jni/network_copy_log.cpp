@@ -22,11 +22,17 @@ namespace {
 
 // Closes a new Java wrapper whose filling failed, so that its native peer
 // does not outlive the failed call; a failure of close() itself is dropped,
-// the caller reports its own.
+// the caller reports its own. close() is tarsk.Wrapper's, beyond what a
+// class of tarsk.Network must have: without it the peer stays with its Java
+// object, which owns it (the binding neither destroys a peer an object holds
+// nor writes "ptrNative"), and whatever the class does with its peers frees
+// it. It holds an empty network then: a copy that fails part way leaves its
+// target empty.
 void CloseAfterFailure(JNIEnv* env, jobject wrapper) noexcept {
   if (env->ExceptionCheck()) return;
   jclass cls = env->GetObjectClass(wrapper);
   jmethodID close = cls ? env->GetMethodID(cls, "close", "()V") : nullptr;
+  if (env->ExceptionCheck()) env->ExceptionClear();
   if (close) env->CallVoidMethod(wrapper, close);
   if (env->ExceptionCheck()) env->ExceptionClear();
   if (cls) env->DeleteLocalRef(cls);

@@ -158,9 +158,9 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getNodeEquationDiscretization_
                                                                                  jint node) {
   return Guard(env, [&] {
     const std::vector<VRK_discInterval>& intervals = EquationOf(env, self, node)->GetDiscIntervals();
-    JavaConstructor ctor = FindJavaConstructor(env, kIntervalClass, "(Ljava/lang/String;D)V");
-    LocalRef<jclass> cls(env, ctor.cls);
     int n = static_cast<int>(intervals.size());
+    JavaConstructor ctor = FindJavaConstructor(env, kIntervalClass, "(Ljava/lang/String;D)V", n);
+    LocalRef<jclass> cls(env, ctor.cls);
     LocalRef<jobjectArray> array(env, NewJavaObjectArray(env, ctor, n));
     for (int i = 0; i < n; i++) {
       const VRK_discInterval& interval = intervals[static_cast<size_t>(i)];

@@ -40,6 +40,34 @@ TEST(MemoryBudget, SizesAreWrittenWithoutTheHeapInDecimalUnits) {
   EXPECT_STREQ(text, "kept");
 }
 
+// What is needed and what is left, set side by side, never read the same
+// when they differ: more digits in the same unit until they do.
+TEST(MemoryBudget, TwoSizesSideBySideAreToldApart) {
+  struct Case {
+    int64_t a, b;
+    const char* textA;
+    const char* textB;
+  };
+  const Case cases[] = {
+      {1100000000, 1090000000, "1.10 GB", "1.09 GB"},   // "1.1 GB" twice before
+      {1100000000, 1100000001, "1.100000000 GB", "1.100000001 GB"},
+      {1149000000, 1051000000, "1.15 GB", "1.05 GB"},
+      {67108864, 67100000, "67.11 MB", "67.10 MB"},
+      {1000, 1001, "1.000 kB", "1.001 kB"},
+      {999, 998, "999 bytes", "998 bytes"},
+      {4294967296, 1000000, "4.3 GB", "1.0 MB"},        // apart already
+      {1100000000, 1100000000, "1.1 GB", "1.1 GB"},     // the same count reads the same
+  };
+  for (const Case& c : cases) {
+    char a[64], b[64];
+    ASSERT_TRUE(VRK_byteTextsApartInto(c.a, c.b, a, b, sizeof a));
+    EXPECT_STREQ(a, c.textA) << c.a << " " << c.b;
+    EXPECT_STREQ(b, c.textB) << c.a << " " << c.b;
+  }
+  char a[64], b[64];
+  EXPECT_FALSE(VRK_byteTextsApartInto(-1, 5, a, b, sizeof a));
+}
+
 // Each kind of refusal says what it needed: a block refused before it was
 // asked for gives its own text; a request the system refused, its size; one
 // of unknown size, that more was needed than what is left.

@@ -796,7 +796,7 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @param id the outcome's new identifier (see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
+     * @param id the outcome's new identifier (see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @throws TARSKException when this object was closed or id is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
@@ -809,7 +809,7 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @param id the outcome's new identifier (see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
+     * @param id the outcome's new identifier (see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @throws TARSKException when this object was closed or id is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
@@ -2284,7 +2284,7 @@ public class Network extends Wrapper {
      * Adds a submodel inside another.
      *
      * @param parent the handle of the submodel that will hold the new one
-     * @param id the identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
+     * @param id the identifier (letters, digits and '_', beginning with a letter; see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @return the new submodel's handle
      * @throws TARSKException when this object was closed
      * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
@@ -2295,7 +2295,7 @@ public class Network extends Wrapper {
      * Adds a submodel inside another.
      *
      * @param parentid the identifier of the submodel that will hold the new one
-     * @param id the identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
+     * @param id the identifier (letters, digits and '_', beginning with a letter; see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @return the new submodel's handle
      * @throws TARSKException when this object was closed or parentid is null
      * @throws TARSKException when no submodel has the identifier parentid ("Invalid submodel id: 'X'")
@@ -2325,7 +2325,7 @@ public class Network extends Wrapper {
      * Renames a submodel; only the identifier's form is checked, so it may be another submodel's or a node's. The main submodel's identifier is the network's.
      *
      * @param handle the submodel's handle
-     * @param id the identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
+     * @param id the identifier (letters, digits and '_', beginning with a letter; see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @throws TARSKException when this object was closed
      * @throws TARSKException when the handle is no submodel's ("Invalid submodel handle: 32769")
      * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
@@ -2386,7 +2386,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setSubmodelDescription(int handle, String text);
     /**
-     * Sets a submodel's description (the submodel named by its identifier).
+     * Sets a submodel's description (the submodel named by its identifier). The name is spelt "Descrpition" on purpose: that is the method's name in the API, kept so that programs written to it run unchanged; it does what {@link #setSubmodelDescription(int, String)} does for a submodel handle.
      *
      * @param id the submodel's identifier
      * @param text the text
@@ -5117,7 +5117,7 @@ public class Network extends Wrapper {
      * Renames a node; every reference to it (arcs, equations, submodels) follows.
      *
      * @param node the node's handle
-     * @param identifier the new identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
+     * @param identifier the new identifier (letters, digits and '_', beginning with a letter; see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
@@ -5128,7 +5128,7 @@ public class Network extends Wrapper {
      * Renames a node; every reference to it (arcs, equations, submodels) follows.
      *
      * @param node the node's identifier
-     * @param identifier the new identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
+     * @param identifier the new identifier (letters, digits and '_', beginning with a letter; see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")

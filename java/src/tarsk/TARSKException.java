@@ -9,9 +9,13 @@ package tarsk;
  * unchecked; the object that threw it stays usable.
  *
  * <p>Where the Java heap is so full that not even the exception fits, the library throws one of a
- * few exceptions it made when it loaded: it has no stack trace, and its message and code are those
- * of the latest failure it was thrown for (keep the message, not the exception, to tell failures
- * apart).
+ * few spare exceptions it made while the heap had room: it has no stack trace, and it carries the
+ * failure's message and code. A spare is thrown once and never written again, so an exception
+ * keeps its message and code however many failures follow; the library makes new spares at the end
+ * of a later call that finds room in the heap. When all of them have been thrown before that, the
+ * failure's message is lost: the exception thrown then is one of fixed text and code -42 ("...
+ * every exception the library keeps for a full heap had been thrown already; the message of the
+ * failure is lost"), the same object each time.
  * <pre>{@code
  * try (Network net = new Network()) {
  *     int a = net.addNode(NodeType.CPT, "A");
@@ -30,14 +34,14 @@ public class TARSKException extends RuntimeException {
 
     /**
      * The engine's error code, 0 for failures that are not an engine operation's. Not final: the
-     * library writes it into a spare exception (below) each time it throws one.
+     * library writes it into a spare exception (below) as it throws it, once.
      */
     private int errorCode;
 
     /**
-     * The message of a spare exception, null for every other: the library makes a few spares when
-     * it loads, and throws one where the Java heap is too full to hold even a new exception,
-     * writing the message into this text (and its length below) without the heap.
+     * The message of a spare exception, null for every other: the library makes a few spares while
+     * the heap has room, and throws one where the Java heap is too full to hold even a new
+     * exception, writing the message into this text (and its length below) without the heap, once.
      */
     private final char[] spareText;
 

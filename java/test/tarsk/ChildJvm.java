@@ -2,10 +2,13 @@ package tarsk;
 
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.concurrent.TimeUnit;
 
 /**
  * Runs the main method of a test class in a virtual machine of its own, with options this test
@@ -42,8 +45,29 @@ final class ChildJvm {
         }
         command.addAll(Arrays.asList("-cp", System.getProperty("java.class.path"), main.getName()));
         command.addAll(Arrays.asList(args));
-        Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
-        String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        return new Result(child.waitFor(), output);
+        return run(command);
     }
+
+    /**
+     * Runs a command to its end, but for {@link #LIMIT_SECONDS} at most: a child still running then
+     * is killed, and its result is status -1 with what it printed so far and a line saying so.
+     */
+    static Result run(List<String> command) throws IOException, InterruptedException {
+        Path output = Files.createTempFile("tarsk-child", ".txt");
+        try {
+            Process child = new ProcessBuilder(command).redirectErrorStream(true).redirectOutput(output.toFile()).start();
+            boolean ended = child.waitFor(LIMIT_SECONDS, TimeUnit.SECONDS);
+            if (!ended) {
+                child.destroyForcibly().waitFor();
+            }
+            String printed = new String(Files.readAllBytes(output), StandardCharsets.UTF_8);
+            return ended ? new Result(child.exitValue(), printed)
+                         : new Result(-1, printed + "\n(killed after " + LIMIT_SECONDS + " s)");
+        } finally {
+            Files.deleteIfExists(output);
+        }
+    }
+
+    /** How long a child may run. */
+    static final long LIMIT_SECONDS = 300;
 }

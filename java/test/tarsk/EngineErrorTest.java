@@ -153,15 +153,22 @@ public class EngineErrorTest {
     public void aRefusalWithoutRoomForItsMessageKeepsItsCode() {
         TARSKException e = assertThrows(TARSKException.class, () -> probe.failWithoutHeap(true));
         assertEquals(-42, e.getErrorCode());
+        // Every wording the engine has for what was left (memory_budget.h): the memory available or,
+        // under an address-space limit, the address space left; more or less than was asked for; or
+        // nothing, where it cannot be read.
+        String size = "[0-9.]+ (bytes|kB|MB|GB)";
+        String room = "(" + size + " of memory available|" + size + " of address space left under the process's limit)";
+        String roomIs = "(" + size + " of memory is available|" + size + " of address space is left under the "
+            + "process's limit)";
         assertTrue(e.getMessage(), e.getMessage().matches("TARSK error -42 in function failWithoutHeap\\. \nOut of "
-                + "memory in GlueProbe\\.failWithoutHeap: it asked for 28 bytes more, which the system refused with "
-                + "[0-9.]+ (bytes|kB|MB|GB) of memory available \\(the heap grows by more than one request at a "
-                + "time\\)"));
+                + "memory in GlueProbe\\.failWithoutHeap: it asked for 28 bytes more, (which the system refused with "
+                + room + " \\(the heap grows by more than one request at a time\\)|and only " + roomIs
+                + "|which the system refused)"));
         e = assertThrows(TARSKException.class, () -> probe.failWithoutHeap(false));
         assertEquals(-42, e.getErrorCode());
         assertTrue(e.getMessage(), e.getMessage().matches("TARSK error -42 in function failWithoutHeap\\. \nOut of "
-                + "memory in GlueProbe\\.failWithoutHeap: it needs more memory than the [0-9.]+ (bytes|kB|MB|GB) that "
-                + "is available"));
+                + "memory in GlueProbe\\.failWithoutHeap(: it needs more memory than the " + size + " that is available"
+                + "|: it needs more address space than the " + size + " left under the process's limit|)"));
     }
 
     /**
@@ -221,6 +228,10 @@ public class EngineErrorTest {
             {"getAllNodeIds", "getAllNodeIds", "51 texts of 141 characters in all"},
             {"writeMinString", "writeMinString", null},
             {"writeString", "writeString", null},
+            {"getFault", "getFault", "a tarsk.FaultInfo object"},
+            {"update", "update", null},
+            {"getNodeChartSize", "getNodeChartSize", "a java.awt.Dimension object"},
+            {"getNodeChartSizeById", "getNodeChartSize", "a java.awt.Dimension object"},
         };
         int spares = 0;
         for (String[] r : results) {
@@ -228,9 +239,12 @@ public class EngineErrorTest {
             assertTrue(child.output, line != null && line.length == 4);
             assertEquals(child.output, "-42", line[1]);
             spares += line[2].equals("spare") ? 1 : 0;
-            String head = "TARSK error -42 in function " + r[1] + "\\. \\\\nOut of memory in Network\\." + r[1]
+            String cls = r[0].equals("getFault") || r[0].equals("update") ? "DiagNetwork" : "Network";
+            String head = "TARSK error -42 in function " + r[1] + "\\. \\\\nOut of memory in " + cls + "\\." + r[1]
                 + ": the Java heap cannot hold what the call makes \\(Java heap space\\): it asked for ";
-            String asked = r[2] != null ? java.util.regex.Pattern.quote(r[2]) : "[0-9.]+ (bytes|kB)";
+            // The ranking is several objects: the first the heap refused is named.
+            String asked = r[2] != null ? java.util.regex.Pattern.quote(r[2])
+                : r[0].equals("update") ? "[^,]+" : "[0-9.]+ (bytes|kB)";
             assertTrue(line[3], line[3].matches(head + asked + ", and [0-9.]+ (bytes|kB|MB) of the Java heap's [0-9.]+ "
                     + "MB is free"));
         }

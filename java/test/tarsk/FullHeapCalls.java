@@ -86,6 +86,24 @@ public final class FullHeapCalls {
             for (int i = 0; i < calls.length; i++) {
                 report(names[i], underFullHeap(calls[i]));
             }
+            // Results that are objects: a diagnosis session's fault and ranking, a chart size.
+            try (Network diag = new Network()) {
+                int f = diag.addNode(NodeType.CPT, "F");
+                int t = diag.addNode(NodeType.CPT, "T");
+                diag.addArc(f, t);
+                diag.setNodeDiagType(f, 0);
+                diag.setFaultOutcome("F", "State1", true);
+                diag.setNodeDiagType(t, 1);
+                diag.setRanked(t, true);
+                try (DiagNetwork session = new DiagNetwork(diag)) {
+                    String[] objects = {"getFault", "update", "getNodeChartSize", "getNodeChartSizeById"};
+                    Call[] made = {() -> session.getFault(0), () -> session.update(), () -> net.getNodeChartSize(a),
+                        () -> net.getNodeChartSize("A")};
+                    for (int i = 0; i < made.length; i++) {
+                        report(objects[i], underFullHeap(made[i]));
+                    }
+                }
+            }
             // Refusals, with the heap free and full: an engine refusal and a refused argument.
             String[] refusals = {"deleteOutcome", "setNodeName"};
             Call[] refused = {() -> {

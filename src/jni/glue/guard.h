@@ -10,7 +10,9 @@
 // that cannot hold what the body makes (a JNI allocation left an
 // OutOfMemoryError pending) becomes the same -42 TARSKException as the
 // engine's own memory failures, named after the Java method, also when the
-// heap is too full to hold even that exception (java_heap_full.h).
+// heap is too full to hold even that exception: Guard enters the keeper of
+// the Java heap's failures once as the call starts and leaves it once as it
+// ends (java_heap_call.h, java_heap_full.h).
 //
 // A helper that opens the Guard for the natives calling it takes the name the
 // same way and hands it on: `const char* native = __builtin_FUNCTION()` as its
@@ -44,6 +46,7 @@
 
 #include "foundation/log_capture.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_call.h"
 #include "jni/glue/monitor_scope.h"
 #include "jni/glue/native_call.h"
 
@@ -59,23 +62,23 @@ template <class Body>
 auto Guard(JNIEnv* env, Body&& body, const char* native = __builtin_FUNCTION()) noexcept -> decltype(body()) {
   using Result = decltype(body());
   NativeCallScope call(native);
-  ForgetJavaHeapRequest();
+  EnterJavaHeapCall();
   MonitorScope monitors(env);
   VRK_logCapture messages;
   try {
     if constexpr (std::is_void_v<Result>) {
       body();
-      ReplaceJavaOutOfMemory(env);
+      LeaveJavaHeapCall(env);
       return;
     } else {
       Result result = body();
-      ReplaceJavaOutOfMemory(env);
+      LeaveJavaHeapCall(env);
       return result;
     }
   } catch (...) {
     TranslateCurrentException(env);
   }
-  ReplaceJavaOutOfMemory(env);
+  LeaveJavaHeapCall(env);
   if constexpr (!std::is_void_v<Result>) return Result{};
 }
 

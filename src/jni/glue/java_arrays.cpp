@@ -8,6 +8,7 @@
 #include "foundation/int_array.h"
 #include "foundation/string_array.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_call.h"
 #include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
@@ -125,7 +126,7 @@ jobjectArray FewTextsToJavaArray(JNIEnv* env, const char* const* items, jsize n)
 // call per text costs several times what Java takes to make it. Each text
 // ends at its first zero byte, as a C string does, and must be UTF-8 the
 // strict conversion takes (its error is thrown for one that is not).
-jobjectArray TextsMadeInJava(JNIEnv* env, const char* const* items, jsize n) {
+jobjectArray TextsMadeInJava(JNIEnv* env, jclass cls, jmethodID make, const char* const* items, jsize n) {
   std::vector<jint> ends(static_cast<size_t>(n));
   int64_t total = 0;
   for (jsize i = 0; i < n; i++) {
@@ -153,11 +154,7 @@ jobjectArray TextsMadeInJava(JNIEnv* env, const char* const* items, jsize n) {
   LocalRef<jintArray> javaEnds(env, env->NewIntArray(n));
   if (javaEnds.get() == nullptr) throw JavaExceptionPending();
   if (n > 0) env->SetIntArrayRegion(javaEnds.get(), 0, n, ends.data());
-  LocalRef<jclass> cls(env, WrapperClass(env));
-  jmethodID make =
-      cls.get() != nullptr ? env->GetStaticMethodID(cls.get(), "textsFromUtf8", "([B[I)[Ljava/lang/String;") : nullptr;
-  if (make == nullptr) throw JavaExceptionPending();
-  jobject texts = env->CallStaticObjectMethod(cls.get(), make, javaBytes.get(), javaEnds.get());
+  jobject texts = env->CallStaticObjectMethod(cls, make, javaBytes.get(), javaEnds.get());
   if (texts == nullptr || env->ExceptionCheck()) throw JavaExceptionPending();
   return static_cast<jobjectArray>(texts);
 }
@@ -167,7 +164,14 @@ jobjectArray TextsMadeInJava(JNIEnv* env, const char* const* items, jsize n) {
 jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
   const jsize n = CheckedCount(count);
   try {
-    return n < kTextsMadeInJava ? FewTextsToJavaArray(env, items, n) : TextsMadeInJava(env, items, n);
+    if (n < kTextsMadeInJava) return FewTextsToJavaArray(env, items, n);
+    // textsFromUtf8 is the library's own helper, beyond what a class of
+    // tarsk.Wrapper must have: without it the array is made text by text.
+    LocalRef<jclass> cls(env, WrapperClass(env));
+    if (cls.get() == nullptr) throw JavaExceptionPending();
+    jmethodID make = TextsFromUtf8Method(env, cls.get());
+    if (env->ExceptionCheck()) throw JavaExceptionPending();
+    return make != nullptr ? TextsMadeInJava(env, cls.get(), make, items, n) : FewTextsToJavaArray(env, items, n);
   } catch (const JavaExceptionPending&) {
     // What the Java heap was asked for, should it have refused: the texts.
     NoteTexts(items, n);

@@ -34,7 +34,8 @@ jobjectArray NewJavaDoubleMatrix(JNIEnv* env, const std::vector<std::vector<doub
 // String[] of engine texts (a null entry gives a null element); conversion as
 // Utf8ToJavaString. From a few texts on, the texts cross in one piece and
 // Java makes the strings (tarsk.Wrapper.textsFromUtf8), so a list of a million costs
-// one JNI call, not a million.
+// one JNI call, not a million; a tarsk.Wrapper without that method gets the
+// array made element by element (NewObjectArray, SetObjectArrayElement).
 jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count);
 jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items);
 jobjectArray StringsToJavaArray(JNIEnv* env, const std::vector<std::string>& items);

@@ -31,31 +31,11 @@ void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) noexcept;
 // A tarsk.TARSKException made by ThrowNew from the exception's message.
 void ThrowJavaError(JNIEnv* env, const std::exception& e);
 // ThrowNew of tarsk.TARSKException with any bytes as message: bytes that are
-// not valid UTF-8 become U+FFFD, so Java always gets a readable message;
-// where the Java heap cannot hold it, a spare with code 0.
+// not valid UTF-8 become U+FFFD, so Java always gets a readable message; a
+// class without the (String) constructor ThrowNew uses gets the same made by
+// (String, int) with code 0; where the Java heap cannot hold it, a spare with
+// code 0.
 void ThrowJavaMessage(JNIEnv* env, const char* message);
-
-// Notes what a JNI allocation the Java heap refused asked for, for the
-// message of the -42 that replaces its OutOfMemoryError: so many bytes (an
-// array of numbers, a text of the binding), so many texts of so many
-// characters in all (a String[]), an array of so many objects of a class, or
-// one object of a class (count -1). The class is a JNI class name of static
-// storage ("tarsk/UserProperty").
-void NoteJavaHeapRequest(int64_t bytes) noexcept;
-void NoteJavaHeapTexts(int32_t count, int64_t characters) noexcept;
-void NoteJavaHeapObjects(const char* className, int32_t count) noexcept;
-// Forgets what an earlier call noted (Guard, as a call starts).
-void ForgetJavaHeapRequest() noexcept;
-
-// When the pending Java exception is an OutOfMemoryError (a JNI call could
-// not allocate in the Java heap), clears it and throws a
-// tarsk.TARSKException -42 naming the running Java method, with what the
-// call asked for (when a request was noted) and what the Java heap has free;
-// any other pending exception stays. The message is made without the heap,
-// and where the heap cannot hold even the exception a spare one is thrown
-// (java_heap_full.h). Only when there is no spare does the OutOfMemoryError
-// stay. Never throws.
-void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
 
 // The last resort when even the message of a refusal could not be built
 // (memory ran out): a tarsk.TARSKException that keeps the engine's code for

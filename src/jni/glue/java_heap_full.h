@@ -2,24 +2,40 @@
 //
 // A native method never throws the virtual machine's OutOfMemoryError: a
 // result the heap cannot hold becomes a tarsk.TARSKException -42 naming the
-// Java method (java_exception.h). Making that exception takes the heap too
+// Java method (java_heap_call.h). Making that exception takes the heap too
 // (its message, the object, its stack trace); when even that fails, the
-// binding throws one of a few exceptions it made while the library loaded,
-// writing the message into the text each keeps (a char[] of its own, filled
-// without the heap). Such an exception carries no stack trace, and its
-// message is read from that text when asked for. The classes the way there
-// needs (OutOfMemoryError, Runtime, TARSKException) are held from the load on
-// too, as is tarsk.Wrapper, whose textsFromUtf8 makes every long String[]
-// result: looking a class up may itself need the heap.
+// binding throws one of a few spare exceptions it made while the heap had
+// room. A spare is taken out of the store when it is thrown, so an exception
+// the caller holds never changes afterwards; the store is filled again at the
+// end of a later call that finds room in the heap. When the store is empty,
+// one last exception is thrown, whose fixed text is never rewritten.
+//
+// The Java classes are outside the library, and only their documented
+// members are certain: the native methods, "ptrNative", "net", the result
+// constructors and TARSKException's (String, int) constructor. The members
+// used besides are optional, looked up once and done without when missing:
+//   - TARSKException's ([C)V constructor and its int fields "spareLength" and
+//     "errorCode": a spare made so holds a text of its own that the binding
+//     writes the failure's message and code into (without the heap) as it
+//     throws it. Without them the spares are made by the (String, int)
+//     constructor with the fixed text of the last one, and code -42;
+//   - TARSKException's (String) constructor, which ThrowNew uses: without it
+//     the same exception is made by (String, int) with code 0;
+//   - tarsk.Wrapper's static textsFromUtf8([B[I) (java_arrays.h).
+// The classes on the way (OutOfMemoryError, Runtime, TARSKException, Wrapper)
+// are held from the load on: looking a class up may itself need the heap.
 #ifndef TARSK_JNI_GLUE_JAVA_HEAP_FULL_H
 #define TARSK_JNI_GLUE_JAVA_HEAP_FULL_H
 
 #include <jni.h>
 
-// Makes the spare exceptions and holds the classes; called when the library
-// loads (Wrapper.staticInitNative), while the heap has room. Again later, it
-// keeps what it made the first time. Leaves no Java exception pending; false
-// when something could not be made (the binding then does without).
+#include <cstdint>
+
+// Holds the classes, looks up the optional members and fills the store of
+// spares; called when the library loads (Wrapper.staticInitNative), while the
+// heap has room. Again later, it keeps what it made the first time. Leaves no
+// Java exception pending; false when something could not be made (the
+// binding then does without).
 bool PrepareForFullJavaHeap(JNIEnv* env) noexcept;
 
 // The classes held from the load on, as local references the caller deletes;
@@ -30,10 +46,40 @@ jclass RuntimeClass(JNIEnv* env) noexcept;
 jclass TarskExceptionClass(JNIEnv* env) noexcept;
 jclass WrapperClass(JNIEnv* env) noexcept;
 
+// Whether the throwable is an OutOfMemoryError. Leaves no Java exception
+// pending.
+bool IsJavaOutOfMemoryError(JNIEnv* env, jthrowable throwable) noexcept;
+
+// tarsk.Wrapper.textsFromUtf8([B[I)[Ljava/lang/String; of the class given
+// (WrapperClass), or null, with no exception pending, when the class does not
+// have it. Null with the lookup's exception pending when the lookup itself
+// failed (the heap could not hold it).
+jmethodID TextsFromUtf8Method(JNIEnv* env, jclass wrapper) noexcept;
+
+// Whether the class of tarsk.TARSKException given (TarskExceptionClass) has
+// the constructor (String) that ThrowNew uses; known from the load on, else
+// looked up. Leaves no Java exception pending.
+bool TarskExceptionHasMessageConstructor(JNIEnv* env, jclass cls) noexcept;
+
 // Throws a spare tarsk.TARSKException with this code and message (UTF-8,
 // invalid bytes shown as U+FFFD, cut with "..." where it is longer than the
-// text a spare holds). Needs nothing from the Java heap. False, nothing
-// thrown, while an exception is pending or when no spare was made.
+// text a spare holds), taken out of the store; where the class has no spare
+// text, or the store is empty, an exception of fixed text and code -42.
+// Needs nothing from the Java heap. False, nothing thrown, while an exception
+// is pending or when nothing was made at the load.
 bool ThrowSpareTarskException(JNIEnv* env, int code, const char* message) noexcept;
+
+// Fills the store again where spares were thrown, when the Java heap has
+// room for them (a native call's end: Guard). A pending exception stays
+// pending. Cheap when nothing was taken.
+void RefillSpareExceptions(JNIEnv* env) noexcept;
+
+// The Java heap's free bytes (what it can still grow to, besides what is
+// free in it) and its maximum; false when the virtual machine does not say.
+// Needs no heap; leaves no Java exception pending (call it with none).
+bool JavaHeapRoom(JNIEnv* env, int64_t* free, int64_t* max) noexcept;
+
+// The fixed text of the exception thrown when no spare is left.
+extern const char kNoSpareLeftText[];
 
 #endif

@@ -4,14 +4,21 @@
 #include <stdexcept>
 
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_call.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
 
 namespace {
 
-jclass FindJavaClass(JNIEnv* env, const char* className) {
+// The class of objects the call is about to make (count -1 for one object):
+// loading it, or looking up its constructor, takes the Java heap too, so a
+// full heap that refuses it is noted as the objects asked for.
+jclass FindJavaClass(JNIEnv* env, const char* className, int count) {
   jclass cls = env->FindClass(className);
-  if (!cls) throw JavaExceptionPending();
+  if (!cls || env->ExceptionCheck()) {
+    NoteJavaHeapObjects(className, count);
+    throw JavaExceptionPending();
+  }
   return cls;
 }
 
@@ -43,10 +50,14 @@ jfieldID ObjectFieldId(JNIEnv* env, jobject object, const char* name, const char
 
 }  // namespace
 
-JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature) {
-  jclass cls = FindJavaClass(env, className);
+JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature, int count) {
+  jclass cls = FindJavaClass(env, className, count);
   jmethodID ctor = env->GetMethodID(cls, "<init>", signature);
-  if (!ctor) throw JavaExceptionPending();
+  if (!ctor || env->ExceptionCheck()) {
+    env->DeleteLocalRef(cls);
+    NoteJavaHeapObjects(className, count);
+    throw JavaExceptionPending();
+  }
   return JavaConstructor{cls, ctor, className};
 }
 
@@ -73,7 +84,7 @@ jobjectArray NewJavaObjectArray(JNIEnv* env, const JavaConstructor& elements, in
 }
 
 jobjectArray NewJavaObjectArray(JNIEnv* env, const char* className, int n) {
-  LocalRef<jclass> cls(env, FindJavaClass(env, className));
+  LocalRef<jclass> cls(env, FindJavaClass(env, className, n));
   return NewObjectArrayOf(env, cls.get(), className, n);
 }
 

@@ -45,7 +45,10 @@ struct JavaConstructor {
   jmethodID ctor;
   const char* className;  // as given to FindJavaConstructor
 };
-JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature);
+// The class's constructor of that signature, for objects the call is about
+// to make: count of them in an array, or -1 for one object (what a full Java
+// heap that refuses the lookup is noted as asked for).
+JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature, int count = -1);
 
 // NewObject with the arguments in the order of the constructor's signature
 // (jboolean and jfloat arguments are promoted as for any variadic call).

@@ -45,7 +45,7 @@ void ReadPairs(JNIEnv* env, jobjectArray array, const char* first, const char* s
 
 template <class GetPair>
 jobjectArray NewPairArray(JNIEnv* env, const char* className, int count, GetPair&& getPair) {
-  JavaConstructor ctor = FindJavaConstructor(env, className, "(Ljava/lang/String;Ljava/lang/String;)V");
+  JavaConstructor ctor = FindJavaConstructor(env, className, "(Ljava/lang/String;Ljava/lang/String;)V", count);
   LocalRef<jclass> cls(env, ctor.cls);
   jobjectArray array = NewJavaObjectArray(env, ctor, count);
   for (int i = 0; i < count; i++) {

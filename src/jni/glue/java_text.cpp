@@ -7,6 +7,7 @@
 
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_call.h"
 #include "jni/glue/null_argument.h"
 #include "jni/glue/utf16.h"
 

@@ -1,6 +1,7 @@
 #include "jni/glue/null_argument.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -151,4 +152,18 @@ std::string NullArgumentText(JNIEnv* env, NullKind kind, const char* parameter, 
 
 void ThrowNullArgument(JNIEnv* env, NullKind kind, const char* parameter, const char* part, NullKind container) {
   throw std::invalid_argument(NullArgumentText(env, kind, parameter, part, container));
+}
+
+bool RunningNativeMethodNamesInto(JNIEnv* env, char* where, size_t whereSize, char* method,
+                                  size_t methodSize) noexcept {
+  char running[kNativeNameBytes], name[kNativeNameBytes];
+  if (!RunningNativeMethodInto(env, running, sizeof running, name, sizeof name)) return false;
+  // "tarsk.Network" and "writeString" become "Network.writeString".
+  const char* dot = std::strrchr(running, '.');
+  const char* shortClass = dot != nullptr ? dot + 1 : running;
+  if (std::strlen(shortClass) + 1 + std::strlen(name) + 1 > whereSize || std::strlen(name) + 1 > methodSize)
+    return false;
+  std::snprintf(where, whereSize, "%s.%s", shortClass, name);
+  std::snprintf(method, methodSize, "%s", name);
+  return true;
 }

@@ -43,5 +43,10 @@ std::string RunningNativeMethod(JNIEnv* env, std::string* qualifiedClass = nullp
 constexpr size_t kNativeNameBytes = 128;
 bool RunningNativeMethodInto(JNIEnv* env, char* qualifiedClass, size_t classSize, char* method,
                              size_t methodSize) noexcept;
+// The same as a refusal names it, without the heap: "Network.writeString"
+// into where and "writeString" into method; false (both untouched) when it
+// cannot be read or does not fit.
+bool RunningNativeMethodNamesInto(JNIEnv* env, char* where, size_t whereSize, char* method,
+                                  size_t methodSize) noexcept;
 
 #endif

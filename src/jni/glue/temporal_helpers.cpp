@@ -26,7 +26,8 @@ int CheckTemporalChild(JNIEnv* env, VRK_network* net, int child, int order, jstr
 }
 
 jobjectArray NewTemporalInfoArray(JNIEnv* env, const VRK_network* net, const std::vector<std::pair<int, int>>& items) {
-  JavaConstructor ctor = FindJavaConstructor(env, "tarsk/TemporalInfo", "(ILjava/lang/String;I)V");
+  JavaConstructor ctor = FindJavaConstructor(env, "tarsk/TemporalInfo", "(ILjava/lang/String;I)V",
+                                             static_cast<int>(items.size()));
   LocalRef<jclass> cls(env, ctor.cls);
   LocalRef<jobjectArray> array(env, NewJavaObjectArray(env, ctor, static_cast<int>(items.size())));
   for (size_t i = 0; i < items.size(); i++) {

@@ -1,0 +1,171 @@
+#include "jni/glue/java_heap_call.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/memory_budget.h"
+#include "foundation/thread_slot.h"
+#include "jni/glue/engine_error.h"
+#include "jni/glue/java_exception.h"
+#include "jni/glue/java_heap_full.h"
+#include "jni/glue/null_argument.h"
+
+namespace {
+
+// What a refused JNI allocation of this thread's native call asked the Java
+// heap for (a plain slot, thread_slot.h): none, bytes, texts or objects.
+enum RequestKind : int32_t { kNoRequest = 0, kBytes, kTexts, kObjects };
+struct JavaHeapRequest {
+  int32_t kind;
+  int32_t count;          // texts or objects; -1 for one object
+  int64_t size;           // bytes, or the texts' characters in all
+  const char* className;  // JNI name of the objects' class
+};
+VRK_THREAD_SLOT JavaHeapRequest t_javaHeapRequest = {kNoRequest, 0, 0, nullptr};
+// How deep this thread is in Guards: an identifier overload's Guard around
+// its twin's (a plain slot, thread_slot.h).
+VRK_THREAD_SLOT int t_callDepth = 0;
+
+JavaHeapRequest TakeJavaHeapRequest() {
+  JavaHeapRequest request = t_javaHeapRequest;
+  t_javaHeapRequest = JavaHeapRequest{kNoRequest, 0, 0, nullptr};
+  return request;
+}
+
+// "it asked for ..." into text; false when nothing is known.
+bool RequestTextInto(const JavaHeapRequest& request, char* text, size_t size) {
+  switch (request.kind) {
+    case kBytes: {
+      char bytes[64];
+      if (!VRK_byteTextInto(request.size, bytes, sizeof bytes)) return false;
+      std::snprintf(text, size, request.size == 0 ? "it asked for an empty array" : "it asked for %s", bytes);
+      return true;
+    }
+    case kTexts:
+      if (request.count == 0)
+        std::snprintf(text, size, "it asked for an empty list of texts");
+      else if (request.count == 1)
+        std::snprintf(text, size, "it asked for a text of %" PRId64 " character%s", request.size,
+                      request.size == 1 ? "" : "s");
+      else
+        std::snprintf(text, size, "it asked for %" PRId32 " texts of %" PRId64 " character%s in all", request.count,
+                      request.size, request.size == 1 ? "" : "s");
+      return true;
+    case kObjects: {
+      // The JNI class name with dots: "tarsk.UserProperty".
+      char cls[128];
+      std::snprintf(cls, sizeof cls, "%s", request.className != nullptr ? request.className : "java/lang/Object");
+      for (char* p = cls; *p != '\0'; p++)
+        if (*p == '/') *p = '.';
+      if (request.count < 0)
+        std::snprintf(text, size, "it asked for a %s object", cls);
+      else
+        std::snprintf(text, size, "it asked for an array of %" PRId32 " %s object%s", request.count, cls,
+                      request.count == 1 ? "" : "s");
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The message of a Throwable into text, without the heap; empty when it has
+// none or cannot be read. Leaves no Java exception pending.
+void ThrowableMessageInto(JNIEnv* env, jthrowable throwable, char* text, size_t size) {
+  text[0] = '\0';
+  jclass cls = env->GetObjectClass(throwable);
+  jmethodID getMessage = cls != nullptr ? env->GetMethodID(cls, "getMessage", "()Ljava/lang/String;") : nullptr;
+  jstring message = getMessage != nullptr && !env->ExceptionCheck()
+                        ? static_cast<jstring>(env->CallObjectMethod(throwable, getMessage))
+                        : nullptr;
+  if (message != nullptr && !env->ExceptionCheck()) {
+    jsize bytes = env->GetStringUTFLength(message);
+    if (!env->ExceptionCheck() && bytes >= 0 && static_cast<size_t>(bytes) < size) {
+      env->GetStringUTFRegion(message, 0, env->GetStringLength(message), text);
+      text[bytes] = '\0';
+    }
+  }
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    text[0] = '\0';
+  }
+  if (message != nullptr) env->DeleteLocalRef(message);
+  if (cls != nullptr) env->DeleteLocalRef(cls);
+}
+
+}  // namespace
+
+void NoteJavaHeapRequest(int64_t bytes) noexcept { t_javaHeapRequest = JavaHeapRequest{kBytes, 0, bytes, nullptr}; }
+
+void NoteJavaHeapTexts(int32_t count, int64_t characters) noexcept {
+  t_javaHeapRequest = JavaHeapRequest{kTexts, count, characters, nullptr};
+}
+
+void NoteJavaHeapObjects(const char* className, int32_t count) noexcept {
+  t_javaHeapRequest = JavaHeapRequest{kObjects, count, 0, className};
+}
+
+namespace {
+
+// When the pending Java exception is an OutOfMemoryError (a JNI call could
+// not allocate in the Java heap), clears it and throws a
+// tarsk.TARSKException -42 naming the running Java method, with what the
+// call asked for (when a request was noted) and what the Java heap has free;
+// any other pending exception stays. The message is made without the heap,
+// and where the heap cannot hold even the exception a spare one is thrown.
+// Only when there is no spare does the OutOfMemoryError stay.
+void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
+  if (!env->ExceptionCheck()) return;
+  jthrowable pending = env->ExceptionOccurred();
+  env->ExceptionClear();
+  const JavaHeapRequest request = TakeJavaHeapRequest();
+  if (IsJavaOutOfMemoryError(env, pending)) {
+    // Everything on the stack: the heap may hold nothing more.
+    char where[2 * kNativeNameBytes] = "the native method", method[kNativeNameBytes] = "native method";
+    RunningNativeMethodNamesInto(env, where, sizeof where, method, sizeof method);
+    char detail[160], asked[320], room[200] = "", free[64], max[64];
+    ThrowableMessageInto(env, pending, detail, sizeof detail);
+    const bool hasAsked = RequestTextInto(request, asked, sizeof asked);
+    int64_t freeBytes = 0, maxBytes = 0;
+    // What it asked for, when a result array or text of the binding was
+    // refused, and what the heap has room for.
+    if (JavaHeapRoom(env, &freeBytes, &maxBytes) && VRK_byteTextInto(freeBytes, free, sizeof free) &&
+        VRK_byteTextInto(maxBytes, max, sizeof max))
+      std::snprintf(room, sizeof room, "%s of the Java heap's %s is free", free, max);
+    char text[1024];
+    std::snprintf(text, sizeof text, "Out of memory in %s: the Java heap cannot hold what the call makes%s%s%s%s%s%s",
+                  where, detail[0] != '\0' ? " (" : "", detail, detail[0] != '\0' ? ")" : "",
+                  hasAsked ? ": " : "", hasAsked ? asked : "",
+                  room[0] == '\0' ? "" : hasAsked ? ", and " : ": ");
+    std::strncat(text, room, sizeof text - std::strlen(text) - 1);
+    try {
+      // With the messages the engine logged during the call, as every refusal.
+      ThrowJavaEngineError(env, tarsk_exception(method, -42, text));
+    } catch (...) {
+      // The message could not be built in the native heap either: the head
+      // and the text alone, on a spare.
+      char whole[1200];
+      std::snprintf(whole, sizeof whole, "TARSK error -42 in function %s. \n%s", method, text);
+      ThrowSpareTarskException(env, -42, whole);
+    }
+  }
+  // Whatever could not be replaced is given back as it came (a failed
+  // replacement may itself have left an exception: that one stands).
+  if (!env->ExceptionCheck()) env->Throw(pending);
+  env->DeleteLocalRef(pending);
+}
+
+}  // namespace
+
+void EnterJavaHeapCall() noexcept {
+  // The outermost call forgets what an earlier call noted; an identifier
+  // overload's twin, called inside it, is part of the same call.
+  if (t_callDepth++ == 0) TakeJavaHeapRequest();
+}
+
+void LeaveJavaHeapCall(JNIEnv* env) noexcept {
+  if (--t_callDepth > 0) return;
+  ReplaceJavaOutOfMemory(env);
+  RefillSpareExceptions(env);
+}
