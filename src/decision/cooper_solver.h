@@ -104,6 +104,8 @@ class VRK_CooperSolver {
   void IndexValues();
   void SetIndexingParents(int h, const VRK_intArray& parents);
   bool Affects(int h, int d);
+  // Per node of the list, whether Affects(node, d).
+  void AffectedBy(int d, const VRK_intArray& nodes, std::vector<char>& out);
   void SetQuietly(int d);
   void ReleaseQuietly(int d);
   void InstantiateOnly(const VRK_intArray& nodes);
@@ -144,8 +146,9 @@ class VRK_CooperSolver {
   // in the working copy as an observation.
   std::vector<std::pair<int, int>> impliedFindings;
   // The arcs of the assumed order added to the network, taken back when the
-  // solve fails.
+  // solve fails, and the messages that name them, logged when it succeeds.
   std::vector<std::pair<int, int>> addedArcs;
+  VRK_logger orderLog;
   int utilityNode = -1;
   bool addedUtilityNode = false;
   bool utilitiesSpecified = true;
