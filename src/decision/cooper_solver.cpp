@@ -138,7 +138,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // added, and whatever Bayesian algorithm the runs would use (a sampler
   // cannot tell evidence of probability 0 from evidence it drew no sample
   // of, and every scenario would be tried first).
-  if (vrk_decision::EvidenceImpossible(net)) return Fail(kImpossible);
+  if (vrk_decision::EvidenceImpossible(net, &evidencePossible)) return Fail(kImpossible);
   if (int code = PrepareUtilityNode()) {
     net.GetLogger()->Error(code, "Utilities not specified. Policies cannot be evaluated");
     utilitiesSpecified = false;
@@ -200,6 +200,10 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // below it: a solve in which no complete scenario was evaluated failed,
   // because every configuration was impossible (-43) or rejected (-5).
   if (status == 0 && evaluatedScenarios == 0) status = impossibleSeen ? kImpossible : -5;
+  // Evidence shown possible is no -43, however many configurations were
+  // impossible: the others were rejected by a sampler that drew no sample
+  // agreeing with them.
+  if (status == kImpossible && evidencePossible) status = -5;
   if (status != 0) return Fail(status);
 
   RescaleExpectedUtilities();

@@ -187,6 +187,8 @@ class VRK_CooperSolver {
   // runs are handed over.
   VRK_logger runLog;
   bool impossibleSeen = false;
+  // Whether the check before the solve proved the evidence possible.
+  bool evidencePossible = false;
 };
 
 #endif

@@ -70,8 +70,10 @@ int RefuseImpossibleEvidence(VRK_network& network) {
   return network.GetLogger()->Error(-43, ImpossibleEvidenceText(network).c_str());
 }
 
-bool EvidenceImpossible(VRK_network& network) {
-  return VRK_checkNetworkEvidence(network) == VRK_pieceEvidence::kImpossible;
+bool EvidenceImpossible(VRK_network& network, bool* possible) {
+  VRK_pieceEvidence verdict = VRK_checkNetworkEvidence(network);
+  if (possible != nullptr) *possible = verdict == VRK_pieceEvidence::kPossible;
+  return verdict == VRK_pieceEvidence::kImpossible;
 }
 
 }  // namespace vrk_decision

@@ -28,8 +28,9 @@ int RefuseImpossibleEvidence(VRK_network& network);
 // the system asks (inference/evidence_possibility.h): the decisions taken
 // as uniform choices that their parents do not inform. False also when the
 // check cannot tell (a junction tree past the default limit): the solve then
-// goes on and its own runs tell.
-bool EvidenceImpossible(VRK_network& network);
+// goes on and its own runs tell. `possible`, when given, says whether the
+// check proved the evidence possible.
+bool EvidenceImpossible(VRK_network& network, bool* possible = nullptr);
 
 }  // namespace vrk_decision
 

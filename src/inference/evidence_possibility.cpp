@@ -87,7 +87,7 @@ std::unique_ptr<VRK_subnet> BuildPiece(VRK_network& network, const VRK_findingSe
       std::unique_ptr<VRK_matrix> uniform = Table({n});
       uniform->FillWith(1.0 / n);
       r->SetOwnedPotential(std::move(uniform));
-      if (Controlled(node)) r->evidence = value->GetEvidence();
+      r->evidence = Controlled(node) ? value->GetEvidence() : findings[static_cast<size_t>(h)];
     } else {
       const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
       const VRK_intArray& parents = node->Parents();
