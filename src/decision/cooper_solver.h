@@ -13,6 +13,9 @@
 // induction over the utility node's table gives every scenario decision its
 // policy (expected utility per choice and earlier scenario). Combinations
 // that are impossible given the evidence keep the undefined marker.
+// Evidence that is impossible whatever the decisions choose is refused
+// before any of this (impossible_evidence.h), and the arcs of the order the
+// solve assumes between decisions are added for good only when it succeeds.
 //
 // The cost stays in proportion to the scenario table: a utility node whose
 // parents are all known in a complete scenario is read from its table

@@ -10,7 +10,8 @@
 // then observed), and from the last decision to the first fixes each decision
 // to its most probable choice (the last of those equal within rounding).
 // The first decision's choice is written into
-// the solved network as a one-hot table.
+// the solved network as a one-hot table. Evidence that is impossible
+// whatever the decisions choose is refused first (impossible_evidence.h).
 #ifndef TARSK_DECISION_SHACHTER_SOLVER_H
 #define TARSK_DECISION_SHACHTER_SOLVER_H
 
