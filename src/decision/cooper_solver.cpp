@@ -400,7 +400,8 @@ void VRK_CooperSolver::AffectedBy(int d, const VRK_intArray& nodes, std::vector<
   for (int i = 0; i < nodes.GetSize(); i++) workingCopy.GetNode(nodes[i])->GetValue()->MarkValid();
   workingCopy.GetNode(d)->GetValue()->ClearEvidence();
   out.assign(static_cast<size_t>(nodes.GetSize()), 0);
-  for (int i = 0; i < nodes.GetSize(); i++) out[static_cast<size_t>(i)] = !workingCopy.GetNode(nodes[i])->GetValue()->IsValid();
+  for (int i = 0; i < nodes.GetSize(); i++)
+    out[static_cast<size_t>(i)] = !workingCopy.GetNode(nodes[i])->GetValue()->IsValid();
   if (instantiated) SetQuietly(d);
 }
 
@@ -583,7 +584,8 @@ void VRK_CooperSolver::IndexValues() {
   // One release of each scenario node tells every value it affects: a walk
   // per node and scenario node would cost the network's size times over.
   std::vector<std::vector<char>> affected(static_cast<size_t>(scenarioNodes.GetSize()));
-  for (int k = 0; k < scenarioNodes.GetSize(); k++) AffectedBy(scenarioNodes[k], indexed, affected[static_cast<size_t>(k)]);
+  for (int k = 0; k < scenarioNodes.GetSize(); k++)
+    AffectedBy(scenarioNodes[k], indexed, affected[static_cast<size_t>(k)]);
   for (int i = 0; i < indexed.GetSize(); i++) {
     int h = indexed[i];
     parents.Flush();

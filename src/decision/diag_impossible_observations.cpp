@@ -76,10 +76,13 @@ std::string ExplainOne(VRK_network& net, const VRK_findingSet& others, int handl
   std::vector<std::vector<char>> known(static_cast<size_t>(parents.GetSize()));
   auto parentPossible = [&](int p, int k) {
     std::vector<char>& asked = known[static_cast<size_t>(p)];
-    if (asked.empty()) asked.assign(static_cast<size_t>(net.GetNode(parents[p])->GetDefinition()->GetNumberOfOutcomes()), 0);
+    if (asked.empty())
+      asked.assign(static_cast<size_t>(net.GetNode(parents[p])->GetDefinition()->GetNumberOfOutcomes()), 0);
     char& answer = asked[static_cast<size_t>(k)];
-    // A parent with a finding of its own can take that outcome only.
-    const int found = others[static_cast<size_t>(parents[p])];
+    // A parent with a finding of its own, or set from outside, can take
+    // that outcome only.
+    const VRK_nodeVal* value = net.GetNode(parents[p])->GetValue();
+    const int found = value->IsControlled() ? value->GetEvidence() : others[static_cast<size_t>(parents[p])];
     if (found >= 0) return k == found;
     if (answer == 0) {
       VRK_findingSet with(others);

@@ -142,7 +142,8 @@ const Shape kShapes[] = {
     {"X a child of D", kHead + ": the likelihoods of X have probability 0", XChildOfD},
     {"C observed before D", kHead + ": the likelihoods of X have probability 0", ObservationBeforeD},
     {"C between D and U", kHead + ": the likelihoods of C have probability 0", ChanceBetween},
-    {"a decision made", kHead + ": the finding on D and the likelihoods of X have probability 0 together", DecisionMade},
+    {"a decision made", kHead + ": the finding on D and the likelihoods of X have probability 0 together",
+     DecisionMade},
     {"three decisions", kHead + ": the finding on D1 and the likelihoods of C have probability 0 together",
      ThreeDecisionsRefused},
 };
