@@ -338,7 +338,7 @@ def link_to(r, package):
 
 
 def first_sentence(text):
-    m = re.match(r"(.+?[.:])(?:\s|$)", text)
+    m = re.match(r"(.+?[.])(?:\s|$)", text)
     return m.group(1) if m and len(m.group(1)) <= LONG_TEXT else None
 
 

@@ -133,6 +133,12 @@ void VRK_CooperSolver::ConvertUtilityNode(VRK_network& net, int handle) {
 int VRK_CooperSolver::Solve(VRK_network& net) {
   vrk_decision::AutoUpdateOff autoUpdate(net);
   network = &net;
+  // Evidence of probability 0 is refused before anything else: before the
+  // node that sums several utilities or an arc of the assumed order is
+  // added, and whatever Bayesian algorithm the runs would use (a sampler
+  // cannot tell evidence of probability 0 from evidence it drew no sample
+  // of, and every scenario would be tried first).
+  if (vrk_decision::EvidenceImpossible(net, &evidencePossible)) return Fail(kImpossible);
   if (int code = PrepareUtilityNode()) {
     net.GetLogger()->Error(code, "Utilities not specified. Policies cannot be evaluated");
     utilitiesSpecified = false;
@@ -151,7 +157,12 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // together, however the decisions choose: no configuration need be tried.
   if (!FindImpliedFindings()) return Fail(kImpossible);
   CollectCandidates(net, candidates, &workingCopy);
-  OrderDecisions(net, candidates, &addedArcs);
+  {
+    // The order assumed is news only for a solve that succeeds: a failed
+    // one takes its arcs back.
+    vrk_decision::PrivateLog scope(net, orderLog);
+    OrderDecisions(net, candidates, &addedArcs);
+  }
   // The relevance options of the copy are 0: the arcs change nothing else.
   for (const auto& arc : addedArcs) workingCopy.AddArc(arc.first, arc.second);
   relevance.Restore();
@@ -189,6 +200,10 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // below it: a solve in which no complete scenario was evaluated failed,
   // because every configuration was impossible (-43) or rejected (-5).
   if (status == 0 && evaluatedScenarios == 0) status = impossibleSeen ? kImpossible : -5;
+  // Evidence shown possible is no -43, however many configurations were
+  // impossible: the others were rejected by a sampler that drew no sample
+  // agreeing with them.
+  if (status == kImpossible && evidencePossible) status = -5;
   if (status != 0) return Fail(status);
 
   RescaleExpectedUtilities();
@@ -207,6 +222,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   ValidateValues();
   if (!utilitiesSpecified) InvalidateDecisions();
   if (net.IsValidHandle(utilityNode)) net.GetNode(utilityNode)->GetValue()->MarkValid();
+  vrk_decision::HandOver(orderLog, net);
   return 0;
 }
 
@@ -374,6 +390,19 @@ void VRK_CooperSolver::ReleaseQuietly(int d) {
   vrk_decision::RelevanceOptionsKeeper options(workingCopy);
   workingCopy.SetRelevanceOptions(workingCopy.GetRelevanceOptions() & ~VRK_network::kOnEvidenceCleared);
   workingCopy.GetNode(d)->GetValue()->ClearEvidence();
+}
+
+// Affects for every node of the list at once: the walk that releasing d
+// starts marks every value it reaches, whatever the others hold.
+void VRK_CooperSolver::AffectedBy(int d, const VRK_intArray& nodes, std::vector<char>& out) {
+  bool instantiated = HasEvidence(workingCopy, d);
+  if (!instantiated) SetQuietly(d);
+  for (int i = 0; i < nodes.GetSize(); i++) workingCopy.GetNode(nodes[i])->GetValue()->MarkValid();
+  workingCopy.GetNode(d)->GetValue()->ClearEvidence();
+  out.assign(static_cast<size_t>(nodes.GetSize()), 0);
+  for (int i = 0; i < nodes.GetSize(); i++)
+    out[static_cast<size_t>(i)] = !workingCopy.GetNode(nodes[i])->GetValue()->IsValid();
+  if (instantiated) SetQuietly(d);
 }
 
 // Exactly the given candidates instantiated, the others free.
@@ -558,14 +587,25 @@ void VRK_CooperSolver::IndexValues() {
   if (utilityNode >= 0) SetIndexingParents(utilityNode, scenarioNodes);
   VRK_intArray parents;
   VRK_intArray topological = workingCopy.GetPartialOrder();
+  VRK_intArray indexed;
   for (int i = 0; i < topological.GetSize(); i++) {
     int h = topological[i];
     if (h == utilityNode || network->GetNode(h) == nullptr || HasEvidence(workingCopy, h) || HasEvidence(*network, h))
       continue;
+    indexed.Add(h);
+  }
+  // One release of each scenario node tells every value it affects: a walk
+  // per node and scenario node would cost the network's size times over.
+  std::vector<std::vector<char>> affected(static_cast<size_t>(scenarioNodes.GetSize()));
+  for (int k = 0; k < scenarioNodes.GetSize(); k++)
+    AffectedBy(scenarioNodes[k], indexed, affected[static_cast<size_t>(k)]);
+  for (int i = 0; i < indexed.GetSize(); i++) {
+    int h = indexed[i];
     parents.Flush();
     if (TypeOf(*network, h) != VRK_nodeDef::kDecision)
       for (int k = 0; k < scenarioNodes.GetSize(); k++)
-        if (Affects(h, scenarioNodes[k]) || MauDependsOn(h, scenarioNodes[k])) parents.Add(scenarioNodes[k]);
+        if (affected[static_cast<size_t>(k)][static_cast<size_t>(i)] || MauDependsOn(h, scenarioNodes[k]))
+          parents.Add(scenarioNodes[k]);
     SetIndexingParents(h, parents);
   }
   for (int s = scenarioNodes.GetSize() - 1; s >= 0; s--) {

@@ -13,6 +13,9 @@
 // induction over the utility node's table gives every scenario decision its
 // policy (expected utility per choice and earlier scenario). Combinations
 // that are impossible given the evidence keep the undefined marker.
+// Evidence that is impossible whatever the decisions choose is refused
+// before any of this (impossible_evidence.h), and the arcs of the order the
+// solve assumes between decisions are added for good only when it succeeds.
 //
 // The cost stays in proportion to the scenario table: a utility node whose
 // parents are all known in a complete scenario is read from its table
@@ -109,6 +112,8 @@ class VRK_CooperSolver {
   // Whether h is a MAU node with s as a parent or as an indexing parent of
   // a parent's value.
   bool MauDependsOn(int h, int s) const;
+  // Per node of the list, whether Affects(node, d).
+  void AffectedBy(int d, const VRK_intArray& nodes, std::vector<char>& out);
   void SetQuietly(int d);
   void ReleaseQuietly(int d);
   void InstantiateOnly(const VRK_intArray& nodes);
@@ -149,8 +154,9 @@ class VRK_CooperSolver {
   // in the working copy as an observation.
   std::vector<std::pair<int, int>> impliedFindings;
   // The arcs of the assumed order added to the network, taken back when the
-  // solve fails.
+  // solve fails, and the messages that name them, logged when it succeeds.
   std::vector<std::pair<int, int>> addedArcs;
+  VRK_logger orderLog;
   int utilityNode = -1;
   bool addedUtilityNode = false;
   bool utilitiesSpecified = true;
@@ -189,6 +195,8 @@ class VRK_CooperSolver {
   // runs are handed over.
   VRK_logger runLog;
   bool impossibleSeen = false;
+  // Whether the check before the solve proved the evidence possible.
+  bool evidencePossible = false;
 };
 
 #endif

@@ -1,9 +1,12 @@
 // Why a session's observations are impossible, for its refusals (-43): the
 // update that fails names the node where the contradiction surfaced, often a
 // fault far from the observation a table edit ruled out. Each observation
-// made is tried against the others on a private copy: one that the others
-// leave probability 0 is named, with the rows of its table that give its
-// outcome probability 0, and the user is told to release it.
+// made is tried against the others: one that the others leave probability 0
+// is named, with the rows of its table that give its outcome probability 0,
+// and the user is told to release it. Every question is the one check of
+// whether evidence is possible (inference/evidence_possibility.h), asked of
+// the findings with the observation left out or another outcome put in; the
+// network is not touched.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,9 +15,8 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/id_array.h"
-#include "foundation/log_capture.h"
-#include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "inference/evidence_possibility.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -52,12 +54,13 @@ std::string RowText(const VRK_network& net, const VRK_node* node, int row) {
 
 // Why the observation, which the other evidence leaves probability 0, is
 // impossible: the rows of its table that the other evidence leaves possible
-// (each parent's outcome of positive posterior) when every one of them gives
-// the outcome probability 0; else the contradiction lies below the node or
-// among its parents, and only the observation is named. The copy holds the
-// other evidence, updated with the node and its parents as targets.
-std::string ExplainOne(VRK_network& copy, int handle, int outcome) {
-  VRK_node* node = copy.GetNode(handle);
+// (each parent's outcome possible with it) when every one of them gives the
+// outcome probability 0; else the contradiction lies below the node or
+// among its parents, and only the observation is named. `others` holds the
+// other findings; an outcome of a parent whose possibility is not known
+// counts as possible.
+std::string ExplainOne(VRK_network& net, const VRK_findingSet& others, int handle, int outcome) {
+  VRK_node* node = net.GetNode(handle);
   const std::string head = "Observation " + NodeText(node) + " = " + OutcomeText(node, outcome) +
                            " is impossible given the other evidence";
   const std::string release = "release it (releaseObservation)";
@@ -69,16 +72,33 @@ std::string ExplainOne(VRK_network& copy, int handle, int outcome) {
   const VRK_intArray& parents = node->Parents();
   if (parents.GetSize() == 0)
     return head + ": its " + kind + " gives it probability 0; " + release + " or change the table";
+  // Per parent and outcome: 0 not asked yet, 1 possible, 2 impossible.
+  std::vector<std::vector<char>> known(static_cast<size_t>(parents.GetSize()));
+  auto parentPossible = [&](int p, int k) {
+    std::vector<char>& asked = known[static_cast<size_t>(p)];
+    if (asked.empty())
+      asked.assign(static_cast<size_t>(net.GetNode(parents[p])->GetDefinition()->GetNumberOfOutcomes()), 0);
+    char& answer = asked[static_cast<size_t>(k)];
+    // A parent with a finding of its own, or set from outside, can take
+    // that outcome only.
+    const VRK_nodeVal* value = net.GetNode(parents[p])->GetValue();
+    const int found = value->IsControlled() ? value->GetEvidence() : others[static_cast<size_t>(parents[p])];
+    if (found >= 0) return k == found;
+    if (answer == 0) {
+      VRK_findingSet with(others);
+      with[static_cast<size_t>(parents[p])] = k;
+      answer = VRK_checkNetworkEvidence(net, &with) == VRK_pieceEvidence::kImpossible ? 2 : 1;
+    }
+    return answer == 1;
+  };
   std::vector<int> ruling;
   bool positive = false;
   const int rows = table->GetSize() / n;
   for (int row = 0; row < rows && !positive; row++) {
     bool possible = true;
     for (int p = parents.GetSize(), rest = row; p > 0 && possible; p--) {
-      const VRK_node* parent = copy.GetNode(parents[p - 1]);
-      int size = parent->GetDefinition()->GetNumberOfOutcomes();
-      const VRK_matrix* belief = parent->GetValue()->IsValid() ? parent->GetValue()->GetMatrix() : nullptr;
-      if (belief != nullptr && belief->GetSize() == size && !(belief->GetItem(rest % size) > 0)) possible = false;
+      int size = net.GetNode(parents[p - 1])->GetDefinition()->GetNumberOfOutcomes();
+      if (!parentPossible(p - 1, rest % size)) possible = false;
       rest /= size;
     }
     if (!possible) continue;
@@ -94,7 +114,7 @@ std::string ExplainOne(VRK_network& copy, int handle, int outcome) {
   const int shown = std::min(static_cast<int>(ruling.size()), kRowsNamed);
   for (int i = 0; i < shown; i++) {
     bool last = i == shown - 1 && static_cast<int>(ruling.size()) == shown;
-    named += (i == 0 ? "" : last ? " and " : ", ") + RowText(copy, node, ruling[static_cast<size_t>(i)]);
+    named += (i == 0 ? "" : last ? " and " : ", ") + RowText(net, node, ruling[static_cast<size_t>(i)]);
   }
   if (static_cast<int>(ruling.size()) > shown) named += " and " + std::to_string(ruling.size() - shown) + " more";
   const std::string where = ruling.size() == 1 ? "row " + named + " of its " + kind +
@@ -118,34 +138,17 @@ std::string VRK_diagNetwork::ExplainImpossibleObservations() const {
   // The discretized or unrolled updates of equation nodes and of plate nodes
   // do not tell an outcome of probability 0 from one they did not sample.
   if (made.empty() || HasEquationNodes() || network_->IsDynamic()) return std::string();
-  // What the trials log (the other evidence impossible as well) is no reason
-  // of the refusal: the update that failed said its own.
-  VRK_logCapture::Muted muted;
-  VRK_network copy;
-  copy.Copy(*network_, VRK_network::kCopyNoDocumentation | VRK_network::kCopyNoCases | VRK_network::kCopyNoListener);
-  copy.GetLogger()->SetRedirect(nullptr);
-  copy.SetAutoUpdate(false);
+  const VRK_findingSet findings = VRK_networkFindings(*network_);
+  if (VRK_checkNetworkEvidence(*network_, &findings) != VRK_pieceEvidence::kImpossible) return std::string();
   std::string text;
   for (int h : made) {
-    VRK_nodeVal* value = copy.GetNode(h)->GetValue();
-    const int outcome = value->GetEvidence();
-    if (outcome < 0 || value->ClearEvidence() != 0) continue;
-    copy.ClearAllTargets();
-    copy.SetTarget(h, true);
-    const VRK_intArray& parents = copy.GetNode(h)->Parents();
-    for (int p = 0; p < parents.GetSize(); p++)
-      if (copy.IsTarget(parents[p]) == 0) copy.SetTarget(parents[p], true);
-    const VRK_matrix* belief = nullptr;
-    if (copy.UpdateBeliefs() == 0 && value->IsValid()) belief = value->GetMatrix();
-    if (belief != nullptr && outcome < belief->GetSize() && belief->GetItem(outcome) == 0)
-      text += (text.empty() ? "" : "\n") + ExplainOne(copy, h, outcome);
-    // The next observation is tried against this one too.
-    if (value->SetEvidence(outcome) != 0) {
-      copy.Copy(*network_, VRK_network::kCopyNoDocumentation | VRK_network::kCopyNoCases |
-                               VRK_network::kCopyNoListener);
-      copy.GetLogger()->SetRedirect(nullptr);
-      copy.SetAutoUpdate(false);
-    }
+    const int outcome = findings[static_cast<size_t>(h)];
+    if (outcome < 0) continue;
+    // Named when the others are possible without it.
+    VRK_findingSet others(findings);
+    others[static_cast<size_t>(h)] = -1;
+    if (VRK_checkNetworkEvidence(*network_, &others) != VRK_pieceEvidence::kPossible) continue;
+    text += (text.empty() ? "" : "\n") + ExplainOne(*network_, others, h, outcome);
   }
   return text;
 }

@@ -5,7 +5,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
-#include "foundation/matrix.h"
+#include "inference/evidence_possibility.h"
 #include "network/id_order.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -70,82 +70,10 @@ int RefuseImpossibleEvidence(VRK_network& network) {
   return network.GetLogger()->Error(-43, ImpossibleEvidenceText(network).c_str());
 }
 
-bool FindPossibleConfiguration(VRK_network& network) {
-  const int slots = network.GetSlotCount();
-  // The nodes the evidence depends on: those with evidence of the user's
-  // and their ancestors, through the arcs a belief update of the diagram
-  // follows (none into a decision or a controlled node).
-  std::vector<char> wanted(static_cast<size_t>(slots), 0);
-  std::vector<int> stack;
-  auto informs = [&](const VRK_node* node) {
-    return !VRK_nodeDef::IsDecisionType(node->GetType()) && !node->GetValue()->IsControlled();
-  };
-  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
-    const VRK_nodeVal* value = network.GetNode(h)->GetValue();
-    if (!value->HasRealEvidence() && !value->HasVirtualEvidence()) continue;
-    wanted[static_cast<size_t>(h)] = 1;
-    stack.push_back(h);
-  }
-  if (stack.empty()) return true;
-  while (!stack.empty()) {
-    const VRK_node* node = network.GetNode(stack.back());
-    stack.pop_back();
-    if (!informs(node)) continue;
-    const VRK_intArray& parents = node->Parents();
-    for (int k = 0; k < parents.GetSize(); k++) {
-      char& mark = wanted[static_cast<size_t>(parents[k])];
-      if (mark) continue;
-      mark = 1;
-      stack.push_back(parents[k]);
-    }
-  }
-  std::vector<int> outcome(static_cast<size_t>(slots), -1);
-  std::vector<double> likelihoods;
-  const VRK_intArray& order = network.GetPartialOrder();
-  for (int i = 0; i < order.GetSize(); i++) {
-    int h = order[i];
-    if (!wanted[static_cast<size_t>(h)]) continue;
-    VRK_node* node = network.GetNode(h);
-    const VRK_nodeVal* value = node->GetValue();
-    int& chosen = outcome[static_cast<size_t>(h)];
-    int known = value->HasEvidence() ? value->GetEvidence() : -1;
-    if (!informs(node)) {
-      // A decision is a uniform choice and a controlled node takes its
-      // outcome whatever its parents hold.
-      chosen = known >= 0 ? known : 0;
-      continue;
-    }
-    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
-    const VRK_intArray& parents = node->Parents();
-    if (table == nullptr || table->GetNumberOfDimensions() != parents.GetSize() + 1) return false;
-    int row = 0;
-    for (int k = 0; k < parents.GetSize(); k++) {
-      // A parent not placed yet closes a cycle (arcs added unchecked).
-      int at = outcome[static_cast<size_t>(parents[k])];
-      if (at < 0) return false;
-      row += table->GetStrides()[k] * at;
-    }
-    int n = table->GetSizeOfDimension(parents.GetSize());
-    likelihoods.clear();
-    if (value->HasVirtualEvidence() &&
-        (value->GetVirtualEvidence(likelihoods) != 0 || static_cast<int>(likelihoods.size()) != n))
-      return false;
-    auto weight = [&](int o) {
-      double p = (*table)[row + o];
-      return likelihoods.empty() ? p : p * likelihoods[static_cast<size_t>(o)];
-    };
-    if (known >= 0) {
-      // The user's finding, or the outcome the evidence implies (which any
-      // configuration that agrees with the evidence has).
-      if (known >= n || !(weight(known) > 0)) return false;
-      chosen = known;
-      continue;
-    }
-    for (int o = 0; o < n; o++)
-      if (weight(o) > 0 && (chosen < 0 || weight(o) > weight(chosen))) chosen = o;
-    if (chosen < 0) return false;
-  }
-  return true;
+bool EvidenceImpossible(VRK_network& network, bool* possible) {
+  VRK_pieceEvidence verdict = VRK_checkNetworkEvidence(network);
+  if (possible != nullptr) *possible = verdict == VRK_pieceEvidence::kPossible;
+  return verdict == VRK_pieceEvidence::kImpossible;
 }
 
 }  // namespace vrk_decision

@@ -23,14 +23,14 @@ std::string ImpossibleEvidenceText(const VRK_network& network);
 // Logs that message with -43 and answers -43.
 int RefuseImpossibleEvidence(VRK_network& network);
 
-// True when a configuration of the diagram agrees with the user's evidence
-// and has positive probability, the decisions taken as uniform choices that
-// their parents do not inform: proof that the evidence is possible. Found
-// by one pass over the evidence's ancestors in topological order, each
-// taking its finding, its implied outcome or else its likeliest outcome
-// (weighed by its likelihoods); false when that pass meets an outcome of
-// probability 0, which leaves the question open.
-bool FindPossibleConfiguration(VRK_network& network);
+// True when the user's evidence (findings, likelihoods, interventions) has
+// probability 0 whatever the decisions choose, by the check every part of
+// the system asks (inference/evidence_possibility.h): the decisions taken
+// as uniform choices that their parents do not inform. False also when the
+// check cannot tell (a junction tree past the default limit): the solve then
+// goes on and its own runs tell. `possible`, when given, says whether the
+// check proved the evidence possible.
+bool EvidenceImpossible(VRK_network& network, bool* possible = nullptr);
 
 }  // namespace vrk_decision
 

@@ -52,9 +52,8 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   net.SetRelevanceOptions(0);
   net.InvalidateValues();
   VRK_CooperSolver::CollectCandidates(net, candidates, &Implied());
-  // The order assumed is news for a solve that goes on; evidence of
-  // probability 0 is refused before anything else, however far the rules
-  // of this route got before the solve met it, so its messages wait.
+  // The order assumed is news only for a solve that succeeds: a failed one
+  // takes its arcs back, so its messages wait and go with them.
   VRK_logger orderLog;
   {
     vrk_decision::PrivateLog scope(net, orderLog);
@@ -72,7 +71,6 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   }
   if (merged != 0) {
     VRK_CooperSolver::RemoveOrderArcs(*network, addedArcs);
-    vrk_decision::HandOver(orderLog, net);
     vrk_decision::HandOver(mergeLog, net);
     return merged;
   }
@@ -91,7 +89,6 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
     if (evidenceImpossible) {
       vrk_decision::RefuseImpossibleEvidence(net);
     } else {
-      vrk_decision::HandOver(orderLog, net);
       vrk_decision::HandOver(mergeLog, net);
       vrk_decision::HandOver(runLog, net);
     }
@@ -132,54 +129,26 @@ const VRK_network& VRK_shachterSolver::Implied() {
   return *implied;
 }
 
-// Evidence of probability 0 is refused as such (-43) before any question of
-// which decision it leaves open, as Cooper's solver refuses it: whether a
-// parent seems to lack evidence may depend on how far the rules got before
-// they met the contradiction, which depends on the order of the nodes.
+// Evidence of probability 0 is refused as such (-43) before anything else,
+// as Cooper's solver refuses it: before any question of which decision it
+// leaves open (whether a parent seems to lack evidence may depend on how far
+// the rules got before they met the contradiction, which depends on the
+// order of the nodes), before any arc of the assumed order is added, and
+// whatever Bayesian algorithm the runs would use (a sampler cannot tell
+// evidence of probability 0 from evidence it drew no sample of). It is asked
+// once per solve.
 int VRK_shachterSolver::RefuseUnsolvable(VRK_network& net) {
   network = &net;
-  std::string why;
-  if (CheckSolvable(why)) return 0;
-  if (EvidenceImpossible()) {
-    vrk_decision::RefuseImpossibleEvidence(net);
-    return net.GetLogger()->Error(kImpossibleEvidence, "Error when running Shachter's algorithm");
-  }
-  return net.GetLogger()->Error(-2, why.c_str(), "Can't solve this network using best policy algorithm: ");
-}
-
-// Findings that contradict one another under the rules settle it at once;
-// a configuration of positive probability that agrees with the evidence
-// settles it the other way; else the belief update the solve starts with,
-// on a copy whose decisions are uniform chance roots and whose utility nodes
-// (leaves without evidence) are gone, tells.
-bool VRK_shachterSolver::EvidenceImpossible() {
-  const VRK_network& known = Implied();
-  if (&known != network && !known.HoldsEveryImpliedFinding()) return true;
-  if (vrk_decision::FindPossibleConfiguration(*network)) return false;
-  VRK_network copy(*network);
-  vrk_decision::SilentLog scope(copy);
-  copy.InvalidateSolvedValues();
-  copy.SetFlags(copy.GetFlags() & ~VRK_network::kAutoUpdateOn);
-  copy.SetRelevanceOptions(0);
-  bool targets = copy.GetNumberOfTargets() > 0;
-  VRK_intArray all;
-  copy.GetAllNodes(all);
-  for (int i = 0; i < all.GetSize(); i++) {
-    int h = all[i];
-    int type = TypeOf(copy, h);
-    if (VRK_nodeDef::IsUtilityType(type)) {
-      copy.DeleteNode(h);
-    } else if (type == VRK_nodeDef::kDecision) {
-      bool open = !VRK_CooperSolver::HasEvidence(copy, h);
-      copy.GetNode(h)->ChangeType(VRK_nodeDef::kCpt);
-      if (targets && open) copy.SetTarget(h, true);
+  if (!evidenceChecked) {
+    evidenceChecked = true;
+    if (vrk_decision::EvidenceImpossible(net)) {
+      vrk_decision::RefuseImpossibleEvidence(net);
+      return net.GetLogger()->Error(kImpossibleEvidence, "Error when running Shachter's algorithm");
     }
   }
-  vrk_decision::KeepTheDiagramsLoopsOnly(copy, *network, known);
-  copy.SetFlags(copy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
-  copy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
-  copy.InvalidateValues();
-  return copy.RunBNAlgorithm() == kImpossibleEvidence;
+  std::string why;
+  if (CheckSolvable(why)) return 0;
+  return net.GetLogger()->Error(-2, why.c_str(), "Can't solve this network using best policy algorithm: ");
 }
 
 // A parent whose outcome the evidence implies through tables of 0 and 1

@@ -11,7 +11,8 @@
 // then observed), and from the last decision to the first fixes each decision
 // to its most probable choice (the last of those equal within rounding).
 // The first decision's choice is written into
-// the solved network as a one-hot table.
+// the solved network as a one-hot table. Evidence that is impossible
+// whatever the decisions choose is refused first (impossible_evidence.h).
 #ifndef TARSK_DECISION_SHACHTER_SOLVER_H
 #define TARSK_DECISION_SHACHTER_SOLVER_H
 
@@ -35,9 +36,9 @@ class VRK_shachterSolver {
 
   // 0 or a negative code.
   int Solve(VRK_network& network);
-  // -2, logged with the reason, when the network is not one this algorithm
-  // solves, or -43 when its evidence is impossible whatever the decisions
-  // choose (which comes first); 0 otherwise. Touches nothing, so that a
+  // -43 when the network's evidence is impossible whatever the decisions
+  // choose, asked first; else -2, logged with the reason, when the network
+  // is not one this algorithm solves; 0 otherwise. Touches nothing, so that a
   // refused update can leave the values of the last one in place.
   int RefuseUnsolvable(VRK_network& network);
 
@@ -50,7 +51,6 @@ class VRK_shachterSolver {
   // derives them, made on first use.
   const VRK_network& Implied();
   std::string IdOf(int handle) const;
-  bool EvidenceImpossible();
   int Run();
   void CollectDecisions();
   int MergeUtilityNodes();
@@ -70,6 +70,8 @@ class VRK_shachterSolver {
   // run, of the user's evidence alone, found it impossible.
   VRK_logger runLog;
   bool evidenceImpossible = false;
+  // Whether this solve asked already whether the evidence is possible.
+  bool evidenceChecked = false;
 };
 
 #endif

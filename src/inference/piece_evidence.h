@@ -15,6 +15,11 @@ class VRK_subnetList;
 // What a check of a piece's evidence found.
 enum class VRK_pieceEvidence { kPossible, kImpossible, kUnchecked };
 
+// The system's one answer to "is this evidence possible?": the updates ask
+// it of the pieces they check, and a whole network's evidence is asked
+// through VRK_checkNetworkEvidence (evidence_possibility.h) by the
+// influence-diagram solvers and the diagnosis session.
+//
 // By the piece's tables alone when they leave no doubt, else by a search
 // over the zeros of its tables (VRK_searchPieceEvidence), else, when that
 // search runs out of its budget, by the normalising constant of its

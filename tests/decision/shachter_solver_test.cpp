@@ -399,12 +399,10 @@ TEST(ShachterSolver, ImpossibleEvidenceIsRefusedAsSuchWhateverTheCreationOrder) 
 
 // Evidence of probability 0 that no rule sees (a likelihood of 0 on the only
 // outcome A's table allows) is refused with -43 before the question which
-// decision it leaves open: it is found by a belief update, which the refusal
-// of possible evidence does not need where one configuration shows that the
-// evidence is possible. That configuration is looked for in one pass; where
-// the pass misses it (B = 1 needs the less likely A = 1, with relevance
-// reasoning off, which would imply it), the belief update decides, and the
-// refusal is the one for the decision's parent without evidence.
+// decision it leaves open, and possible evidence gets the refusal for the
+// decision's parent without evidence, also where only the less likely
+// A = 1 explains B = 1 (relevance reasoning off, which would imply it). The
+// search over the tables' zeros tells them apart: no belief update runs.
 TEST(ShachterSolver, TheRefusalForAParentWithoutEvidenceWaitsForTheEvidenceToBePossible) {
   struct Case {
     std::vector<double> a;
@@ -413,8 +411,8 @@ TEST(ShachterSolver, TheRefusalForAParentWithoutEvidenceWaitsForTheEvidenceToBeP
     int status, runs;
   };
   const Case cases[] = {
-      {{1, 0}, {0, 1}, -1, -43, 1},
-      {{0.9, 0.1}, {}, 1, -2, 1},
+      {{1, 0}, {0, 1}, -1, -43, 0},
+      {{0.9, 0.1}, {}, 1, -2, 0},
       {{0.9, 0.1}, {}, 0, -2, 0},
       {{0.9, 0.1}, {0.2, 1}, -1, -2, 0},
       {{0.9, 0.1}, {}, -1, -2, 0},

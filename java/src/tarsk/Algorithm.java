@@ -281,6 +281,22 @@ public final class Algorithm {
      * value's do. A multi-attribute utility node without utility parents is worth 0 (weights) or its
      * expression's constant.
      *
+     * <p>Evidence of probability 0 whatever the decisions choose is refused with -43 before anything else,
+     * under every Bayesian algorithm (the samplers and loopy propagation too, which could not tell it from
+     * evidence they drew no sample of): a search over the zeros of the tables of the evidence's nodes and
+     * their ancestors, the decisions taken as uniform choices, settles it first, and a refused solve leaves
+     * the network as it was. Evidence that search shows possible is never refused with -43: where a sampler
+     * evaluates no configuration, the update fails with -5.
+     *
+     * <p>Arcs it adds: where two consecutive decisions without evidence in the decision order are linked
+     * by no arc and by no node observed between them, a solve assumes the first is made before the second,
+     * adds the arc from the first to the second to the network and logs "Temporal order assumed: node [D0]
+     * before node [D2]" with code -2 (a warning; the update succeeds). Only a solve that succeeds adds them
+     * (a refused or failed one adds none and logs none), and they stay: {@link Network#getParentIds(int)}
+     * lists them, the files keep them, and clearing the evidence that made the order open leaves them, so
+     * that D0 -> D1 -> D2 with D1 made gives D2 the parents [D1, D0] after a solve, also once D1 is
+     * released. Delete such an arc ({@link Network#deleteArc(int, int)}) to take the assumption back.
+     *
      * <p>What it costs: one belief update of the diagram (with the algorithm of
      * {@link Network#setBayesianAlgorithm(int)}) per configuration of the scenario nodes, and one more per
      * configuration of those before each observation, for its belief; and memory for the utility's
@@ -307,8 +323,10 @@ public final class Algorithm {
      * choice. When every configuration the evidence allows has that lowest utility, the choices the evidence
      * allows are equally good and the most probable one given the evidence is recommended; the update fails
      * with -43 only when the evidence itself is impossible, and it refuses such evidence before anything else,
-     * as Cooper's algorithm does: also where the first decision without evidence has a parent without, or
-     * every decision is made.
+     * as Cooper's algorithm does (under every Bayesian algorithm, before any arc is added): also where the
+     * first decision without evidence has a parent without, or every decision is made. It adds and keeps
+     * the arcs of the order it assumes between decisions as Cooper's algorithm does ({@link #ID_COOPER}),
+     * only when the solve succeeds.
      *
      * <p>It needs evidence on every parent of the first decision without evidence (the nodes observed
      * before it); otherwise {@link Network#updateBeliefs()} is refused with code -2 and a message that names
@@ -340,9 +358,8 @@ public final class Algorithm {
      * not be applied to this network, because it is not singly connected."
      *
      * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
-     * evidence alone; a refusal for a parent without evidence costs a walk over the evidence's ancestors,
-     * and a belief update only where that walk finds no configuration of positive probability that
-     * agrees with the evidence.
+     * evidence alone; a refusal, for impossible evidence or for a parent without evidence, costs the search
+     * over the zeros of the tables of the evidence's nodes and their ancestors, and no belief update.
      */
     public static final int ID_BEST_POLICY = 1;
 

@@ -352,7 +352,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void instantiateObservation(int node, int outcome);
     /**
-     * Records the outcome of an observation: The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
+     * Records the outcome of an observation: a node of diagnosis type 1. The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -365,7 +365,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void instantiateObservation(int node, String outcome);
     /**
-     * Records the outcome of an observation: The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
+     * Records the outcome of an observation: a node of diagnosis type 1. The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -378,7 +378,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void instantiateObservation(String node, int outcome);
     /**
-     * Records the outcome of an observation: The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
+     * Records the outcome of an observation: a node of diagnosis type 1. The same as {@link #instantiateObservation(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier

@@ -678,7 +678,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addOutcome(int node, String id);
     /**
-     * Adds an outcome after the last one; the definitions of the node and its children grow to match: The same as {@link #addOutcome(int, String)}, whose description holds for this overload too.
+     * The same as {@link #addOutcome(int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param id the new outcome's identifier
@@ -779,7 +779,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
-     * Replaces a node's outcomes at once: The same as {@link #setOutcomes(int, String[], int[])}, whose description holds for this overload too.
+     * The same as {@link #setOutcomes(int, String[], int[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param ids the outcome identifiers, in their new order
@@ -1065,7 +1065,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeDefinition(int node, double[] table);
     /**
-     * Sets a node's definition table: The same as {@link #setNodeDefinition(int, double[])}, whose description holds for this overload too.
+     * The same as {@link #setNodeDefinition(int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
@@ -1107,7 +1107,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeValue(int node);
     /**
-     * Gets a node's value after an update: The same as {@link #getNodeValue(int)}, whose description holds for this overload too.
+     * The same as {@link #getNodeValue(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the value table; an invalid value raises an exception
@@ -1317,7 +1317,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getValueIndexingParents(int node);
     /**
-     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first, in the order the solver takes them: The same as {@link #getValueIndexingParents(int)}, whose description holds for this overload too.
+     * The same as {@link #getValueIndexingParents(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the indexing nodes' handles
@@ -1578,7 +1578,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTarget(int node, boolean on);
     /**
-     * Makes a node a target, or not: The same as {@link #setTarget(int, boolean)}, whose description holds for this overload too.
+     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets), from the evidence they depend on. The same as {@link #setTarget(int, boolean)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param on true to make it a target
@@ -1811,7 +1811,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setVirtualEvidence(int node, double[] likelihoods);
     /**
-     * Sets virtual evidence: The same as {@link #setVirtualEvidence(int, double[])}, whose description holds for this overload too.
+     * Sets virtual evidence: a likelihood for each outcome of a node. The same as {@link #setVirtualEvidence(int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
@@ -1878,7 +1878,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(int node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
+     * The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -1890,7 +1890,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(String node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
+     * The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -1902,7 +1902,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(int node, String outcome);
     /**
-     * Sets a node to an outcome by intervention: The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
+     * The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -3551,7 +3551,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalType(int node, int type);
     /**
-     * Sets a node's place in time: The same as {@link #setNodeTemporalType(int, int)}, whose description holds for this overload too.
+     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice). The same as {@link #setNodeTemporalType(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param type the temporal type
@@ -3575,7 +3575,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addTemporalArc(int parent, int child, int order);
     /**
-     * Adds a temporal arc: The same as {@link #addTemporalArc(int, int, int)}, whose description holds for this overload too.
+     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order. The same as {@link #addTemporalArc(int, int, int)}, whose description holds for this overload too.
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
@@ -3734,7 +3734,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param order the largest temporal order included (without it, every order)
@@ -3745,7 +3745,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(String node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @return the parents with their orders
@@ -3755,7 +3755,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node);
     /**
-     * Lists a node's parents as they are in the unrolled network: The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. The same as {@link #getUnrolledParents(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the parents with their orders
@@ -4128,7 +4128,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalDefinition(int node, int order, double[] values);
     /**
-     * Sets a plate node's definition for the temporal arcs of one order (1 or more): The same as {@link #setNodeTemporalDefinition(int, int, double[])}, whose description holds for this overload too.
+     * The same as {@link #setNodeTemporalDefinition(int, int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -4503,7 +4503,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationDiscretization(String node, DiscretizationInterval[] intervals);
     /**
-     * Observes a number at a node: The same as {@link #setContEvidence(int, double)}, whose description holds for this overload too.
+     * The same as {@link #setContEvidence(int, double)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param value the number observed
@@ -5084,7 +5084,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: The same as {@link #redirectLog(String)}, whose description holds for this overload too.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. The same as {@link #redirectLog(String)}, whose description holds for this overload too.
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
@@ -5295,7 +5295,7 @@ public class Network extends Wrapper {
      */
     public native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
     /**
-     * Computes confidence intervals of the posteriors of the given nodes: The same as {@link #calcConfidenceIntervals(int[], InstanceCounts, double, int, int)}, whose description holds for this overload too.
+     * The same as {@link #calcConfidenceIntervals(int[], InstanceCounts, double, int, int)}, whose description holds for this overload too.
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables

@@ -136,7 +136,7 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native void setPointOfView(int node);
     /**
-     * Chooses the point of view: The same as {@link #setPointOfView(int)}, whose description holds for this overload too.
+     * Chooses the point of view: the action (a decision, or a node observed before one; see {@link #getAllActions()}) just before which the value is measured. The same as {@link #setPointOfView(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
