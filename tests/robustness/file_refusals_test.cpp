@@ -3,7 +3,6 @@
 // file was made is -101 and leaves the old file, and the message names the
 // path and the system's reason. Network files of every format, data-set
 // files and background-knowledge files are held to the same table.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,16 +10,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <string>
 #include <vector>
 
 #include "learning/data/dataset.h"
 #include "learning/structure/bk_knowledge.h"
 #include "network/network.h"
+#include "support/child_process.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
@@ -141,21 +139,21 @@ std::string Reason(const std::string& path, int error) { return path + ": " + st
   return ::testing::AssertionFailure() << "'" << text << "' does not end in '" << tail << "'";
 }
 
-// Runs the write on a thread of its own and waits for it a bounded time. A
-// writer that waits for a reader of a pipe is freed by opening the pipe's
-// reading end without waiting (which never blocks the test) and reading
-// what came, and fails the test; the write's status otherwise.
-int WriteWithoutWaiting(const Writer& writer, const std::string& path, std::string* message, bool* waited) {
-  std::future<int> done = std::async(std::launch::async, [&] { return writer.write(path, message); });
-  *waited = done.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
-  if (*waited) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    char buffer[4096];
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-      if (fd >= 0) (void)!read(fd, buffer, sizeof buffer);
-    if (fd >= 0) close(fd);
-  }
-  return done.get();
+// Runs the write in a child process that an alarm ends after 20 seconds,
+// so that a writer waiting for a reader of a pipe fails the test instead of
+// holding it (a child, not a thread: a thread would leave the test process
+// a second heap, which the tests of memory limits would then draw on).
+// Answers 0 when the write was refused -103 with a message ending in tail,
+// 1 for another status, 2 for another message; a killed child waited.
+int RefusedWithoutWaiting(const Writer& writer, const std::string& path, const std::string& tail, bool* waited) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    alarm(20);
+    std::string message;
+    if (writer.write(path, &message) != -103) return 1;
+    return EndsWith(message, tail) ? 0 : 2;
+  });
+  *waited = !child.exited;
+  return child.exited ? child.status : -1;
 }
 
 // A socket bound at path; -1 when none can be made there.
@@ -184,17 +182,17 @@ TEST(FileRefusals, EveryWriterRefusesAPipeOrSocketAtOnceNamingWhatItIs) {
     const std::string pipe = Folder() + "/pipe." + writer.extension;
     unlink(pipe.c_str());
     ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
-    std::string message;
     bool waited = false;
-    EXPECT_EQ(WriteWithoutWaiting(writer, pipe, &message, &waited), -103);
+    EXPECT_EQ(RefusedWithoutWaiting(writer, pipe, pipe + ": it is a named pipe, and only a regular file is written",
+                                    &waited),
+              0);
     EXPECT_FALSE(waited) << "the write waited for a reader of the pipe";
-    EXPECT_TRUE(EndsWith(message, pipe + ": it is a named pipe, and only a regular file is written"));
     // The same through a symbolic link to the pipe.
     const std::string link = LinkTo("pipe." + writer.extension, writer.extension);
-    message.clear();
-    EXPECT_EQ(WriteWithoutWaiting(writer, link, &message, &waited), -103);
+    EXPECT_EQ(RefusedWithoutWaiting(writer, link, link + ": it is a named pipe, and only a regular file is written",
+                                    &waited),
+              0);
     EXPECT_FALSE(waited) << "the write through a link waited for a reader of the pipe";
-    EXPECT_TRUE(EndsWith(message, link + ": it is a named pipe, and only a regular file is written"));
     struct stat st;
     ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -204,9 +202,9 @@ TEST(FileRefusals, EveryWriterRefusesAPipeOrSocketAtOnceNamingWhatItIs) {
     unlink(socketPath.c_str());
     int fd = BindSocket(socketPath);
     if (fd < 0) continue;
-    message.clear();
-    EXPECT_EQ(WriteWithoutWaiting(writer, socketPath, &message, &waited), -103);
-    EXPECT_TRUE(EndsWith(message, socketPath + ": it is a socket, and only a regular file is written"));
+    EXPECT_EQ(RefusedWithoutWaiting(writer, socketPath,
+                                    socketPath + ": it is a socket, and only a regular file is written", &waited),
+              0);
     ASSERT_EQ(lstat(socketPath.c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     close(fd);
