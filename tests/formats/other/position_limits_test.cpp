@@ -37,7 +37,8 @@ const Format kFormats[] = {
     {"net", VRK_network::kFormatHugin},
 };
 
-// Two nodes A -> B placed at the given centres.
+// Two nodes A -> B placed at the given centres, as points (boxes of size 0,
+// which lie within the int range wherever their centre does).
 void Place(VRK_network& net, std::pair<int, int> a, std::pair<int, int> b) {
   int ha = tarsk_test::AddCpt(net, "A", 2);
   int hb = tarsk_test::AddCpt(net, "B", 2, {ha});
@@ -45,7 +46,15 @@ void Place(VRK_network& net, std::pair<int, int> a, std::pair<int, int> b) {
     VRK_screenInfo& screen = net.GetNode(handle)->Header().GetScreenInfo();
     screen.centerX = centre.first;
     screen.centerY = centre.second;
+    screen.width = 0;
+    screen.height = 0;
   }
+}
+
+// What a caller's setter keeps for a box placed by its corner and size: the
+// centre is their sum in int arithmetic, which wraps as the caller's does.
+int WrappedCentre(int corner, int size) {
+  return static_cast<int>(static_cast<unsigned int>(static_cast<long long>(corner) + size / 2));
 }
 
 std::pair<int, int> Centre(const VRK_network& net, const char* id) {
@@ -132,6 +141,63 @@ TEST(PositionLimits, HuginRefusesALayoutTallerThanItsPositionsHold) {
               0u)
         << log[0];
     EXPECT_EQ(ReadWholeFile(path), "");
+  }
+}
+
+// A box placed at the end of the int range, whose centre lies beyond it,
+// keeps a wrapped centre: a box at x = 2147483647 of width 76 keeps
+// -2147483611 (written so, it read back at the other end of the range, and
+// two such boxes one pixel apart came back in reversed order). The native
+// formats keep centre and size and give the box back as it was placed;
+// the formats that keep centres alone refuse it with -2 naming the node.
+// A box that ends at the end of the range is written by every format.
+TEST(PositionLimits, ABoxWhoseCentreLiesBeyondTheIntRangeIsNeverWrittenWrapped) {
+  struct Box {
+    const char* what;
+    int x, y, width, height;
+    bool beyond;  // its centre lies beyond the int range
+  };
+  const Box boxes[] = {
+      {"past the right end", INT_MAX, 0, 76, 36, true},
+      {"past the bottom end", 0, INT_MAX - 10, 76, 36, true},
+      {"before the left end, a negative width", INT_MIN, 0, -76, 36, true},
+      {"ending at the right end", INT_MAX - 76, 0, 76, 36, false},
+      {"starting at the left end", INT_MIN, INT_MIN, 76, 36, false},
+  };
+  for (const Format& format : kFormats) {
+    for (const Box& box : boxes) {
+      SCOPED_TRACE(std::string(format.extension) + ", " + box.what);
+      VRK_network net;
+      const int a = tarsk_test::AddCpt(net, "A", 2);
+      VRK_screenInfo& screen = net.GetNode(a)->Header().GetScreenInfo();
+      screen.centerX = WrappedCentre(box.x, box.width);
+      screen.centerY = WrappedCentre(box.y, box.height);
+      screen.width = box.width;
+      screen.height = box.height;
+      const std::string path = TempFilePath(std::string("wrapped.") + format.extension);
+      std::remove(path.c_str());
+      const bool keepsSizes = format.code == VRK_network::kFormatXvrk || format.code == VRK_network::kFormatVrk;
+      const int status = net.WriteFile(path.c_str(), format.code);
+      if (box.beyond && !keepsSizes) {
+        EXPECT_EQ(status, -2);
+        const std::vector<std::string> log = tarsk_test::LogEntries(*net.GetLogger());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind("-2|ERROR: Node 'A' cannot be saved in ", 0), 0u) << log[0];
+        EXPECT_NE(log[0].find("beyond the int range -2147483648 to 2147483647"), std::string::npos) << log[0];
+        EXPECT_EQ(ReadWholeFile(path), "");
+        continue;
+      }
+      ASSERT_EQ(status, 0) << tarsk_test::LogText(net);
+      VRK_network back;
+      ASSERT_EQ(back.ReadFile(path.c_str(), format.code), 0) << tarsk_test::LogText(back);
+      const VRK_screenInfo& read = back.GetNode(back.FindNode("A"))->Header().GetScreenInfo();
+      EXPECT_EQ(read.centerX, screen.centerX);
+      if (format.code != VRK_network::kFormatHugin) EXPECT_EQ(read.centerY, screen.centerY);
+      if (keepsSizes) {
+        EXPECT_EQ(read.width, box.width);
+        EXPECT_EQ(read.height, box.height);
+      }
+    }
   }
 }
 
