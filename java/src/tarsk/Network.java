@@ -68,7 +68,7 @@ public class Network extends Wrapper {
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format: " followed by the file and the extensions known, as {@link #readFile(String)} says), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs, a table holding NaN or an infinite number, which the native formats write and whose reader keeps one that another program's file holds: "ERROR: 'A' : The table holds a value that is not a finite number") ("Node 'M': ERROR: This Network cannot be saved in Netica format: the format has no multi-attribute utility node"; a node of a kind the format has no place for is named with its kind and what the format holds: "Node 'E': ERROR: This Network cannot be saved in Hugin format: it is an equation node, and the format holds chance, deterministic, decision and utility nodes only ...") or whose identifiers or texts it would not read back, or KI files, which are only read; or, in the XML formats (xvrk, qvrk, bif), a text holding a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), such as "Node 'a': its text in the element 'comment' holds the control character U+0007, which no XML document can hold; the file was left as it was"; or, in the native XML format, a truth table row that is not one outcome (a single 1, zeros elsewhere), which the format, naming one outcome per row, would write as another ("Node 'T': row 1 of its truth table is (0.5, 0.5), not one outcome, and the format names one outcome per row; the file was left as it was"); the message names the node (or the network, a case, a submodel or a text box) and the reason, and the file is left as it was
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format: " followed by the file and the extensions known, as {@link #readFile(String)} says), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs, a table holding NaN or an infinite number, which the native formats write and whose reader keeps one that another program's file holds: "ERROR: 'A' : The table holds a value that is not a finite number") ("Node 'M': ERROR: This Network cannot be saved in Netica format: the format has no multi-attribute utility node"; a node of a kind the format has no place for is named with its kind and what the format holds: "Node 'E': ERROR: This Network cannot be saved in Hugin format: it is an equation node, and the format holds chance, deterministic, decision and utility nodes only ...") or whose identifiers or texts it would not read back, or whose box's centre lies beyond the int range (a box placed at the end of it, whose centre {@link #setNodePosition(int, int, int, int, int)} keeps wrapped: these formats and XMLBIF keep centres alone, and "ERROR: Node 'A' cannot be saved in Netica format: its box, placed at x = 2147483647 with the size 76, has its centre at 2147483685, beyond the int range -2147483648 to 2147483647 that the format's positions hold"), or, in the Hugin format, a layout taller than its positions span once mirrored (nodes 3e9 apart: "Node 'A': ERROR: This Network cannot be saved in Hugin format: the node's centre y = -1500000000 lies 3000000000 from the lowest centre ..."), or KI files, which are only read; or, in the XML formats (xvrk, qvrk, bif), a text holding a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), such as "Node 'a': its text in the element 'comment' holds the control character U+0007, which no XML document can hold; the file was left as it was"; or, in the native XML format, a truth table row that is not one outcome (a single 1, zeros elsewhere), which the format, naming one outcome per row, would write as another ("Node 'T': row 1 of its truth table is (0.5, 0.5), not one outcome, and the format names one outcome per row; the file was left as it was"); the message names the node (or the network, a case, a submodel or a text box) and the reason, and the file is left as it was
      * @throws TARSKException with code -30 ("TARSK error -30 in function WriteFile") when an identifier holds characters the native text format takes in no identifier (bytes outside ASCII letters, digits and '_'), named in the message
      * @throws TARSKException with code -42 ("TARSK error -42 in function WriteFile") when a table the format writes in full would have more entries than one table can hold or than can be counted (a noisy-MAX node of 40 parents written in the Netica (dne), Hugin (net), MSBN (dsc) or Ergo (erg) format, which write it as the table it computes: "Table too large: the table of node 'C' would have 2199023255552 entries ..."), or the memory the write needs cannot be had (the message names the node being written); the file is left as it was
      * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the native text format and temporal nodes, and truth table rows that are not one outcome; XMLBIF and nodes other than probability and truth tables, decisions and utilities, temporal nodes, diagnosis types, observation costs, tables holding NaN or an infinite number), named in the message, a node of a kind the format has no place for with its kind and what the format holds ("Node 'N': ERROR: This Network cannot be saved in XMLBIF format: it is a noisy-MAX node, and the format holds chance nodes of a probability table, deterministic, decision and utility nodes only ..."); the file is left as it was
@@ -1977,7 +1977,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearControlledValue(String node);
     /**
-     * Places a node's box in its submodel's window.
+     * Places a node's box in its submodel's window. Every int is kept as given, negative sizes among them, and both native formats (xvrk, qvrk and vrk) give the box back as it was placed; the box is kept as its centre and size, the centre being x plus half the width (and y plus half the height) in Java's int arithmetic, so that a box whose centre lies beyond the int range (one placed at x = 2147483647, 76 wide) keeps a centre that wrapped and still comes back as placed from the native formats, while the formats of other tools, which keep centres alone, refuse to write it ({@link #writeFile(String)}).
      *
      * @param node the node's handle
      * @param x the left edge in pixels
@@ -1989,7 +1989,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodePosition(int node, int x, int y, int width, int height);
     /**
-     * Places a node's box in its submodel's window.
+     * Places a node's box in its submodel's window. Every int is kept as given, negative sizes among them, and both native formats (xvrk, qvrk and vrk) give the box back as it was placed; the box is kept as its centre and size, the centre being x plus half the width (and y plus half the height) in Java's int arithmetic, so that a box whose centre lies beyond the int range (one placed at x = 2147483647, 76 wide) keeps a centre that wrapped and still comes back as placed from the native formats, while the formats of other tools, which keep centres alone, refuse to write it ({@link #writeFile(String)}).
      *
      * @param node the node's identifier
      * @param x the left edge in pixels
@@ -2201,7 +2201,7 @@ public class Network extends Wrapper {
      */
     public synchronized native java.awt.Color getNodeBorderColor(String node);
     /**
-     * Sets the width of a node's border.
+     * Sets the width of a node's border. Every int is kept, 0 and negative widths among them, and both native formats give it back (the formats of other tools keep no border width).
      *
      * @param node the node's handle
      * @param width the width in pixels
@@ -2210,7 +2210,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeBorderWidth(int node, int width);
     /**
-     * Sets the width of a node's border.
+     * Sets the width of a node's border. Every int is kept, 0 and negative widths among them, and both native formats give it back (the formats of other tools keep no border width).
      *
      * @param node the node's identifier
      * @param width the width in pixels
@@ -5157,7 +5157,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TextBox getTextBox(int submodel, int index);
     /**
-     * Replaces a text box of a submodel.
+     * Replaces a text box of a submodel. Its rectangle is kept as given, negative sizes among them, as {@link #setNodePosition(int, int, int, int, int)} keeps a node's, and both native formats give it back.
      *
      * @param submodel the submodel's handle
      * @param index the index, from 0
@@ -5169,7 +5169,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTextBox(int submodel, int index, TextBox box);
     /**
-     * Adds a text box to a submodel.
+     * Adds a text box to a submodel. Its rectangle is kept as given, negative sizes among them, as {@link #setNodePosition(int, int, int, int, int)} keeps a node's, and both native formats give it back.
      *
      * @param submodel the submodel's handle
      * @param box the text box
@@ -5209,7 +5209,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TextBox getTextBox(String submodel, int index);
     /**
-     * Replaces a text box of a submodel.
+     * Replaces a text box of a submodel. Its rectangle is kept as given, negative sizes among them, as {@link #setNodePosition(int, int, int, int, int)} keeps a node's, and both native formats give it back.
      *
      * @param submodel the submodel's identifier
      * @param index the index, from 0
@@ -5221,7 +5221,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTextBox(String submodel, int index, TextBox box);
     /**
-     * Adds a text box to a submodel.
+     * Adds a text box to a submodel. Its rectangle is kept as given, negative sizes among them, as {@link #setNodePosition(int, int, int, int, int)} keeps a node's, and both native formats give it back.
      *
      * @param submodel the submodel's identifier
      * @param box the text box
