@@ -2922,7 +2922,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String getOutcomeLabel(String node, String outcome);
     /**
-     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label names one outcome of the network: one that another outcome already carries is refused. A file read may give two outcomes one label (the fault labels of a knowledge-base file (dxp) need not be unique), and the read keeps them as they are; setting either of them to the label it has changes nothing, and setting a third outcome to it is refused.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -2931,10 +2931,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetOutcomeLabel") when another outcome of the network already carries the label, named in the message ("The label 'L1' is already the label of outcome 'b0' of node 'B': a label names one outcome of the network"); nothing changes
      */
     public synchronized native void setOutcomeLabel(int node, int outcome, String text);
     /**
-     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label names one outcome of the network: one that another outcome already carries is refused. A file read may give two outcomes one label (the fault labels of a knowledge-base file (dxp) need not be unique), and the read keeps them as they are; setting either of them to the label it has changes nothing, and setting a third outcome to it is refused.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -2943,10 +2944,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetOutcomeLabel") when another outcome of the network already carries the label, named in the message ("The label 'L1' is already the label of outcome 'b0' of node 'B': a label names one outcome of the network"); nothing changes
      */
     public synchronized native void setOutcomeLabel(String node, int outcome, String text);
     /**
-     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label names one outcome of the network: one that another outcome already carries is refused. A file read may give two outcomes one label (the fault labels of a knowledge-base file (dxp) need not be unique), and the read keeps them as they are; setting either of them to the label it has changes nothing, and setting a third outcome to it is refused.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -2955,10 +2957,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetOutcomeLabel") when another outcome of the network already carries the label, named in the message ("The label 'L1' is already the label of outcome 'b0' of node 'B': a label names one outcome of the network"); nothing changes
      */
     public synchronized native void setOutcomeLabel(int node, String outcome, String text);
     /**
-     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label names one outcome of the network: one that another outcome already carries is refused. A file read may give two outcomes one label (the fault labels of a knowledge-base file (dxp) need not be unique), and the read keeps them as they are; setting either of them to the label it has changes nothing, and setting a third outcome to it is refused.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -2967,6 +2970,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetOutcomeLabel") when another outcome of the network already carries the label, named in the message ("The label 'L1' is already the label of outcome 'b0' of node 'B': a label names one outcome of the network"); nothing changes
      */
     public synchronized native void setOutcomeLabel(String node, String outcome, String text);
     /**
