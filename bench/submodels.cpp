@@ -164,7 +164,48 @@ void BM_Warm(benchmark::State& state, const Case* c) {
   state.counters["submodels"] = size;
 }
 
-void Register() { tarsk_bench::RegisterEveryCase(AllCases(), BM_First, BM_Warm); }
+// A chain of submodels, each inside the one before, written in the native
+// XML format: the document must grow in proportion to the submodels, not
+// with the square of their depth (an indentation per level did). The
+// argument is the number of submodels; the counter "bytes" is the size of
+// the document written.
+void BM_WriteNestedXml(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  VRK_network net;
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  int parent = VRK_submodelSet::kMain;
+  for (int k = 0; k < count; k++) {
+    parent = set.CreateSubmodel(parent, ("S" + std::to_string(k)).c_str());
+    const int node = net.AddNode(18, ("N" + std::to_string(k)).c_str());
+    net.GetNode(node)->SetSubmodel(parent);
+  }
+  const std::string path = "/tmp/tarsk_bench_nested_" + std::to_string(getpid()) + ".xvrk";
+  long bytes = 0;
+  for (auto _ : state) {
+    if (net.WriteFile(path.c_str()) != 0) {
+      state.SkipWithError("the nested submodels could not be written");
+      break;
+    }
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f != nullptr) {
+      std::fseek(f, 0, SEEK_END);
+      bytes = std::ftell(f);
+      std::fclose(f);
+    }
+  }
+  std::remove(path.c_str());
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes_per_submodel"] = static_cast<double>(bytes) / count;
+}
+
+void Register() {
+  tarsk_bench::RegisterEveryCase(AllCases(), BM_First, BM_Warm);
+  benchmark::RegisterBenchmark("BM_WriteNestedXml", BM_WriteNestedXml)
+      ->Arg(2000)
+      ->Arg(4000)
+      ->Arg(8000)
+      ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 

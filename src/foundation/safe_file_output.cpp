@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,16 @@ int FollowLinks(const std::string& path, std::string& file) {
     file = link[0] == '/' ? link : FolderOf(file) + "/" + link;
   }
   return ELOOP;
+}
+
+// What a file that is neither a regular file nor a character device is, for
+// the message that refuses it; nullptr for those two.
+const char* RefusedKind(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISREG(mode) || S_ISCHR(mode) || S_ISDIR(mode)) return nullptr;
+  return "no regular file";
 }
 
 // A new file gets the permissions fopen would have given it (0666 less the
@@ -100,12 +111,7 @@ FILE* VRK_safeFileOutput::Open(const char* path) {
       return nullptr;
     }
   }
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or a pipe: there is nothing to keep and nothing to rename.
-    stream_ = fopen(path_.c_str(), "w");
-    if (!stream_) Fail(nullptr, errno);
-    return stream_;
-  }
+  if (exists && !S_ISREG(st.st_mode)) return OpenInPlace(st);
   struct stat lst;
   if (exists && lstat(path_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
     char resolved[PATH_MAX];
@@ -121,7 +127,10 @@ FILE* VRK_safeFileOutput::Open(const char* path) {
   std::string buffer = pattern;
   int fd = mkstemp(&buffer[0]);
   if (fd < 0) {
-    Fail(nullptr, errno);
+    if (exists)
+      FailToReplace(errno);
+    else
+      Fail(nullptr, errno);
     return nullptr;
   }
   temp_ = buffer;
@@ -139,6 +148,68 @@ FILE* VRK_safeFileOutput::Open(const char* path) {
   }
   return stream_;
 }
+
+FILE* VRK_safeFileOutput::OpenInPlace(const struct stat& st) {
+  // A named pipe would hold the calling thread in open() until some reader
+  // came, and what a socket or block device is written with is no file the
+  // engine can read back. A folder is refused with the system's reason.
+  if (S_ISDIR(st.st_mode)) {
+    Fail(nullptr, EISDIR);
+    return nullptr;
+  }
+  if (const char* kind = RefusedKind(st.st_mode)) {
+    FailAs(std::string("it is ") + kind + ", and only a regular file is written");
+    return nullptr;
+  }
+  // A character device (/dev/null, /dev/full, a terminal): there is nothing
+  // to keep and nothing to rename, so it is written in place. It is opened
+  // without waiting, and what was opened is checked again, so that a pipe
+  // put in its place since the check above cannot hold the call either.
+  int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(nullptr, errno);
+    return nullptr;
+  }
+  struct stat opened;
+  if (fstat(fd, &opened) != 0) {
+    int err = errno;
+    close(fd);
+    Fail(nullptr, err);
+    return nullptr;
+  }
+  if (const char* kind = RefusedKind(opened.st_mode)) {
+    close(fd);
+    FailAs(std::string("it is ") + kind + ", and only a regular file is written");
+    return nullptr;
+  }
+  // Writes wait as writes to a device do.
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  stream_ = fdopen(fd, "w");
+  if (!stream_) {
+    int err = errno;
+    close(fd);
+    Fail(nullptr, err);
+  }
+  return stream_;
+}
+
+void VRK_safeFileOutput::FailToReplace(int tempErrno) {
+  // The temporary file could not be made beside a target that exists. Where
+  // the target itself cannot be written, that is the reason to give (a file
+  // of the system, such as /proc/self/status, whose folder takes no new
+  // file); where it could be, the folder is what stands in the way.
+  int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(nullptr, errno);
+    return;
+  }
+  close(fd);
+  FailAs("it cannot be replaced, as no file can be made beside it in " + FolderOf(target_) + ": " +
+         strerror(tempErrno));
+}
+
+void VRK_safeFileOutput::FailAs(const std::string& reason) { error_ = path_ + ": " + reason; }
 
 bool VRK_safeFileOutput::Commit() {
   if (!stream_) {

@@ -10,8 +10,10 @@
 //   if (!out.Commit()) report(out.Error());
 //   // leaving the scope without Commit() removes the temporary file
 //
-// A target that exists and is not a regular file (a device such as
-// /dev/null or /dev/full, a pipe) cannot be replaced: it is written in place.
+// A target that exists and is a character device (/dev/null, /dev/full)
+// cannot be replaced: it is written in place. Any other target that is not a
+// regular file is refused, named for what it is: a named pipe (whose open
+// would wait for a reader), a socket, a block device or a folder.
 // A symbolic link is followed, so that the file it names is replaced (or
 // made, in the folder it points into) and the link stays; a link into a
 // folder that does not exist is refused as a missing folder is.
@@ -20,6 +22,8 @@
 
 #include <cstdio>
 #include <string>
+
+struct stat;
 
 class VRK_logger;
 
@@ -56,6 +60,10 @@ class VRK_safeFileOutput {
 
  private:
   bool Fail(const char* what, int err);
+  // error_ = "<path>: <reason>".
+  void FailAs(const std::string& reason);
+  FILE* OpenInPlace(const struct stat& st);
+  void FailToReplace(int tempErrno);
 
   FILE* stream_ = nullptr;
   std::string path_;    // as the caller gave it

@@ -94,7 +94,13 @@ void XmlWriter::EscapeInto(const char* text, bool escape, const char* element, c
 void XmlWriter::AppendDouble(std::string* out, double value) { VRK_appendShortest(*out, value); }
 
 void XmlWriter::WriteIndent() {
-  if (depth_ > 0) line_.append(static_cast<size_t>(depth_), '\t');
+  // One tab per level shows the nesting; past a depth no reader follows by
+  // eye, more tabs would only make a document of deeply nested elements (a
+  // chain of submodels) grow with the square of its depth. Whitespace
+  // between elements means nothing to a reader, so deeper lines keep the
+  // deepest indentation.
+  constexpr int kDeepestIndent = 32;
+  if (depth_ > 0) line_.append(static_cast<size_t>(depth_ < kDeepestIndent ? depth_ : kDeepestIndent), '\t');
 }
 
 void XmlWriter::WriteStartTag(const char* name, int kind) {

@@ -11,6 +11,7 @@
 
 #include "definitions/disc_def.h"
 #include "foundation/documentation.h"
+#include "foundation/id_array.h"
 #include "jni/glue/definition_checks.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -212,13 +213,46 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeLabel__II(JNIEnv* env, jo
 }
 TARSK_OUTCOME_ID_FORMS(jstring, return, getOutcomeLabel, , )
 
-// A label another outcome of the network already carries is not stored
-// (and not reported).
+namespace {
+
+// "outcome 'x' of node 'B'": the first outcome, other than the one given,
+// whose label is the text.
+std::string LabelHolder(const VRK_network& net, const VRK_discDef* except, int exceptIndex, const std::string& text) {
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_node* n = net.GetNode(h);
+    const VRK_discDef* def = dynamic_cast<const VRK_discDef*>(n->GetDefinition());
+    if (def == nullptr || def->GetNumberOfOutcomes() <= 1) continue;
+    for (int i = 0; i < def->GetNumberOfOutcomes(); i++) {
+      const char* label = def->GetOutcomeLabel(i);
+      if ((def == except && i == exceptIndex) || label == nullptr || text != label) continue;
+      const char* id = def->GetOutcomeIds() != nullptr && i < def->GetOutcomeIds()->GetSize()
+                           ? (*def->GetOutcomeIds())[i]
+                           : nullptr;
+      return "outcome " + (id != nullptr && id[0] != '\0' ? "'" + std::string(id) + "'" : std::to_string(i)) +
+             " of node '" + NodeIdText(n) + "'";
+    }
+  }
+  return "another outcome";
+}
+
+}  // namespace
+
+// A label names one outcome of the network: one that another outcome
+// already carries is refused -32, naming that outcome. (A file may give two
+// outcomes one label, as the knowledge-base format's fault labels may; the
+// read keeps them.)
 JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeLabel__IILjava_lang_String_2(JNIEnv* env, jobject self, jint node,
                                                                                 jint outcome, jstring text) {
   Guard(env, [&] {
     VRK_discDef* def = OutcomeOwner(env, self, node, outcome);
-    def->SetOutcomeLabel(outcome, JavaStringToUtf8(env, text).c_str());
+    const std::string label = JavaStringToUtf8(env, text);
+    const int status = def->SetOutcomeLabel(outcome, label.c_str());
+    if (status == -32)
+      ThrowEngineError("SetOutcomeLabel", status,
+                       "The label '" + label + "' is already the label of " +
+                           LabelHolder(*GetNetworkPeer(env, self), def, outcome, label) +
+                           ": a label names one outcome of the network");
+    RaiseIfFailed("SetOutcomeLabel", status);
   });
 }
 TARSK_OUTCOME_ID_FORMS(void, , setOutcomeLabel, Ljava_lang_String_2, TARSK_COMMA jstring text, TARSK_COMMA text)

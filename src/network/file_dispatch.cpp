@@ -215,7 +215,11 @@ int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
         // A reader that gave up inside blocks still says which words it
         // passed over there.
         s.CloseAllUnknownWords();
-        if (result == 0) result = s.DamageVerdict();
+        if (result != 0) return result;
+        // The verdict sums the damage up in a message of its own.
+        result = s.DamageVerdict();
+        if (result != 0 && s.FailsWithFirstReportedError() && s.FirstReportedError() != 0)
+          return s.FirstReportedError();
         return result != 0 ? result : s.FirstReportedError();
       },
       fileName);

@@ -327,7 +327,9 @@ TEST(DocumentTextRegression, BackslashesInNamesSurviveADocument) {
 // A negative width or height (a text file may give one) was written as a
 // rectangle whose corners are out of order; the reader takes the corners in
 // order, so the document read back wrote differently. And the centre of a
-// rectangle of odd size left of or above 0 moved by one on every read.
+// rectangle of odd size left of or above 0 moved by one on every read. The
+// corners are written in order, with the negative size beside them, and the
+// rectangle reads back as it was stored, signs and all.
 TEST(DocumentTextRegression, RectanglesWithNegativeSizesReadBackAsWritten) {
   VRK_network net;
   VRK_textBox box;
@@ -351,8 +353,9 @@ TEST(DocumentTextRegression, RectanglesWithNegativeSizesReadBackAsWritten) {
   EXPECT_EQ(boxes[1].width, 5);
   EXPECT_EQ(read.centerX, 100);
   EXPECT_EQ(read.centerY, -7);
-  EXPECT_EQ(read.width, 97);
-  EXPECT_EQ(read.height, INT_MAX);
+  EXPECT_EQ(boxes[1].height, -INT_MAX);
+  EXPECT_EQ(read.width, -97);
+  EXPECT_EQ(read.height, -INT_MAX);
   EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
 }
 

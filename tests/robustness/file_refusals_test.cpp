@@ -4,7 +4,9 @@
 // path and the system's reason. Network files of every format, data-set
 // files and background-knowledge files are held to the same table.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "learning/data/dataset.h"
 #include "learning/structure/bk_knowledge.h"
 #include "network/network.h"
+#include "support/child_process.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
@@ -89,11 +92,12 @@ std::string LinkTarget(const std::string& link) {
 }
 
 // Every writer of a file: the network's in each format, the data set's and
-// the background knowledge's. Each answers its status.
+// the background knowledge's. Each answers its status and, when asked, its
+// message (the network's last log entry, the others' error text).
 struct Writer {
   std::string what;
   std::string extension;
-  std::function<int(const std::string& path)> write;
+  std::function<int(const std::string& path, std::string* message)> write;
 };
 
 std::vector<Writer> Writers() {
@@ -101,22 +105,27 @@ std::vector<Writer> Writers() {
   for (const Format& format : kFormats) {
     if (!format.writes) continue;
     const int code = format.code;
-    writers.push_back({std::string("network, ") + format.extension, format.extension, [code](const std::string& path) {
+    writers.push_back({std::string("network, ") + format.extension, format.extension,
+                       [code](const std::string& path, std::string* message) {
                          VRK_network net;
                          tarsk_test::AddCpt(net, "a", 2);
-                         return net.WriteFile(path.c_str(), code);
+                         int r = net.WriteFile(path.c_str(), code);
+                         const VRK_logger& log = *net.GetLogger();
+                         if (message != nullptr && log.GetNumberOfErrors() > 0)
+                           *message = log.GetErrorMessage(log.GetNumberOfErrors() - 1);
+                         return r;
                        }});
   }
-  writers.push_back({"data set", "txt", [](const std::string& path) {
+  writers.push_back({"data set", "txt", [](const std::string& path, std::string* message) {
                        VRK_dataset data;
                        data.AddIntVariable("a");
                        data.AddEmptyRecord();
-                       return data.WriteFile(path.c_str(), nullptr, nullptr);
+                       return data.WriteFile(path.c_str(), nullptr, message);
                      }});
-  writers.push_back({"background knowledge", "xml", [](const std::string& path) {
+  writers.push_back({"background knowledge", "xml", [](const std::string& path, std::string* message) {
                        VRK_bkKnowledge knowledge;
                        knowledge.variables.push_back({"a", "", {}});
-                       return knowledge.WriteFile(path, nullptr);
+                       return knowledge.WriteFile(path, message);
                      }});
   return writers;
 }
@@ -130,7 +139,99 @@ std::string Reason(const std::string& path, int error) { return path + ": " + st
   return ::testing::AssertionFailure() << "'" << text << "' does not end in '" << tail << "'";
 }
 
+// Runs the write in a child process that an alarm ends after 20 seconds,
+// so that a writer waiting for a reader of a pipe fails the test instead of
+// holding it (a child, not a thread: a thread would leave the test process
+// a second heap, which the tests of memory limits would then draw on).
+// Answers 0 when the write was refused -103 with a message ending in tail,
+// 1 for another status, 2 for another message; a killed child waited.
+int RefusedWithoutWaiting(const Writer& writer, const std::string& path, const std::string& tail, bool* waited) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    alarm(20);
+    std::string message;
+    if (writer.write(path, &message) != -103) return 1;
+    return EndsWith(message, tail) ? 0 : 2;
+  });
+  *waited = !child.exited;
+  return child.exited ? child.status : -1;
+}
+
+// A socket bound at path; -1 when none can be made there.
+int BindSocket(const std::string& path) {
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return -1;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
+
+// A named pipe with no reader held a writer in open() until a reader came;
+// a socket cannot be opened as a file at all. Both are refused at once,
+// named for what they are, by every writer, and both stay as they were.
+TEST(FileRefusals, EveryWriterRefusesAPipeOrSocketAtOnceNamingWhatItIs) {
+  for (const Writer& writer : Writers()) {
+    SCOPED_TRACE(writer.what);
+    const std::string pipe = Folder() + "/pipe." + writer.extension;
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    bool waited = false;
+    EXPECT_EQ(RefusedWithoutWaiting(writer, pipe, pipe + ": it is a named pipe, and only a regular file is written",
+                                    &waited),
+              0);
+    EXPECT_FALSE(waited) << "the write waited for a reader of the pipe";
+    // The same through a symbolic link to the pipe.
+    const std::string link = LinkTo("pipe." + writer.extension, writer.extension);
+    EXPECT_EQ(RefusedWithoutWaiting(writer, link, link + ": it is a named pipe, and only a regular file is written",
+                                    &waited),
+              0);
+    EXPECT_FALSE(waited) << "the write through a link waited for a reader of the pipe";
+    struct stat st;
+    ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    unlink(pipe.c_str());
+
+    const std::string socketPath = Folder() + "/socket." + writer.extension;
+    unlink(socketPath.c_str());
+    int fd = BindSocket(socketPath);
+    if (fd < 0) continue;
+    EXPECT_EQ(RefusedWithoutWaiting(writer, socketPath,
+                                    socketPath + ": it is a socket, and only a regular file is written", &waited),
+              0);
+    ASSERT_EQ(lstat(socketPath.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    close(fd);
+    unlink(socketPath.c_str());
+  }
+}
+
+// A file that exists but cannot be replaced is refused with the file's own
+// reason, not with the reason a temporary file beside it could not be made:
+// /proc/self/status cannot be written by a user, and (for the superuser,
+// who may write it) its folder takes no new file. Every writer says so
+// alike.
+TEST(FileRefusals, AFileThatCannotBeReplacedIsRefusedForItsOwnReason) {
+  const std::string path = "/proc/self/status";
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) GTEST_SKIP() << "no " << path;
+  const std::string reason =
+      access(path.c_str(), W_OK) != 0
+          ? Reason(path, EACCES)
+          : path + ": it cannot be replaced, as no file can be made beside it in /proc/self: " + std::strerror(ENOENT);
+  for (const Writer& writer : Writers()) {
+    SCOPED_TRACE(writer.what);
+    std::string message;
+    EXPECT_EQ(writer.write(path, &message), -103);
+    EXPECT_TRUE(EndsWith(message, reason));
+  }
+}
 
 TEST(FileRefusals, NetworkReadersRefuseAPathTheyCannotOpenWithTheSystemsReason) {
   for (const Format& format : kFormats) {
@@ -189,7 +290,7 @@ TEST(FileRefusals, EveryWriterWritesThroughALinkAndLeavesIt) {
     for (const char* what : {"a link to a file not made yet", "a link to a file"}) {
       SCOPED_TRACE(what);
       const std::string link = LinkTo(file, writer.extension);
-      EXPECT_EQ(writer.write(link), 0);
+      EXPECT_EQ(writer.write(link, nullptr), 0);
       EXPECT_EQ(LinkTarget(link), file);
       struct stat st;
       ASSERT_EQ(lstat(made.c_str(), &st), 0);
@@ -198,7 +299,7 @@ TEST(FileRefusals, EveryWriterWritesThroughALinkAndLeavesIt) {
     }
     const std::string missing = "missing_folder/" + file;
     const std::string link = LinkTo(missing, writer.extension);
-    EXPECT_EQ(writer.write(link), -103);
+    EXPECT_EQ(writer.write(link, nullptr), -103);
     EXPECT_EQ(LinkTarget(link), missing);
     struct stat st;
     EXPECT_NE(stat((Folder() + "/missing_folder").c_str(), &st), 0);

@@ -120,11 +120,17 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
         }
     }
 
+    /** A label names one outcome of the network: a second is refused, naming the first, and nothing changes. */
     @Test
-    public void aLabelAnotherOutcomeCarriesIsNotStored() {
+    public void aLabelAnotherOutcomeCarriesIsRefused() {
         net.setOutcomeLabel(b, 0, "L1");
-        net.setOutcomeLabel(a, 1, "L1");
+        failsWithCode(-32, "TARSK error -32 in function SetOutcomeLabel. \nThe label 'L1' is already the label of "
+                + "outcome 'b0' of node 'B': a label names one outcome of the network",
+                () -> net.setOutcomeLabel(a, 1, "L1"));
         assertEquals("", net.getOutcomeLabel(a, 1));
+        assertEquals("L1", net.getOutcomeLabel(b, 0));
+        // Set again to the label it has, the outcome keeps it.
+        net.setOutcomeLabel("B", "b0", "L1");
         assertEquals("L1", net.getOutcomeLabel(b, 0));
     }
 

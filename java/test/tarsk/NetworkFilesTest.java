@@ -341,4 +341,27 @@ public class NetworkFilesTest {
                 + "Object-oriented class files are not supported", () -> net.readFile(path.toString()));
         assertEquals(before, structure(net));
     }
+
+    /**
+     * What the layout setters take comes back from both native formats: a border width of 0 (it read back as
+     * 1 from the XML), a box of negative size (it read back with its corners in order) and a text box alike.
+     */
+    @Test
+    public void layoutTheSettersTakeReadsBackFromBothNativeFormats() throws IOException {
+        Network net = newNetwork();
+        int a = Nets.cpt(net, "A", ids("yes", "no"), ids(), d(0.5, 0.5));
+        net.setNodeBorderWidth(a, 0);
+        net.setNodePosition(a, 100, 10, -20, -10);
+        net.addTextBox(0x8000, new TextBox("note", new java.awt.Rectangle(0, 0, -1, -1)));
+        for (String name : new String[] {"layout.xvrk", "layout.vrk"}) {
+            String path = dir().resolve(name).toString();
+            net.writeFile(path);
+            Network read = newNetwork();
+            read.readFile(path);
+            assertEquals(name, 0, read.getNodeBorderWidth("A"));
+            assertEquals(name, new java.awt.Rectangle(100, 10, -20, -10), read.getNodePosition("A"));
+            assertEquals(name, new java.awt.Rectangle(0, 0, -1, -1),
+                    read.getTextBox(0x8000, 0).position);
+        }
+    }
 }

@@ -250,6 +250,11 @@ class VRK_fileFormat {
   // The code of the first error (any negative code but a warning's)
   // reported through this speaker while it read; 0 while there was none.
   int FirstReportedError() const { return firstReportedError_; }
+  // Whether a read that reported an error and lost part of the network
+  // fails with the code of that first error rather than with the damage
+  // verdict's: a reader whose errors name their own code (a node the file
+  // never declared, -2) says so.
+  virtual bool FailsWithFirstReportedError() const { return false; }
   // A file whose first token does not begin the format's network (what
   // names that beginning, e.g. "a net block") holds no network: logs "ERROR:
   // The file does not begin with <what>" with the line, deletes the

@@ -231,6 +231,11 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   std::vector<int> submodels_;
   std::vector<std::unique_ptr<GraphObj>> objects_;
   std::vector<long long> integers_;
+  // The signed width and height a rectangle element gives beside its
+  // corners (a negative size, which the corners cannot show); 0 for none.
+  int signedWidth_ = 0;
+  int signedHeight_ = 0;
+  bool ReadSignedSize();
   std::vector<std::pair<std::string, std::string>> nodeLinks_;
   std::vector<std::pair<std::string, std::string>> stateLinks_;
   int outcome_ = -1;
@@ -333,6 +338,8 @@ XmlPelkoLoader::XmlPelkoLoader(XmlReader* reader, VRK_network* network, const Xm
   }
   plate->AddAttribute("leftwidth", true);
   plate->AddAttribute("rightwidth", true);
+  for (XmlBinding* rectangle : {position, window, plate})
+    for (const char* attribute : {"width", "height"}) rectangle->AddAttribute(attribute, false);
   for (XmlBinding* arc : {arcComment, arcFormat}) {
     arc->AddAttribute("parent", true);
     arc->AddAttribute("child", true);
@@ -394,6 +401,22 @@ bool XmlPelkoLoader::ToRectangle(int* rect) {
   long long left = integers_[0], top = integers_[1], right = integers_[2], bottom = integers_[3];
   long long kept[4] = {(left + right) / 2, (top + bottom) / 2, right > left ? right - left : left - right,
                        bottom > top ? bottom - top : top - bottom};
+  // A negative width or height stands beside the corners, which give its
+  // size; it must be that size, negated.
+  const struct {
+    int value;
+    long long size;
+    const char* message;
+  } signedSizes[] = {{signedWidth_, kept[2], "Invalid width attribute"},
+                     {signedHeight_, kept[3], "Invalid height attribute"}};
+  for (int i = 0; i < 2; i++) {
+    if (signedSizes[i].value >= 0) continue;
+    if (-static_cast<long long>(signedSizes[i].value) != signedSizes[i].size) {
+      reader_->ReportError(signedSizes[i].message);
+      return false;
+    }
+    kept[2 + i] = signedSizes[i].value;
+  }
   for (long long v : kept)
     if (v < INT_MIN || v > INT_MAX) {
       reader_->ReportError("Object position out of range");
@@ -557,11 +580,9 @@ void XmlPelkoLoader::OnOutline(IXmlReader&) {
   GraphObj* object = Top();
   if (object == nullptr) return;
   int width;
+  // Any width the setters take reads back: 0 and below too (a border not
+  // drawn is the caller's to decide).
   if (!reader_->GetIntAttribute("width", &width, object->borderWidth)) return;
-  if (width < 1) {
-    reader_->ReportError("Invalid width attribute");
-    return;
-  }
   object->borderWidth = width;
   ReadColor(&object->borderColor);
 }
@@ -578,6 +599,12 @@ void XmlPelkoLoader::OnBarchart(IXmlReader&) {
 void XmlPelkoLoader::OnIntegersStart(IXmlReader&) {
   if (Skipping()) return;
   integers_.clear();
+  ReadSignedSize();
+}
+
+bool XmlPelkoLoader::ReadSignedSize() {
+  signedWidth_ = signedHeight_ = 0;
+  return reader_->GetIntAttribute("width", &signedWidth_, 0) && reader_->GetIntAttribute("height", &signedHeight_, 0);
 }
 
 void XmlPelkoLoader::OnIntegerToken(IXmlReader&) {
@@ -623,6 +650,7 @@ void XmlPelkoLoader::OnPlateStart(IXmlReader&) {
   if (!reader_->GetIntAttribute("leftwidth", &plateLeftWidth_, 0)) return;
   if (!reader_->GetIntAttribute("rightwidth", &plateRightWidth_, 0)) return;
   integers_.clear();
+  ReadSignedSize();
 }
 
 // A network without a dynamic part has no plate: the element is checked and

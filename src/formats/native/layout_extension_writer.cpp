@@ -70,7 +70,7 @@ void XmlPelkoSaver::WriteRectangle(const char* name, int centerX, int centerY, i
   // Extreme stored values must not overflow while the corners are computed.
   // A negative size (a text file or a caller may give one) is written as the
   // same rectangle with its corners in order, which is how a reader takes
-  // them. A reader takes the centre as the mean of the corners rounded
+  // them, and the signed size as an attribute. A reader takes the centre as the mean of the corners rounded
   // toward zero, so the corners of an odd size around a centre below 0 are
   // placed one lower: otherwise the rectangle moved by one on every save
   // and load.
@@ -79,6 +79,10 @@ void XmlPelkoSaver::WriteRectangle(const char* name, int centerX, int centerY, i
   long long left = centerX - (w + (centerX < 0 ? 1 : 0)) / 2;
   long long top = centerY - (h + (centerY < 0 ? 1 : 0)) / 2;
   long long right = left + w, bottom = top + h;
+  // The corners cannot show a negative size: it is written beside them, so
+  // that the rectangle reads back as it was stored.
+  if (width < 0) writer_->AddIntAttribute("width", width);
+  if (height < 0) writer_->AddIntAttribute("height", height);
   std::string text = std::to_string(left) + ' ' + std::to_string(top) + ' ' +
                      std::to_string(right) + ' ' + std::to_string(bottom);
   writer_->WriteElement(name, text.c_str(), false);
@@ -188,7 +192,9 @@ void XmlPelkoSaver::WriteCommon(const VRK_header& header, const VRK_screenInfo& 
   AddColor("color", screen.color);
   writer_->WriteElement("interior", nullptr, false);
   AddColor("color", screen.borderColor);
-  if (screen.borderThickness > 1) writer_->AddIntAttribute("width", screen.borderThickness);
+  // 1, the reader's default, goes without saying; every other width (0 and
+  // below among them, which the setters take) is written.
+  if (screen.borderThickness != 1) writer_->AddIntAttribute("width", screen.borderThickness);
   writer_->WriteElement("outline", nullptr, false);
   AddColor("color", screen.fontColor);
   writer_->AddAttribute("name", "MS Sans Serif");

@@ -170,6 +170,8 @@ class VRK_vrkReader {
   bool definitionRead_ = false;
   // The node's block gave its outcomes (NAMESTATES or NAMECHOICES).
   bool outcomesRead_ = false;
+  // Whether the observation-cost block of the node being read gave COSTS.
+  bool costsRead_ = false;
   // The definition statements the node's block held, by their keywords
   // (the entries of the keyword table).
   std::set<std::string> definitionKeywords_;

@@ -17,6 +17,8 @@
 #include "foundation/header.h"
 #include "foundation/id_array.h"
 #include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "foundation/string_array.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -506,10 +508,25 @@ int VRK_vrkReader::CostNodeStatement() {
     return Report(r, "ERROR: '%s' : '{' expected after node (\"%s\")", s_.TokenText(), id.c_str());
   }
   s_.SetCurrentNode(id);
+  costsRead_ = false;
   r = Loop([this, handle] {
     VRK_node* node = net_->GetNode(handle);
     return node != nullptr ? CostStatement(*node) : -2;
   });
+  // The writer gives every node its COSTS: a block without them lost that
+  // line, and the node keeps the costs it had. Only a read that may still
+  // succeed says so.
+  const VRK_node* node = net_->GetNode(handle);
+  if (r == 0 && !costsRead_ && node != nullptr && !s_.IsDamaged() && s_.FirstReportedError() == 0) {
+    std::string costs;
+    const VRK_matrix& kept = node->GetCost();
+    for (int i = 0; i < kept.GetSize(); i++) {
+      if (i > 0) costs += ", ";
+      VRK_appendShortest(costs, kept[i]);
+    }
+    Report(VRK_fileFormat::kWarningCode, "WARNING: Node '%s' has no COSTS; its observation costs are (%s)",
+           id.c_str(), costs.c_str());
+  }
   s_.SetCurrentNode("");
   return r;
 }
@@ -531,6 +548,7 @@ int VRK_vrkReader::CostStatement(VRK_node& node) {
   }
   r = ListStart("COSTS");
   if (r != -129) {
+    costsRead_ = true;
     if (r) return r;
     VRK_doubleArray costs;
     r = s_.ReadDoubleList(costs);

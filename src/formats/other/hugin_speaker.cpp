@@ -542,6 +542,33 @@ void AppendQuoted(std::string& out, const char* text) {
 
 }  // namespace
 
+int VRK_huginSpeaker::CheckMirroredLayout(const VRK_intArray& order, const std::vector<std::pair<int, int>>& centres,
+                                           int bottom, int height) {
+  // The file's y of a node is the lowest centre's less its own; the reader
+  // mirrors it back about the top edge of the highest box, whose height is
+  // the file's one node height. Both must stay ints, or the file written
+  // would be one its reader refuses: a layout taller than an int spans
+  // cannot be written in this format.
+  long long highest = 0;
+  for (int i = 0; i < order.GetSize(); i++) {
+    const long long y = static_cast<long long>(bottom) - centres[static_cast<size_t>(order[i])].second;
+    highest = std::max(highest, y);
+  }
+  const long long top = highest + height / 2;
+  for (int i = 0; i < order.GetSize(); i++) {
+    const long long y = static_cast<long long>(bottom) - centres[static_cast<size_t>(order[i])].second;
+    if (y <= INT_MAX && top - y <= INT_MAX) continue;
+    char text[320];
+    snprintf(text, sizeof text,
+             "ERROR: This Network cannot be saved in Hugin format: the node's centre y = %d lies %lld from the "
+             "lowest centre and %lld from the top edge of the highest box, where the format's positions hold at "
+             "most %d",
+             centres[static_cast<size_t>(order[i])].second, y, top - y, INT_MAX);
+    return VRK_refuseNode(*GetNetwork(), order[i], -2, text);
+  }
+  return 0;
+}
+
 int VRK_huginSpeaker::WriteFile(const char* fileName) {
   VRK_network* network = GetNetwork();
   const VRK_intArray& order = network->GetPartialOrder();
@@ -560,9 +587,6 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (r) return r;
   }
   SetCurrentNode("");
-  VRK_pieceFile file(*network);
-  int opened = file.Open(fileName);
-  if (opened) return opened;
   // Mirrored about the lowest centre, which comes to y = 0. The box sizes
   // take no part: the file gives every node the one size of node_size, so a
   // node's own height would move the layout between a first write and the
@@ -575,6 +599,11 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     bottom = i == 0 ? y : std::max(bottom, y);
   }
   const VRK_screenInfo& defaults = network->GetSubmodelSet()->NodeDefaults();
+  int r = CheckMirroredLayout(order, centres, bottom, defaults.height);
+  if (r) return r;
+  VRK_pieceFile file(*network);
+  int opened = file.Open(fileName);
+  if (opened) return opened;
   std::string& out = file.Text();
   out = "net\n{\n    node_size = (" + std::to_string(defaults.width) + " " + std::to_string(defaults.height) +
         ");\n}\n";

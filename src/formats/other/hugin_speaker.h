@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "formats/native/file_format.h"
 #include "formats/native/single_outcomes.h"
@@ -36,6 +38,10 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   int ReadDoubleList(VRK_doubleArray& out) override;
 
  private:
+  // -2 naming the first node whose position, mirrored as the file holds it,
+  // or mirrored back as the reader does, lies beyond an int; 0 otherwise.
+  int CheckMirroredLayout(const VRK_intArray& order, const std::vector<std::pair<int, int>>& centres, int bottom,
+                          int height);
   int ReadNet();
   int ReadNetAttribute();
   int ReadNode();

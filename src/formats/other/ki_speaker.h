@@ -23,6 +23,10 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   int ReadFile(const char* fileName) override;
   // Refused: the format is only read.
   int WriteFile(const char* fileName) override;
+  // A read fails with the code of the first error reported: a node entry
+  // for a node the nodes block never declared is -2, as in the native text
+  // format, and so is a row of the wrong length.
+  bool FailsWithFirstReportedError() const override { return true; }
 
   int ReadAssignment(const char* name, int kind) override;
   int ReadIntAssignment(const char* name, int& value) override;

@@ -1,6 +1,7 @@
 #include "formats/other/other_format_output.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "foundation/user_properties.h"
 #include "foundation/matrix.h"
 #include "foundation/safe_file_output.h"
+#include "foundation/screen_info.h"
 #include "foundation/number_text.h"
 #include "definitions/node_def.h"
 #include "network/network.h"
@@ -131,7 +133,37 @@ int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenPart
       r = CheckText(log, owner, parts, "the value of one of its properties", properties.GetValue(i));
   }
   if (r) return r;
+  r = VRK_checkWrittenCentre(network, handle, parts.format, -2);
+  if (r) return r;
   return VRK_checkFiniteTable(network, handle, -2);
+}
+
+int VRK_checkWrittenCentre(VRK_network& network, int handle, const char* format, int code) {
+  // A caller places a box by its corner and size, and the centre kept is
+  // the corner plus half the size in int arithmetic, which wraps: a box
+  // placed at x = 2147483647, 76 wide, keeps the centre -2147483611. The
+  // native formats keep centre and size, and give the caller the box back;
+  // these formats keep the centre alone and give every box one size, so
+  // the wrapped number would put the box at the far end of the range. The
+  // box's true centre is the corner (the centre less half the size, wrapped
+  // as the caller's corner was) plus half the size, unwrapped.
+  const VRK_screenInfo& screen = network.GetNode(handle)->Header().GetScreenInfo();
+  const struct {
+    const char* axis;
+    int centre;
+    int size;
+  } axes[] = {{"x", screen.centerX, screen.width}, {"y", screen.centerY, screen.height}};
+  for (const auto& a : axes) {
+    const long long corner = static_cast<int>(static_cast<unsigned int>(static_cast<long long>(a.centre) - a.size / 2));
+    const long long centre = corner + a.size / 2;
+    if (centre == a.centre) continue;
+    return network.GetLogger()->ErrorF(
+        code,
+        "ERROR: %s cannot be saved in %s format: its box, placed at %s = %lld with the size %d, has its centre at "
+        "%lld, beyond the int range %d to %d that the format's positions hold",
+        NodeOwner(*network.GetNode(handle)).c_str(), format, a.axis, corner, a.size, centre, INT_MIN, INT_MAX);
+  }
+  return 0;
 }
 
 int VRK_checkFiniteTable(VRK_network& network, int handle, int code) {

@@ -87,6 +87,13 @@ int VRK_checkWrittenNetwork(VRK_network& network, const VRK_writtenParts& parts)
 // a value that is not a finite number (VRK_checkFiniteTable).
 int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenParts& parts);
 
+// 0, or the code naming the node (in the format's name) whose centre, as
+// the caller placed its box (corner and size, the centre their sum in
+// wrapping int arithmetic), lies beyond the int range: a format that keeps
+// centres alone cannot hold it, and the wrapped number kept would move the
+// box to the other end of the range.
+int VRK_checkWrittenCentre(VRK_network& network, int handle, const char* format, int code);
+
 // 0, or the code with "ERROR: '<id>' : The table holds a value that is not a
 // finite number" logged: the formats of other tools spell no NaN or
 // infinity that their readers take back.

@@ -586,6 +586,7 @@ int VRK_xmlbifSpeaker::WriteFile(const char* fileName) {
                                 "nodes cannot be written)");
     int r = VRK_checkHeldContent(network, h, "XMLBIF", -51);
     if (r == 0) r = VRK_checkFiniteTable(network, h, -51);
+    if (r == 0) r = VRK_checkWrittenCentre(network, h, "XMLBIF", -2);
     if (r) return r;
   }
   if (fileName == nullptr) return -103;

@@ -3,6 +3,7 @@
 // breaks, and the reader's fatal errors.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,9 +179,15 @@ std::vector<LayoutError> LayoutErrors() {
        27, "Color specification 'rrggbb' expected"},
       {"ColourNotHex", NodeElement("a", "", "0 0 10 10", "<outline color=\"000000\"/>", "gg0000"), pelko, 5,
        27, "Color specification 'rrggbb' expected"},
-      {"BorderWidthZero",
-       NodeElement("a", "", "0 0 10 10", "<outline color=\"000000\" width=\"0\"/>"), pelko, 5, 53,
-       "Invalid width attribute"},
+      // A negative size stands beside the corners, which must give it.
+      {"SignedWidthNotTheCorners",
+       "<node id=\"a\"><name>A</name><interior color=\"ffffff\"/><outline color=\"000000\"/>"
+       "<font color=\"000000\" name=\"f\" size=\"8\"/><position width=\"-9\">0 0 10 10</position></node>",
+       pelko, 5, 148, "Invalid width attribute"},
+      {"SignedHeightNotTheCorners",
+       "<node id=\"a\"><name>A</name><interior color=\"ffffff\"/><outline color=\"000000\"/>"
+       "<font color=\"000000\" name=\"f\" size=\"8\"/><position height=\"-11\">0 0 10 10</position></node>",
+       pelko, 5, 150, "Invalid height attribute"},
       {"ThreeIntegers", NodeElement("a", "", "0 0 10"), pelko, 5, 134,
        "Error while reading object position"},
       {"FiveIntegers", NodeElement("a", "", "0 0 10 10 1"), pelko, 5, 139,
@@ -288,11 +295,66 @@ TEST_F(LayoutWrite, ExtremeCentresReadBackUnchanged) {
   }
 }
 
-TEST_F(LayoutWrite, BorderWidthOnlyAboveOne) {
+TEST_F(LayoutWrite, BorderWidthUnlessOne) {
   Screen().borderThickness = 1;
   EXPECT_TRUE(Writes("<outline color=\"0000bb\" />"));
   Screen().borderThickness = 2;
   EXPECT_TRUE(Writes("<outline color=\"0000bb\" width=\"2\" />"));
+  Screen().borderThickness = 0;
+  EXPECT_TRUE(Writes("<outline color=\"0000bb\" width=\"0\" />"));
+}
+
+// What the setters take and the native text format keeps comes back from the
+// XML too: a border width of 0 or below (it read back as 1), a negative
+// width or height (the corners in order lost the sign: a box at (100, 10)
+// of -20 by -10 came back at (80, 0) of 20 by 10), and a text box alike.
+// Sizes are signed beside the corners; a file without them reads as before.
+TEST_F(LayoutWrite, NegativeSizesAndBorderWidthsReadBack) {
+  struct Box {
+    int centerX, centerY, width, height;
+  };
+  // As stored: the centre is the corner plus half the size, toward zero.
+  const Box boxes[] = {{90, 5, -20, -10}, {0, 0, -1, -1}, {-7, 3, -21, 4}, {5, -8, 6, -3}, {4, 4, 0, 0},
+                       {INT_MAX, INT_MIN, INT_MIN, -1}};
+  for (const Box& b : boxes) {
+    for (int border : {0, -3, 1, 7}) {
+      SCOPED_TRACE(std::to_string(b.centerX) + ", " + std::to_string(b.centerY) + ", " + std::to_string(b.width) +
+                   ", " + std::to_string(b.height) + ", border " + std::to_string(border));
+      Screen().centerX = b.centerX;
+      Screen().centerY = b.centerY;
+      Screen().width = b.width;
+      Screen().height = b.height;
+      Screen().borderThickness = border;
+      VRK_submodel& main = *net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+      main.textBoxes.clear();
+      VRK_textBox box;
+      box.text = "note";
+      box.centerX = b.centerX;
+      box.centerY = b.centerY;
+      box.width = b.width;
+      box.height = b.height;
+      main.textBoxes.push_back(box);
+      int status = -1;
+      const std::string text = WriteXvrk(net, nullptr, &status);
+      ASSERT_EQ(status, 0);
+      VRK_network back;
+      ASSERT_EQ(ReadXvrk(back, text), 0) << back.GetLogger()->GetLastErrorMessage();
+      const VRK_screenInfo& s = back.GetNode(back.FindNode("a"))->Header().GetScreenInfo();
+      EXPECT_EQ(s.centerX, b.centerX);
+      EXPECT_EQ(s.centerY, b.centerY);
+      EXPECT_EQ(s.width, b.width);
+      EXPECT_EQ(s.height, b.height);
+      EXPECT_EQ(s.borderThickness, border);
+      const VRK_submodel& readMain = *back.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+      ASSERT_EQ(readMain.textBoxes.size(), 1u);
+      EXPECT_EQ(readMain.textBoxes[0].centerX, b.centerX);
+      EXPECT_EQ(readMain.textBoxes[0].centerY, b.centerY);
+      EXPECT_EQ(readMain.textBoxes[0].width, b.width);
+      EXPECT_EQ(readMain.textBoxes[0].height, b.height);
+      // Written again, the same document.
+      EXPECT_EQ(WriteXvrk(back), text);
+    }
+  }
 }
 
 TEST_F(LayoutWrite, BarChartOnlyWhenShownOrSized) {

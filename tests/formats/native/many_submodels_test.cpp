@@ -65,6 +65,37 @@ TEST(ManySubmodels, EveryOneReadsBackInItsPlaceInBothNativeFormats) {
   }
 }
 
+// A chain of submodels, each inside the one before, written in the native
+// XML format: the document grows in proportion to the chain (one tab per
+// level of nesting made it grow with the square of the depth: 65 million
+// characters for 4,000 submodels, and 20,000 could not be written), and the
+// whole chain reads back. The indentation stops growing at a depth far
+// beyond any a reader follows by eye.
+TEST(ManySubmodels, ADeepChainIsWrittenInProportionToItsLength) {
+  long sizes[2] = {0, 0};
+  const int counts[2] = {1000, 4000};
+  for (int i = 0; i < 2; i++) {
+    VRK_network net;
+    VRK_submodelSet& set = *net.GetSubmodelSet();
+    int parent = VRK_submodelSet::kMain;
+    for (int k = 1; k <= counts[i]; k++) parent = set.CreateSubmodel(parent, Id(k).c_str());
+    net.GetNode(net.AddNode(18, "deepest"))->SetSubmodel(parent);
+    const std::string path = TempFilePath("chain.xvrk");
+    ASSERT_EQ(net.WriteFile(path.c_str()), 0) << net.GetLogger()->GetLastErrorMessage();
+    sizes[i] = static_cast<long>(ReadWholeFile(path).size());
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << back.GetLogger()->GetLastErrorMessage();
+    std::remove(path.c_str());
+    const VRK_submodelSet& read = *back.GetSubmodelSet();
+    ASSERT_EQ(read.GetSubmodelCount(), counts[i] + 1);
+    EXPECT_EQ(read.GetParent(read.FindSubmodel(Id(counts[i]).c_str())), read.FindSubmodel(Id(counts[i] - 1).c_str()));
+    EXPECT_EQ(back.GetNode(back.FindNode("deepest"))->GetSubmodel(), read.FindSubmodel(Id(counts[i]).c_str()));
+  }
+  // Four times the chain, at most a little over four times the bytes (a
+  // square would be sixteen).
+  EXPECT_LT(sizes[1], 4.5 * sizes[0]) << sizes[0] << " bytes, then " << sizes[1];
+}
+
 }  // namespace
 
 }  // namespace many_submodels_test

@@ -666,6 +666,36 @@ TEST(VrkReader, ANodeMayShareItsIdentifierWithASubmodel) {
             0);
 }
 
+// The writer gives every node of the observation-cost block its COSTS. A
+// block that lost that line leaves the node the costs it had, and the read
+// says so, naming the node and the line, where it read them as 0 without a
+// word (the XML reader refuses the same loss). A block without PARENTS is a
+// node without cost parents, as written.
+TEST(VrkReader, ACostBlockWithoutCostsIsWarnedOf) {
+  const std::string head =
+      "net N\n"
+      "{\n"
+      " node a { TYPE = CPT; HEADER = { ID = a; }; PARENTS = (); DEFINITION = { NAMESTATES = (x, y); "
+      "PROBABILITIES = (0.5, 0.5); }; };\n"
+      " node b { TYPE = CPT; HEADER = { ID = b; }; PARENTS = (); DEFINITION = { NAMESTATES = (x, y); "
+      "PROBABILITIES = (0.5, 0.5); }; };\n"
+      " OBSERVATION_COST =\n"
+      " {\n"
+      "  node a { PARENTS = (); COSTS = (3); };\n";
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net, head + "  node b { PARENTS = (a);\n  };\n };\n};\n"), 0);
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            Entries{"-100|(line 9) : WARNING: Node 'b' has no COSTS; its observation costs are (0, 0)"});
+  EXPECT_EQ(Node(net, "b").GetCostParents().GetSize(), 1);
+  EXPECT_EQ(Node(net, "a").GetCost()[0], 3);
+
+  VRK_network written;
+  ASSERT_EQ(ReadVrkText(written, head + "  node b { COSTS = (2); };\n };\n};\n"), 0);
+  EXPECT_EQ(LogEntries(*written.GetLogger()), Entries{});
+  EXPECT_EQ(Node(written, "b").GetCostParents().GetSize(), 0);
+  EXPECT_EQ(Node(written, "b").GetCost()[0], 2);
+}
+
 }  // namespace
 
 }  // namespace vrk_reader_test

@@ -61,7 +61,7 @@ TEST(IntegerRange, NumbersBeyondTheIntRangeAreRefusedWithTheirLine) {
       {"outcomes.dxp",
        "diagnostic network \"n\"\nkb { }\nnodes {\n standard A {\n type : discrete [ 4294967298 ] = 3 D { };\n}\n}\n"
        "network { }\n",
-       -127, "(line 5) : " + OutOfRange("4294967298")},
+       -2, "(line 5) : " + OutOfRange("4294967298")},
       {"position.dsc", MsbnWithPosition("2147483648", "0"), -2, "(line 3) : " + OutOfRange("2147483648")},
       {"outcomes.dsc", "belief network \"n\"\nnode A {\n type : discrete [ 4294967298 ] = { \"y\", \"n\" }; }\n", -127,
        "(line 3) : " + OutOfRange("4294967298")},
@@ -116,7 +116,7 @@ TEST(IntegerRange, WholeNumbersWrittenWithAnExponentAreRefusedWithTheirLine) {
       {"outcomes.dxp",
        "diagnostic network \"n\"\nkb { }\nnodes {\n standard A {\n type : discrete [ 2e0 ] = 3 D { };\n}\n}\n"
        "network { }\n",
-       -127, "(line 5) : ERROR: '2e0'" + whole},
+       -2, "(line 5) : ERROR: '2e0'" + whole},
       {"position.dsc", MsbnWithPosition("1e1", "0"), -2, "(line 3) : ERROR: '1e1'" + whole},
       {"outcomes.dsc", "belief network \"n\"\nnode A {\n type : discrete [ 2e0 ] = { \"y\", \"n\" }; }\n", -127,
        "(line 3) : ERROR: '2e0'" + whole},

@@ -17,6 +17,7 @@
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
+#include "support/vrk_io.h"
 
 namespace ki_test {
 
@@ -77,7 +78,9 @@ struct BrokenCase {
 
 // Positions and rows from the file are checked before they are used. What
 // loses a node, a parent or part of a table fails the read, which leaves the
-// caller's network as it was; an unknown statement is a warning.
+// caller's network as it was, with the code of the first error reported (a
+// node entry for a node never declared, a row of the wrong length: -2); an
+// unknown statement is a warning.
 TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
   const std::string head =
       "diagnostic network \"n\"\nkb { }\nnodes {\n"
@@ -86,21 +89,23 @@ TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
       "}\nnetwork {\n";
   const std::vector<BrokenCase> cases = {
       {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (5) ; 0.5, 0.5 ;\n}\n",
-       "(line 10) : ERROR: '5' : Parent position out of range 0 to 0", -127},
+       "(line 10) : ERROR: '5' : Parent position out of range 0 to 0", -2},
       {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (0) ; 0.5, 0.5 ;\n end ;\n"
        " predAbsentStates : { predIndex : 0 ; predAbsentStates : { 1 } ; } ;\n}\n",
-       "ERROR: Row 1 of parent 0 of node [B] is missing or too short", -127},
+       "ERROR: Row 1 of parent 0 of node [B] is missing or too short", -2},
       {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (0) ; 0.5, 0.5 ;\n (0) ; 0, 1 ;\n end ;\n"
        " predAbsentStates : { predIndex : 0 ; predAbsentStates : { 7 } ; } ;\n}\n",
-       "ERROR: No valid absent outcome for parent 0 of node [B]", -127},
+       "ERROR: No valid absent outcome for parent 0 of node [B]", -2},
       {"standard A parent ( ) { PROB : {\n ( ) ; 0.1, 0.2, 0.7 ;\n} }\n", "(line 9) : ERROR: Wrong number of Probabilities",
-       -127},
+       -2},
       {"standard A parent ( ) { PROB : {\n ( ) ; 0.1, 0.9 ;\n ( ) ; 0.2, 0.8 ;\n} }\n",
-       "(line 10) : ERROR: More rows of probabilities than the table holds", -127},
+       "(line 10) : ERROR: More rows of probabilities than the table holds", -2},
       {"standard A parent ( ) { PROB : {\n} }\n", "(line 9) : ERROR: The table of node [A] lacks 2 of its 2 numbers",
-       -127},
-      {"standard Z parent ( ) { }\n", "(line 8) : ERROR: Couldn't Find Node (\"Z\")", -127},
-      {"ci B parent ( Z ) { }\n", "(line 8) : ERROR: Couldn't add arc from node [Z] to node [B]", -127},
+       -2},
+      {"standard Z parent ( ) { }\n", "(line 8) : ERROR: Couldn't Find Node (\"Z\")", -2},
+      {"standard Z parent ( A ) { PROB : {\n ( 0 ) ; 0.5, 0.5 ;\n ( 1 ) ; 0.5, 0.5 ;\n} }\n",
+       "(line 8) : ERROR: Couldn't Find Node (\"Z\")", -2},
+      {"ci B parent ( Z ) { }\n", "(line 8) : ERROR: Couldn't add arc from node [Z] to node [B]", -2},
       {"standard A parent ( ) { PROB : { ( ) ; 0.5, 0.5 ; } COLOUR : 1 ; }\n",
        "(line 8) : WARNING: 'COLOUR' : Unknown Node Definition Statement; passed over", 0},
       {"standard A parent ( ) { PRXB : { ( ) ; 0.5, 0.5 ; } }\n",
@@ -120,11 +125,30 @@ TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
   }
 }
 
+// A row shorter than the node's outcomes fails the read with the code of
+// the error reported at the row, -2, after the damage is summed up.
+TEST(KiRead, ARowShortOfTheOutcomesFailsWithItsOwnCode) {
+  const std::string file =
+      "diagnostic network \"n\"\nkb { }\nnodes {\n"
+      "  standard A { type : discrete [ 3 ] = 3 D { standard a { } standard b { } standard c { } }; }\n"
+      "}\nnetwork {\nstandard A parent ( ) { PROB : {\n ( ) ; 0.5, 0.5 ;\n} }\n}\n";
+  std::string path = WriteTempFile("short_row.dxp", file);
+  VRK_network net;
+  tarsk_test::AddCpt(net, "kept", 3);
+  EXPECT_EQ(net.ReadFile(path.c_str()), -2);
+  const std::vector<std::string> log = tarsk_test::LogEntries(*net.GetLogger());
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "-2|(line 8) : ERROR: Wrong number of Probabilities");
+  EXPECT_EQ(log.back().rfind("-127|", 0), 0u) << log.back();
+  EXPECT_EQ(net.GetNumberOfNodes(), 1);
+  EXPECT_GE(net.FindNode("kept"), 0);
+}
+
 TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
   const std::vector<BrokenCase> cases = {
-      {"standard A {\n type : discrete [ 0 ] = 3 D { };\n}\n", "(line 5) : Wrong number of outcomes", -127},
+      {"standard A {\n type : discrete [ 0 ] = 3 D { };\n}\n", "(line 5) : Wrong number of outcomes", -19},
       {"standard A {\n type : discrete [ 2 ] = 3 D { standard a { } standard b { } standard c { } };\n}\n",
-       "(line 5) : ERROR: Outcome 3 beyond the 2 declared outcomes", -127},
+       "(line 5) : ERROR: Outcome 3 beyond the 2 declared outcomes", -2},
       {"standard A {\n type : discrete [ 2 ] 3 D { };\n}\n",
        "(line 5) : ERROR: Node 'A' could not be read whole; the file is damaged", -127},
       {"standard A {\n COLOUR : red;\n type : discrete [ 2 ] = 3 D { };\n}\n",

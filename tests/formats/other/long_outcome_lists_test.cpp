@@ -114,7 +114,7 @@ TEST(LongOutcomeLists, CountsTheFileCannotListAreRefused) {
   };
   const Case cases[] = {
       {"erg", ErgoFile(50000000, 2), -2, "(line 2) : ERROR: '50000000' : Invalid number of states"},
-      {"dxp", KiFile(50000000, 2), -127, "ERROR: '50000000' : Invalid number of outcomes"},
+      {"dxp", KiFile(50000000, 2), -2, "ERROR: '50000000' : Invalid number of outcomes"},
   };
   for (const Case& c : cases) {
     std::string path = WriteTempFile(std::string("damaged.") + c.extension, c.text);

@@ -61,7 +61,7 @@ public class BkKnowledge extends Wrapper {
      * @param path the file's path
      * @throws tarsk.TARSKException when this object was closed or path is null
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the knowledge has no variables ("WriteFile: the knowledge has no variables"); or a variable's identifier or a comment holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), named in the message
-     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be made ("WriteFile: Cannot create the file " with the path and the system's reason)
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be made ("WriteFile: Cannot create the file " with the path and the system's reason; a file that exists but cannot be replaced gives its own reason, as {@link tarsk.Network#writeFile(String)} says; a named pipe, a socket or a block device is refused at once, named for what it is: "WriteFile: Cannot create the file out.xml: it is a named pipe, and only a regular file is written")
      * @throws tarsk.TARSKException with code -101 ("TARSK error -101 in function WriteFile") when writing failed after the file was made (a full disk, a file-size limit); the file was left as it was
      */
     public synchronized native void writeFile(String path);

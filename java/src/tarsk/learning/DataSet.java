@@ -221,7 +221,7 @@ public class DataSet extends Wrapper {
      * @param missingValueToken the text that marks a missing cell in the file ("*" when null)
      * @param writeHeader true to write the column identifiers on the first line
      * @throws tarsk.TARSKException when this object was closed or path is null
-     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be made ("Can't open data file: " with the path and the system's reason), or the data cannot be written so that it reads back (the message says why)
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be made ("Can't open data file: " with the path and the system's reason; a file that exists but cannot be replaced gives its own reason, as {@link tarsk.Network#writeFile(String)} says; a named pipe, a socket or a block device is refused at once, named for what it is: "Can't open data file: out.txt: it is a named pipe, and only a regular file is written"), or the data cannot be written so that it reads back (the message says why)
      * @throws tarsk.TARSKException with code -101 ("TARSK error -101 in function WriteFile") when writing failed after the file was made (a full disk, a file-size limit); the file was left as it was ("Could not write data file data.txt: No space left on device; the file was left as it was")
      */
     public synchronized native void writeFile(String path, char separator, String missingValueToken, boolean writeHeader);
