@@ -17,6 +17,7 @@
 #include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "inference/wide_propagation.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_rollback.h"
@@ -128,9 +129,9 @@ int VRK_network::RunBNAlgorithm() {
   if (code < 0 || code >= kBNAlgorithmCount) return -2;
   if (overrides_[code] != nullptr) return overrides_[code]->UpdateBeliefs(*this);
   switch (code) {
-    case 0: return UpdateBeliefsClustering();
+    case 0: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsClustering(); });
     case 1: return UpdateBeliefsLogicSampling();
-    case 2: return UpdateBeliefsPolyTree();
+    case 2: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsPolyTree(); });
     case 3:
     case 5: return UpdateBeliefsLikelihoodWeighting();
     case 4: return UpdateBeliefsSelfImportance();
@@ -138,9 +139,9 @@ int VRK_network::RunBNAlgorithm() {
     case 7: return UpdateBeliefsAdaptiveImportance();
     case 8: return UpdateBeliefsEpis();
     case 9: return UpdateBeliefsLoopyPropagation();
-    case 10: return UpdateBeliefsCliqueEngine();
-    case 11: return UpdateBeliefsRelevanceDecomposition();
-    default: return UpdateBeliefsRelevanceDecomposition2();
+    case 10: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsCliqueEngine(); });
+    case 11: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsRelevanceDecomposition(); });
+    default: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsRelevanceDecomposition2(); });
   }
 }
 
