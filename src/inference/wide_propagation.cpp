@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "definitions/lazy_def.h"
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
@@ -282,6 +284,38 @@ class HeldEntries : public VRK_loggerRedirect {
 
 }  // namespace
 
+namespace {
+
+bool HoldsTinyEntry(const double* items, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if (items[i] > 0 && items[i] < kTinyEntry) return true;
+  return false;
+}
+
+}  // namespace
+
+bool VRK_hasTinyEntries(VRK_network* network) {
+  std::vector<double> likelihoods;
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+    VRK_node* node = network->GetNode(h);
+    VRK_nodeDef* definition = node->GetDefinition();
+    if (definition == nullptr || VRK_nodeDef::IsInfluenceDiagramType(node->GetType())) continue;
+    const VRK_matrix* table = nullptr;
+    // A table computed from parameters is read as far as it has been
+    // computed: its parameters otherwise.
+    VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(definition);
+    table = computed != nullptr && !computed->IsCptValid() ? definition->GetDefinitionMatrix()
+                                                           : definition->GetExpandedDefinition();
+    if (table != nullptr && HoldsTinyEntry(table->GetItems().Items(), static_cast<size_t>(table->GetSize())))
+      return true;
+    const VRK_nodeVal* value = node->GetValue();
+    if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0 &&
+        HoldsTinyEntry(likelihoods.data(), likelihoods.size()))
+      return true;
+  }
+  return false;
+}
+
 int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update) {
   VRK_logger& logger = *network->GetLogger();
   HeldEntries held;
@@ -295,6 +329,11 @@ int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<
     throw;
   }
   if (status == -43 && VRK_updateBeliefsWide(network) == 0) return 0;
+  // An answer can also have lost a few entries of a table to underflow while
+  // others remained: where products of tiny entries can arise, the answer is
+  // taken from the extended range when that fits (the doubles' answer stays
+  // otherwise).
+  if (status == 0 && VRK_hasTinyEntries(network)) VRK_updateBeliefsWide(network);
   held.PassOn(logger);
   return status;
 }
