@@ -8,6 +8,8 @@
 // not part of the test data). A network that cannot be read is skipped with
 // a message.
 //
+// BM_RepeatedUpdate: see its comment.
+//
 // BM_Update times repeated updates of one network (warm: its kept table
 // memory already faulted in). Its counters, measured in the same run:
 //   entries     clique + separator table entries of the trees
@@ -158,6 +160,33 @@ VRK_network* Load(const std::string& name, bool evidence) {
 
 // Destroys the network Load read, so that the next Load reads it afresh.
 void Unload(const std::string& name, bool evidence) { Cache().erase(name + (evidence ? "+a" : "")); }
+
+// An update asked again with nothing changed, its values still valid: what
+// a program that updates after every call pays when nothing was set.
+// Measured (processor time, medians of five repetitions, evidence "a",
+// pinned to one core of the shared 8-core machine at a load of 12 to 20,
+// two rounds side by side; before: every such update propagated again, as
+// BM_Update does):
+//   munin  before 5.9-6.1 ms, after 0.47-0.48 ms
+//   link   before 25.2-25.9 ms, after 0.19 ms
+// BM_Update itself stayed within the noise of the load (munin 5.5-6.4 ms
+// before, 5.7-5.8 after; link 25.5-26.1 before, 27.2-27.7 after): the
+// memo, the search for tiny entries and the held log take 0.17% of its
+// profile on link.
+void BM_RepeatedUpdate(benchmark::State& state, const std::string& name) {
+  VRK_network* net = Load(name, true);
+  if (net == nullptr) {
+    state.SkipWithError(("cannot read " + name + " from " + NetworkFolder()).c_str());
+    return;
+  }
+  net->InvalidateValues();
+  int status = net->UpdateBeliefs();
+  for (auto _ : state) {
+    if (status != 0) break;
+    status = net->UpdateBeliefs();
+  }
+  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+}
 
 void BM_Update(benchmark::State& state, const std::string& name, bool evidence) {
   VRK_network* net = Load(name, evidence);
@@ -368,6 +397,12 @@ void Register() {
                                    [name, evidence](benchmark::State& s) { BM_Update(s, name, evidence); })
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.5);
+  for (const char* name : {"munin", "link"})
+    benchmark::RegisterBenchmark((std::string("BM_RepeatedUpdate/") + name + "/evidence").c_str(),
+                                 [name](benchmark::State& s) { BM_RepeatedUpdate(s, name); })
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->MinTime(0.5);
   for (const char* name : kNetworks)
     benchmark::RegisterBenchmark((std::string("BM_FirstUpdate/") + name + "/none").c_str(),
                                  [name](benchmark::State& s) { BM_FirstUpdate(s, name, false); })

@@ -294,21 +294,35 @@ bool HoldsTinyEntry(const double* items, size_t n) {
 
 }  // namespace
 
-bool VRK_hasTinyEntries(VRK_network* network) {
-  std::vector<double> likelihoods;
+bool VRK_tablesHoldTinyEntries(VRK_network* network) {
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     VRK_node* node = network->GetNode(h);
     VRK_nodeDef* definition = node->GetDefinition();
     if (definition == nullptr || VRK_nodeDef::IsInfluenceDiagramType(node->GetType())) continue;
-    const VRK_matrix* table = nullptr;
     // A table computed from parameters is read as far as it has been
     // computed: its parameters otherwise.
     VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(definition);
-    table = computed != nullptr && !computed->IsCptValid() ? definition->GetDefinitionMatrix()
-                                                           : definition->GetExpandedDefinition();
+    const VRK_matrix* table = computed != nullptr && !computed->IsCptValid() ? definition->GetDefinitionMatrix()
+                                                                             : definition->GetExpandedDefinition();
     if (table != nullptr && HoldsTinyEntry(table->GetItems().Items(), static_cast<size_t>(table->GetSize())))
       return true;
-    const VRK_nodeVal* value = node->GetValue();
+  }
+  return false;
+}
+
+int64_t VRK_computedTableCount(VRK_network* network) {
+  int64_t count = 0;
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+    VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(network->GetNode(h)->GetDefinition());
+    if (computed != nullptr && computed->IsCptValid()) count++;
+  }
+  return count;
+}
+
+bool VRK_likelihoodsHoldTinyEntries(VRK_network* network) {
+  std::vector<double> likelihoods;
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+    const VRK_nodeVal* value = network->GetNode(h)->GetValue();
     if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0 &&
         HoldsTinyEntry(likelihoods.data(), likelihoods.size()))
       return true;
@@ -316,7 +330,7 @@ bool VRK_hasTinyEntries(VRK_network* network) {
   return false;
 }
 
-int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update) {
+int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, bool tinyEntries, const std::function<int()>& update) {
   VRK_logger& logger = *network->GetLogger();
   HeldEntries held;
   int status;
@@ -333,7 +347,7 @@ int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<
   // others remained: where products of tiny entries can arise, the answer is
   // taken from the extended range when that fits (the doubles' answer stays
   // otherwise).
-  if (status == 0 && VRK_hasTinyEntries(network)) VRK_updateBeliefsWide(network);
+  if (status == 0 && tinyEntries) VRK_updateBeliefsWide(network);
   held.PassOn(logger);
   return status;
 }

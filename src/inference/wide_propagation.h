@@ -50,19 +50,24 @@ int VRK_updateBeliefsWide(VRK_network* network);
 
 // Runs an exact update (codes 0, 2, 10, 11, 12) and, when it finds the
 // evidence impossible, answers it in extended range instead: what the update
-// logged is passed on only when its answer stands. On a network with tiny
-// entries (VRK_hasTinyEntries) an answer is computed again in extended
-// range too, since some of its entries may have underflowed while others
-// remained.
-int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update);
+// logged is passed on only when its answer stands. With `tinyEntries` (the
+// tables or likelihoods hold entries below kTinyEntry) an answer is
+// computed again in extended range too, since some of its entries may have
+// underflowed while others remained.
+int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, bool tinyEntries, const std::function<int()>& update);
 
 // Entries below this (2^-128, about 2.9e-39) can make products below the
 // smallest double within one table: eight of them in one product already.
 constexpr double kTinyEntry = 0x1p-128;
 
-// Whether a probability table (as far as computed), or likelihoods set,
-// hold a positive entry below kTinyEntry.
-bool VRK_hasTinyEntries(VRK_network* network);
+// Whether a probability table (as far as computed: the parameters of a
+// table not computed yet) holds a positive entry below kTinyEntry. The
+// answer changes only with the model stamp and with the number of tables
+// computed from parameters (VRK_computedTableCount).
+bool VRK_tablesHoldTinyEntries(VRK_network* network);
+int64_t VRK_computedTableCount(VRK_network* network);
+// Whether likelihoods set hold a positive entry below kTinyEntry.
+bool VRK_likelihoodsHoldTinyEntries(VRK_network* network);
 
 // The probability of the network's evidence in extended range, by the same
 // sub-networks the junction trees use for it; -1 when it could not be

@@ -136,11 +136,12 @@ int VRK_network::RunBNAlgorithm() {
   const bool exact = code == 0 || code == 2 || code >= 10;
   if (exact && exactMemo_.Answers(*this, code)) return 0;
   exactMemo_.Forget();
-  auto run = [this, code] {
+  const bool tiny = exact && exactMemo_.HoldsTinyEntries(*this);
+  auto run = [this, code, tiny] {
     switch (code) {
-      case 0: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsClustering(); });
+      case 0: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsClustering(); });
       case 1: return UpdateBeliefsLogicSampling();
-      case 2: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsPolyTree(); });
+      case 2: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsPolyTree(); });
       case 3:
       case 5: return UpdateBeliefsLikelihoodWeighting();
       case 4: return UpdateBeliefsSelfImportance();
@@ -148,11 +149,11 @@ int VRK_network::RunBNAlgorithm() {
       case 7: return UpdateBeliefsAdaptiveImportance();
       case 8: return UpdateBeliefsEpis();
       case 9: return UpdateBeliefsLoopyPropagation();
-      case 10: return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsCliqueEngine(); });
+      case 10: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsCliqueEngine(); });
       case 11:
-        return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsRelevanceDecomposition(); });
+        return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition(); });
       default:
-        return VRK_exactUpdateAnsweringUnderflow(this, [this] { return UpdateBeliefsRelevanceDecomposition2(); });
+        return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition2(); });
     }
   };
   const int status = run();
