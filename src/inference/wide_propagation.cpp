@@ -240,6 +240,14 @@ VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const un
   return total;
 }
 
+bool VRK_pieceIsPossibleInWideRange(VRK_subnet* piece) {
+  try {
+    return VRK_propagateWide(piece, false, nullptr).mantissa > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 int VRK_updateBeliefsWide(VRK_network* network) {
   VRK_subnetList* list = nullptr;
   if (!TryBuildRelevantSubnets(&list, network, VRK_subnetBuilder::kImpliedEvidence)) return -42;

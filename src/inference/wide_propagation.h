@@ -38,6 +38,10 @@ struct VRK_wideNumber {
 // std::length_error when they would exceed kMaxWideEntries.
 VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const unsigned char* wanted);
 
+// Whether the sub-network's evidence has a positive probability in extended
+// range; false also when its tables do not fit (kMaxWideEntries) or memory.
+bool VRK_pieceIsPossibleInWideRange(VRK_subnet* piece);
+
 // The tables of one such propagation hold at most this many entries (2 GB of
 // long doubles): a tree beyond that is not answered this way.
 constexpr int64_t kMaxWideEntries = int64_t{1} << 27;
