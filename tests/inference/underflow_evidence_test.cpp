@@ -245,17 +245,33 @@ std::vector<std::vector<double>> Enumerate(const RandomNet& r, long double* pe) 
 }
 
 // Builds the network creating its nodes in `order` (arcs afterwards).
-std::vector<int> Build(VRK_network& net, const RandomNet& r, const std::vector<int>& order) {
+std::vector<int> BuildGraph(VRK_network& net, const RandomNet& r, const std::vector<int>& order) {
   std::vector<int> handle(static_cast<size_t>(r.n), -1);
   for (int i : order) handle[static_cast<size_t>(i)] = AddCpt(net, ("n" + std::to_string(i)).c_str(), r.outcomes[static_cast<size_t>(i)]);
   for (int i = 0; i < r.n; i++)
     for (int p : r.parents[static_cast<size_t>(i)]) EXPECT_EQ(net.AddArc(handle[static_cast<size_t>(p)], handle[static_cast<size_t>(i)]), 0);
+  return handle;
+}
+
+// Sets the tables; false when one is refused (a table that would make the
+// findings set impossible can be).
+bool SetTables(VRK_network& net, const RandomNet& r, const std::vector<int>& handle) {
   for (int i = 0; i < r.n; i++) {
     VRK_doubleArray items;
     for (double v : r.tables[static_cast<size_t>(i)]) items.Add(v);
-    EXPECT_EQ(net.GetNode(handle[static_cast<size_t>(i)])->GetDefinition()->SetDefinition(items), 0);
+    if (net.GetNode(handle[static_cast<size_t>(i)])->GetDefinition()->SetDefinition(items) != 0) return false;
   }
-  return handle;
+  return true;
+}
+
+// The findings; false when one is refused (relevance reasoning refuses some
+// impossible findings as they are set).
+bool SetFindings(VRK_network& net, const RandomNet& r, const std::vector<int>& handle) {
+  for (int i = 0; i < r.n; i++)
+    if (r.evidence[static_cast<size_t>(i)] >= 0 &&
+        net.GetNode(handle[static_cast<size_t>(i)])->GetValue()->SetEvidence(r.evidence[static_cast<size_t>(i)]) != 0)
+      return false;
+  return true;
 }
 
 TEST(UnderflowEvidence, RandomTinyNetworksMatchEnumeration) {
@@ -269,15 +285,14 @@ TEST(UnderflowEvidence, RandomTinyNetworksMatchEnumeration) {
     if (!(pe > 0)) impossible++;
     std::vector<int> order(static_cast<size_t>(r.n));
     for (int i = 0; i < r.n; i++) order[static_cast<size_t>(i)] = i;
-    for (int shuffle = 0; shuffle < 2; shuffle++) {
-      if (shuffle == 1) std::shuffle(order.begin(), order.end(), rng);
+    // Variant 0: created in topological order; 1: in another order; 2: that
+    // order, the tables edited after the findings.
+    for (int variant = 0; variant < 3; variant++) {
+      if (variant == 1) std::shuffle(order.begin(), order.end(), rng);
       VRK_network net;
-      std::vector<int> handle = Build(net, r, order);
-      bool refused = false;
-      for (int i = 0; i < r.n && !refused; i++)
-        if (r.evidence[static_cast<size_t>(i)] >= 0)
-          refused = net.GetNode(handle[static_cast<size_t>(i)])->GetValue()->SetEvidence(r.evidence[static_cast<size_t>(i)]) != 0;
-      // Relevance reasoning refuses some impossible findings as they are set.
+      std::vector<int> handle = BuildGraph(net, r, order);
+      const bool refused = variant < 2 ? !SetTables(net, r, handle) || !SetFindings(net, r, handle)
+                                       : !SetFindings(net, r, handle) || !SetTables(net, r, handle);
       if (refused) {
         EXPECT_FALSE(pe > 0) << "round " << round;
         continue;
@@ -296,7 +311,7 @@ TEST(UnderflowEvidence, RandomTinyNetworksMatchEnumeration) {
           EXPECT_EQ(probability, 0) << "round " << round;
         for (unsigned code : {0u, 10u, 11u, 12u}) {
           std::string where = "round " + std::to_string(round) + ", " + Where(code, relevance) + ", order " +
-                              std::to_string(shuffle);
+                              std::to_string(variant);
           int status = tarsk_test::UpdateWithAlgorithm(net, code);
           if (!(pe > 0)) {
             EXPECT_EQ(status, -43) << where;
