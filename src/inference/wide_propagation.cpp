@@ -3,10 +3,10 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
-#include <string>
-#include <utility>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/lazy_def.h"
@@ -15,6 +15,7 @@
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "inference/clique_engine.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
@@ -70,6 +71,9 @@ class WideTree {
     int64_t entries = 0;
     for (int c = 0; c < tree_.GetCliqueCount(); c++) entries += tree_.GetClique(c).tableSize;
     if (entries > kMaxWideEntries) throw std::length_error("The tables need too many entries");
+    // Refused before it is asked for, rather than granted and the process
+    // killed while the tables are filled.
+    VRK_checkBlock(entries * static_cast<int64_t>(sizeof(long double)));
     Load();
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
     maps_.resize(messages_.size());
