@@ -80,6 +80,7 @@
 
 #include "bench_support.h"
 #include "child_run.h"
+#include "generated_networks.h"
 #include "shared_networks.h"
 
 namespace {
@@ -385,6 +386,36 @@ BENCHMARK(BM_UnrolledUpdate)
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// A chain of n binary nodes, every tenth observed, whose first transition
+// holds entries of 1e-170 (tiny = 1) or of 0.01 (tiny = 0): with tiny
+// entries an exact update is computed again in extended range, since some
+// products of its entries could have underflowed.
+// Measured (processor time, medians of three repetitions, pinned to one
+// core of the shared 8-core machine at a load of 12 to 20):
+//   1,000 nodes   0.01: 0.85 ms   1e-170: 1.9 ms
+//   10,000 nodes  0.01: 11.3 ms   1e-170: 23.9 ms
+void BM_TinyEntryChain(benchmark::State& state) {
+  VRK_network net;
+  const int n = static_cast<int>(state.range(0));
+  const double t = state.range(1) != 0 ? 1e-170 : 0.01;
+  std::vector<int> chain = tarsk_bench::MakeChain(net, n, 10);
+  net.GetNode(chain[1])->GetDefinition()->SetDefinition(std::vector<double>{1 - t, t, t, 1 - t});
+  int status = 0;
+  for (auto _ : state) {
+    net.InvalidateValues();
+    status = net.UpdateBeliefs();
+    if (status != 0) break;
+  }
+  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+}
+BENCHMARK(BM_TinyEntryChain)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 const char* kNetworks[] = {"alarm", "hailfinder", "win95pts", "pathfinder", "andes",
                            "pigs",  "water",      "munin",    "diabetes",   "mildew",
