@@ -8,6 +8,8 @@
 // not part of the test data). A network that cannot be read is skipped with
 // a message.
 //
+// BM_RepeatedUpdate: see its comment.
+//
 // BM_Update times repeated updates of one network (warm: its kept table
 // memory already faulted in). Its counters, measured in the same run:
 //   entries     clique + separator table entries of the trees
@@ -78,6 +80,7 @@
 
 #include "bench_support.h"
 #include "child_run.h"
+#include "generated_networks.h"
 #include "shared_networks.h"
 
 namespace {
@@ -158,6 +161,33 @@ VRK_network* Load(const std::string& name, bool evidence) {
 
 // Destroys the network Load read, so that the next Load reads it afresh.
 void Unload(const std::string& name, bool evidence) { Cache().erase(name + (evidence ? "+a" : "")); }
+
+// An update asked again with nothing changed, its values still valid: what
+// a program that updates after every call pays when nothing was set.
+// Measured (processor time, medians of five repetitions, evidence "a",
+// pinned to one core of the shared 8-core machine at a load of 12 to 20,
+// two rounds side by side; before: every such update propagated again, as
+// BM_Update does):
+//   munin  before 5.9-6.1 ms, after 0.47-0.48 ms
+//   link   before 25.2-25.9 ms, after 0.19 ms
+// BM_Update itself stayed within the noise of the load (munin 5.5-6.4 ms
+// before, 5.7-5.8 after; link 25.5-26.1 before, 27.2-27.7 after): the
+// memo, the search for tiny entries and the held log take 0.17% of its
+// profile on link.
+void BM_RepeatedUpdate(benchmark::State& state, const std::string& name) {
+  VRK_network* net = Load(name, true);
+  if (net == nullptr) {
+    state.SkipWithError(("cannot read " + name + " from " + NetworkFolder()).c_str());
+    return;
+  }
+  net->InvalidateValues();
+  int status = net->UpdateBeliefs();
+  for (auto _ : state) {
+    if (status != 0) break;
+    status = net->UpdateBeliefs();
+  }
+  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+}
 
 void BM_Update(benchmark::State& state, const std::string& name, bool evidence) {
   VRK_network* net = Load(name, evidence);
@@ -357,6 +387,36 @@ BENCHMARK(BM_UnrolledUpdate)
     ->Args({5000, 1})
     ->Unit(benchmark::kMillisecond);
 
+// A chain of n binary nodes, every tenth observed, whose first transition
+// holds entries of 1e-170 (tiny = 1) or of 0.01 (tiny = 0): with tiny
+// entries an exact update is computed again in extended range, since some
+// products of its entries could have underflowed.
+// Measured (processor time, medians of three repetitions, pinned to one
+// core of the shared 8-core machine at a load of 12 to 20):
+//   1,000 nodes   0.01: 0.85 ms   1e-170: 1.9 ms
+//   10,000 nodes  0.01: 11.3 ms   1e-170: 23.9 ms
+void BM_TinyEntryChain(benchmark::State& state) {
+  VRK_network net;
+  const int n = static_cast<int>(state.range(0));
+  const double t = state.range(1) != 0 ? 1e-170 : 0.01;
+  std::vector<int> chain = tarsk_bench::MakeChain(net, n, 10);
+  net.GetNode(chain[1])->GetDefinition()->SetDefinition(std::vector<double>{1 - t, t, t, 1 - t});
+  int status = 0;
+  for (auto _ : state) {
+    net.InvalidateValues();
+    status = net.UpdateBeliefs();
+    if (status != 0) break;
+  }
+  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+}
+BENCHMARK(BM_TinyEntryChain)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 const char* kNetworks[] = {"alarm", "hailfinder", "win95pts", "pathfinder", "andes",
                            "pigs",  "water",      "munin",    "diabetes",   "mildew",
                            "barley", "link",      "munin1"};
@@ -368,6 +428,12 @@ void Register() {
                                    [name, evidence](benchmark::State& s) { BM_Update(s, name, evidence); })
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.5);
+  for (const char* name : {"munin", "link"})
+    benchmark::RegisterBenchmark((std::string("BM_RepeatedUpdate/") + name + "/evidence").c_str(),
+                                 [name](benchmark::State& s) { BM_RepeatedUpdate(s, name); })
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->MinTime(0.5);
   for (const char* name : kNetworks)
     benchmark::RegisterBenchmark((std::string("BM_FirstUpdate/") + name + "/none").c_str(),
                                  [name](benchmark::State& s) { BM_FirstUpdate(s, name, false); })

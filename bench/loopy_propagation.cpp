@@ -32,6 +32,9 @@
 //             measured side by side under the same load
 //   pathfinder check 0.25-0.33 ms before, 0.19 ms after; alarm 0.003 ms
 //             both (its loopy updates vary too much between runs to compare)
+// The search's default budget is sixteen readings of every table of the
+// piece; on these networks with their evidence it has needed at most two,
+// with no dead end: munin1 1.5, diabetes 2.0, pathfinder 0.4 readings.
 //
 // The networks are read from the folder named by TARSK_NETWORKS, by default
 // ../shared/networks beside the project; a network that cannot be read is

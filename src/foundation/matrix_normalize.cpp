@@ -3,6 +3,7 @@
 // the caller's tolerance), made uniform (sum exactly 0) or multiplied by the
 // reciprocal of its sum.
 #include "foundation/matrix.h"
+#include "foundation/scale_by_sum.h"
 
 #include <cmath>
 
@@ -20,14 +21,7 @@ void ApplyRule(double* p, int n, double sum, double inverse, double uniform, dou
     for (int i = 0; i < n; i++) p[i] = uniform;
     return;
   }
-  // A sum below about 5.6e-309 (a subnormal one: evidence of such a
-  // probability, or tables with such entries) has a reciprocal beyond the
-  // largest double; dividing by it keeps the row's proportions.
-  if (std::isinf(inverse)) {
-    for (int i = 0; i < n; i++) p[i] /= sum;
-    return;
-  }
-  for (int i = 0; i < n; i++) p[i] *= inverse;
+  VRK_scaleBySum(p, p, n, sum, inverse);
 }
 
 // Rows are handled in groups: the group's sums run as independent chains

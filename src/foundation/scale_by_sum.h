@@ -9,14 +9,19 @@
 
 #include <cmath>
 
-// out[i] = in[i] / sum for i < n; `out` may be `in`.
-inline void VRK_scaleBySum(const double* in, double* out, int n, double sum) {
-  const double scale = 1.0 / sum;
-  if (std::isinf(scale)) {
+// out[i] = in[i] / sum for i < n, given `reciprocal` = 1 / sum (a caller
+// that scales many rows takes their reciprocals together); `out` may be `in`.
+inline void VRK_scaleBySum(const double* in, double* out, int n, double sum, double reciprocal) {
+  if (std::isinf(reciprocal)) {
     for (int i = 0; i < n; i++) out[i] = in[i] / sum;
     return;
   }
-  for (int i = 0; i < n; i++) out[i] = in[i] * scale;
+  for (int i = 0; i < n; i++) out[i] = in[i] * reciprocal;
+}
+
+// out[i] = in[i] / sum for i < n; `out` may be `in`.
+inline void VRK_scaleBySum(const double* in, double* out, int n, double sum) {
+  VRK_scaleBySum(in, out, n, sum, 1.0 / sum);
 }
 
 inline void VRK_scaleBySum(double* items, int n, double sum) { VRK_scaleBySum(items, items, n, sum); }

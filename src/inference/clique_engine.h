@@ -75,6 +75,10 @@ class VRK_cliqueEngine {
   // two nodes. Exhausted memory throws std::bad_alloc; a table of more than
   // 2147483647 entries throws std::overflow_error.
   explicit VRK_cliqueEngine(VRK_subnet* subnet);
+  // The tree alone, no table loaded: for a propagation of its own over the
+  // same cliques (see wide_propagation.h).
+  struct TreeOnly {};
+  VRK_cliqueEngine(VRK_subnet* subnet, TreeOnly) { BuildTree(subnet); }
   ~VRK_cliqueEngine();
   VRK_cliqueEngine(const VRK_cliqueEngine&) = delete;
   VRK_cliqueEngine& operator=(const VRK_cliqueEngine&) = delete;

@@ -8,6 +8,7 @@
 #include "definitions/node_val.h"
 #include "foundation/scale_by_sum.h"
 #include "inference/clique_engine.h"
+#include "inference/walk_strided.h"
 #include "inference/clustering.h"
 #include "inference/piece_evidence.h"
 #include "inference/product_range.h"
@@ -20,34 +21,6 @@
 namespace {
 
 const int kCliqueEngineMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence;
-
-// Calls f(i, t) for every entry i of a table with the given dimensions (last
-// fastest), t being the sum of coordinate times stride over the dimensions.
-template <class F>
-void WalkStrided(const int* sizes, const int* strides, int count, F f) {
-  if (count == 0) {
-    f(0, 0);
-    return;
-  }
-  for (int d = 0; d < count; d++)
-    if (sizes[d] <= 0) return;
-  VRK_intArray coordinates;
-  coordinates.SetSize(count);
-  coordinates.Fill(0);
-  int inner = sizes[count - 1], innerStride = strides[count - 1];
-  int i = 0, t = 0;
-  for (;;) {
-    for (int j = 0, u = t; j < inner; j++, u += innerStride) f(i++, u);
-    int d = count - 2;
-    for (; d >= 0; d--) {
-      t += strides[d];
-      if (++coordinates[d] < sizes[d]) break;
-      t -= strides[d] * sizes[d];
-      coordinates[d] = 0;
-    }
-    if (d < 0) return;
-  }
-}
 
 void SetupTable(VRK_matrix& table, const int* sizes, int count) {
   if (count == 0) {
@@ -140,7 +113,7 @@ void VRK_cliqueEngine::LoadPotentials(VRK_subnet* subnet) {
     }
     const double* from = table->GetItems().Items();
     double* to = q.potential.GetItems().Items();
-    WalkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount,
+    VRK_walkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount,
                 [&](int e, int t) { to[e] *= from[t]; });
   }
 }
@@ -216,7 +189,7 @@ void VRK_cliqueEngine::Collect(Separator& s) {
   int* map = s.indexMap.data();
   double* p = parent.potential.GetItems().Items();
   double largest = 0;
-  WalkStrided(parent.outcomeCounts.Items(), strides.Items(), parent.memberCount, [&](int i, int k) {
+  VRK_walkStrided(parent.outcomeCounts.Items(), strides.Items(), parent.memberCount, [&](int i, int k) {
     map[i] = k;
     p[i] *= sep[k];
     if (p[i] > largest) largest = p[i];

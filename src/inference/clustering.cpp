@@ -181,7 +181,6 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
   }
   if (list == nullptr) return true;
   VRK_subnetListOwner owner(list);
-  if (network->GetNumberOfTargets() == 1) limit = -1;
   // Before any tree: a piece to check that does not fit fails the call as a
   // tree of the wanted nodes would, with nothing answered, so that a caller
   // that goes on with smaller groups of them checks it again.

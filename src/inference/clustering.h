@@ -18,8 +18,8 @@ typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
 
 // Builds the relevant sub-networks (junction-tree mode) and solves each: a
 // single node from its table, the others by a junction tree under the weight
-// limit (0: the default of 268435456, -1: none; a network with exactly one
-// target always runs without limit). The trees write the posteriors of the
+// limit (0: the default of 268435456, -1: none), with targets or without.
+// The trees write the posteriors of the
 // wanted nodes and of the nodes flagged in `pending` (which may be null),
 // clearing the flags of the nodes they meet; the flags of the observed nodes
 // of the sub-networks are cleared too (their values are their evidence);

@@ -17,6 +17,7 @@
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
 #include "inference/subnet_jointree_adapter.h"
+#include "inference/wide_propagation.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -57,9 +58,11 @@ double OutsideFactor(VRK_network* network, VRK_node* node) {
   return p;
 }
 
-double JointreeEvidenceProbability(VRK_network* network) {
+// `wide`: each sub-network in extended range (VRK_propagateWide), its roots
+// not summed into their children.
+double JointreeEvidenceProbability(VRK_network* network, bool wide) {
   VRK_subnetList* list = nullptr;
-  if (!TryBuildRelevantSubnets(&list, network, VRK_subnetBuilder::kAbsorbRoots)) return -1.0;
+  if (!TryBuildRelevantSubnets(&list, network, wide ? 0 : VRK_subnetBuilder::kAbsorbRoots)) return -1.0;
   // Nothing to observe in a network without nodes: the empty evidence is certain.
   if (list == nullptr) return 1.0;
   double p = 1.0;
@@ -73,7 +76,10 @@ double JointreeEvidenceProbability(VRK_network* network) {
       VRK_subnet* subnet = (*list)[i];
       for (int k = 0; k < subnet->GetSize(); k++)
         if ((*subnet)[k]->node != nullptr) outside[(*subnet)[k]->node->GetHandle()] = 0;
-      if (subnet->GetSize() == 1) {
+      if (wide) {
+        const double q = VRK_propagateWide(subnet, false, nullptr).ToPositiveDouble();
+        p = VRK_positiveProduct(p, q > 1.0 ? 1.0 : q);
+      } else if (subnet->GetSize() == 1) {
         (*subnet)[0]->StorePotentialAsBelief();
       } else {
         VRK_subnetJointreeAdapter adapter(subnet, nullptr);
@@ -102,7 +108,15 @@ double JointreeEvidenceProbability(VRK_network* network) {
 
 }  // namespace
 
+double VRK_evidenceProbabilityWide(VRK_network* network) { return JointreeEvidenceProbability(network, true); }
+
+// A product of small entries can underflow in the trees' doubles while the
+// evidence is possible: a zero is computed again in extended range.
 int VRK_network::ProbabilityOfEvidenceJointree(double& prob) {
-  prob = JointreeEvidenceProbability(this);
+  prob = JointreeEvidenceProbability(this, false);
+  if (prob == 0) {
+    const double wide = JointreeEvidenceProbability(this, true);
+    if (wide > 0) prob = wide;
+  }
   return prob >= 0 ? 0 : -42;
 }

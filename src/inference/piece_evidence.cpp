@@ -20,6 +20,7 @@
 #include "inference/piece_possibility.h"
 #include "inference/subnet.h"
 #include "inference/subnet_jointree_adapter.h"
+#include "inference/wide_propagation.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -58,7 +59,12 @@ VRK_pieceEvidence ByTree(VRK_subnet* piece, int64_t limit, std::string* why) {
   if (tree && !VRK_treeFitsLimit(*tree, limit, &failure)) tree.reset();
   if (tree) {
     bool zero = false;
-    if (tree->CollectProbability(&zero) >= 0) return zero ? VRK_pieceEvidence::kImpossible : VRK_pieceEvidence::kPossible;
+    if (tree->CollectProbability(&zero) >= 0) {
+      // A product of tiny entries can make a possible piece sum to zero in
+      // doubles: a zero is summed again in extended range.
+      if (zero && VRK_pieceIsPossibleInWideRange(piece)) zero = false;
+      return zero ? VRK_pieceEvidence::kImpossible : VRK_pieceEvidence::kPossible;
+    }
     failure = tree->MemoryRefusal().empty() ? VRK_outOfMemoryText(std::bad_alloc(), "while building a junction tree")
                                             : tree->MemoryRefusal();
   }

@@ -252,9 +252,8 @@ VRK_pieceEvidence VRK_searchPieceEvidence(const VRK_subnet* piece, int64_t budge
   try {
     Search search(budget);
     if (piece == nullptr || !search.Read(*piece)) return VRK_pieceEvidence::kUnchecked;
-    // The default: sixteen readings of every table. On the reference
-    // networks with their evidence the search has needed at most two (and
-    // no dead end): munin1 1.5, diabetes 2.0, pathfinder 0.4.
+    // The default: sixteen readings of every table, far more than the
+    // reference networks with their evidence need (bench/loopy_propagation.cpp).
     if (budget <= 0) search.SetBudget(16 * search.Entries() + 1024);
     return search.Decide();
   } catch (const std::bad_alloc&) {

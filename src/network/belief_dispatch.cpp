@@ -17,6 +17,7 @@
 #include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "inference/wide_propagation.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_rollback.h"
@@ -122,26 +123,42 @@ int VRK_network::FindBadTable(std::string& message) {
   return 0;
 }
 
+// An exact update asked again with nothing changed answers from the memo:
+// its values are those the propagation would write again.
 int VRK_network::RunBNAlgorithm() {
   ClearCliqueJoints();
   int code = bnAlgorithm_;
   if (code < 0 || code >= kBNAlgorithmCount) return -2;
-  if (overrides_[code] != nullptr) return overrides_[code]->UpdateBeliefs(*this);
-  switch (code) {
-    case 0: return UpdateBeliefsClustering();
-    case 1: return UpdateBeliefsLogicSampling();
-    case 2: return UpdateBeliefsPolyTree();
-    case 3:
-    case 5: return UpdateBeliefsLikelihoodWeighting();
-    case 4: return UpdateBeliefsSelfImportance();
-    case 6: return UpdateBeliefsBackwardSampling();
-    case 7: return UpdateBeliefsAdaptiveImportance();
-    case 8: return UpdateBeliefsEpis();
-    case 9: return UpdateBeliefsLoopyPropagation();
-    case 10: return UpdateBeliefsCliqueEngine();
-    case 11: return UpdateBeliefsRelevanceDecomposition();
-    default: return UpdateBeliefsRelevanceDecomposition2();
+  if (overrides_[code] != nullptr) {
+    exactMemo_.Forget();
+    return overrides_[code]->UpdateBeliefs(*this);
   }
+  const bool exact = code == 0 || code == 2 || code >= 10;
+  if (exact && exactMemo_.Answers(*this, code)) return 0;
+  exactMemo_.Forget();
+  const bool tiny = exact && exactMemo_.HoldsTinyEntries(*this);
+  auto run = [this, code, tiny] {
+    switch (code) {
+      case 0: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsClustering(); });
+      case 1: return UpdateBeliefsLogicSampling();
+      case 2: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsPolyTree(); });
+      case 3:
+      case 5: return UpdateBeliefsLikelihoodWeighting();
+      case 4: return UpdateBeliefsSelfImportance();
+      case 6: return UpdateBeliefsBackwardSampling();
+      case 7: return UpdateBeliefsAdaptiveImportance();
+      case 8: return UpdateBeliefsEpis();
+      case 9: return UpdateBeliefsLoopyPropagation();
+      case 10: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsCliqueEngine(); });
+      case 11:
+        return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition(); });
+      default:
+        return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition2(); });
+    }
+  };
+  const int status = run();
+  if (exact && status == 0) exactMemo_.Remember(*this, code);
+  return status;
 }
 
 int VRK_network::SetAlgorithmOverride(int code, VRK_beliefAlgorithm* algorithm) {

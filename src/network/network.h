@@ -40,6 +40,7 @@
 #include "network/node_id_index.h"
 #include "network/pending_relevance.h"
 #include "network/undo_journal.h"
+#include "network/exact_answer_memo.h"
 #include "network/visit_stamps.h"
 
 class VRK_network;
@@ -868,6 +869,9 @@ class VRK_network {
   VRK_updateMemory* updateMemory_ = nullptr;
   // See GetModelStamp.
   unsigned long long modelStamp_ = 0;
+  // What the last exact update answered (RunBNAlgorithm); a copy starts
+  // without it.
+  VRK_exactAnswerMemo exactMemo_;
 
   // ---- Bookkeeping that keeps the hot paths fast -------------------------
   // The identifier index, searched in place of the slots (see FindNode);

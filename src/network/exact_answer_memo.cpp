@@ -1,0 +1,89 @@
+#include "network/exact_answer_memo.h"
+
+#include <cstring>
+#include <string>
+
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/user_properties.h"
+#include "inference/wide_propagation.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+uint64_t Bits(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+void AddText(const char* text, std::vector<uint64_t>& out) {
+  const size_t n = text != nullptr ? std::strlen(text) : 0;
+  out.push_back(n);
+  for (size_t i = 0; i < n; i++) out.push_back(static_cast<unsigned char>(text[i]));
+}
+
+}  // namespace
+
+void VRK_exactAnswerMemo::Describe(VRK_network& network, int code, std::vector<uint64_t>& out) {
+  out.clear();
+  out.push_back(static_cast<uint64_t>(code));
+  out.push_back(network.GetModelStamp());
+  out.push_back(network.IsRelevanceOn() ? 1 : 0);
+  out.push_back(static_cast<uint64_t>(network.GetRelevanceOptions()));
+  const VRK_userProperties& properties = network.GetUserProperties();
+  out.push_back(static_cast<uint64_t>(properties.GetNumberOfProperties()));
+  for (int i = 0; i < properties.GetNumberOfProperties(); i++) {
+    AddText(properties.GetId(i), out);
+    AddText(properties.GetValue(i), out);
+  }
+  std::vector<double> likelihoods;
+  const bool hasTargets = network.GetNumberOfTargets() > 0;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    VRK_node* node = network.GetNode(h);
+    VRK_nodeVal* value = node->GetValue();
+    out.push_back(static_cast<uint64_t>(h));
+    out.push_back(node->IsTarget() ? 1 : 0);
+    out.push_back(static_cast<uint64_t>(value->GetFlags()));
+    out.push_back(static_cast<uint64_t>(static_cast<int64_t>(value->GetEvidence())));
+    double number = 0;
+    out.push_back(value->GetContEvidence(number) == 0 ? Bits(number) : 0);
+    likelihoods.clear();
+    if (value->HasVirtualEvidence()) value->GetVirtualEvidence(likelihoods);
+    out.push_back(likelihoods.size());
+    for (double l : likelihoods) out.push_back(Bits(l));
+    // The values of the wanted nodes only: an update with targets puts the
+    // others back as they were before it.
+    if (hasTargets && !node->IsTarget()) continue;
+    out.push_back(value->IsValid() ? 1 : 0);
+    const VRK_matrix* belief = value->GetMatrix();
+    const int size = belief != nullptr ? belief->GetSize() : 0;
+    out.push_back(static_cast<uint64_t>(size));
+    for (int k = 0; k < size; k++) out.push_back(Bits(belief->GetItems()[k]));
+  }
+}
+
+bool VRK_exactAnswerMemo::Answers(VRK_network& network, int code) {
+  if (inputs_.empty()) return false;
+  const bool hasTargets = network.GetNumberOfTargets() > 0;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    const VRK_node* node = network.GetNode(h);
+    if ((!hasTargets || node->IsTarget()) && !node->GetValue()->IsValid()) return false;
+  }
+  Describe(network, code, scratch_);
+  return scratch_ == inputs_;
+}
+
+void VRK_exactAnswerMemo::Remember(VRK_network& network, int code) { Describe(network, code, inputs_); }
+
+bool VRK_exactAnswerMemo::HoldsTinyEntries(VRK_network& network) {
+  const int64_t computed = VRK_computedTableCount(&network);
+  if (!tinyKnown_ || tinyStamp_ != network.GetModelStamp() || tinyComputed_ != computed) {
+    tinyTables_ = VRK_tablesHoldTinyEntries(&network);
+    tinyStamp_ = network.GetModelStamp();
+    tinyComputed_ = computed;
+    tinyKnown_ = true;
+  }
+  return tinyTables_ || VRK_likelihoodsHoldTinyEntries(&network);
+}

@@ -1,0 +1,46 @@
+// VRK_exactAnswerMemo: what the last exact belief update of a network
+// answered, so that asking again with nothing changed answers at once
+// instead of repeating the whole propagation.
+//
+// The memo holds every input an exact update reads, and the values it left:
+// the algorithm code, the model stamp (structure, definitions, outcomes,
+// settings and overrides; see VRK_network::GetModelStamp), the relevance
+// switch and options, the user properties (the clique-weight limits among
+// them), the targets, every node's evidence of every kind (findings,
+// implied outcomes, continuous numbers, likelihoods, interventions), and
+// every wanted node's value (validity and entries). An update answers from the
+// memo only when all of these are as they were and every wanted value is
+// valid; any other update, and any failed one, forgets it.
+#ifndef TARSK_NETWORK_EXACT_ANSWER_MEMO_H
+#define TARSK_NETWORK_EXACT_ANSWER_MEMO_H
+
+#include <cstdint>
+#include <vector>
+
+class VRK_network;
+
+class VRK_exactAnswerMemo {
+ public:
+  // Whether the last update recorded under `code` answers the network as it
+  // stands.
+  bool Answers(VRK_network& network, int code);
+  void Remember(VRK_network& network, int code);
+  void Forget() { inputs_.clear(); }
+
+  // Whether the tables or likelihoods hold entries small enough for
+  // products to underflow (VRK_tablesHoldTinyEntries): the tables are read
+  // once per model stamp and count of tables computed from parameters.
+  bool HoldsTinyEntries(VRK_network& network);
+
+ private:
+  static void Describe(VRK_network& network, int code, std::vector<uint64_t>& out);
+
+  std::vector<uint64_t> inputs_;
+  std::vector<uint64_t> scratch_;
+  bool tinyKnown_ = false;
+  bool tinyTables_ = false;
+  unsigned long long tinyStamp_ = 0;
+  int64_t tinyComputed_ = 0;
+};
+
+#endif
