@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +36,7 @@
 #include "support/random_influence_diagram.h"
 #include "support/refusal_checks.h"
 #include "support/seed_count.h"
+#include "support/solved_diagram_checks.h"
 
 namespace cooper_differential_test {
 
@@ -48,9 +48,6 @@ using tarsk_test::ValueOf;
 const double kTolerance = 1e-9;
 
 using tarsk_test::Assignment;
-using tarsk_test::ExpectedUtility;
-using tarsk_test::ForEach;
-using tarsk_test::Induction;
 using tarsk_test::Mass;
 using tarsk_test::Row;
 using tarsk_test::Sum;
@@ -60,86 +57,14 @@ using Diagram = tarsk_test::RandomDiagram;
 using tarsk_test::RandomTable;
 using tarsk_test::Rows;
 
-std::string Where(const Assignment& a) {
-  std::string s = " at";
-  for (int x : a) s += " " + std::to_string(x);
-  return s;
-}
-
-// One cell against its enumerated value: equal where defined; the undefined
-// marker where no configuration it stands for is possible.
-void ExpectCell(double cell, bool defined, double value, bool anyDefined, const std::string& what) {
-  if (defined) {
-    EXPECT_NEAR(cell, value, kTolerance) << what;
-  } else if (!anyDefined) {
-    EXPECT_EQ(cell, VRK_UNDEFINED_VALUE) << what;
-  }
-}
-
 // Every value of a solved diagram against the enumeration. With targets on
 // the network, the values of the chance and utility nodes that are not
 // targets may stay invalid; those that are valid are held to the same rule.
 void CheckSolved(Diagram& g, const std::string& context) {
   const Model& m = g.model;
   Assignment evidence = g.EvidenceAssignment();
-  std::vector<int> order = g.DecisionOrder();
-  // The scenario nodes, in decision order: every node some value is
-  // indexed by, and the decisions that got a policy.
-  std::vector<int> scenario;
-  for (int x : order) {
-    bool used = m.nodes[static_cast<size_t>(x)].type == 17 && g.IsValid(x);
-    for (size_t i = 0; i < m.nodes.size() && !used; i++) {
-      std::vector<int> indexing = g.IndexingOf(static_cast<int>(i));
-      used = std::find(indexing.begin(), indexing.end(), x) != indexing.end();
-    }
-    if (used) scenario.push_back(x);
-  }
-
-  // Decisions: the backward induction over every node observed before them.
-  for (size_t k = 0; k < order.size(); k++) {
-    int d = order[k];
-    if (m.nodes[static_cast<size_t>(d)].type != 17) continue;
-    std::vector<int> before(order.begin(), order.begin() + static_cast<long>(k));
-    bool valid = g.IsValid(d);
-    std::vector<int> indexing = valid ? g.IndexingOf(d) : std::vector<int>();
-    for (int p : indexing)
-      EXPECT_NE(std::find(before.begin(), before.end(), p), before.end()) << context << " decision " << d;
-    // Per policy cell: whether some configuration it stands for is possible.
-    std::map<std::vector<int>, bool> cellDefined;
-    ForEach(m, before, evidence, [&](const Assignment& a) {
-      std::vector<double> values;
-      std::vector<bool> defined;
-      for (int c = 0; c < m.nodes[static_cast<size_t>(d)].outcomes; c++) {
-        Assignment fixed = a;
-        fixed[static_cast<size_t>(d)] = c;
-        double v = 0;
-        defined.push_back(Induction(m, order, k + 1, fixed, v));
-        values.push_back(v);
-        std::vector<int> key;
-        for (int p : indexing) key.push_back(a[static_cast<size_t>(p)]);
-        key.push_back(c);
-        cellDefined[key] = cellDefined[key] || defined.back();
-      }
-      for (size_t c = 0; c < values.size(); c++) {
-        if (valid) {
-          if (defined[c]) {
-            EXPECT_NEAR(g.Cell(d, a, static_cast<int>(c)), values[c], kTolerance)
-                << context << " policy of " << d << Where(a) << " choice " << c;
-          }
-        } else if (defined[c] && defined[0]) {
-          // No policy: the choice must not matter.
-          EXPECT_NEAR(values[c], values[0], kTolerance) << context << " decision " << d << " without policy" << Where(a);
-        }
-      }
-    });
-    if (valid)
-      for (const auto& cell : cellDefined)
-        if (!cell.second) {
-          Assignment a(m.nodes.size(), 0);
-          for (size_t i = 0; i < indexing.size(); i++) a[static_cast<size_t>(indexing[i])] = cell.first[i];
-          EXPECT_EQ(g.Cell(d, a, cell.first.back()), VRK_UNDEFINED_VALUE) << context << " impossible policy cell of " << d;
-        }
-  }
+  std::vector<int> scenario = tarsk_test::ScenarioNodes(g);
+  tarsk_test::ExpectPoliciesByInduction(g, kTolerance, context);
 
   // Beliefs and expected utilities given the scenario each is computed in.
   for (size_t i = 0; i < m.nodes.size(); i++) {
@@ -161,34 +86,24 @@ void CheckSolved(Diagram& g, const std::string& context) {
     std::vector<int> given = scenario;
     auto self = std::find(given.begin(), given.end(), h);
     if (self != given.end()) given.erase(self, given.end());
-    std::vector<int> indexing = g.IndexingOf(h);
-    for (int p : indexing) EXPECT_NE(std::find(given.begin(), given.end(), p), given.end()) << what;
-    std::map<std::vector<int>, bool> cellDefined;
-    ForEach(m, given, evidence, [&](const Assignment& a) {
-      std::vector<int> key;
-      for (int p : indexing) key.push_back(a[static_cast<size_t>(p)]);
-      if (n.type == 8) {
-        double eu = 0;
-        bool defined = ExpectedUtility(m, a, eu, h);
-        ExpectCell(g.Cell(h, a, 0), defined, eu, true, what + " utility" + Where(a));
-        cellDefined[key] = cellDefined[key] || defined;
-        return;
-      }
-      double z = Mass(m, a);
-      cellDefined[key] = cellDefined[key] || z > 0;
-      if (z == 0) return;
-      for (int j = 0; j < n.outcomes; j++) {
-        Assignment b = a;
-        b[i] = j;
-        EXPECT_NEAR(g.Cell(h, a, j), Mass(m, b) / z, kTolerance) << what << Where(a) << " outcome " << j;
-      }
-    });
-    for (const auto& cell : cellDefined)
-      if (!cell.second) {
-        Assignment a(m.nodes.size(), 0);
-        for (size_t k = 0; k < indexing.size(); k++) a[static_cast<size_t>(indexing[k])] = cell.first[k];
-        EXPECT_EQ(g.Cell(h, a, 0), VRK_UNDEFINED_VALUE) << what << " impossible cell";
-      }
+    auto cell = [&](const Assignment& a, int j) { return g.Cell(h, a, j); };
+    if (n.type == 8) {
+      tarsk_test::ExpectCellsGivenScenario(
+          m, evidence, g.IndexingOf(h), given, 1, cell,
+          [&](const Assignment& a, double z, int) {
+            return Sum(m, a, [&](const std::vector<int>& full) { return Utility(m, h, full); }) / z;
+          },
+          kTolerance, what + " utility");
+    } else {
+      tarsk_test::ExpectCellsGivenScenario(
+          m, evidence, g.IndexingOf(h), given, n.outcomes, cell,
+          [&](const Assignment& a, double z, int j) {
+            Assignment b = a;
+            b[i] = j;
+            return Mass(m, b) / z;
+          },
+          kTolerance, what);
+    }
   }
 }
 

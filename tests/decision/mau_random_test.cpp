@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,14 +31,13 @@
 #include "support/network_builder.h"
 #include "support/random_influence_diagram.h"
 #include "support/seed_count.h"
+#include "support/solved_diagram_checks.h"
 
 namespace mau_random_test {
 
 namespace {
 
 using tarsk_test::Assignment;
-using tarsk_test::ForEach;
-using tarsk_test::Induction;
 using tarsk_test::Mass;
 using tarsk_test::Sum;
 using Model = tarsk_test::InfluenceModel;
@@ -273,31 +272,15 @@ void CheckCells(MauDiagram& x, int handle, const std::vector<int>& indexing, con
   const Model& m = x.g.model;
   const VRK_matrix* table = x.g.net.GetNode(handle)->GetValue()->GetMatrix();
   ASSERT_EQ(table->GetNumberOfDimensions(), static_cast<int>(indexing.size()) + 1) << what;
-  for (int p : indexing)
-    ASSERT_NE(std::find(scenario.begin(), scenario.end(), p), scenario.end()) << what << " indexed by " << p;
-  std::map<std::vector<int>, bool> defined;
-  Assignment evidence = x.g.EvidenceAssignment();
-  ForEach(m, scenario, evidence, [&](const Assignment& a) {
-    VRK_intArray at;
-    std::vector<int> key;
-    for (int p : indexing) {
-      at.Add(a[static_cast<size_t>(p)]);
-      key.push_back(a[static_cast<size_t>(p)]);
-    }
-    at.Add(0);
-    double z = Mass(m, a);
-    defined[key] = defined[key] || z > 0;
-    if (z == 0) return;
-    double expected = Sum(m, a, f) / z;
-    EXPECT_NEAR(table->GetItemAt(at), expected, kTolerance) << what;
-  });
-  for (const auto& cell : defined) {
-    if (cell.second) continue;
-    VRK_intArray at;
-    for (int c : cell.first) at.Add(c);
-    at.Add(0);
-    EXPECT_EQ(table->GetItemAt(at), VRK_UNDEFINED_VALUE) << what << " impossible cell";
-  }
+  tarsk_test::ExpectCellsGivenScenario(
+      m, x.g.EvidenceAssignment(), indexing, scenario, 1,
+      [&](const Assignment& a, int j) {
+        VRK_intArray at;
+        for (int p : indexing) at.Add(a[static_cast<size_t>(p)]);
+        at.Add(j);
+        return table->GetItemAt(at);
+      },
+      [&](const Assignment& a, double z, int) { return Sum(m, a, f) / z; }, kTolerance, what);
 }
 
 // Cooper's solve: policies against the induction, MAU values and the
@@ -314,18 +297,7 @@ bool CheckCooper(MauDiagram& x, const std::string& context) {
   EXPECT_EQ(status, 0) << context << ": " << g.net.GetLogger()->GetLastErrorMessage();
   if (status != 0) return false;
   Assignment evidence = g.EvidenceAssignment();
-  std::vector<int> order = g.DecisionOrder();
-  // The scenario nodes: the nodes some value is indexed by and the
-  // decisions with a policy, in decision order.
-  std::vector<int> scenario;
-  for (int s : order) {
-    bool used = m.nodes[static_cast<size_t>(s)].type == 17 && g.IsValid(s);
-    for (size_t i = 0; i < m.nodes.size() && !used; i++) {
-      std::vector<int> indexing = g.IndexingOf(static_cast<int>(i));
-      used = std::find(indexing.begin(), indexing.end(), s) != indexing.end();
-    }
-    if (used) scenario.push_back(s);
-  }
+  std::vector<int> scenario = tarsk_test::ScenarioNodes(g);
   // Every decision the utility depends on has a policy: a decision parent
   // of a MAU node among them.
   for (const Mau& mau : x.maus)
@@ -333,45 +305,7 @@ bool CheckCooper(MauDiagram& x, const std::string& context) {
       if (evidence[static_cast<size_t>(d)] < 0) {
         EXPECT_TRUE(g.IsValid(d)) << context << " decision parent " << d << " of a MAU node";
       }
-  for (size_t k = 0; k < order.size(); k++) {
-    int d = order[k];
-    if (m.nodes[static_cast<size_t>(d)].type != 17) continue;
-    std::vector<int> indexing = g.IsValid(d) ? g.IndexingOf(d) : std::vector<int>();
-    std::vector<int> before(order.begin(), order.begin() + static_cast<long>(k));
-    std::map<std::vector<int>, bool> cellDefined;
-    ForEach(m, before, evidence, [&](const Assignment& a) {
-      std::vector<double> values;
-      std::vector<bool> defined;
-      for (int c = 0; c < m.nodes[static_cast<size_t>(d)].outcomes; c++) {
-        Assignment fixed = a;
-        fixed[static_cast<size_t>(d)] = c;
-        double v = 0;
-        defined.push_back(Induction(m, order, k + 1, fixed, v));
-        values.push_back(v);
-        std::vector<int> key;
-        for (int p : indexing) key.push_back(a[static_cast<size_t>(p)]);
-        key.push_back(c);
-        cellDefined[key] = cellDefined[key] || defined.back();
-      }
-      for (size_t c = 0; c < values.size(); c++) {
-        if (g.IsValid(d)) {
-          if (defined[c]) {
-            EXPECT_NEAR(g.Cell(d, a, static_cast<int>(c)), values[c], kTolerance)
-                << context << " policy of " << d << " choice " << c;
-          }
-        } else if (defined[c] && defined[0]) {
-          EXPECT_NEAR(values[c], values[0], kTolerance) << context << " decision " << d << " without policy";
-        }
-      }
-    });
-    if (g.IsValid(d))
-      for (const auto& cell : cellDefined)
-        if (!cell.second) {
-          Assignment a(m.nodes.size(), 0);
-          for (size_t i = 0; i < indexing.size(); i++) a[static_cast<size_t>(indexing[i])] = cell.first[i];
-          EXPECT_EQ(g.Cell(d, a, cell.first.back()), VRK_UNDEFINED_VALUE) << context << " impossible policy of " << d;
-        }
-  }
+  tarsk_test::ExpectPoliciesByInduction(g, kTolerance, context);
   for (size_t j = 0; j < x.maus.size(); j++) {
     const VRK_nodeVal* value = g.net.GetNode(x.maus[j].handle)->GetValue();
     std::string what = context + " M" + std::to_string(j);

@@ -1,5 +1,7 @@
 #include "support/learning_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +12,15 @@
 #include "support/network_builder.h"
 
 namespace tarsk_test {
+
+void BuildAnchoredOrderTwoPlate(VRK_network& net, int& a, int& x) {
+  a = AddCpt(net, "A", 2);
+  x = AddCpt(net, "X", 2, {a});
+  ASSERT_EQ(net.SetTemporalType(x, 3), 0);
+  ASSERT_EQ(net.SetTemporalType(a, 1), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  ASSERT_EQ(net.AddTemporalArc(x, x, 2), 0);
+}
 
 TwoNodeRecords::TwoNodeRecords(const std::vector<std::pair<int, int>>& rows, bool reversed) {
   a = AddCpt(net, "A", 2);

@@ -1,7 +1,8 @@
 // Learning problems for tests: A -> B, both binary CPT nodes with uniform
 // tables, and complete records given as (a, b) pairs, matched to the nodes;
-// records given by node handle, as a data set matched to the nodes; and a
-// check that a network's tables hold distributions.
+// records given by node handle, as a data set matched to the nodes; a
+// dynamic network whose anchor feeds a plate node of order 2; and a check
+// that a network's tables hold distributions.
 #ifndef TARSK_TESTS_SUPPORT_LEARNING_FIXTURES_H
 #define TARSK_TESTS_SUPPORT_LEARNING_FIXTURES_H
 
@@ -33,6 +34,13 @@ struct HandleRecords {
   VRK_dataset data;
   std::vector<VRK_dataMatch> matches;
 };
+
+// A (anchor) -> X (plate) over three slices, X with a self-arc of order 2
+// only; both binary CPT nodes with uniform tables. The unrolling gives
+// slice 1 X's own table without the anchor's arc, so the rows that slice
+// counts in are not those of the record's anchor. Fails the calling test
+// (fatally) if the engine refuses a step.
+void BuildAnchoredOrderTwoPlate(VRK_network& net, int& a, int& x);
 
 // Empty when every row of every node's table (temporal ones too) holds a
 // distribution: finite entries in [0, 1] summing to 1 within 1e-9; else

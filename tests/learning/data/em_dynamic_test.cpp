@@ -18,6 +18,7 @@
 #include "learning/data/em_work.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 #include "support/progress_recorder.h"
 
@@ -189,12 +190,8 @@ TEST(EmDynamic, AnchorParentsCountInTheFirstSliceOnly) {
   // so slice 1 counts in the row A = 0 whatever A is; slice 2 learns the
   // order-2 table over (X lag 2, X).
   VRK_network net;
-  int a = AddCpt(net, "A", 2);
-  int x = AddCpt(net, "X", 2, {a});
-  ASSERT_EQ(net.SetTemporalType(x, 3), 0);
-  ASSERT_EQ(net.SetTemporalType(a, 1), 0);
-  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
-  ASSERT_EQ(net.AddTemporalArc(x, x, 2), 0);
+  int a = -1, x = -1;
+  ASSERT_NO_FATAL_FAILURE(tarsk_test::BuildAnchoredOrderTwoPlate(net, a, x));
   const std::vector<std::vector<int>> rows{{0, 0, 1, 1}, {1, 1, 1, 0}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 0, 0}};
   VRK_dataset data;
   for (const char* id : {"A", "X", "X_1", "X_2"}) data.AddIntVariable(id);

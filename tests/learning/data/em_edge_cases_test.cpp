@@ -24,6 +24,7 @@
 #include "network/node.h"
 #include "support/data_rows.h"
 #include "support/equation_helpers.h"
+#include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 
 namespace em_edge_cases_test {
@@ -220,12 +221,8 @@ TEST(EmEdgeCases, SliceCopiesWithoutTheirAnchorCountInTheRowsTheyUse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ess) + (c.autoSlices ? " auto slices" : ""));
     VRK_network net;
-    int a = AddCpt(net, "A", 2);
-    int x = AddCpt(net, "X", 2, {a});
-    ASSERT_EQ(net.SetTemporalType(x, 3), 0);
-    ASSERT_EQ(net.SetTemporalType(a, 1), 0);
-    ASSERT_EQ(net.SetNumberOfSlices(3), 0);
-    ASSERT_EQ(net.AddTemporalArc(x, x, 2), 0);
+    int a = -1, x = -1;
+    ASSERT_NO_FATAL_FAILURE(tarsk_test::BuildAnchoredOrderTwoPlate(net, a, x));
     VRK_dataset data = DataOfRows({"A", "X_0", "X_1", "X_2"}, rows);
     std::vector<VRK_dataMatch> matches{{a, 0, 0}, {x, 0, 1}, {x, 1, 2}, {x, 2, 3}};
     VRK_em em;
