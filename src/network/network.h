@@ -677,7 +677,8 @@ class VRK_network {
   // the joint distribution of the other nodes stays; -11 when no acyclic
   // plan exists, -99 when the progress callback cancels; -2 when a child set
   // by intervention would become a parent of another child (the last child
-  // of the plan may be set so).
+  // of the plan may be set so). A refusal, also one of the updates that
+  // compute the new tables, leaves every value as the caller could read it.
   int MarginalizeNode(int handle, VRK_progress* progress);
   // Turns the arc parent -> child between two CPT nodes around, both nodes
   // taking the union of their parents; -2 (also when either end is set by
