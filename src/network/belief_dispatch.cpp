@@ -128,18 +128,18 @@ int VRK_network::RunBNAlgorithm() {
   if (code < 0 || code >= kBNAlgorithmCount) return -2;
   if (overrides_[code] != nullptr) return overrides_[code]->UpdateBeliefs(*this);
   switch (code) {
-    case 0: return UpdateBeliefsClustering();
-    case 1: return UpdateBeliefsLogicSampling();
-    case 2: return UpdateBeliefsPolyTree();
-    case 3:
-    case 5: return UpdateBeliefsLikelihoodWeighting();
-    case 4: return UpdateBeliefsSelfImportance();
-    case 6: return UpdateBeliefsBackwardSampling();
-    case 7: return UpdateBeliefsAdaptiveImportance();
-    case 8: return UpdateBeliefsEpis();
-    case 9: return UpdateBeliefsLoopyPropagation();
-    case 10: return UpdateBeliefsCliqueEngine();
-    case 11: return UpdateBeliefsRelevanceDecomposition();
+    case VRK_bnAlgorithm::kClustering: return UpdateBeliefsClustering();
+    case VRK_bnAlgorithm::kLogicSampling: return UpdateBeliefsLogicSampling();
+    case VRK_bnAlgorithm::kPolytree: return UpdateBeliefsPolyTree();
+    case VRK_bnAlgorithm::kLikelihoodWeighting:
+    case VRK_bnAlgorithm::kLikelihoodWeighting2: return UpdateBeliefsLikelihoodWeighting();
+    case VRK_bnAlgorithm::kSelfImportance: return UpdateBeliefsSelfImportance();
+    case VRK_bnAlgorithm::kBackwardSampling: return UpdateBeliefsBackwardSampling();
+    case VRK_bnAlgorithm::kAdaptiveImportance: return UpdateBeliefsAdaptiveImportance();
+    case VRK_bnAlgorithm::kEpis: return UpdateBeliefsEpis();
+    case VRK_bnAlgorithm::kLoopyPropagation: return UpdateBeliefsLoopyPropagation();
+    case VRK_bnAlgorithm::kCliqueEngine: return UpdateBeliefsCliqueEngine();
+    case VRK_bnAlgorithm::kRelevanceDecomposition: return UpdateBeliefsRelevanceDecomposition();
     default: return UpdateBeliefsRelevanceDecomposition2();
   }
 }

@@ -34,6 +34,7 @@
 #include "foundation/logger.h"
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
+#include "network/bn_algorithm.h"
 #include "network/certain_tables.h"
 #include "network/evidence_ancestors.h"
 #include "network/implied_support.h"
@@ -127,8 +128,8 @@ class VRK_network {
   static constexpr int kOnTableChanged = 128;
   static constexpr int kOnEquationChanged = 256;
   static constexpr int kDefaultRelevanceOptions = 463;
-  // Number of Bayesian-network algorithm codes (0 to 12).
-  static constexpr int kBNAlgorithmCount = 13;
+  // Number of Bayesian-network algorithm codes (0 to 12, bn_algorithm.h).
+  static constexpr int kBNAlgorithmCount = VRK_bnAlgorithm::kCount;
 
   // Copy flags: the parts a copy leaves out.
   static constexpr int kCopyNoDocumentation = 1;
@@ -546,7 +547,7 @@ class VRK_network {
 
   // ---- Algorithm settings -----------------------------------------------
   void SetDefaultBNAlgorithm(unsigned code) {
-    if (code <= 12) bnAlgorithm_ = static_cast<int>(code);
+    if (code < static_cast<unsigned>(kBNAlgorithmCount)) bnAlgorithm_ = static_cast<int>(code);
     NoteModelChange();
   }
   int GetDefaultBNAlgorithm() const { return bnAlgorithm_; }

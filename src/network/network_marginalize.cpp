@@ -125,9 +125,9 @@ int VRK_network::CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix&
     // rare: the junction tree tells which, so that a row the exact
     // algorithms fill for a configuration of probability 0 is filled alike
     // here, and a rare one is refused as the estimate it could not make.
-    if (status == -5 && bnAlgorithm_ != 0) {
+    if (status == -5 && bnAlgorithm_ != VRK_bnAlgorithm::kClustering) {
       const int code = bnAlgorithm_;
-      bnAlgorithm_ = 0;
+      bnAlgorithm_ = VRK_bnAlgorithm::kClustering;
       const int exact = UpdateBeliefs();
       bnAlgorithm_ = code;
       if (exact == -43) {
