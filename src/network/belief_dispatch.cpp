@@ -86,7 +86,7 @@ int VRK_network::UpdateDispatch() {
   bool influenceDiagram = false, equations = false;
   for (const VRK_node* node : slots_) {
     if (node == nullptr) continue;
-    if (node->GetTemporalType() == VRK_node::kPlate) return GetDbnImpl()->UpdateBeliefs();
+    if (node->GetTemporalType() == VRK_node::kPlate) return FindDbnImpl()->UpdateBeliefs();
     int type = node->GetType();
     if (VRK_nodeDef::IsInfluenceDiagramType(type)) influenceDiagram = true;
     if (type == VRK_nodeDef::kEquation) equations = true;

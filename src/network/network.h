@@ -652,13 +652,13 @@ class VRK_network {
   void AfterNotedArcRemoval(int child);
 
   // ---- Owned parts and what they are told -------------------------------
-  // The dynamic-network part, created when there is none. Only what gives
-  // the network a temporal structure may call it: a question, or a change
-  // that is refused, leaves a network without a part without one
-  // (OnDynamicPart).
-  VRK_dbnImpl* GetDbnImpl();
-  VRK_dbnImpl* GetDynamicPart() { return GetDbnImpl(); }
-  // The dynamic-network part, null when none was created.
+  // Makes the dynamic-network part when there is none, and answers it.
+  // Only what gives the network a temporal structure makes one: a
+  // question, or a change that is refused, leaves a network without a part
+  // without one (OnDynamicPart); they read FindDbnImpl.
+  VRK_dbnImpl* MakeDbnImpl();
+  // The dynamic-network part, null when none was made. A network with a
+  // plate node has one.
   VRK_dbnImpl* FindDbnImpl() const { return dbn_; }
   int GetTemporalType(int handle) const;
   int GetNumberOfSlices() const;
