@@ -147,14 +147,15 @@ int VRK_dbnImpl::SetNodeTemporalType(int handle, int type) {
   VRK_logger* logger = owner_->GetLogger();
   const std::string id = NodeText(handle);
   int old = node->GetTemporalType();
-  if (old == kPlate && HasTemporalArcs(handle))
-    return logger->ErrorF(-2, "Node %s cannot leave the temporal plate while it has temporal arcs; delete them first",
-                          id.c_str());
+  // A type that is none is refused as such first, whatever the node's arcs.
   if (type < kContemporal || type > kPlate)
     return logger->ErrorF(-4,
                           "Cannot give node %s the temporal type %d: the types are 0 (contemporal), 1 (anchor), "
                           "2 (terminal) and 3 (plate)",
                           id.c_str(), type);
+  if (old == kPlate && HasTemporalArcs(handle))
+    return logger->ErrorF(-2, "Node %s cannot leave the temporal plate while it has temporal arcs; delete them first",
+                          id.c_str());
   const VRK_intArray& parents = node->Parents();
   const VRK_intArray& children = node->Children();
   // The first neighbour of one of the given types, -1 when none.

@@ -138,6 +138,17 @@ class VRK_dbnImpl {
     return GetTemporalEvidenceKind(handle, slice) == 3;
   }
   bool HasTemporalEvidence(int handle) const;
+  bool HasLaterSliceEvidence() const { return !evidence_.empty(); }
+  // A finding of an outcome (or of a number, for a node with intervals) of
+  // a plate node in a slice is refused as a finding of an ordinary network
+  // is, whatever the order of the findings: while relevance reasoning and
+  // evidence propagation are on, -26 (logged, naming the node and the
+  // slice) where the findings of every slice with it leave some family of
+  // the unrolled network with probability 0 under the propagation rules.
+  // It is tested on the unrolled network, which costs about an unrolling.
+  // 0 when it is no such contradiction, or the check is off.
+  int CheckSliceFinding(int handle, int slice, int outcome, const double* number);
+  bool ChecksSliceFindings() const;
   int SetTemporalEvidence(int handle, int slice, int outcome);
   int SetTemporalContEvidence(int handle, int slice, double value);
   int SetTemporalVirtualEvidence(int handle, int slice, const std::vector<double>& likelihoods);

@@ -2,11 +2,18 @@
 // node value's own evidence): one entry per (node, slice).
 #include <climits>
 
+#include <string>
+#include <vector>
+
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/id_array.h"
+#include "foundation/log_capture.h"
 #include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -51,6 +58,7 @@ bool VRK_dbnImpl::HasTemporalEvidence(int handle) const {
 
 int VRK_dbnImpl::SetTemporalEvidence(int handle, int slice, int outcome) {
   if (IsEquationNode(handle)) return -51;
+  if (int refused = CheckSliceFinding(handle, slice, outcome, nullptr)) return refused;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 1;
   e.values.assign(1, static_cast<double>(outcome));
@@ -69,6 +77,10 @@ int VRK_dbnImpl::SetTemporalContEvidence(int handle, int slice, double value) {
   // intervals, or not a number, would reach the unrolled network unchecked.
   int checked = node->GetValue()->CheckContEvidence(value);
   if (checked != 0) return checked;
+  if (!IsEquationNode(handle)) {
+    const int outcome = static_cast<const VRK_discDef*>(node->GetDefinition())->FindInterval(value);
+    if (int refused = CheckSliceFinding(handle, slice, outcome, &value)) return refused;
+  }
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 2;
   e.values.assign(1, value);
@@ -93,4 +105,85 @@ int VRK_dbnImpl::ClearTemporalEvidence(int handle, int slice) {
 
 void VRK_dbnImpl::ClearNodeTemporalEvidence(int handle) {
   evidence_.erase(evidence_.lower_bound({handle, INT_MIN}), evidence_.lower_bound({handle + 1, INT_MIN}));
+}
+
+// ---- Findings checked across the slices -----------------------------------
+
+bool VRK_dbnImpl::ChecksSliceFindings() const {
+  return owner_->IsRelevanceOn() && owner_->IsPropagationOn() &&
+         (owner_->GetRelevanceOptions() & VRK_network::kOnEvidenceSet) != 0;
+}
+
+namespace {
+
+// Whether a table of the network holds an entry of 0: the propagation rules
+// refuse nothing without one.
+bool AnyZeroEntry(const VRK_network& net) {
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_matrix* table = net.GetNode(h)->GetDefinition()->GetExpandedDefinition();
+    if (table == nullptr) continue;
+    const double* items = table->GetItems().Items();
+    for (int i = 0; i < table->GetSize(); i++)
+      if (items[i] == 0.0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const double* number) {
+  if (!ChecksSliceFindings() || IsEquationNode(handle) || !IsPlate(handle)) return 0;
+  // A scan of the tables, own and temporal, spares the unrolling where no
+  // finding can be refused (a learner setting records, say).
+  if (!AnyZeroEntry(*owner_) && !AnyZeroEntry(*defNet_)) return 0;
+  std::string reason;
+  int status = 0;
+  {
+    // The unrolled network's own words stay out of the caller's log: only
+    // a refusal is said, below, in the dynamic network's terms.
+    VRK_logger sink;
+    VRK_redirectKeeper keep(*owner_->GetLogger());
+    owner_->GetLogger()->Redirect(&sink);
+    VRK_logCapture::Muted muted;
+    VRK_network unrolled;
+    std::vector<int> map;
+    // What does not unroll is the update's to refuse.
+    if (Unroll(unrolled, map) != 0) return 0;
+    const int n = sliceCount_ > 0 ? static_cast<int>(map.size()) / sliceCount_ : 0;
+    int index = -1;
+    for (int i = 0; i < n && index < 0; i++)
+      if (map[static_cast<size_t>(i)] == handle) index = i;
+    if (index < 0 || slice < 0 || slice >= sliceCount_) return 0;
+    unrolled.GetLogger()->Redirect(&sink);
+    VRK_nodeVal* copy = unrolled.GetNode(map[static_cast<size_t>(slice) * n + index])->GetValue();
+    // The copy holds the finding it replaces, or for slice 0 the finding
+    // itself: set afresh, it is tested against everything else.
+    if (copy->EvidenceFlags() & VRK_nodeVal::kEvidence) copy->ClearEvidence();
+    status = number != nullptr ? copy->SetEvidence(*number) : copy->SetEvidence(outcome);
+    if (status != -26) return 0;
+    reason = sink.GetLastErrorMessage();
+    // The copies of later slices carry identifiers of their own: each is
+    // named as the dynamic network's node in its slice.
+    for (int s = sliceCount_ - 1; s >= 1; s--)
+      for (int i = 0; i < n; i++) {
+        const std::string id = std::string("'") + unrolled.GetNode(map[static_cast<size_t>(s) * n + i])->GetId() + "'";
+        const std::string named = "'" + std::string(owner_->GetNode(map[static_cast<size_t>(i)])->GetId()) +
+                                  "' in slice " + std::to_string(s);
+        for (size_t at = reason.find(id); at != std::string::npos; at = reason.find(id, at + named.size()))
+          reason.replace(at, id.size(), named);
+      }
+  }
+  const VRK_nodeDef* def = owner_->GetNode(handle)->GetDefinition();
+  const VRK_idArray* ids = def->GetOutcomeIds();
+  const char* outcomeId = ids != nullptr && outcome >= 0 && outcome < ids->GetSize() ? (*ids)[outcome] : nullptr;
+  std::string numberText;
+  if (number != nullptr) VRK_appendShortest(numberText, *number);
+  const std::string what = number != nullptr ? "The number " + numberText
+                                             : outcomeId != nullptr && *outcomeId != '\0'
+                                                   ? "Outcome '" + std::string(outcomeId) + "'"
+                                                   : "Outcome " + std::to_string(outcome);
+  return owner_->GetLogger()->ErrorF(-26,
+                                     "%s of %s in slice %d contradicts the evidence of the dynamic network, set in "
+                                     "this or other slices: %s",
+                                     what.c_str(), NodeText(handle).c_str(), slice, reason.c_str());
 }

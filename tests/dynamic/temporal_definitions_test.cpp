@@ -223,7 +223,9 @@ TEST(TemporalTypes, RulesOfChange) {
   EXPECT_EQ(net.SetTemporalType(z, 0), -2);
   EXPECT_EQ(net.SetTemporalType(y, 7), -4);
   ASSERT_EQ(net.AddTemporalArc(y, y, 1), 0);
-  for (int type : {0, 1, 2, 7}) EXPECT_EQ(net.SetTemporalType(y, type), -2) << type;
+  for (int type : {0, 1, 2}) EXPECT_EQ(net.SetTemporalType(y, type), -2) << type;
+  // A type that is none is refused as such first, whatever the arcs.
+  EXPECT_EQ(net.SetTemporalType(y, 7), -4);
   EXPECT_EQ(net.GetTemporalType(y), 3);
   ASSERT_EQ(net.RemoveTemporalArc(y, y, 1), 0);
   EXPECT_EQ(net.SetTemporalType(y, 0), 0);  // without temporal arcs
