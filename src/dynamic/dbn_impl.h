@@ -166,8 +166,13 @@ class VRK_dbnImpl {
   // network the caller must not use).
   int Unroll(VRK_network& target, std::vector<int>& nodeMap);
   // Updates through an unrolled copy; the owner's values change only on
-  // success.
+  // success. What the copy's update logs names the dynamic network's nodes
+  // and slices (NameSliceCopies).
   int UpdateBeliefs();
+  // The text, said by the network Unroll gave with `map`, with every slice
+  // copy of a later slice named as the node in its slice: 'X_1' becomes
+  // 'X' in slice 1, and X_1 becomes X in slice 1.
+  std::string NameSliceCopies(const VRK_network& unrolled, const std::vector<int>& map, std::string text) const;
   // The check the update runs on every table it reads, before unrolling:
   // the owner's own tables and each temporal table, named as the node's
   // table of its order ("Node 'X': row 1 of its probability table for order

@@ -161,17 +161,7 @@ int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const dou
     if (copy->EvidenceFlags() & VRK_nodeVal::kEvidence) copy->ClearEvidence();
     status = number != nullptr ? copy->SetEvidence(*number) : copy->SetEvidence(outcome);
     if (status != -26) return 0;
-    reason = sink.GetLastErrorMessage();
-    // The copies of later slices carry identifiers of their own: each is
-    // named as the dynamic network's node in its slice.
-    for (int s = sliceCount_ - 1; s >= 1; s--)
-      for (int i = 0; i < n; i++) {
-        const std::string id = std::string("'") + unrolled.GetNode(map[static_cast<size_t>(s) * n + i])->GetId() + "'";
-        const std::string named = "'" + std::string(owner_->GetNode(map[static_cast<size_t>(i)])->GetId()) +
-                                  "' in slice " + std::to_string(s);
-        for (size_t at = reason.find(id); at != std::string::npos; at = reason.find(id, at + named.size()))
-          reason.replace(at, id.size(), named);
-      }
+    reason = NameSliceCopies(unrolled, map, sink.GetLastErrorMessage());
   }
   const VRK_nodeDef* def = owner_->GetNode(handle)->GetDefinition();
   const VRK_idArray* ids = def->GetOutcomeIds();

@@ -98,13 +98,18 @@ TEST(SliceFindings, ANumberIsCheckedAsTheOutcomeItSelects) {
 }
 
 // With relevance reasoning off, findings are taken unchecked, as in an
-// ordinary network, and the update refuses what they rule out.
+// ordinary network, and the update refuses what they rule out, naming the
+// node and the slice rather than the unrolled network's copy.
 TEST(SliceFindings, WithRelevanceOffTheUpdateRefusesThem) {
   Copying t;
   t.net.SetRelevanceOn(false);
   ASSERT_EQ(t.Value()->SetTemporalEvidence(0, 0), 0);
   ASSERT_EQ(t.Value()->SetTemporalEvidence(1, 1), 0);
+  t.net.GetLogger()->Flush();
   EXPECT_EQ(t.net.UpdateBeliefs(), -43);
+  const std::string message = t.net.GetLogger()->GetLastErrorMessage();
+  EXPECT_NE(message.find("X in slice 1"), std::string::npos) << message;
+  EXPECT_EQ(message.find("X_1"), std::string::npos) << message;
 }
 
 }  // namespace
