@@ -9,6 +9,7 @@
 
 #include "definitions/node_def.h"
 #include "dynamic/equation_patchers.h"
+#include "dynamic/slice_check.h"
 #include "dynamic/temporal_equations.h"
 #include "equations/equation_def.h"
 #include "foundation/logger.h"
@@ -44,10 +45,12 @@ int VRK_dbnImpl::SetSliceCount(int count) {
   if (count <= 0) return -4;
   sliceCount_ = count;
   for (auto it = evidence_.begin(); it != evidence_.end();) {
-    if (it->first.second >= count)
+    if (it->first.second >= count) {
       it = evidence_.erase(it);
-    else
+      laterEvidenceVersion_++;
+    } else {
       ++it;
+    }
   }
   return 0;
 }

@@ -1,14 +1,16 @@
 // Evidence of plate nodes in the slices after the first (slice 0 is the
 // node value's own evidence): one entry per (node, slice).
 #include <climits>
-
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
+#include "dynamic/slice_check.h"
 #include "foundation/id_array.h"
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
@@ -59,6 +61,7 @@ bool VRK_dbnImpl::HasTemporalEvidence(int handle) const {
 int VRK_dbnImpl::SetTemporalEvidence(int handle, int slice, int outcome) {
   if (IsEquationNode(handle)) return -51;
   if (int refused = CheckSliceFinding(handle, slice, outcome, nullptr)) return refused;
+  laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 1;
   e.values.assign(1, static_cast<double>(outcome));
@@ -81,6 +84,7 @@ int VRK_dbnImpl::SetTemporalContEvidence(int handle, int slice, double value) {
     const int outcome = static_cast<const VRK_discDef*>(node->GetDefinition())->FindInterval(value);
     if (int refused = CheckSliceFinding(handle, slice, outcome, &value)) return refused;
   }
+  laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 2;
   e.values.assign(1, value);
@@ -93,6 +97,7 @@ int VRK_dbnImpl::SetTemporalVirtualEvidence(int handle, int slice, const std::ve
   if (node == nullptr) return -51;
   int checked = node->GetValue()->CheckVirtualEvidence(likelihoods.data(), static_cast<int>(likelihoods.size()));
   if (checked != 0) return checked;
+  laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 3;
   e.values = likelihoods;
@@ -100,11 +105,14 @@ int VRK_dbnImpl::SetTemporalVirtualEvidence(int handle, int slice, const std::ve
 }
 
 int VRK_dbnImpl::ClearTemporalEvidence(int handle, int slice) {
-  return evidence_.erase({handle, slice}) != 0 ? 0 : -2;
+  if (evidence_.erase({handle, slice}) == 0) return -2;
+  laterEvidenceVersion_++;
+  return 0;
 }
 
 void VRK_dbnImpl::ClearNodeTemporalEvidence(int handle) {
   evidence_.erase(evidence_.lower_bound({handle, INT_MIN}), evidence_.lower_bound({handle + 1, INT_MIN}));
+  laterEvidenceVersion_++;
 }
 
 // ---- Findings checked across the slices -----------------------------------
@@ -132,12 +140,12 @@ bool AnyZeroEntry(const VRK_network& net) {
 }  // namespace
 
 int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const double* number) {
-  if (!ChecksSliceFindings() || IsEquationNode(handle) || !IsPlate(handle)) return 0;
+  if (!ChecksSliceFindings() || IsEquationNode(handle) || !IsPlate(handle) || slice < 0 || slice >= sliceCount_)
+    return 0;
   // A scan of the tables, own and temporal, spares the unrolling where no
   // finding can be refused (a learner setting records, say).
   if (!AnyZeroEntry(*owner_) && !AnyZeroEntry(*defNet_)) return 0;
   std::string reason;
-  int status = 0;
   {
     // The unrolled network's own words stay out of the caller's log: only
     // a refusal is said, below, in the dynamic network's terms.
@@ -145,23 +153,41 @@ int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const dou
     VRK_redirectKeeper keep(*owner_->GetLogger());
     owner_->GetLogger()->Redirect(&sink);
     VRK_logCapture::Muted muted;
-    VRK_network unrolled;
-    std::vector<int> map;
-    // What does not unroll is the update's to refuse.
-    if (Unroll(unrolled, map) != 0) return 0;
-    const int n = sliceCount_ > 0 ? static_cast<int>(map.size()) / sliceCount_ : 0;
+    if (sliceCheck_ == nullptr || !sliceCheck_->Fits(*owner_, laterEvidenceVersion_, handle, slice, sliceCount_)) {
+      sliceCheck_.reset();
+      std::unique_ptr<VRK_network> unrolled(new VRK_network());
+      std::vector<int> map;
+      // What does not unroll is the update's to refuse.
+      if (Unroll(*unrolled, map) != 0) return 0;
+      unrolled->GetLogger()->Redirect(nullptr);
+      sliceCheck_.reset(
+          new VRK_sliceCheck(std::move(unrolled), std::move(map), *owner_, laterEvidenceVersion_, sliceCount_));
+    }
+    VRK_network& unrolled = sliceCheck_->Unrolled();
+    const std::vector<int>& map = sliceCheck_->Map();
+    const int n = static_cast<int>(map.size()) / sliceCount_;
     int index = -1;
     for (int i = 0; i < n && index < 0; i++)
       if (map[static_cast<size_t>(i)] == handle) index = i;
-    if (index < 0 || slice < 0 || slice >= sliceCount_) return 0;
-    unrolled.GetLogger()->Redirect(&sink);
+    if (index < 0) return 0;
     VRK_nodeVal* copy = unrolled.GetNode(map[static_cast<size_t>(slice) * n + index])->GetValue();
-    // The copy holds the finding it replaces, or for slice 0 the finding
-    // itself: set afresh, it is tested against everything else.
+    // The copy holds the finding this one replaces, or for slice 0 perhaps
+    // the finding itself: set afresh, it is tested against everything else.
     if (copy->EvidenceFlags() & VRK_nodeVal::kEvidence) copy->ClearEvidence();
-    status = number != nullptr ? copy->SetEvidence(*number) : copy->SetEvidence(outcome);
-    if (status != -26) return 0;
-    reason = NameSliceCopies(unrolled, map, sink.GetLastErrorMessage());
+    unrolled.GetLogger()->Flush();
+    const int status = number != nullptr ? copy->SetEvidence(*number) : copy->SetEvidence(outcome);
+    if (status == 0) {
+      // A later slice's finding is stored next, one change of the list.
+      sliceCheck_->Accepted(*owner_, slice, slice > 0 ? laterEvidenceVersion_ + 1 : laterEvidenceVersion_);
+      return 0;
+    }
+    // The copy lost the finding it held: it is made afresh next time.
+    if (status != -26) {
+      sliceCheck_.reset();
+      return 0;
+    }
+    reason = NameSliceCopies(unrolled, map, unrolled.GetLogger()->GetLastErrorMessage());
+    sliceCheck_.reset();
   }
   const VRK_nodeDef* def = owner_->GetNode(handle)->GetDefinition();
   const VRK_idArray* ids = def->GetOutcomeIds();

@@ -75,6 +75,37 @@ TEST(SliceFindings, AContradictionAcrossSlicesIsRefusedWhateverTheOrder) {
   }
 }
 
+// The unrolled network the findings are tested on is kept between
+// findings: each clearing, change of a table and finding of another node
+// is what the next test sees.
+TEST(SliceFindings, EachChangeOfEvidenceOrTablesCountsForTheNextFinding) {
+  Copying t;
+  const int y = AddCpt(t.net, "Y", 2, {}, {0.5, 0.5});
+  ASSERT_EQ(t.net.SetTemporalType(y, VRK_node::kPlate), 0);
+  VRK_nodeVal* yv = t.net.GetNode(y)->GetValue();
+  ASSERT_EQ(yv->SetTemporalEvidence(1, 1), 0);  // unrelated to X
+  ASSERT_EQ(t.Value()->SetTemporalEvidence(2, 0), 0);
+  ASSERT_EQ(t.Value()->SetTemporalEvidence(0, 0), 0);
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(1, 1), -26);
+  ASSERT_EQ(t.Value()->ClearEvidence(), 0);
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(1, 1), -26);  // X in slice 2 still says 0
+  ASSERT_EQ(t.Value()->ClearTemporalEvidence(2), 0);
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(1, 1), 0);
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(2, 0), -26);
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(2, 1), 0);
+  // Replacing a finding is tested without the one it replaces.
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(2, 1), 0);
+  // The temporal table turned over: each slice is the other outcome.
+  ASSERT_EQ(t.net.GetNode(t.x)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{0, 1, 1, 0}), 0);
+  ASSERT_EQ(t.Value()->ClearTemporalEvidence(2), 0);
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(2, 1), -26);
+  EXPECT_EQ(t.Value()->SetTemporalEvidence(2, 0), 0);
+  EXPECT_EQ(t.Value()->SetEvidence(1), -26);
+  EXPECT_EQ(t.Value()->SetEvidence(0), 0);
+  EXPECT_EQ(yv->GetTemporalEvidence(1), 1);
+  EXPECT_EQ(t.net.UpdateBeliefs(), 0) << t.net.GetLogger()->GetLastErrorMessage();
+}
+
 // Through setEvidence, the finding of slice 0, as through the temporal
 // setter.
 TEST(SliceFindings, TheOrdinaryFindingOfAPlateNodeIsSliceZeros) {
