@@ -6,16 +6,13 @@
 #include "decision/cooper_solver.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "network/bn_algorithm.h"
 #include "network/network.h"
 #include "network/node.h"
 
 namespace vrk_decision {
 
 namespace {
-
-// The code of polytree propagation and of the junction tree.
-const int kPolytree = 2;
-const int kJunctionTree = 0;
 
 bool Propagates(VRK_network& network, const VRK_network& known, int handle) {
   const VRK_node* node = network.GetNode(handle);
@@ -60,8 +57,10 @@ bool DiagramHasLoop(VRK_network& network, const VRK_network& known) {
 }  // namespace
 
 void KeepTheDiagramsLoopsOnly(VRK_network& copy, VRK_network& network, const VRK_network& known) {
-  if (copy.GetDefaultBNAlgorithm() != kPolytree || copy.IsSinglyConnected() || DiagramHasLoop(network, known)) return;
-  copy.SetDefaultBNAlgorithm(kJunctionTree);
+  if (copy.GetDefaultBNAlgorithm() != VRK_bnAlgorithm::kPolytree || copy.IsSinglyConnected() ||
+      DiagramHasLoop(network, known))
+    return;
+  copy.SetDefaultBNAlgorithm(VRK_bnAlgorithm::kClustering);
 }
 
 }  // namespace vrk_decision

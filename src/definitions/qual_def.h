@@ -23,6 +23,9 @@ class VRK_qualDef : public VRK_lazyDef {
   const VRK_matrix* GetDefinitionMatrix() const override { return nullptr; }
   VRK_matrix* GetDefinitionMatrixForChange() override { return nullptr; }
   bool IsOutcomeSetFixed() const override { return true; }
+  // The outcomes are True and False by name, which the native XML writes
+  // whatever the list holds: blank identifiers are refused.
+  bool NeedsOutcomeIds() const override { return true; }
   int ResetOutcomesInTable() override { return 0; }
   int CalculateCpt() override;
 

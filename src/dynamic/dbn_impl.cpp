@@ -9,6 +9,7 @@
 
 #include "definitions/node_def.h"
 #include "dynamic/equation_patchers.h"
+#include "dynamic/slice_check.h"
 #include "dynamic/temporal_equations.h"
 #include "equations/equation_def.h"
 #include "foundation/logger.h"
@@ -44,10 +45,12 @@ int VRK_dbnImpl::SetSliceCount(int count) {
   if (count <= 0) return -4;
   sliceCount_ = count;
   for (auto it = evidence_.begin(); it != evidence_.end();) {
-    if (it->first.second >= count)
+    if (it->first.second >= count) {
       it = evidence_.erase(it);
-    else
+      laterEvidenceVersion_++;
+    } else {
       ++it;
+    }
   }
   return 0;
 }
@@ -147,14 +150,15 @@ int VRK_dbnImpl::SetNodeTemporalType(int handle, int type) {
   VRK_logger* logger = owner_->GetLogger();
   const std::string id = NodeText(handle);
   int old = node->GetTemporalType();
-  if (old == kPlate && HasTemporalArcs(handle))
-    return logger->ErrorF(-2, "Node %s cannot leave the temporal plate while it has temporal arcs; delete them first",
-                          id.c_str());
+  // A type that is none is refused as such first, whatever the node's arcs.
   if (type < kContemporal || type > kPlate)
     return logger->ErrorF(-4,
                           "Cannot give node %s the temporal type %d: the types are 0 (contemporal), 1 (anchor), "
                           "2 (terminal) and 3 (plate)",
                           id.c_str(), type);
+  if (old == kPlate && HasTemporalArcs(handle))
+    return logger->ErrorF(-2, "Node %s cannot leave the temporal plate while it has temporal arcs; delete them first",
+                          id.c_str());
   const VRK_intArray& parents = node->Parents();
   const VRK_intArray& children = node->Children();
   // The first neighbour of one of the given types, -1 when none.

@@ -34,6 +34,7 @@ class VRK_intArray;
 class VRK_doubleArray;
 class VRK_randGen;
 class VRK_temporalEquations;
+class VRK_sliceCheck;
 
 // Evidence of one plate node in one slice after the first.
 struct VRK_temporalEvidence {
@@ -138,12 +139,28 @@ class VRK_dbnImpl {
     return GetTemporalEvidenceKind(handle, slice) == 3;
   }
   bool HasTemporalEvidence(int handle) const;
+  bool HasLaterSliceEvidence() const { return !evidence_.empty(); }
+  // A finding of an outcome (or of a number, for a node with intervals) of
+  // a plate node in a slice is refused as a finding of an ordinary network
+  // is, whatever the order of the findings: while relevance reasoning and
+  // evidence propagation are on, -26 (logged, naming the node and the
+  // slice) where the findings of every slice with it leave some family of
+  // the unrolled network with probability 0 under the propagation rules.
+  // It is tested on an unrolled network kept between findings
+  // (slice_check.h); without an entry of 0 in any table nothing can be
+  // refused and nothing is tested. 0 when it is no such contradiction, or
+  // the check is off.
+  int CheckSliceFinding(int handle, int slice, int outcome, const double* number);
+  bool ChecksSliceFindings() const;
   int SetTemporalEvidence(int handle, int slice, int outcome);
   int SetTemporalContEvidence(int handle, int slice, double value);
   int SetTemporalVirtualEvidence(int handle, int slice, const std::vector<double>& likelihoods);
   int ClearTemporalEvidence(int handle, int slice);
   void ClearNodeTemporalEvidence(int handle);
-  void ClearAllTemporalEvidence() { evidence_.clear(); }
+  void ClearAllTemporalEvidence() {
+    evidence_.clear();
+    laterEvidenceVersion_++;
+  }
   const std::map<std::pair<int, int>, VRK_temporalEvidence>& GetAllTemporalEvidence() const {
     return evidence_;
   }
@@ -155,8 +172,13 @@ class VRK_dbnImpl {
   // network the caller must not use).
   int Unroll(VRK_network& target, std::vector<int>& nodeMap);
   // Updates through an unrolled copy; the owner's values change only on
-  // success.
+  // success. What the copy's update logs names the dynamic network's nodes
+  // and slices (NameSliceCopies).
   int UpdateBeliefs();
+  // The text, said by the network Unroll gave with `map`, with every slice
+  // copy of a later slice named as the node in its slice: 'X_1' becomes
+  // 'X' in slice 1, and X_1 becomes X in slice 1.
+  std::string NameSliceCopies(const VRK_network& unrolled, const std::vector<int>& map, std::string text) const;
   // The check the update runs on every table it reads, before unrolling:
   // the owner's own tables and each temporal table, named as the node's
   // table of its order ("Node 'X': row 1 of its probability table for order
@@ -209,12 +231,18 @@ class VRK_dbnImpl {
   std::map<std::pair<int, int>, int> definitions_;
   std::map<int, std::unique_ptr<VRK_temporalEquations>> equations_;
   std::map<std::pair<int, int>, VRK_temporalEvidence> evidence_;
+  // Grows with every change of evidence_: the slice check's copy holds the
+  // evidence of the version it was told.
+  unsigned long long laterEvidenceVersion_ = 0;
   int sliceCount_ = 10;
   mutable int maxOrder_ = -1;  // -1: to be computed again
   int plateRect_[4] = {320, 170, 600, 300};
   int plateLeftWidth_ = 120;
   int plateRightWidth_ = 120;
   std::unique_ptr<VRK_nodeEquation> scratchEquation_;
+  // The unrolled network findings are tested on, kept between findings
+  // (slice_check.h); never copied.
+  std::unique_ptr<VRK_sliceCheck> sliceCheck_;
 };
 
 #endif

@@ -1,12 +1,21 @@
 // Evidence of plate nodes in the slices after the first (slice 0 is the
 // node value's own evidence): one entry per (node, slice).
 #include <climits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
+#include "dynamic/slice_check.h"
+#include "foundation/id_array.h"
+#include "foundation/log_capture.h"
 #include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -51,6 +60,8 @@ bool VRK_dbnImpl::HasTemporalEvidence(int handle) const {
 
 int VRK_dbnImpl::SetTemporalEvidence(int handle, int slice, int outcome) {
   if (IsEquationNode(handle)) return -51;
+  if (int refused = CheckSliceFinding(handle, slice, outcome, nullptr)) return refused;
+  laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 1;
   e.values.assign(1, static_cast<double>(outcome));
@@ -69,6 +80,11 @@ int VRK_dbnImpl::SetTemporalContEvidence(int handle, int slice, double value) {
   // intervals, or not a number, would reach the unrolled network unchecked.
   int checked = node->GetValue()->CheckContEvidence(value);
   if (checked != 0) return checked;
+  if (!IsEquationNode(handle)) {
+    const int outcome = static_cast<const VRK_discDef*>(node->GetDefinition())->FindInterval(value);
+    if (int refused = CheckSliceFinding(handle, slice, outcome, &value)) return refused;
+  }
+  laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 2;
   e.values.assign(1, value);
@@ -81,6 +97,7 @@ int VRK_dbnImpl::SetTemporalVirtualEvidence(int handle, int slice, const std::ve
   if (node == nullptr) return -51;
   int checked = node->GetValue()->CheckVirtualEvidence(likelihoods.data(), static_cast<int>(likelihoods.size()));
   if (checked != 0) return checked;
+  laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 3;
   e.values = likelihoods;
@@ -88,9 +105,101 @@ int VRK_dbnImpl::SetTemporalVirtualEvidence(int handle, int slice, const std::ve
 }
 
 int VRK_dbnImpl::ClearTemporalEvidence(int handle, int slice) {
-  return evidence_.erase({handle, slice}) != 0 ? 0 : -2;
+  if (evidence_.erase({handle, slice}) == 0) return -2;
+  laterEvidenceVersion_++;
+  return 0;
 }
 
 void VRK_dbnImpl::ClearNodeTemporalEvidence(int handle) {
   evidence_.erase(evidence_.lower_bound({handle, INT_MIN}), evidence_.lower_bound({handle + 1, INT_MIN}));
+  laterEvidenceVersion_++;
+}
+
+// ---- Findings checked across the slices -----------------------------------
+
+bool VRK_dbnImpl::ChecksSliceFindings() const {
+  return owner_->IsRelevanceOn() && owner_->IsPropagationOn() &&
+         (owner_->GetRelevanceOptions() & VRK_network::kOnEvidenceSet) != 0;
+}
+
+namespace {
+
+// Whether a table of the network holds an entry of 0: the propagation rules
+// refuse nothing without one.
+bool AnyZeroEntry(const VRK_network& net) {
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_matrix* table = net.GetNode(h)->GetDefinition()->GetExpandedDefinition();
+    if (table == nullptr) continue;
+    const double* items = table->GetItems().Items();
+    for (int i = 0; i < table->GetSize(); i++)
+      if (items[i] == 0.0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const double* number) {
+  if (!ChecksSliceFindings() || IsEquationNode(handle) || !IsPlate(handle) || slice < 0 || slice >= sliceCount_)
+    return 0;
+  // A scan of the tables, own and temporal, spares the unrolling where no
+  // finding can be refused (a learner setting records, say).
+  if (!AnyZeroEntry(*owner_) && !AnyZeroEntry(*defNet_)) return 0;
+  std::string reason;
+  {
+    // The unrolled network's own words stay out of the caller's log: only
+    // a refusal is said, below, in the dynamic network's terms.
+    VRK_logger sink;
+    VRK_redirectKeeper keep(*owner_->GetLogger());
+    owner_->GetLogger()->Redirect(&sink);
+    VRK_logCapture::Muted muted;
+    if (sliceCheck_ == nullptr || !sliceCheck_->Fits(*owner_, laterEvidenceVersion_, handle, slice, sliceCount_)) {
+      sliceCheck_.reset();
+      std::unique_ptr<VRK_network> unrolled(new VRK_network());
+      std::vector<int> map;
+      // What does not unroll is the update's to refuse.
+      if (Unroll(*unrolled, map) != 0) return 0;
+      unrolled->GetLogger()->Redirect(nullptr);
+      sliceCheck_.reset(
+          new VRK_sliceCheck(std::move(unrolled), std::move(map), *owner_, laterEvidenceVersion_, sliceCount_));
+    }
+    VRK_network& unrolled = sliceCheck_->Unrolled();
+    const std::vector<int>& map = sliceCheck_->Map();
+    const int n = static_cast<int>(map.size()) / sliceCount_;
+    int index = -1;
+    for (int i = 0; i < n && index < 0; i++)
+      if (map[static_cast<size_t>(i)] == handle) index = i;
+    if (index < 0) return 0;
+    VRK_nodeVal* copy = unrolled.GetNode(map[static_cast<size_t>(slice) * n + index])->GetValue();
+    // The copy holds the finding this one replaces, or for slice 0 perhaps
+    // the finding itself: set afresh, it is tested against everything else.
+    if (copy->EvidenceFlags() & VRK_nodeVal::kEvidence) copy->ClearEvidence();
+    unrolled.GetLogger()->Flush();
+    const int status = number != nullptr ? copy->SetEvidence(*number) : copy->SetEvidence(outcome);
+    if (status == 0) {
+      // A later slice's finding is stored next, one change of the list.
+      sliceCheck_->Accepted(*owner_, slice, slice > 0 ? laterEvidenceVersion_ + 1 : laterEvidenceVersion_);
+      return 0;
+    }
+    // The copy lost the finding it held: it is made afresh next time.
+    if (status != -26) {
+      sliceCheck_.reset();
+      return 0;
+    }
+    reason = NameSliceCopies(unrolled, map, unrolled.GetLogger()->GetLastErrorMessage());
+    sliceCheck_.reset();
+  }
+  const VRK_nodeDef* def = owner_->GetNode(handle)->GetDefinition();
+  const VRK_idArray* ids = def->GetOutcomeIds();
+  const char* outcomeId = ids != nullptr && outcome >= 0 && outcome < ids->GetSize() ? (*ids)[outcome] : nullptr;
+  std::string numberText;
+  if (number != nullptr) VRK_appendShortest(numberText, *number);
+  const std::string what = number != nullptr ? "The number " + numberText
+                                             : outcomeId != nullptr && *outcomeId != '\0'
+                                                   ? "Outcome '" + std::string(outcomeId) + "'"
+                                                   : "Outcome " + std::to_string(outcome);
+  return owner_->GetLogger()->ErrorF(-26,
+                                     "%s of %s in slice %d contradicts the evidence of the dynamic network, set in "
+                                     "this or other slices: %s",
+                                     what.c_str(), NodeText(handle).c_str(), slice, reason.c_str());
 }

@@ -641,7 +641,19 @@ int VRK_dbnImpl::UpdateBeliefs() {
   if (status != 0) return status;
   status = CheckDiscretizedUpdate(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
-  status = unrolled.UpdateBeliefs();
+  {
+    // The copy's words name its slice copies: they reach the caller with
+    // the dynamic network's nodes and slices.
+    VRK_logger said;
+    {
+      VRK_redirectKeeper keep(*unrolled.GetLogger());
+      unrolled.GetLogger()->Redirect(&said);
+      VRK_logCapture::Muted muted;
+      status = unrolled.UpdateBeliefs();
+    }
+    for (int k = 0; k < said.GetNumberOfErrors(); k++)
+      owner_->GetLogger()->Log(said.GetError(k), NameSliceCopies(unrolled, map, said.GetErrorMessage(k)).c_str());
+  }
   if (status != 0) return status;
   status = CheckIndexedValues(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;

@@ -166,7 +166,7 @@ int VRK_equation::CheckExternalFunctions(const VRK_extFunctionContainer* functio
     if (!VRK_expression::CheckExtFunctions(functions, side, true, &errorPosition, &errorText)) return -2;
   }
   if (GetNetwork()->GetTemporalType(GetHandle()) == 3)
-    return GetNetwork()->GetDbnImpl()->CheckTemporalExtFunctions(this, functions, &errorPosition, &errorText);
+    return GetNetwork()->FindDbnImpl()->CheckTemporalExtFunctions(this, functions, &errorPosition, &errorText);
   return 0;
 }
 
@@ -176,7 +176,7 @@ int VRK_equation::SetExternalFunctions(const VRK_extFunctionContainer* functions
   DropEvaluator();
   DropDiscretizedCpt();
   if (GetNetwork()->GetTemporalType(GetHandle()) == 3)
-    GetNetwork()->GetDbnImpl()->PatchTemporalExtFunctions(this, functions);
+    GetNetwork()->FindDbnImpl()->PatchTemporalExtFunctions(this, functions);
   return 0;
 }
 
@@ -276,7 +276,7 @@ int VRK_equation::GetEquationList(VRK_equationList& out) {
   if (GetNetwork()->GetTemporalType(GetHandle()) != 3) return -51;
   out.clear();
   out.emplace_back(&equation_, 0);
-  VRK_dbnImpl* dbn = GetNetwork()->GetDbnImpl();
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
   if (dbn->HasTemporalEquations(this)) dbn->GetTemporalEquations(this, out);
   return 0;
 }

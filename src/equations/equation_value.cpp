@@ -383,6 +383,15 @@ int VRK_equationEvaluation::TemporalMeanStdDev(Out& means, Out& stdDevs) const {
     int rows = discretized_.GetSizeOfDimension(0);
     std::vector<double> m(static_cast<size_t>(rows)), s(static_cast<size_t>(rows));
     GetDiscretizedMeanStdDev(m.data(), s.data());
+    // A slice observed by a number has that number for its mean, as the
+    // node's own value and each slice copy of the unrolled network read
+    // it: its row only shows the interval the number lies in.
+    for (int r = 0; r < rows; r++) {
+      double x;
+      if (GetTemporalEvidence(r, x) != 0) continue;
+      m[static_cast<size_t>(r)] = x;
+      s[static_cast<size_t>(r)] = 0.0;
+    }
     means.SetSize(rows);
     stdDevs.SetSize(rows);
     for (int r = 0; r < rows; r++) {

@@ -13,6 +13,7 @@
 #include "foundation/matrix.h"
 #include "foundation/progress.h"
 #include "network/algorithm_settings.h"
+#include "network/bn_algorithm.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -149,6 +150,37 @@ int VRK_annealedMapSearch::TryObserve(VRK_network& network, int index, int handl
   return status;
 }
 
+int VRK_annealedMapSearch::PlaceFirstPossible(VRK_network& network, int index, int handle,
+                                              const std::vector<int>& states, int fallback, int& placed) const {
+  placed = -1;
+  for (int state : states) {
+    bool ruledOut = false;
+    if (int status = TryObserve(network, index, handle, state, ruledOut)) return status;
+    if (!ruledOut) {
+      placed = state;
+      return 0;
+    }
+  }
+  return fallback >= 0 ? Observe(network, handle, fallback) : 0;
+}
+
+std::vector<int> VRK_annealedMapSearch::StatesByBelief(const std::vector<double>& beliefs, double above) {
+  std::vector<int> order;
+  std::vector<char> taken(beliefs.size(), 0);
+  for (;;) {
+    double most = -1;
+    for (size_t x = 0; x < beliefs.size(); x++)
+      if (taken[x] == 0 && beliefs[x] > above) most = std::max(most, beliefs[x]);
+    if (most < 0) return order;
+    for (size_t x = 0; x < beliefs.size(); x++)
+      if (taken[x] == 0 && beliefs[x] > above && beliefs[x] >= most * (1 - kRounding)) {
+        taken[x] = 1;
+        order.push_back(static_cast<int>(x));
+        break;
+      }
+  }
+}
+
 int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNodes,
                                VRK_intArray& mapStates, const VRK_intArray& evidenceNodes,
                                const VRK_intArray& evidenceStates, double& score,
@@ -168,7 +200,7 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   // Loopy propagation, the one update that is neither exact nor built from
   // samples that agree with the evidence, can give a belief above 0 to a
   // state the rest of the configuration rules out.
-  checkMoves_ = network.GetDefaultBNAlgorithm() == kLoopyPropagation;
+  checkMoves_ = network.GetDefaultBNAlgorithm() == VRK_bnAlgorithm::kLoopyPropagation;
   // Each evidence change below is followed by an update of the search's own
   // choosing; automatic updates would only repeat work.
   network.SetAutoUpdate(false);
@@ -210,11 +242,13 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
       entropy[static_cast<size_t>(i)] = Entropy(beliefs);
     }
   }
+  // Entropies equal but for the update's rounding are equal (StatesByBelief).
+  std::vector<long long> rank(static_cast<size_t>(count));
+  for (size_t i = 0; i < rank.size(); i++) rank[i] = std::llround(entropy[i] / (kRounding * 100));
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&entropy](int a, int b) {
-    return entropy[static_cast<size_t>(a)] < entropy[static_cast<size_t>(b)];
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&rank](int a, int b) { return rank[static_cast<size_t>(a)] < rank[static_cast<size_t>(b)]; });
   VRK_intArray config;
   config.SetSize(count);
   config.Fill(0);
@@ -222,28 +256,17 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     if (int status = Posterior(network, mapNodes[i], beliefs)) return status;
     // The most probable state the nodes fixed before leave possible: an
     // approximate update can give one they rule out a belief above 0.
-    std::vector<char> refused(beliefs.size(), 0);
-    for (;;) {
-      int state = -1;
-      for (size_t x = 0; x < beliefs.size(); x++)
-        if (refused[x] == 0 && (state < 0 || beliefs[x] > beliefs[static_cast<size_t>(state)]))
-          state = static_cast<int>(x);
-      // Every state refused: the states fixed before were possible as far
-      // as the copy could tell, yet leave this node none.
-      if (state < 0) {
-        int status = Observe(network, mapNodes[i], 0);
-        return status != 0 ? status : network.GetLogger()->ErrorF(-26,
-            "The annealed MAP search found no possible outcome of node %s", IdOf(network, mapNodes[i]));
-      }
-      bool ruledOut = false;
-      if (int status = TryObserve(network, i, mapNodes[i], state, ruledOut)) return status;
-      if (!ruledOut) {
-        config[i] = state;
-        best_ *= beliefs[static_cast<size_t>(state)];
-        break;
-      }
-      refused[static_cast<size_t>(state)] = 1;
-    }
+    int state = -1;
+    if (int status = PlaceFirstPossible(network, i, mapNodes[i], StatesByBelief(beliefs), -1, state)) return status;
+    // Every state ruled out: the states fixed before were possible as far
+    // as the copy could tell, yet leave this node none.
+    if (state < 0)
+      return network.GetLogger()->ErrorF(kRuledOut,
+                                         "The annealed MAP search found no possible outcome of node %s: the evidence "
+                                         "and the outcomes of the nodes set before it rule out each of its outcomes",
+                                         IdOf(network, mapNodes[i]));
+    config[i] = state;
+    best_ *= beliefs[static_cast<size_t>(state)];
   }
   bestConfig_ = config;
   passed_ = best_;
@@ -263,7 +286,9 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
         if (int status = Posterior(network, handle, beliefs)) return status;
         int n = static_cast<int>(beliefs.size());
         int s = config[i];
-        bool placed = false;
+        // The state proposed and accepted, if any; the node takes its state
+        // again otherwise.
+        std::vector<int> proposed;
         // A node with one state has no other to propose.
         if (n > 1) {
           double u = rand_.Uniform01();
@@ -287,15 +312,13 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
           // answer, and as evidence it would make every later update fail.
           // One the copy refuses has probability 0 too, whatever belief an
           // approximate update gave it.
-          if (accept && g > 0) {
-            bool ruledOut = false;
-            if (int status = TryObserve(network, i, handle, k, ruledOut)) return status;
-            if (!ruledOut) {
-              config[i] = k;
-              P *= g;
-              placed = true;
-            }
-          }
+          if (accept && g > 0) proposed.push_back(k);
+        }
+        int k = -1;
+        if (int status = PlaceFirstPossible(network, i, handle, proposed, s, k)) return status;
+        if (k >= 0) {
+          P *= beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
+          config[i] = k;
         }
         P = std::min(P, 1.0);
         if (P / best_ > 1.00001) {
@@ -304,14 +327,14 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
           improved = true;
         }
         // The schedule counts only gains above that threshold, but the
-        // answer is never worse than a configuration the search passed.
-        if (P > passed_) {
+        // answer is never worse than a configuration the search passed;
+        // one only as probable but for the rounding of the products is not
+        // better (StatesByBelief).
+        if (P > passed_ * (1 + kRounding)) {
           passed_ = P;
           passedConfig_ = config;
         }
         history_.push_back(P);
-        if (!placed)
-          if (int status = Observe(network, handle, config[i])) return status;
       }
     }
     if (improved) {
@@ -377,29 +400,21 @@ int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNo
       int handle = mapNodes[i];
       if (int status = Release(network, i, handle)) return status;
       if (int status = Posterior(network, handle, beliefs)) return status;
-      int s = config[i];
-      int k = static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
+      const int s = config[i];
+      const double current = beliefs[static_cast<size_t>(s)];
       // A sampler can give the current state no probability (a state it
       // drew too rarely): the gain of a move is then not known, and the move
-      // is not made.
-      // A state the copy refuses has probability 0, whatever its belief:
-      // the next best is tried.
-      bool placed = false;
-      while (beliefs[static_cast<size_t>(s)] > 0 &&
-             beliefs[static_cast<size_t>(k)] > beliefs[static_cast<size_t>(s)] * (1 + kClimbGain)) {
-        bool ruledOut = false;
-        if (int status = TryObserve(network, i, handle, k, ruledOut)) return status;
-        if (!ruledOut) {
-          P *= beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
-          config[i] = k;
-          moved = placed = true;
-          break;
-        }
-        beliefs[static_cast<size_t>(k)] = 0;
-        k = static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
+      // is not made. A state the copy refuses has probability 0, whatever
+      // its belief: the next best is tried.
+      std::vector<int> better;
+      if (current > 0) better = StatesByBelief(beliefs, current * (1 + kClimbGain));
+      int k = -1;
+      if (int status = PlaceFirstPossible(network, i, handle, better, s, k)) return status;
+      if (k >= 0) {
+        P *= beliefs[static_cast<size_t>(k)] / current;
+        config[i] = k;
+        moved = true;
       }
-      if (!placed)
-        if (int status = Observe(network, handle, config[i])) return status;
     }
     if (!moved) break;
   }

@@ -73,6 +73,19 @@ class VRK_annealedMapSearch {
   // the evidence as impossible. An approximate update can give such a
   // state a belief above 0. Any other refusal is the search's, logged.
   int TryObserve(VRK_network& network, int index, int handle, int state, bool& ruledOut) const;
+  // Sets MAP node `index` to the first of `states` that is not ruled out
+  // (TryObserve); `placed` is that state, or -1 when each is ruled out, and
+  // the node then takes `fallback` again (-1: it stays free). The status of
+  // a refusal that is no answer.
+  int PlaceFirstPossible(VRK_network& network, int index, int handle, const std::vector<int>& states, int fallback,
+                         int& placed) const;
+  // The node's states by falling belief; beliefs within rounding of each
+  // other (kRounding) count as equal and keep state order, so that the
+  // rounding of the update, which follows the shape of the network and so
+  // the order its nodes were created in, does not choose among them.
+  // `above`: only states whose belief is above it.
+  static std::vector<int> StatesByBelief(const std::vector<double>& beliefs, double above = -1);
+  static constexpr double kRounding = 1e-12;
   // The code of a finding refused because the other evidence rules it out
   // (a contradiction of what it implies, or an outcome its table gives
   // probability 0 under the parents' evidence); and of an update that
@@ -80,7 +93,6 @@ class VRK_annealedMapSearch {
   static constexpr int kRuledOut = -26;
   static constexpr int kSamplerRefusal = -5;
   static constexpr int kEvidenceImpossible = -43;
-  static constexpr int kLoopyPropagation = 9;
   bool checkMoves_ = false;
   // Takes away the finding the search set on MAP node `index` and gives the
   // node its likelihoods again.

@@ -23,7 +23,7 @@ namespace {
 // table, and what defines it instead.
 std::string NoTableMessage(const VRK_node* node, const char* action) {
   const VRK_nodeDef* def = node->GetDefinition();
-  std::string text = std::string("Cannot ") + action + " node definition '" + def->GetTypeName() + "' of node '" +
+  std::string text = std::string("Cannot ") + action + " the definition of the " + def->GetKindText() + " node '" +
                      NodeIdText(node) + "' as an array of doubles: " + def->GetKindPhrase() +
                      " has no table of numbers";
   if (def->GetType() == VRK_nodeDef::kEquation) text += " (its equation defines it: setNodeEquation)";

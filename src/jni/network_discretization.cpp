@@ -38,15 +38,22 @@ void RaiseNoNumbers(const char* op, int status, const VRK_network* net, int hand
 }
 
 // Why bounds were refused as the intervals of a node: too few, out of order
-// (or three equal in a row), or blank identifiers where they must stay.
-std::string BoundsReason(const VRK_discDef* def, int status, const VRK_doubleArray& bounds) {
+// (or three equal in a row), blank identifiers where they must stay, or a
+// count of outcomes a fixed outcome set cannot take.
+std::string BoundsReason(const VRK_discDef* def, int status, const VRK_doubleArray& bounds, bool clearIds) {
   std::string node = "node '" + IdOf(def) + "'";
   int n = bounds.GetSize();
   if (status == -2)
     return "The intervals of " + node + " need at least 3 bounds (two outcomes), not " + std::to_string(n);
-  if (status == -51)
+  if (status == -51 && clearIds && def->NeedsOutcomeIds())
     return "Cannot blank the outcome identifiers of " + node + ": a " + def->GetKindText() +
            " node keeps its outcome identifiers (set the intervals with the flag false)";
+  if (status == -51 && def->IsOutcomeSetFixed()) {
+    const int outcomes = def->GetNumberOfOutcomes();
+    return "The intervals of " + node + " need " + std::to_string(outcomes + 1) + " bounds, not " +
+           std::to_string(n) + ": a " + def->GetKindText() + " node's " + std::to_string(outcomes) +
+           " outcomes are fixed, and " + std::to_string(n) + " bounds would make " + std::to_string(n - 1);
+  }
   for (int k = 0; k + 1 < n; k++) {
     if (!(bounds[k] <= bounds[k + 1]))
       return "The bounds of the intervals of " + node + " must ascend: bound " + std::to_string(k + 1) + " (" +
@@ -150,7 +157,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setIntervals__I_3DZ(JNIEnv* env, jobje
     VRK_doubleArray items;
     CopyJavaDoubles(env, bounds, items);
     int status = definition->SetIntervals(items, flag != JNI_FALSE);
-    RaiseIfFailed("SetIntervals", status, BoundsReason(definition, status, items));
+    RaiseIfFailed("SetIntervals", status, BoundsReason(definition, status, items, flag != JNI_FALSE));
   });
 }
 

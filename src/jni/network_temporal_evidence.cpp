@@ -39,7 +39,10 @@ VRK_nodeVal* SliceValue(JNIEnv* env, jobject self, jint node, jint slice) {
 // message of a node without such a table.
 const VRK_matrix* TemporalTable(VRK_network* net, int node, int order, const char* action) {
   VRK_node* n = CheckNodeHandle(net, node);
-  if (net->GetTemporalType(node) != 3) throw std::invalid_argument("Only plate nodes have temporal definitions");
+  if (net->GetTemporalType(node) != 3)
+    throw std::invalid_argument("Node '" + NodeIdText(n) + "' is " +
+                                VRK_dbnImpl::TemporalTypeWithArticle(net->GetTemporalType(node)) +
+                                " node: only plate nodes have temporal definitions");
   const VRK_nodeDef* def = n->GetDefinition();
   const VRK_matrix* table = nullptr;
   if (order == 0)
@@ -47,8 +50,8 @@ const VRK_matrix* TemporalTable(VRK_network* net, int node, int order, const cha
   else
     table = def->GetTemporalDefinition(order);
   if (table != nullptr) return table;
-  std::string text = std::string("Cannot ") + action + " the temporal definition of type '" + def->GetTypeName() +
-                     "' of node '" + NodeIdText(n) + "' as an array of doubles for order " + std::to_string(order);
+  std::string text = std::string("Cannot ") + action + " the temporal definition of the " + def->GetKindText() +
+                     " node '" + NodeIdText(n) + "' as an array of doubles for order " + std::to_string(order);
   VRK_intArray parents;
   if (order > 0 && net->GetTemporalParents(node, order, parents) == 0 &&
       parents.GetSize() == 0)
@@ -326,6 +329,13 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalDefinition__II_3D(JNIEn
     VRK_network* net = GetNetworkPeer(env, self);
     const VRK_matrix* table = TemporalTable(net, node, order, "set");
     VRK_node* n = net->GetNode(node);
+    // The table of order 0 is the node's own definition, which
+    // setNodeDefinition sets; reading it here is allowed.
+    if (order < 1)
+      ThrowEngineError("SetTemporalDefinition", -2,
+                       "Cannot set the temporal definition of order " + std::to_string(order) + " of node '" +
+                           NodeIdText(n) + "': temporal orders are 1 or more, and the table of order 0 is the "
+                           "node's own definition (setNodeDefinition)");
     CheckDefinitionArraySize(env, n, table->GetSize(), values);
     std::vector<double> items = JavaDoubleArrayToVector(env, values);
     VRK_nodeDef* def = n->GetDefinition();

@@ -87,7 +87,7 @@ int VRK_network::UpdateDispatch() {
   bool influenceDiagram = false, equations = false;
   for (const VRK_node* node : slots_) {
     if (node == nullptr) continue;
-    if (node->GetTemporalType() == VRK_node::kPlate) return GetDbnImpl()->UpdateBeliefs();
+    if (node->GetTemporalType() == VRK_node::kPlate) return FindDbnImpl()->UpdateBeliefs();
     int type = node->GetType();
     if (VRK_nodeDef::IsInfluenceDiagramType(type)) influenceDiagram = true;
     if (type == VRK_nodeDef::kEquation) equations = true;
@@ -133,24 +133,25 @@ int VRK_network::RunBNAlgorithm() {
     exactMemo_.Forget();
     return overrides_[code]->UpdateBeliefs(*this);
   }
-  const bool exact = code == 0 || code == 2 || code >= 10;
+  const bool exact = code == VRK_bnAlgorithm::kClustering || code == VRK_bnAlgorithm::kPolytree ||
+                     code >= VRK_bnAlgorithm::kCliqueEngine;
   if (exact && exactMemo_.Answers(*this, code)) return 0;
   exactMemo_.Forget();
   const bool tiny = exact && exactMemo_.HoldsTinyEntries(*this);
   auto run = [this, code, tiny] {
     switch (code) {
-      case 0: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsClustering(); });
-      case 1: return UpdateBeliefsLogicSampling();
-      case 2: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsPolyTree(); });
-      case 3:
-      case 5: return UpdateBeliefsLikelihoodWeighting();
-      case 4: return UpdateBeliefsSelfImportance();
-      case 6: return UpdateBeliefsBackwardSampling();
-      case 7: return UpdateBeliefsAdaptiveImportance();
-      case 8: return UpdateBeliefsEpis();
-      case 9: return UpdateBeliefsLoopyPropagation();
-      case 10: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsCliqueEngine(); });
-      case 11:
+      case VRK_bnAlgorithm::kClustering: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsClustering(); });
+      case VRK_bnAlgorithm::kLogicSampling: return UpdateBeliefsLogicSampling();
+      case VRK_bnAlgorithm::kPolytree: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsPolyTree(); });
+      case VRK_bnAlgorithm::kLikelihoodWeighting:
+      case VRK_bnAlgorithm::kLikelihoodWeighting2: return UpdateBeliefsLikelihoodWeighting();
+      case VRK_bnAlgorithm::kSelfImportance: return UpdateBeliefsSelfImportance();
+      case VRK_bnAlgorithm::kBackwardSampling: return UpdateBeliefsBackwardSampling();
+      case VRK_bnAlgorithm::kAdaptiveImportance: return UpdateBeliefsAdaptiveImportance();
+      case VRK_bnAlgorithm::kEpis: return UpdateBeliefsEpis();
+      case VRK_bnAlgorithm::kLoopyPropagation: return UpdateBeliefsLoopyPropagation();
+      case VRK_bnAlgorithm::kCliqueEngine: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsCliqueEngine(); });
+      case VRK_bnAlgorithm::kRelevanceDecomposition:
         return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition(); });
       default:
         return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition2(); });

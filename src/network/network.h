@@ -34,6 +34,7 @@
 #include "foundation/logger.h"
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
+#include "network/bn_algorithm.h"
 #include "network/certain_tables.h"
 #include "network/evidence_ancestors.h"
 #include "network/implied_support.h"
@@ -128,8 +129,8 @@ class VRK_network {
   static constexpr int kOnTableChanged = 128;
   static constexpr int kOnEquationChanged = 256;
   static constexpr int kDefaultRelevanceOptions = 463;
-  // Number of Bayesian-network algorithm codes (0 to 12).
-  static constexpr int kBNAlgorithmCount = 13;
+  // Number of Bayesian-network algorithm codes (0 to 12, bn_algorithm.h).
+  static constexpr int kBNAlgorithmCount = VRK_bnAlgorithm::kCount;
 
   // Copy flags: the parts a copy leaves out.
   static constexpr int kCopyNoDocumentation = 1;
@@ -547,7 +548,7 @@ class VRK_network {
 
   // ---- Algorithm settings -----------------------------------------------
   void SetDefaultBNAlgorithm(unsigned code) {
-    if (code <= 12) bnAlgorithm_ = static_cast<int>(code);
+    if (code < static_cast<unsigned>(kBNAlgorithmCount)) bnAlgorithm_ = static_cast<int>(code);
     NoteModelChange();
   }
   int GetDefaultBNAlgorithm() const { return bnAlgorithm_; }
@@ -652,13 +653,13 @@ class VRK_network {
   void AfterNotedArcRemoval(int child);
 
   // ---- Owned parts and what they are told -------------------------------
-  // The dynamic-network part, created when there is none. Only what gives
-  // the network a temporal structure may call it: a question, or a change
-  // that is refused, leaves a network without a part without one
-  // (OnDynamicPart).
-  VRK_dbnImpl* GetDbnImpl();
-  VRK_dbnImpl* GetDynamicPart() { return GetDbnImpl(); }
-  // The dynamic-network part, null when none was created.
+  // Makes the dynamic-network part when there is none, and answers it.
+  // Only what gives the network a temporal structure makes one: a
+  // question, or a change that is refused, leaves a network without a part
+  // without one (OnDynamicPart); they read FindDbnImpl.
+  VRK_dbnImpl* MakeDbnImpl();
+  // The dynamic-network part, null when none was made. A network with a
+  // plate node has one.
   VRK_dbnImpl* FindDbnImpl() const { return dbn_; }
   int GetTemporalType(int handle) const;
   int GetNumberOfSlices() const;
@@ -678,7 +679,8 @@ class VRK_network {
   // the joint distribution of the other nodes stays; -11 when no acyclic
   // plan exists, -99 when the progress callback cancels; -2 when a child set
   // by intervention would become a parent of another child (the last child
-  // of the plan may be set so).
+  // of the plan may be set so). A refusal, also one of the updates that
+  // compute the new tables, leaves every value as the caller could read it.
   int MarginalizeNode(int handle, VRK_progress* progress);
   // Turns the arc parent -> child between two CPT nodes around, both nodes
   // taking the union of their parents; -2 (also when either end is set by

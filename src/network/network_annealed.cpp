@@ -3,6 +3,7 @@
 // The copy keeps the network's evidence of every kind: the answers are
 // given all of it, likelihoods and interventions included.
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <numeric>
 #include <stdexcept>
@@ -40,12 +41,16 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
     if (!HasOutcome(*this, mapNodes[i], 0))
       return logger_->ErrorF(-2, "AnnealedMAP: %d is not a node with outcomes", mapNodes[i]);
   // The search sweeps its nodes in the order of its list, each step drawing
-  // from the seeded generator: it takes them in handle order, so that the
-  // same nodes listed in any order search alike and give one answer for a
-  // seed (the explanation's among them), handed back in the caller's order.
+  // from the seeded generator: it takes them in the order of their
+  // identifiers, so that the same nodes listed in any order, in networks
+  // whose nodes were created in any order, search alike and give one answer
+  // for a seed (the explanation's among them), handed back in the caller's
+  // order. Handles would follow the order of creation.
   std::vector<int> place(static_cast<size_t>(mapNodes.GetSize()));
   std::iota(place.begin(), place.end(), 0);
-  std::stable_sort(place.begin(), place.end(), [&mapNodes](int a, int b) { return mapNodes[a] < mapNodes[b]; });
+  std::stable_sort(place.begin(), place.end(), [this, &mapNodes](int a, int b) {
+    return std::strcmp(GetNode(mapNodes[a])->GetId(), GetNode(mapNodes[b])->GetId()) < 0;
+  });
   VRK_intArray nodes, states, evidenceNodes, evidenceStates;
   for (int i : place) nodes.Add(mapNodes[i]);
   for (const auto& e : evidence) {

@@ -26,7 +26,7 @@ void VRK_network::ConstructBody() {
   slots_.reserve(64);
   liveNodes_ = 0;
   targetCount_ = 0;
-  bnAlgorithm_ = 0;
+  bnAlgorithm_ = VRK_bnAlgorithm::kClustering;
   idAlgorithm_ = 0;
   randSeed_ = 0;
   sampleCount_ = 10000;

@@ -64,7 +64,7 @@ int VRK_network::SetNumberOfSlices(int count) {
   // refused call leaves the network as it was.
   if (count <= 0) return -4;
   bool severalBefore = GetNumberOfSlices() > 1;
-  int status = GetDbnImpl()->SetSliceCount(count);
+  int status = MakeDbnImpl()->SetSliceCount(count);
   if (status != 0) return status;
   VRK_updateScope scope(this, true);
   // A plate node's value holds a block per slice, evidence or not.
@@ -298,7 +298,7 @@ int VRK_network::UniformizeParameters(const VRK_intArray* handles) {
       // Definitions without parameters answer -51 and stay as they are.
       node->GetDefinition()->MakeUniform();
       if (node->GetTemporalType() == VRK_node::kPlate)
-        GetDbnImpl()->MakeUniformTemporalDefinitions(nodes[i]);
+        FindDbnImpl()->MakeUniformTemporalDefinitions(nodes[i]);
     }
   }
   AfterBulkTableChange();
@@ -316,7 +316,7 @@ int VRK_network::RandomizeParameters(VRK_randGen* generator, const VRK_intArray*
       VRK_node* node = slots_[nodes[i]];
       node->GetDefinition()->Randomize(random);
       if (node->GetTemporalType() == VRK_node::kPlate)
-        GetDbnImpl()->RandomizeTemporalDefinitions(nodes[i], random);
+        FindDbnImpl()->RandomizeTemporalDefinitions(nodes[i], random);
     }
   }
   AfterBulkTableChange();
@@ -351,7 +351,7 @@ int VRK_network::IsTemporalArcRelevant(int parent, int child, int order, bool& r
     GetUnrolledParents(child, c, unrolled);
     for (size_t j = 0; j < unrolled.size(); j++) {
       if (unrolled[j].first != parent || unrolled[j].second != order) continue;
-      VRK_nodeDef* temporal = GetDbnImpl()->GetTemporalDefinition(child, c);
+      VRK_nodeDef* temporal = FindDbnImpl()->GetTemporalDefinition(child, c);
       if (temporal != nullptr &&
           temporal->IsParentRelevant(static_cast<int>(j), relevant, tolerance) == 0 && relevant)
         return 0;

@@ -2,7 +2,7 @@
 // VRK_nodeLists first and refuse plans that close a cycle; both compute every
 // new table by inference on the unchanged network (one belief update per
 // configuration of the new parents) and only then edit the network, so that
-// a failure while computing leaves it as it was.
+// a failure while computing leaves it as it was, its values included.
 #include <climits>
 #include <cstdint>
 #include <exception>
@@ -23,6 +23,7 @@
 #include "network/node.h"
 #include "network/node_lists.h"
 #include "network/table_bytes.h"
+#include "network/update_rollback.h"
 #include "network/update_scope.h"
 
 namespace {
@@ -62,6 +63,15 @@ int64_t NewTableBytes(const VRK_network& network, const VRK_intArray& children,
   for (int i = 0; i < children.GetSize(); i++)
     bytes = VRK_addBytes(bytes, VRK_tableBytes(network, children[i], parents[static_cast<size_t>(i)]));
   return bytes;
+}
+
+// A refusal while the new tables were computed: the network is as it was,
+// its evidence back already, and its values go back too; nothing changed
+// that an automatic update would answer.
+int Refused(VRK_updateRollback& kept, VRK_updateScope& scope, int status) {
+  kept.PutBackAll();
+  scope.SetNotify(false);
+  return status;
 }
 
 }  // namespace
@@ -115,9 +125,9 @@ int VRK_network::CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix&
     // rare: the junction tree tells which, so that a row the exact
     // algorithms fill for a configuration of probability 0 is filled alike
     // here, and a rare one is refused as the estimate it could not make.
-    if (status == -5 && bnAlgorithm_ != 0) {
+    if (status == -5 && bnAlgorithm_ != VRK_bnAlgorithm::kClustering) {
       const int code = bnAlgorithm_;
-      bnAlgorithm_ = 0;
+      bnAlgorithm_ = VRK_bnAlgorithm::kClustering;
       const int exact = UpdateBeliefs();
       bnAlgorithm_ = code;
       if (exact == -43) {
@@ -240,27 +250,30 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
     total += count;
   }
 
+  // The updates that compute the new tables put other evidence in and write
+  // its posteriors into the values: a refusal on the way puts the values
+  // back as the caller could read them, valid ones valid.
+  VRK_updateRollback kept(*this, VRK_updateRollback::kWholeValues);
   VRK_updateScope scope(this, true);
   std::vector<VRK_matrix> tables(newParents.size());
+  int computed = 0;
   {
     VRK_evidenceSnapshot snapshot(*this, true);
     SetRelevanceOn(false);
     int done = 0;
-    for (int i = 0; i < sequence.GetSize(); i++) {
-      int status;
+    for (int i = 0; i < sequence.GetSize() && computed == 0; i++) {
       try {
-        status = CalcNewCpt(sequence[i], newParents[i], tables[i], progress, done,
-                            static_cast<int>(total));
+        computed = CalcNewCpt(sequence[i], newParents[i], tables[i], progress, done, static_cast<int>(total));
       } catch (const std::bad_alloc& e) {
-        status = logger_->Error(
+        computed = logger_->Error(
             -42, VRK_outOfMemoryText(e, "while marginalizing a node", NewTableBytes(*this, sequence, newParents)).c_str());
       } catch (const std::overflow_error& e) {
-        status = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while marginalizing a node: ");
+        computed = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while marginalizing a node: ");
       }
-      if (status != 0) return status;
       done += configurations[i];
     }
   }
+  if (computed != 0) return Refused(kept, scope, computed);
 
   for (int i = 0; i < sequence.GetSize(); i++) {
     int c = sequence[i];
@@ -308,6 +321,7 @@ int VRK_network::ReverseArc(int a, int b) {
                              "reversed the intervention would no longer act as one (clear the intervention first)",
                              nodeA->GetId(), nodeB->GetId(), end->GetId());
 
+  VRK_updateRollback kept(*this, VRK_updateRollback::kWholeValues);
   VRK_updateScope scope(this, true);
   VRK_evidenceSnapshot snapshot(*this, true);
   SetRelevanceOn(false);
@@ -335,7 +349,10 @@ int VRK_network::ReverseArc(int a, int b) {
   } catch (const std::overflow_error& e) {
     status = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while reversing an arc: ");
   }
-  if (status != 0) return status;
+  if (status != 0) {
+    snapshot.Restore();
+    return Refused(kept, scope, status);
+  }
 
   status = RemoveArc(a, b, 0);
   if (status != 0) return status;

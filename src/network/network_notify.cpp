@@ -60,7 +60,7 @@ void VRK_network::NotifyDiscretizationChanged(int handle) {
   if (dbn_ != nullptr) dbn_->OnDiscretizationChanged(handle);
 }
 
-VRK_dbnImpl* VRK_network::GetDbnImpl() {
+VRK_dbnImpl* VRK_network::MakeDbnImpl() {
   if (dbn_ == nullptr) dbn_ = new VRK_dbnImpl(this);
   return dbn_;
 }

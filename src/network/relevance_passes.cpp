@@ -402,6 +402,11 @@ int VRK_network::FindingPass(int handle) {
   } else {
     impliedSupport_.SetComplete(false);
   }
+  // A finding of a plate node is that of slice 0, which the evidence of
+  // later slices can contradict through the temporal arcs.
+  if (result == 0 && dbn_ != nullptr && node->GetTemporalType() == VRK_node::kPlate &&
+      dbn_->HasLaterSliceEvidence())
+    result = dbn_->CheckSliceFinding(handle, 0, node->GetValue()->GetEvidence(), nullptr);
   // A contradiction refuses the finding, and the change is taken back with
   // everything the propagation gave: there is nothing to walk.
   if (result != 0) return result;

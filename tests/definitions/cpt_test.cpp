@@ -313,7 +313,7 @@ TEST(Cpt, TemporalOperationsNeedAPlateNode) {
   EXPECT_EQ(cpt->SetTemporalDefinition(1, items), -51);
   VRK_nodeDef* def = nullptr;
   EXPECT_EQ(cpt->LookupTemporalDefinition(1, def), -51);
-  net.GetDbnImpl();
+  net.MakeDbnImpl();
   EXPECT_EQ(cpt->LookupTemporalDefinition(1, def), -2);
   EXPECT_EQ(cpt->GetPlateTemporalDefinition(1), nullptr);
 }

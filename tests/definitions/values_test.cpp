@@ -289,7 +289,7 @@ TEST(Values, TemporalEvidenceOfAPlateNode) {
   net.GetNode(x)->SetTemporalTypeField(3);
   VRK_nodeVal* v = Value(net, x);
   EXPECT_EQ(v->SetTemporalEvidence(2, 1), -2);
-  net.GetDbnImpl();
+  net.MakeDbnImpl();
   ASSERT_EQ(v->SetTemporalEvidence(0, 1), 0);
   EXPECT_EQ(v->GetEvidence(), 1);
   EXPECT_FALSE(v->IsValid());

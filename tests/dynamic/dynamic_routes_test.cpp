@@ -40,6 +40,7 @@
 #include "support/evidence_model.h"
 #include "support/network_builder.h"
 #include "support/network_plan.h"
+#include "support/ordered_entry.h"
 #include "support/seed_count.h"
 
 namespace dynamic_routes_test {
@@ -236,23 +237,21 @@ TEST(DynamicRoutes, EveryWayOfBuildingAndSettingAnswersAsTheUnrolledEnumeration)
       std::vector<int> evidenceOrder(items.size());
       for (size_t i = 0; i < items.size(); i++) evidenceOrder[i] = static_cast<int>(i);
       if (r > 0) std::shuffle(evidenceOrder.begin(), evidenceOrder.end(), rng);
-      route.accepted.assign(items.size(), false);
-      for (int i : evidenceOrder) {
+      tarsk_test::OrderedEntry entry;
+      entry.enter = [&](int i) {
         const SliceEvidence& item = items[static_cast<size_t>(i)];
-        int status = tarsk_test::Enter(route.net, route.handles[static_cast<size_t>(item.node)], item);
-        if (status == 0) {
-          route.accepted[static_cast<size_t>(i)] = true;
-          continue;
-        }
-        counts.refusedFindings++;
-        std::vector<bool> upTo = route.accepted;
-        upTo[static_cast<size_t>(i)] = true;
+        return tarsk_test::Enter(route.net, route.handles[static_cast<size_t>(item.node)], item);
+      };
+      entry.mass = [&](const std::vector<bool>& upTo) {
         std::vector<std::vector<double>> posteriors;
-        double p = tarsk_test::WithEvidence(bare, plan, u, items, upTo).Enumerate(posteriors);
-        EXPECT_TRUE(item.kind == SliceEvidence::kFinding && p == 0)
-            << label << ", " << route.name << ": " << tarsk_test::Describe(item, plan) << " refused with " << status
-            << " without a reason (" << route.net.GetLogger()->GetLastErrorMessage() << ")";
-      }
+        return tarsk_test::WithEvidence(bare, plan, u, items, upTo).Enumerate(posteriors);
+      };
+      entry.refusable = [&](int i) { return items[static_cast<size_t>(i)].kind == SliceEvidence::kFinding; };
+      entry.describe = [&](int i) {
+        return label + ", " + route.name + ": " + tarsk_test::Describe(items[static_cast<size_t>(i)], plan) + " (" +
+               route.net.GetLogger()->GetLastErrorMessage() + ")";
+      };
+      counts.refusedFindings += tarsk_test::EnterInOrder(entry, evidenceOrder, items.size(), route.accepted);
       route.evidence = EvidenceText(route.net, plan, route.handles);
       if (route.relevance == kOffAfter) route.net.SetRelevanceOn(false);
     }

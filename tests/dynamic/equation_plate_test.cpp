@@ -213,6 +213,43 @@ TEST(EquationPlate, AnObservationInSliceOneMovesSliceZero) {
   EXPECT_GT(means[0], 2.5);
 }
 
+// A slice observed by a number reads that number, with no spread, as the
+// slice copy of the unrolled network and an equation node of an ordinary
+// network do, also where the discretized update gives the slice the row
+// of the interval the number lies in (intervals of width 0.5: X = 4.2 in
+// [4, 4.5) would read 4.25 and 0.144 from its row).
+TEST(EquationPlate, ASliceObservedByANumberReadsTheNumber) {
+  const std::vector<Seen> cases[] = {
+      {{1, false, 4.2}, {3, true, 6.0}},
+      {{0, false, 3.3}, {2, true, 5.0}},
+  };
+  for (const std::vector<Seen>& seen : cases) {
+    SCOPED_TRACE("X observed in slice " + std::to_string(seen[0].slice));
+    Dynamic d(false, true);
+    d.Observe(seen);
+    VRK_network unrolled;
+    std::vector<int> map;
+    ASSERT_EQ(d.net.UnrollNetwork(unrolled, map), 0);
+    ASSERT_EQ(unrolled.UpdateBeliefs(), 0) << unrolled.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(d.net.UpdateBeliefs(), 0) << d.net.GetLogger()->GetLastErrorMessage();
+    ASSERT_TRUE(EquationValueOf(d.net, d.x)->HasDiscretizedValue());
+    std::vector<double> means, deviations;
+    ASSERT_EQ(EquationValueOf(d.net, d.x)->GetTemporalMeanStdDev(means, deviations), 0);
+    const int t = seen[0].slice, n = static_cast<int>(map.size()) / kSlices;
+    EXPECT_EQ(means[static_cast<size_t>(t)], seen[0].value);
+    EXPECT_EQ(deviations[static_cast<size_t>(t)], 0.0);
+    double mean = -1, deviation = -1;
+    ASSERT_EQ(EquationValueOf(unrolled, map[static_cast<size_t>(t * n)])->GetMean(mean), 0);
+    ASSERT_EQ(EquationValueOf(unrolled, map[static_cast<size_t>(t * n)])->GetStdDev(deviation), 0);
+    EXPECT_EQ(mean, seen[0].value);
+    EXPECT_EQ(deviation, 0.0);
+    // The slice's row still shows the interval: probability 1 there.
+    const VRK_matrix& rows = *EquationValueOf(d.net, d.x)->GetMatrix();
+    const int k = static_cast<int>(std::floor((seen[0].value + 4) * 2));
+    EXPECT_NEAR(rows[t * 28 + k], 1.0, 1e-12);
+  }
+}
+
 // Without intervals of their own, equation nodes would be cut into the two
 // halves of their bounds once the evidence needs the discretized update:
 // the update is refused, naming them, and no value is written. Evidence

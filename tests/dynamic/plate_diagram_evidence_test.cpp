@@ -39,6 +39,7 @@
 #include "support/evidence_model.h"
 #include "support/influence_enumeration.h"
 #include "support/network_builder.h"
+#include "support/ordered_entry.h"
 #include "support/refusal_checks.h"
 #include "support/seed_count.h"
 #include "support/slice_induction.h"
@@ -471,21 +472,18 @@ TEST(PlateDiagramEvidence, ImpossibleEvidenceInASliceIsRefusedAlikeByEveryRoute)
           order.erase(std::find(order.begin(), order.end(), ruledOut));
           order.push_back(ruledOut);
         }
-        answer.accepted.assign(items.size(), false);
-        for (int i : order) {
+        tarsk_test::OrderedEntry entry;
+        entry.enter = [&](int i) {
           if (last && i == ruledOut) net.UpdateBeliefs();
           const SliceEvidence& item = items[static_cast<size_t>(i)];
-          int status = tarsk_test::Enter(net, handles[static_cast<size_t>(item.node)], item);
-          if (status == 0) {
-            answer.accepted[static_cast<size_t>(i)] = true;
-            continue;
-          }
-          refusedAtSetting++;
-          std::vector<bool> upTo = answer.accepted;
-          upTo[static_cast<size_t>(i)] = true;
-          EXPECT_EQ(massOf(items, upTo), 0) << tarsk_test::Describe(item, plan) << " refused with " << status
-                                            << " without a reason: " << net.GetLogger()->GetLastErrorMessage();
-        }
+          return tarsk_test::Enter(net, handles[static_cast<size_t>(item.node)], item);
+        };
+        entry.mass = [&](const std::vector<bool>& upTo) { return massOf(items, upTo); };
+        entry.describe = [&](int i) {
+          return tarsk_test::Describe(items[static_cast<size_t>(i)], plan) + " (" +
+                 net.GetLogger()->GetLastErrorMessage() + ")";
+        };
+        refusedAtSetting += tarsk_test::EnterInOrder(entry, order, items.size(), answer.accepted);
         const bool ruledOutNow = massOf(items, answer.accepted) == 0;
         (ruledOutNow ? impossible : possible)++;
         for (int solver : {0, 1}) {

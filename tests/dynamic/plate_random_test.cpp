@@ -317,7 +317,7 @@ struct Diagram {
     value->ClearEvidence();
     value->ClearAllTemporalEvidence();
     seen.assign(static_cast<size_t>(slices), -1);
-    for (int t = 0; t < net.GetDbnImpl()->GetSliceCount(); t++) {
+    for (int t = 0; t < net.FindDbnImpl()->GetSliceCount(); t++) {
       if (rng() % 2) continue;
       int outcome = static_cast<int>(rng() % 2);
       EXPECT_EQ(t == 0 ? value->SetEvidence(outcome) : value->SetTemporalEvidence(t, outcome), 0);
@@ -435,7 +435,7 @@ TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
       std::vector<int> map;
       ASSERT_EQ(g.net.UnrollNetwork(unrolled, map), 0);
       ASSERT_EQ(unrolled.UpdateBeliefs(), 0) << g.net.GetLogger()->GetLastErrorMessage();
-      int S = g.net.GetDbnImpl()->GetSliceCount();
+      int S = g.net.FindDbnImpl()->GetSliceCount();
       int n = static_cast<int>(map.size()) / S;
       // What the dynamic network can show: plate values without indexing
       // parents, values outside the plate indexed by nodes outside it.

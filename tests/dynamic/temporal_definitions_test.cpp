@@ -36,7 +36,7 @@ std::vector<int> List(const VRK_intArray& a) {
 // The owner nodes standing behind the parents of the definition of (c, k).
 std::vector<int> DefinitionParents(VRK_network& net, int c, int k) {
   std::vector<std::pair<int, int>> unrolled;
-  net.GetDbnImpl()->GetUnrolledParents(c, k, unrolled);
+  net.FindDbnImpl()->GetUnrolledParents(c, k, unrolled);
   std::vector<int> out;
   for (const auto& p : unrolled) out.push_back(p.first);
   return out;
@@ -124,7 +124,7 @@ TEST(TemporalDefinitions, RemovingTheLastOwnParentDropsThatOrder) {
   // A node with a lowest order of 2 has no parents in a slice of order 1.
   Pairs unrolled;
   int definition = 7;
-  ASSERT_EQ(t.net.GetDbnImpl()->GetUnrolledParents(t.c, 1, unrolled, &definition), 0);
+  ASSERT_EQ(t.net.FindDbnImpl()->GetUnrolledParents(t.c, 1, unrolled, &definition), 0);
   EXPECT_TRUE(unrolled.empty());
   EXPECT_EQ(definition, -1);
 }
@@ -223,7 +223,9 @@ TEST(TemporalTypes, RulesOfChange) {
   EXPECT_EQ(net.SetTemporalType(z, 0), -2);
   EXPECT_EQ(net.SetTemporalType(y, 7), -4);
   ASSERT_EQ(net.AddTemporalArc(y, y, 1), 0);
-  for (int type : {0, 1, 2, 7}) EXPECT_EQ(net.SetTemporalType(y, type), -2) << type;
+  for (int type : {0, 1, 2}) EXPECT_EQ(net.SetTemporalType(y, type), -2) << type;
+  // A type that is none is refused as such first, whatever the arcs.
+  EXPECT_EQ(net.SetTemporalType(y, 7), -4);
   EXPECT_EQ(net.GetTemporalType(y), 3);
   ASSERT_EQ(net.RemoveTemporalArc(y, y, 1), 0);
   EXPECT_EQ(net.SetTemporalType(y, 0), 0);  // without temporal arcs
@@ -288,7 +290,7 @@ TEST(TemporalTypes, NewPartDefaultsAndSliceCount) {
   EXPECT_EQ(net.GetNumberOfSlices(), 5);
   EXPECT_EQ(net.GetMaxTemporalOrder(), -1);
   int rect[4], left, right;
-  net.GetDbnImpl()->GetPlateLayout(rect, left, right);
+  net.FindDbnImpl()->GetPlateLayout(rect, left, right);
   EXPECT_EQ((std::vector<int>{rect[0], rect[1], rect[2], rect[3], left, right}),
             (std::vector<int>{320, 170, 600, 300, 120, 120}));
 }
@@ -297,7 +299,7 @@ TEST(TemporalEvidence, KindsSlicesAndClearing) {
   VRK_network net;
   int x = AddCpt(net, "X", 3);
   ASSERT_EQ(net.SetTemporalType(x, 3), 0);
-  VRK_dbnImpl* dbn = net.GetDbnImpl();
+  VRK_dbnImpl* dbn = net.FindDbnImpl();
   ASSERT_EQ(dbn->SetTemporalEvidence(x, 3, 2), 0);
   EXPECT_EQ(dbn->GetTemporalEvidence(x, 3), 2);
   EXPECT_EQ(dbn->SetTemporalContEvidence(x, 3, 1.5), -51);  // no intervals
@@ -363,12 +365,12 @@ TEST(TemporalEvidence, LaterSlicesRefuseWhatSliceZeroRefuses) {
 TEST(TemporalParts, CopiesCarryDefinitionsAndEvidence) {
   Plate t;
   ASSERT_EQ(t.net.AddTemporalArc(t.p, t.c, 1), 0);
-  ASSERT_EQ(t.net.GetDbnImpl()->SetTemporalEvidence(t.c, 2, 1), 0);
+  ASSERT_EQ(t.net.FindDbnImpl()->SetTemporalEvidence(t.c, 2, 1), 0);
   VRK_network copy(t.net, 0);
   EXPECT_EQ(DefinitionParents(copy, t.c, 1), (std::vector<int>{t.a, t.p}));
   EXPECT_TRUE(*copy.GetNode(t.c)->GetDefinition()->GetTemporalDefinition(1) ==
               *t.net.GetNode(t.c)->GetDefinition()->GetTemporalDefinition(1));
-  EXPECT_EQ(copy.GetDbnImpl()->GetTemporalEvidence(t.c, 2), 1);
+  EXPECT_EQ(copy.FindDbnImpl()->GetTemporalEvidence(t.c, 2), 1);
   VRK_network flat(t.net, VRK_network::kCopyNoDynamicPart);
   EXPECT_EQ(flat.FindDbnImpl(), nullptr);
   EXPECT_EQ(flat.IsDynamic(), 0);

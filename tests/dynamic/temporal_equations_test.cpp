@@ -105,7 +105,7 @@ TEST(TemporalEquations, ValidationMessagesAndPositions) {
     EXPECT_EQ(t.position, k.position) << label;
     EXPECT_EQ(t.message, k.message) << label;
     // Nothing changed.
-    EXPECT_FALSE(t.net.GetDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x))) << label;
+    EXPECT_FALSE(t.net.FindDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x))) << label;
   }
   Plate t;
   EXPECT_EQ(EquationOf(t.net, t.c)->SetTemporalEquations({"c{0} = 1", "c{t+1} = c{t}"}, &t.index, &t.position,
@@ -133,7 +133,7 @@ TEST(TemporalEquations, ANodeOutsideThePlateIsRefusedWithoutMakingAPart) {
 
 TEST(TemporalEquations, ValidationUnderTheNodesFutureIdentifier) {
   Plate t;
-  const VRK_dbnImpl& dbn = *t.net.GetDbnImpl();
+  const VRK_dbnImpl& dbn = *t.net.FindDbnImpl();
   VRK_equation* x = EquationOf(t.net, t.x);
   EXPECT_TRUE(dbn.ValidateTemporalEquations(x, {"z{0} = 1", "z{t+1} = z{t} + y{t}"}, &t.index, &t.position,
                                             &t.message, "z"));
@@ -160,7 +160,7 @@ TEST(TemporalEquations, InstalledEquationsGiveOrdersAndArcs) {
   EXPECT_EQ(texts, (std::vector<std::string>{Printed("x{0} = c + 1"), Printed("x{t} = x{t-1} + y{t-2}")}));
   // One plain text makes x an ordinary equation node again.
   ASSERT_EQ(t.Set({"x = 3"}), 0);
-  EXPECT_FALSE(t.net.GetDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
+  EXPECT_FALSE(t.net.FindDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
   EXPECT_EQ(t.net.TemporalArcExists(t.x, t.x, 1), 0);
 }
 
@@ -182,7 +182,7 @@ TEST(TemporalEquations, TemporalArcsEditTheEquations) {
   ASSERT_EQ(t.net.RemoveTemporalArc(q, t.x, 1), 0);
   ASSERT_EQ(t.net.RemoveTemporalArc(p, t.x, 1), 0);
   // The last temporal arc gone, x is an ordinary equation node again.
-  EXPECT_FALSE(t.net.GetDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
+  EXPECT_FALSE(t.net.FindDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
   EXPECT_EQ(EquationText(t.net, t.x), Printed("x = y + c"));
 }
 
@@ -242,7 +242,7 @@ TEST(TemporalEquations, RemovingAParentKeepsTheOtherReferences) {
     std::vector<std::string> texts, expected;
     for (const std::string& text : c.after) expected.push_back(Printed(text));
     if (c.after.empty()) {
-      EXPECT_FALSE(t.net.GetDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
+      EXPECT_FALSE(t.net.FindDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
       EXPECT_EQ(EquationText(t.net, t.x), Printed(c.own));
     } else {
       ASSERT_EQ(EquationOf(t.net, t.x)->GetTemporalEquations(texts), 0);

@@ -647,13 +647,14 @@ TEST(UnrolledDecisions, RandomPlateDiagramsAnswerAsBackwardInductionOverTheSlice
     refusalsRead += CheckDynamicRefusal(g, unrolled, w);
   }
   // The draws reach policies, two decisions per slice, decisions before and
-  // after the plate, impossible evidence, best-policy choices and four
-  // slices or more.
+  // after the plate, impossible evidence (refused when set, where the
+  // propagation rules rule it out, or by the update), best-policy choices
+  // and four slices or more.
   EXPECT_GT(policies, 0);
   EXPECT_GT(twoDecisions, 0);
   EXPECT_GT(anchors, 0);
   EXPECT_GT(terminals, 0);
-  EXPECT_GT(impossible, 0);
+  EXPECT_GT(impossible + refusedAtOnce, 0);
   EXPECT_GT(choices, 0);
   EXPECT_GT(refusalsRead, 0);
   EXPECT_GE(longest, 4);

@@ -148,8 +148,9 @@ TEST(ImpliedCuts, AnObservedTargetsPieceMustBePossible) {
 
 // A plate chain X (X{t} a copy of X{t-1}) with a sensor T of the same table
 // as above: X{0} = s1 implies X = s1 in every slice, and T{2} = s0
-// contradicts it. X, the target of the unrolled network in every slice,
-// depends on T{2}: the dynamic update is refused.
+// contradicts it: refused when set, and when set with relevance reasoning
+// off, X, the target of the unrolled network in every slice, depends on
+// T{2}: the dynamic update is refused.
 TEST(ImpliedCuts, AnImpliedTargetSliceContradictedByItsObservedChildFailsTheDynamicUpdate) {
   for (int seen : {0, 1}) {
     SCOPED_TRACE(seen == 0 ? "T{2} contradicts" : "T{2} agrees");
@@ -164,7 +165,14 @@ TEST(ImpliedCuts, AnImpliedTargetSliceContradictedByItsObservedChildFailsTheDyna
     ASSERT_EQ(net.AddTemporalArc(x, x, 1), 0);
     ASSERT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 0, 1}), 0);
     ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(1), 0);
+    if (seen == 0) {
+      // Refused when set, as the contradiction of an ordinary network is;
+      // set while relevance reasoning is off, it reaches the update.
+      EXPECT_EQ(net.GetNode(t)->GetValue()->SetTemporalEvidence(2, seen), -26);
+      net.SetRelevanceOn(false);
+    }
     ASSERT_EQ(net.GetNode(t)->GetValue()->SetTemporalEvidence(2, seen), 0);
+    net.SetRelevanceOn(true);
     ASSERT_EQ(net.SetTarget(x, true), 0);
     net.GetLogger()->Flush();
     int status = net.UpdateBeliefs();

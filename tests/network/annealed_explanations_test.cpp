@@ -6,6 +6,8 @@
 // annealed_differential_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/seed_count.h"
 
 namespace annealed_explanations_test {
 
@@ -316,6 +319,108 @@ TEST(AnnealedExplanations, TheOrderOfTheNodesChangesNeitherTheSearchNorTheAnswer
         EXPECT_NEAR(got.score, 0.32805, 1e-12);
         EXPECT_NEAR(got.pe, 1.0, 1e-12);
       }
+    }
+  }
+}
+
+// Nor does the order the nodes were created in: the network above built
+// with its nodes created in other orders (arcs and tables added after
+// them), asked for the same nodes with the same seed, ends at the same one
+// of the two configurations every time, also through the explanation.
+TEST(AnnealedExplanations, TheOrderTheNodesWereCreatedInChangesNeitherTheSearchNorTheAnswer) {
+  const char* const ids[] = {"A", "B", "C", "D", "E"};
+  const std::vector<std::vector<int>> creations{
+      {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 4, 1, 3}, {1, 4, 0, 3, 2}, {3, 1, 4, 2, 0}};
+  for (int code : {0, 3}) {
+    for (int seed = 1; seed <= 12; seed++) {
+      SCOPED_TRACE(testing::Message() << "code " << code << ", seed " << seed);
+      std::vector<int> first;
+      for (const std::vector<int>& creation : creations) {
+        VRK_network net;
+        std::vector<int> nodes(5);
+        for (int i : creation) nodes[static_cast<size_t>(i)] = AddCpt(net, ids[i], 2);
+        for (size_t i = 1; i < 5; i++) {
+          ASSERT_EQ(net.AddArc(nodes[0], nodes[i]), 0);
+          ASSERT_EQ(net.GetNode(nodes[i])->GetDefinition()->SetDefinition(std::vector<double>{0.9, 0.1, 0.1, 0.9}),
+                    0);
+        }
+        net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+        net.SetNumberOfSamples(400);
+        net.SetRandSeed(11);
+        VRK_intArray listed;
+        for (int h : nodes) listed.Add(h);
+        const Answer got = Map(net, listed, seed);
+        ASSERT_EQ(got.status, 0) << LastMessage(net);
+        EXPECT_EQ(got.states, std::vector<int>(5, got.states[0]));
+        EXPECT_NEAR(got.score, 0.32805, 1e-12);
+        const Answer explanation = Mpe(net, nodes, seed);
+        ASSERT_EQ(explanation.status, 0) << LastMessage(net);
+        EXPECT_EQ(explanation.states, got.states);
+        if (first.empty()) first = got.states;
+        EXPECT_EQ(got.states, first) << "created in the order " << creation[0] << creation[1] << creation[2]
+                                     << creation[3] << creation[4];
+      }
+    }
+  }
+}
+
+// Random twins: networks of three nodes N0, N1, N2 (2 or 3 outcomes, arcs
+// drawn among them in identifier order, tables of tenths, which make ties
+// common) built in all six creation orders, each asked for all three nodes
+// with one seed under every exact code: one configuration and one
+// probability for all six.
+TEST(AnnealedExplanations, TwinsBuiltInEveryOrderGiveOneAnswer) {
+  for (int seed : tarsk_test::Seeds(60)) {
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    std::vector<int> outcomes(3);
+    for (int& n : outcomes) n = 2 + static_cast<int>(rng() % 2);
+    std::vector<std::pair<int, int>> arcs;
+    for (int child = 1; child < 3; child++)
+      for (int parent = 0; parent < child; parent++)
+        if (rng() % 2 == 0) arcs.push_back({parent, child});
+    // Each node's table, rows of tenths (a row per parent configuration).
+    std::vector<std::vector<double>> tables(3);
+    for (int i = 0; i < 3; i++) {
+      int rows = 1;
+      for (const auto& arc : arcs)
+        if (arc.second == i) rows *= outcomes[static_cast<size_t>(arc.first)];
+      for (int r = 0; r < rows; r++) {
+        std::vector<int> tenths(static_cast<size_t>(outcomes[static_cast<size_t>(i)]), 0);
+        for (int k = 0; k < 10; k++) tenths[rng() % tenths.size()]++;
+        for (int t : tenths) tables[static_cast<size_t>(i)].push_back(t / 10.0);
+      }
+    }
+    for (int code : {0, 10, 11, 12}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", code " << code);
+      std::vector<int> creation{0, 1, 2};
+      Answer first;
+      bool any = false;
+      do {
+        VRK_network net;
+        std::vector<int> nodes(3);
+        for (int i : creation) {
+          const std::string id = "N" + std::to_string(i);
+          nodes[static_cast<size_t>(i)] = AddCpt(net, id.c_str(), outcomes[static_cast<size_t>(i)]);
+        }
+        for (const auto& arc : arcs)
+          ASSERT_EQ(net.AddArc(nodes[static_cast<size_t>(arc.first)], nodes[static_cast<size_t>(arc.second)]), 0);
+        for (int i = 0; i < 3; i++)
+          ASSERT_EQ(net.GetNode(nodes[static_cast<size_t>(i)])->GetDefinition()->SetDefinition(
+                        tables[static_cast<size_t>(i)]),
+                    0);
+        net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+        VRK_intArray listed;
+        for (int h : nodes) listed.Add(h);
+        const Answer got = Map(net, listed, seed + 1);
+        ASSERT_EQ(got.status, 0) << LastMessage(net);
+        if (!any) {
+          first = got;
+          any = true;
+          continue;
+        }
+        EXPECT_EQ(got.states, first.states) << "created in the order " << creation[0] << creation[1] << creation[2];
+        EXPECT_NEAR(got.score, first.score, 1e-12);
+      } while (std::next_permutation(creation.begin(), creation.end()));
     }
   }
 }

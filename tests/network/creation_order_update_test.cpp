@@ -49,6 +49,7 @@
 #include "support/evidence_model.h"
 #include "support/network_builder.h"
 #include "support/network_plan.h"
+#include "support/ordered_entry.h"
 #include "support/planned_evidence.h"
 #include "support/random_network.h"
 #include "support/seed_count.h"
@@ -161,25 +162,20 @@ class Check {
 
   // Sets the items in the route's order; every refusal must have a reason.
   void SetEvidence(Route& route, const std::vector<int>& order) {
-    route.accepted.assign(items_.size(), false);
-    std::vector<Item> applied;
-    for (int i : order) {
+    tarsk_test::OrderedEntry entry;
+    entry.enter = [&](int i) {
       const Item& item = items_[static_cast<size_t>(i)];
-      int status = tarsk_test::Enter(route.net, route.handles[static_cast<size_t>(item.node)], item);
-      if (status == 0) {
-        route.accepted[static_cast<size_t>(i)] = true;
-        continue;
-      }
-      counts_.refusedFindings++;
-      // A reason: the item with what was accepted before it is impossible.
-      std::vector<bool> upTo = route.accepted;
-      upTo[static_cast<size_t>(i)] = true;
+      return tarsk_test::Enter(route.net, route.handles[static_cast<size_t>(item.node)], item);
+    };
+    entry.mass = [&](const std::vector<bool>& upTo) {
       std::vector<std::vector<double>> posteriors;
-      double p = WithEvidence(bare_, items_, upTo).Enumerate(posteriors);
-      EXPECT_TRUE(item.kind == Item::kFinding && p == 0)
-          << label_ << ", " << route.name << ": " << tarsk_test::Describe(item, plan_) << " refused with " << status
-          << " without a reason";
-    }
+      return WithEvidence(bare_, items_, upTo).Enumerate(posteriors);
+    };
+    entry.refusable = [&](int i) { return items_[static_cast<size_t>(i)].kind == Item::kFinding; };
+    entry.describe = [&](int i) {
+      return label_ + ", " + route.name + ": " + tarsk_test::Describe(items_[static_cast<size_t>(i)], plan_);
+    };
+    counts_.refusedFindings += tarsk_test::EnterInOrder(entry, order, items_.size(), route.accepted);
     route.evidence = tarsk_test::EvidenceText(route.net, route.handles);
   }
 

@@ -77,7 +77,7 @@ TEST(DynamicForwarders, QueriesAndRefusalsWithoutADynamicPartCreateNone) {
       VRK_network net;
       int a = AddCpt(net, "A", 2);
       int b = AddCpt(net, "B", 2, {a});
-      if (withPart) net.GetDbnImpl();
+      if (withPart) net.MakeDbnImpl();
       net.GetLogger()->Flush();
       answers[withPart] = call.run(net, a, b);
       for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++)

@@ -79,7 +79,7 @@ class NetworkCopy : public ::testing::Test {
     nb->SetQuestion("Is b high?");
     nb->Header().GetDocumentation().Add("Sheet", "b.pdf");
     nb->SetTemporalTypeField(3);
-    ASSERT_EQ(src.GetDbnImpl()->SetSliceCount(5), 0);
+    ASSERT_EQ(src.MakeDbnImpl()->SetSliceCount(5), 0);
     int sub = src.GetSubmodelSet()->CreateSubmodel(0x8000, "Sub");
     ASSERT_EQ(src.GetNode(c)->SetSubmodel(sub), 0);
     VRK_case* kase = src.GetCaseLibrary()->AddCase("saved");

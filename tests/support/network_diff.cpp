@@ -197,8 +197,8 @@ void CompareTemporal(Differences& d, const std::string& where, VRK_network& na, 
     na.GetTemporalParents(a, oa[k], pa);
     nb.GetTemporalParents(b, oa[k], pb);
     d.Check(at, "temporal parents", Ids(na, pa), Ids(nb, pb));
-    const VRK_nodeDef* ta = na.GetDbnImpl()->GetTemporalDefinition(a, oa[k]);
-    const VRK_nodeDef* tb = nb.GetDbnImpl()->GetTemporalDefinition(b, oa[k]);
+    const VRK_nodeDef* ta = na.FindDbnImpl()->GetTemporalDefinition(a, oa[k]);
+    const VRK_nodeDef* tb = nb.FindDbnImpl()->GetTemporalDefinition(b, oa[k]);
     if ((ta == nullptr) != (tb == nullptr) ||
         (ta != nullptr && !SameMatrix(ta->GetDefinitionMatrix(), tb->GetDefinitionMatrix())))
       d.Add(at, "temporal table differs");

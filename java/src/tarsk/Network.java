@@ -373,7 +373,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteNode(String node);
     /**
-     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. The other nodes keep their evidence of every kind and the targets stay, so that the probability of the evidence and the posteriors of the other nodes are those before the call; the node's own evidence goes with it. The new tables are computed by the network's algorithm ({@link #setBayesianAlgorithm(int)}), one update per configuration of a child's new parents: exact with the exact algorithms, estimates with a sampling one. When it fails midway the network keeps the changes made so far, and the message says so.
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. The other nodes keep their evidence of every kind and the targets stay, so that the probability of the evidence and the posteriors of the other nodes are those before the call; the node's own evidence goes with it. The new tables are computed by the network's algorithm ({@link #setBayesianAlgorithm(int)}), one update per configuration of a child's new parents: exact with the exact algorithms, estimates with a sampling one. Those updates put other evidence in for a while; a refusal, those listed below among them, changes nothing: the nodes, arcs and tables, the evidence, the targets and every node's value stay as they were, a value valid before still valid with the same beliefs. Only a failure midway through the edit that follows the updates, which the message reports as such, leaves the changes made so far.
      *
      * @param node the node's handle
      * @throws TARSKException when this object was closed
@@ -555,7 +555,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addArc(String parent, String child);
     /**
-     * Deletes the arc from parent to child; the child's definition loses the parent's dimension.
+     * Deletes the arc from parent to child; the child's definition loses the parent's dimension. An equation child keeps its equation as written, not rebuilt from the parents left: each reference to the removed parent becomes a number, the parent's value when its equation is a constant, else its default value when its file gave it one, else 0 (with {@code a=5}, {@code y=2*a+b*b} becomes {@code y=2*5+b*b}; with {@code a=Normal(0,1)}, {@code y=2*0+b*b}). A multi-attribute utility child's expressions read the removed parent as 0. So do the children of a node that {@link #deleteNode(int)} deletes.
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
@@ -566,7 +566,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteArc(int parent, int child);
     /**
-     * Deletes the arc from parent to child; the child's definition loses the parent's dimension.
+     * Deletes the arc from parent to child; the child's definition loses the parent's dimension. The same as {@link #deleteArc(int, int)}, whose description holds for this overload too.
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
@@ -1015,7 +1015,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetIntervals") when fewer than three bounds are given
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetIntervals") when the bounds are not ascending (two equal bounds may stand together only once: an outcome of a single point)
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetIntervals") when the flag asks to clear the identifiers of a node that must keep them
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetIntervals") when the flag asks to clear the identifiers of a node that must keep them (a truth table, whose rows name their outcomes, and a DeMorgan or CAST node, whose outcomes are True and False: "Cannot blank the outcome identifiers of node 'Q': a DeMorgan node keeps its outcome identifiers (set the intervals with the flag false)"), or the number of bounds would change the number of outcomes of a node whose outcomes are fixed (a DeMorgan or CAST node takes 3 bounds: "The intervals of node 'Q' need 3 bounds, not 4: a DeMorgan node's 2 outcomes are fixed, and 4 bounds would make 3"); nothing changes
      */
     public synchronized native void setIntervals(int node, double[] bounds, boolean flag);
     /**
@@ -1029,7 +1029,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetIntervals") when fewer than three bounds are given
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetIntervals") when the bounds are not ascending (two equal bounds may stand together only once: an outcome of a single point)
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetIntervals") when the flag asks to clear the identifiers of a node that must keep them
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetIntervals") when the flag asks to clear the identifiers of a node that must keep them, as {@link #setIntervals(int, double[], boolean)} details
      */
     public synchronized native void setIntervals(String node, double[] bounds, boolean flag);
     /**
@@ -1061,7 +1061,7 @@ public class Network extends Wrapper {
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
      * @throws TARSKException when this object was closed or table is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
+     * @throws TARSKException when the node's definition is no table ("Cannot set the definition of the equation node 'X' as an array of doubles: an equation node has no table of numbers ..."): equation, decision, DeMorgan and CAST nodes
      * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 4 and got 3")
      */
     public synchronized native void setNodeDefinition(int node, double[] table);
@@ -1072,7 +1072,7 @@ public class Network extends Wrapper {
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
      * @throws TARSKException when this object was closed or table is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
+     * @throws TARSKException when the node's definition is no table, as {@link #setNodeDefinition(int, double[])} details
      * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 4 and got 3")
      */
     public synchronized native void setNodeDefinition(String node, double[] table);
@@ -1083,7 +1083,7 @@ public class Network extends Wrapper {
      * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
+     * @throws TARSKException when the node's definition is no table ("Cannot get the definition of the equation node 'X' as an array of doubles: an equation node has no table of numbers ..."): equation, decision, DeMorgan and CAST nodes
      */
     public synchronized native double[] getNodeDefinition(int node);
     /**
@@ -1093,7 +1093,7 @@ public class Network extends Wrapper {
      * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
+     * @throws TARSKException when the node's definition is no table, as {@link #getNodeDefinition(int)} details
      */
     public synchronized native double[] getNodeDefinition(String node);
     /**
@@ -1167,7 +1167,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double getNodeStdDev(String node);
     /**
-     * Gets the mean of an equation node's value in each slice of a dynamic network.
+     * Gets the mean of an equation node's value in each slice of a dynamic network. A slice where the node is observed by a number ({@link #setTemporalContEvidence(int, int, double)}, or {@link #setContEvidence(int, double)} for slice 0) has that number as its mean, as an observed equation node of an ordinary network has, also where the update gave the slice the beliefs of the interval the number lies in.
      *
      * @param node the node's handle
      * @return one mean per slice
@@ -1179,7 +1179,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalMean(int node);
     /**
-     * Gets the mean of an equation node's value in each slice of a dynamic network.
+     * Gets the mean of an equation node's value in each slice of a dynamic network. The same as {@link #getNodeTemporalMean(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return one mean per slice
@@ -1191,7 +1191,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalMean(String node);
     /**
-     * Gets the standard deviation of an equation node's value in each slice of a dynamic network.
+     * Gets the standard deviation of an equation node's value in each slice of a dynamic network. A slice where the node is observed by a number ({@link #setTemporalContEvidence(int, int, double)}, or {@link #setContEvidence(int, double)} for slice 0) has the standard deviation 0, as an observed equation node of an ordinary network has, also where the update gave the slice the beliefs of the interval the number lies in.
      *
      * @param node the node's handle
      * @return one standard deviation per slice
@@ -1203,7 +1203,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalStdDev(int node);
     /**
-     * Gets the standard deviation of an equation node's value in each slice of a dynamic network.
+     * Gets the standard deviation of an equation node's value in each slice of a dynamic network. The same as {@link #getNodeTemporalStdDev(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return one standard deviation per slice
@@ -3552,7 +3552,7 @@ public class Network extends Wrapper {
      * @param type the temporal type
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3 ("Cannot give node 'A' the temporal type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3 ("Cannot give node 'A' the temporal type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)"); checked first, whatever the node's arcs
      * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type; the message names the neighbour in the way and the rule ("Node 'A' cannot become a plate node: its child 'B' is a contemporal node, and a plate node's children must be plate or terminal nodes"), or says that a plate node with temporal arcs cannot leave the plate
      */
     public synchronized native void setNodeTemporalType(int node, int type);
@@ -3563,7 +3563,7 @@ public class Network extends Wrapper {
      * @param type the temporal type
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3 ("Cannot give node 'A' the temporal type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3 ("Cannot give node 'A' the temporal type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)"); checked first, whatever the node's arcs
      * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type, as {@link #setNodeTemporalType(int, int)} details
      */
     public synchronized native void setNodeTemporalType(String node, int type);
@@ -3969,6 +3969,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome with probability 0 under the rules {@link #setEvidence(int, int)} follows (a family whose evidence, set or implied across the slices through the temporal arcs, its table rules out), whatever the order of the findings; nothing is set, and the message names the node and the slice ("Outcome 'State1' of 'X' in slice 1 contradicts the evidence of the dynamic network, set in this or other slices: ..."). A finding of slice 0 set with {@link #setEvidence(int, int)} is checked against the later slices alike. Where a table holds an entry of 0, the findings are tested on an unrolled copy of the network kept from one finding to the next: a finding costs what its propagation reaches there, and the first after another change (of the model, or of evidence set another way) about an unrolling ({@link #unroll()}); without such an entry nothing can be refused and nothing is tested
      */
     public synchronized native void setTemporalEvidence(int node, int slice, int outcome);
     /**
@@ -3982,6 +3983,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome …, as {@link #setTemporalEvidence(int, int, int)} details
      */
     public synchronized native void setTemporalEvidence(String node, int slice, int outcome);
     /**
@@ -3995,6 +3997,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome …, as {@link #setTemporalEvidence(int, int, int)} details
      */
     public synchronized native void setTemporalEvidence(int node, int slice, String outcome);
     /**
@@ -4008,6 +4011,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome …, as {@link #setTemporalEvidence(int, int, int)} details
      */
     public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
     /**
@@ -4052,6 +4056,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice"), or neither an equation node nor a node with intervals ("Node 'A' takes no number as evidence: ...")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when a discrete node's number selects an outcome that the findings of the other slices rule out, as {@link #setTemporalEvidence(int, int, int)} refuses it ("The number 1.5 of 'X' in slice 1 contradicts the evidence of the dynamic network, set in this or other slices: ...")
      */
     public synchronized native void setTemporalContEvidence(int node, int slice, double value);
     /**
@@ -4066,6 +4071,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node, as {@link #setTemporalContEvidence(int, int, double)} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when a discrete node's number selects an outcome that the findings of the other slices rule out, as {@link #setTemporalContEvidence(int, int, double)} details
      */
     public synchronized native void setTemporalContEvidence(String node, int slice, double value);
     /**
@@ -4100,8 +4106,8 @@ public class Network extends Wrapper {
      * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones; for order 0 the node's own definition
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
-     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3"): no temporal arc of that order, or a definition without a table (equation, decision, DeMorgan and CAST nodes)
+     * @throws TARSKException when the node is not a plate node ("Node 'C' is a contemporal node: only plate nodes have temporal definitions")
+     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of the chance node 'X' as an array of doubles for order 3"): no temporal arc of that order, or a definition without a table (equation, decision, DeMorgan and CAST nodes)
      */
     public synchronized native double[] getNodeTemporalDefinition(int node, int order);
     /**
@@ -4112,7 +4118,7 @@ public class Network extends Wrapper {
      * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones; for order 0 the node's own definition
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
+     * @throws TARSKException when the node is not a plate node ("Node 'C' is a contemporal node: only plate nodes have temporal definitions")
      * @throws TARSKException when the node has no table for that order, as {@link #getNodeTemporalDefinition(int, int)} details
      */
     public synchronized native double[] getNodeTemporalDefinition(String node, int order);
@@ -4124,12 +4130,12 @@ public class Network extends Wrapper {
      * @param values the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
-     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3")
+     * @throws TARSKException when the node is not a plate node ("Node 'C' is a contemporal node: only plate nodes have temporal definitions")
+     * @throws TARSKException when the node has no table for that order ("Cannot set the temporal definition of the chance node 'X' as an array of doubles for order 3")
      * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 8 and got 4", for a noisy-MAX node followed by how its parameters are laid out)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalDefinition") when a row holds a NaN, an infinite or a negative number or does not sum to 1; nothing is stored, and the message names the node, the row and the order ("Node 'X': row 1 of its probability table for order 1 sums to 0.9 instead of 1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0
-     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when the order is 0 for a noisy-MAX node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0 ("Cannot set the temporal definition of order 0 of node 'X': temporal orders are 1 or more, and the table of order 0 is the node's own definition (setNodeDefinition)"), before the array's size is checked
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when a noisy-MAX node holds no parameters for the order
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalCiWeights") when a noisy-MAX node has no parameters for the order
      */
     public synchronized native void setNodeTemporalDefinition(int node, int order, double[] values);
@@ -4141,12 +4147,12 @@ public class Network extends Wrapper {
      * @param values the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
-     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3")
+     * @throws TARSKException when the node is not a plate node ("Node 'C' is a contemporal node: only plate nodes have temporal definitions")
+     * @throws TARSKException when the node has no table for that order ("Cannot set the temporal definition of the chance node 'X' as an array of doubles for order 3")
      * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 8 and got 4", for a noisy-MAX node followed by how its parameters are laid out)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalDefinition") when a row holds a NaN, an infinite or a negative number or does not sum to 1, as {@link #setNodeTemporalDefinition(int, int, double[])} details
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0
-     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when the order is 0 for a noisy-MAX node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0, as {@link #setNodeTemporalDefinition(int, int, double[])} details
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when a noisy-MAX node holds no parameters for the order
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalCiWeights") when a noisy-MAX node has no parameters for the order
      */
     public synchronized native void setNodeTemporalDefinition(String node, int order, double[] values);
@@ -5246,7 +5252,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteTextBox(String submodel, int index);
     /**
-     * Searches, by simulated annealing, for the most probable configuration of the given nodes given all the evidence. All the network's evidence counts: findings, interventions ({@link #setControlledValue(int, int)}: they say nothing of their node's causes) and likelihoods ({@link #setVirtualEvidence(int, double[])}), which are evidence as {@link #probEvidence()} counts them. A node given may hold likelihoods, which weigh its outcomes, or an outcome that other evidence implies ({@link #isPropagatedEvidence(int)}), which is then its answer; a node with a finding or an intervention of its own is refused (-2). The answer's probability is P(configuration | e) given all that evidence, and its second score the probability of the evidence P(e) as {@link #probEvidence()} gives it; evidence of probability 0, which leaves the first undefined, is refused (-43). A tuning replaces the network's tuning for this and every later search. The order of the nodes given changes neither the search nor the answer, whose outcomes follow that order: with a tuning's {@code randSeed}, the same nodes in any order give the same configuration. The search is stochastic and does not promise the most probable configuration; it promises this: the configuration it returns has a probability above 0 given the evidence, the probability it reports is that configuration's own (computed at the end from the probability of the evidence with and without the configuration, as {@link #probEvidence()} computes it, also where a sampling algorithm gave the beliefs that steered the search; for evidence of probability below the smallest normal double, about 2.2e-308, it is the product of the ratios of the beliefs the search moved by, as exact as those beliefs), and, unless the climb below reaches its bound, no change of a single node's outcome makes it more probable. The search ends with that climb from the most probable configuration it met, changing one node at a time to the node's most probable outcome given the others while that raises the probability, until a sweep over the nodes changes nothing or after {@code iStopSteps} + 1 sweeps (a bound for the sampling algorithms, whose noise can look like a gain; with an exact belief update the climb has taken one or two sweeps on the reference networks). A better configuration that differs in two or more nodes can be missed, less often with a longer schedule (more sweeps per temperature, {@code numCycle}; a slower cooling, {@code speed} nearer 1; more steps without improvement before it stops, {@code iStopSteps}). The search never moves to a configuration the evidence makes impossible, so a better configuration that single-node changes reach only through impossible ones is not found, however long the search. Under loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}), whose beliefs can give an outcome the rest of the configuration rules out a probability above 0, each move the search makes is checked by one more update of every node, and a move that update finds impossible is not made.
+     * Searches, by simulated annealing, for the most probable configuration of the given nodes given all the evidence. All the network's evidence counts: findings, interventions ({@link #setControlledValue(int, int)}: they say nothing of their node's causes) and likelihoods ({@link #setVirtualEvidence(int, double[])}), which are evidence as {@link #probEvidence()} counts them. A node given may hold likelihoods, which weigh its outcomes, or an outcome that other evidence implies ({@link #isPropagatedEvidence(int)}), which is then its answer; a node with a finding or an intervention of its own is refused (-2). The answer's probability is P(configuration | e) given all that evidence, and its second score the probability of the evidence P(e) as {@link #probEvidence()} gives it; evidence of probability 0, which leaves the first undefined, is refused (-43). A tuning replaces the network's tuning for this and every later search. The order of the nodes given changes neither the search nor the answer, whose outcomes follow that order: with a tuning's {@code randSeed}, the same nodes in any order give the same configuration. Nor does the order the nodes were created in: the search takes the nodes in the order of their identifiers, and beliefs or probabilities that differ only by the rounding of the belief update (which follows the network's shape, and so the order of creation) count as equal, so that a network built in another order gives the same configuration for the same seed; renaming nodes can change the search. The search is stochastic and does not promise the most probable configuration; it promises this: the configuration it returns has a probability above 0 given the evidence, the probability it reports is that configuration's own (computed at the end from the probability of the evidence with and without the configuration, as {@link #probEvidence()} computes it, also where a sampling algorithm gave the beliefs that steered the search; for evidence of probability below the smallest normal double, about 2.2e-308, it is the product of the ratios of the beliefs the search moved by, as exact as those beliefs), and, unless the climb below reaches its bound, no change of a single node's outcome makes it more probable. The search ends with that climb from the most probable configuration it met, changing one node at a time to the node's most probable outcome given the others while that raises the probability, until a sweep over the nodes changes nothing or after {@code iStopSteps} + 1 sweeps (a bound for the sampling algorithms, whose noise can look like a gain; with an exact belief update the climb has taken one or two sweeps on the reference networks). A better configuration that differs in two or more nodes can be missed, less often with a longer schedule (more sweeps per temperature, {@code numCycle}; a slower cooling, {@code speed} nearer 1; more steps without improvement before it stops, {@code iStopSteps}). The search never moves to a configuration the evidence makes impossible, so a better configuration that single-node changes reach only through impossible ones is not found, however long the search. Under loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}), whose beliefs can give an outcome the rest of the configuration rules out a probability above 0, each move the search makes is checked by one more update of every node, and a move that update finds impossible is not made.
      *
      * @param nodes the nodes
      * @param tuning the search's tuning, or null for the network's

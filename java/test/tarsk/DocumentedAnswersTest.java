@@ -273,9 +273,13 @@ public class DocumentedAnswersTest {
             net.setNodeTemporalType(m, 3);
             net.addTemporalArc(c, c, 1);
             net.addTemporalArc(c, m, 1);
-            failsWithCode(-2, "TARSK error -2 in function SetTemporalDefinition",
+            failsWithCode(-2, "TARSK error -2 in function SetTemporalDefinition. \nCannot set the temporal definition of"
+                    + " order 0 of node 'C': temporal orders are 1 or more, and the table of order 0 is the node's own"
+                    + " definition (setNodeDefinition)",
                           () -> net.setNodeTemporalDefinition(c, 0, net.getNodeDefinition(c)));
-            failsWithCode(-4, "TARSK error -4 in function GetTemporalCiWeights",
+            failsWithCode(-2, "TARSK error -2 in function SetTemporalDefinition. \nCannot set the temporal definition of"
+                    + " order 0 of node 'M': temporal orders are 1 or more, and the table of order 0 is the node's own"
+                    + " definition (setNodeDefinition)",
                           () -> net.setNodeTemporalDefinition(m, 0, net.getNodeDefinition(m)));
             double[] table = d(0.1, 0.9, 0.6, 0.4);
             net.setNodeTemporalDefinition(c, 1, table);

@@ -149,7 +149,7 @@ public class DynamicNetworkTest extends NetworkFixture {
         failsWithCode(-2, "TARSK error -2 in function GetUnrolledParents. \nTemporal order 0 asked for: a temporal order "
                 + "is 1 or more", () -> net.getUnrolledParents(0, 0));
         assertEquals(1, net.getUnrolledParents("Rain").length);
-        fails("Cannot get the temporal definition of type 'CPT' of node 'Rain' as an array of doubles for order 3"
+        fails("Cannot get the temporal definition of the chance node 'Rain' as an array of doubles for order 3"
             + ": the node has no temporal parents of that order (a temporal arc of order 3 to it makes one: "
             + "addTemporalArc)",
                 () -> net.getNodeTemporalDefinition(0, 3));
@@ -199,7 +199,8 @@ public class DynamicNetworkTest extends NetworkFixture {
                 "Invalid definition array size for node 'N': expected 12 and got 27"));
         assertTrue(wrongSize.getMessage(), wrongSize.getMessage().contains("noisy weights"));
         fails("Temporal definition array cannot be null", () -> net.setNodeTemporalDefinition(-1, 1, null));
-        fails("Only plate nodes have temporal definitions", () -> net.getNodeTemporalDefinition("C", 1));
+        fails("Node 'C' is a contemporal node: only plate nodes have temporal definitions",
+              () -> net.getNodeTemporalDefinition("C", 1));
     }
 
     private String getTemporalEvidenceIdQuietly(int node, int slice) {

@@ -58,16 +58,16 @@ public class NetworkDefinitionsValuesTest extends NetworkFixture {
               () -> net.setNodeDefinition("A", d()));
         int dec = net.addNode(Nets.DECISION, "D");
         // A setter names what it could not set, and each says what the node has instead of a table.
-        String noTable = " node definition 'LIST' of node 'D' as an array of doubles: a decision node has no table of"
-                + " numbers";
+        String noTable = " the definition of the decision node 'D' as an array of doubles: a decision node has no table"
+                + " of numbers";
         fails("Cannot set" + noTable, () -> net.setNodeDefinition(dec, d(1, 0)));
         fails("Cannot get" + noTable, () -> net.getNodeDefinition("D"));
         int dm = net.addNode(82, "Q");
-        fails("Cannot set node definition 'DEMORGAN' of node 'Q' as an array of doubles: a DeMorgan node has no table "
+        fails("Cannot set the definition of the DeMorgan node 'Q' as an array of doubles: a DeMorgan node has no table "
             + "of"
                 + " numbers (its prior belief and its parents' types and weights define it: setDeMorganPriorBelief,"
                 + " setDeMorganParentType, setDeMorganParentWeight)", () -> net.setNodeDefinition(dm, d(1, 0)));
-        fails("Cannot get node definition 'CAST' of node 'R' as an array of doubles: a CAST node has no table of "
+        fails("Cannot get the definition of the CAST node 'R' as an array of doubles: a CAST node has no table of "
             + "numbers", 
               () -> net.getNodeDefinition(net.addNode(50, "R")));
         assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition(a), 0);

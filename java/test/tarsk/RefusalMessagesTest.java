@@ -347,7 +347,7 @@ public class RefusalMessagesTest extends NetworkFixture {
                 () -> net.getOutcomeIds(u)),
             Refusals.refused("Value not valid - node 'B': update the beliefs (updateBeliefs) to compute it",
                 () -> net.getNodeValue(b)),
-            Refusals.refused("Cannot set node definition 'EQUATION' of node 'E' as an array of doubles: an equation"
+            Refusals.refused("Cannot set the definition of the equation node 'E' as an array of doubles: an equation"
                 + " node has no table of numbers (its equation defines it: setNodeEquation)",
                 () -> net.setNodeDefinition(e, d(1))));
         // As the refusal of its virtual evidence says, a decision takes an outcome as evidence.
@@ -375,7 +375,7 @@ public class RefusalMessagesTest extends NetworkFixture {
                 + " node 'C': a plate node has a value in every slice, so its children can only be plate nodes (in the"
                 + " same slice) or terminal nodes (after the last slice); a contemporal or anchor node exists once,"
                 + " outside the slices", () -> net.addArc("P", "C")),
-            Refusals.refused("Cannot set the temporal definition of type 'CPT' of node 'P' as an array of doubles for"
+            Refusals.refused("Cannot set the temporal definition of the chance node 'P' as an array of doubles for"
                 + " order 1: the node has no temporal parents of that order (a temporal arc of order 1 to it makes"
                 + " one: addTemporalArc)", () -> net.setNodeTemporalDefinition("P", 1, d(0.5, 0.5, 0.5, 0.5))),
             Refusals.refused(-2, head(-2, "GetTemporalEvidence") + "Node 'P' has no number as evidence in slice 1:"

@@ -101,7 +101,7 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
   for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
     if (network_->GetTemporalType(h) != VRK_dbnImpl::kPlate) continue;
     int rect[4], left, right;
-    network_->GetDbnImpl()->GetPlateLayout(rect, left, right);
+    network_->FindDbnImpl()->GetPlateLayout(rect, left, right);
     writer_->AddIntAttribute("leftwidth", left);
     writer_->AddIntAttribute("rightwidth", right);
     WriteRectangle("plate", rect[0], rect[1], rect[2], rect[3]);

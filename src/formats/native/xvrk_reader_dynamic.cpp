@@ -121,7 +121,7 @@ void XmlNetLoader::OnTemporalEnd(Callback definition) {
       return;
     }
   }
-  VRK_nodeDef* temporal = network_->GetDbnImpl()->GetTemporalDefinition(currentNode_, currentOrder_);
+  VRK_nodeDef* temporal = network_->FindDbnImpl()->GetTemporalDefinition(currentNode_, currentOrder_);
   if (temporal == nullptr) {
     ReportError("Temporal defintion not found");
     return;

@@ -47,7 +47,7 @@ void XmlNetworkSaver::WriteDynamic() {
     for (int k = 0; k < orders.GetSize(); k++) {
       VRK_intArray parents;
       network_->GetTemporalParents(h, orders[k], parents);
-      VRK_nodeDef* definition = network_->GetDbnImpl()->GetTemporalDefinition(h, orders[k]);
+      VRK_nodeDef* definition = network_->FindDbnImpl()->GetTemporalDefinition(h, orders[k]);
       if (definition == nullptr) continue;
       temporalParents_ = &parents;
       nodeDefinition_ = own;

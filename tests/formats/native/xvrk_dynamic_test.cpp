@@ -85,7 +85,7 @@ struct Dynamic {
     EXPECT_EQ(c->SetTemporalEvidence(umbrella, 3, 2), 0);
     EXPECT_EQ(c->SetTemporalVirtualEvidence(rain, 4, {0.2, 0.8}), 0);
     int rect[4] = {400, 200, 500, 260};
-    net.GetDbnImpl()->SetPlateLayout(rect, 90, 110);
+    net.FindDbnImpl()->SetPlateLayout(rect, 90, 110);
   }
   VRK_network net;
   int anchor, rain, umbrella, flag, level, end;
@@ -145,7 +145,7 @@ TEST(XvrkDynamic, WrittenAndReadBackSectionBySection) {
   EXPECT_EQ(virtuals[0].second, (std::vector<double>{0.2, 0.8}));
   // The plate layout travels in the layout element.
   int rect[4], left, right;
-  back.GetDbnImpl()->GetPlateLayout(rect, left, right);
+  back.FindDbnImpl()->GetPlateLayout(rect, left, right);
   EXPECT_EQ((std::vector<int>{rect[0], rect[1], rect[2], rect[3], left, right}),
             (std::vector<int>{400, 200, 500, 260, 90, 110}));
   // And the document is written again as it was.
@@ -168,7 +168,7 @@ TEST(XvrkDynamic, TemporalDefinitionsOfEveryKindReadBack) {
   ASSERT_EQ(net.AddTemporalArc(k, k, 1), 0);
   ASSERT_EQ(net.AddTemporalArc(c, d, 1), 0);
   ASSERT_EQ(net.AddTemporalArc(c, u, 2), 0);
-  VRK_cast* cast = dynamic_cast<VRK_cast*>(net.GetDbnImpl()->GetTemporalDefinition(k, 1));
+  VRK_cast* cast = dynamic_cast<VRK_cast*>(net.FindDbnImpl()->GetTemporalDefinition(k, 1));
   ASSERT_NE(cast, nullptr);
   VRK_doubleArray positive, negative;
   positive.Add(0.5);
