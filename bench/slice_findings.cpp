@@ -12,49 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "plate_chains.h"
 
 namespace {
-
-const int kChains = 4;
-const int kObserved = 4;
-
-std::vector<double> Table(int rows, double bias, bool zero) {
-  std::vector<double> out;
-  for (int r = 0; r < rows; r++) {
-    double p = 0.2 + 0.6 * ((r * 7 + static_cast<int>(bias * 10)) % 5) / 4.0;
-    if (zero && r == 0) p = 1.0;
-    out.push_back(p);
-    out.push_back(1 - p);
-  }
-  return out;
-}
-
-void Build(VRK_network& net, int slices, bool zero, std::vector<int>& observed) {
-  std::vector<int> hidden;
-  for (int c = 0; c < kChains; c++) {
-    int h = net.AddNode(VRK_nodeDef::kCpt, ("H" + std::to_string(c)).c_str());
-    if (c > 0) net.AddArc(hidden.back(), h);
-    net.GetNode(h)->GetDefinition()->SetDefinition(Table(c > 0 ? 2 : 1, c, false));
-    hidden.push_back(h);
-    for (int k = 0; k < kObserved; k++) {
-      int o = net.AddNode(VRK_nodeDef::kCpt, ("O" + std::to_string(c) + "_" + std::to_string(k)).c_str());
-      net.AddArc(h, o);
-      net.GetNode(o)->GetDefinition()->SetDefinition(Table(2, k + c, zero && c == 0 && k == 0));
-      observed.push_back(o);
-    }
-  }
-  for (int o : observed) net.SetTemporalType(o, 3);
-  for (int i = kChains - 1; i >= 0; i--) net.SetTemporalType(hidden[i], 3);
-  net.SetNumberOfSlices(slices);
-  for (int c = 0; c < kChains; c++) {
-    net.AddTemporalArc(hidden[c], hidden[c], 1);
-    net.GetNode(hidden[c])->GetDefinition()->SetTemporalDefinition(1, Table(c > 0 ? 4 : 2, c + 1, false));
-  }
-}
 
 void BM_SliceFindings(benchmark::State& state) {
   const int slices = static_cast<int>(state.range(0));
@@ -64,7 +27,7 @@ void BM_SliceFindings(benchmark::State& state) {
     state.PauseTiming();
     VRK_network net;
     std::vector<int> observed;
-    Build(net, slices, zero, observed);
+    plate_chains::Build(net, slices, zero, observed);
     state.ResumeTiming();
     findings = 0;
     for (int s = 0; s < slices; s++)
