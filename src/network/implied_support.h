@@ -29,6 +29,7 @@
 #ifndef TARSK_NETWORK_IMPLIED_SUPPORT_H
 #define TARSK_NETWORK_IMPLIED_SUPPORT_H
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -66,17 +67,16 @@ class VRK_impliedSupport {
   }
 
   // The contradictions a derivation met (their messages, one per run that
-  // met one, in order) replace those met before: the first of them that the
-  // derivations before did not meet, to be logged, or null.
-  const std::string* NewContradiction(std::vector<std::string> met) {
-    size_t fresh = met.size();
-    for (size_t i = 0; i < met.size() && fresh == met.size(); i++) {
-      bool seen = false;
-      for (const std::string& old : reported_) seen = seen || old == met[i];
-      if (!seen) fresh = i;
-    }
-    reported_ = std::move(met);
-    return fresh < reported_.size() ? &reported_[fresh] : nullptr;
+  // met one, in order) join those met before: the first of them that the
+  // derivations before did not meet, to be logged, or null. Those met
+  // before stay although this derivation did not meet them: a run ends at
+  // its first contradiction, and one that held all along may lie behind it,
+  // to come back into view unchanged once the evidence in front changes.
+  const std::string* NewContradiction(const std::vector<std::string>& met) {
+    size_t first = reported_.size();
+    for (const std::string& text : met)
+      if (std::find(reported_.begin(), reported_.end(), text) == reported_.end()) reported_.push_back(text);
+    return first < reported_.size() ? &reported_[first] : nullptr;
   }
   // The next derivation logs the first contradiction it meets, also one
   // met before: changes were made that no derivation saw, or a refusal

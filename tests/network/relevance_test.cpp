@@ -287,6 +287,48 @@ TEST(Relevance, AContradictionTheEvidenceKeepsIsLoggedOnceByTheChangeThatBringsI
   }
 }
 
+// A derivation's run ends at its first contradiction, so one that holds
+// all along can lie behind another for a while. Said once, it is not said
+// again when it comes back into view: a later pass after the edits says
+// nothing, where a copy of the network, with nothing said yet, names the
+// first contradiction it meets.
+TEST(Relevance, AContradictionHiddenForAWhileIsNotLoggedAgain) {
+  VRK_network net;
+  int r = AddCpt(net, "r", 2, {}, {0.5, 0.5});
+  int s = AddCpt(net, "s", 2, {r}, {1, 0, 0, 1});
+  int z = AddCpt(net, "z", 2, {}, {1, 0});
+  // w = 1 rules out s = 1 where z = 1, and nothing else.
+  int w = AddCpt(net, "w", 2, {z, s}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 0});
+  const std::string zText =
+      "ERROR: conflicting evidence: outcome [State1] of node [z] is impossible: the table of node [z] gives it "
+      "probability 0";
+  const std::string rText =
+      "ERROR: conflicting evidence: outcome [State0] of node [r] (implied by other evidence) is impossible: the "
+      "table of node [r] gives it probability 0";
+  net.SetRelevanceOn(false);
+  ASSERT_EQ(Value(net, z)->SetEvidence(1), 0);
+  ASSERT_EQ(Value(net, w)->SetEvidence(1), 0);
+  // The run from z implies s = 0 and r = 0, then meets z's own table.
+  net.SetRelevanceOn(true);
+  EXPECT_EQ(Conflicts(net), std::vector<std::string>({zText}));
+  EXPECT_EQ(Value(net, r)->GetEvidence(), 0);
+  // r's new table rules out r = 0: the run from z now ends there, before
+  // it reaches z's own table.
+  ASSERT_EQ(net.GetNode(r)->GetDefinition()->SetDefinition(std::vector<double>{0, 1}), 0);
+  net.SettleRelevance();
+  EXPECT_EQ(Conflicts(net), std::vector<std::string>({rText}));
+  // s = 0 confirms what is implied; with s observed, the run from s meets r
+  // and the run from z meets z's table again.
+  ASSERT_EQ(Value(net, s)->SetEvidence(0), 0);
+  net.SettleRelevance();
+  EXPECT_EQ(Conflicts(net), std::vector<std::string>());
+  VRK_network copy(net, 0);
+  ASSERT_EQ(net.UpdateRelevance(w), 0);
+  EXPECT_EQ(Conflicts(net), std::vector<std::string>());
+  ASSERT_EQ(copy.UpdateRelevance(w), 0);
+  EXPECT_EQ(Conflicts(copy), std::vector<std::string>({rText}));
+}
+
 TEST(Relevance, ConflictFoundWhenEvidenceIsSetTakesItBack) {
   CopyChain t;
   t.net.SetRelevanceOptions(463 & ~VRK_network::kOnEvidenceSet);
