@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -113,6 +114,21 @@ std::string CheckNetworkRead(Read read, bool built = false) {
 
 // ---- Native XML ------------------------------------------------------------
 
+// Whether an XML text declares UTF-8, or no encoding at all.
+bool DeclaresUtf8(const std::string& text) {
+  if (text.compare(0, 5, "<?xml") != 0) return true;
+  const size_t end = text.find("?>");
+  const size_t at = text.find("encoding", 0);
+  if (at == std::string::npos || (end != std::string::npos && at > end)) return true;
+  size_t quote = text.find_first_of("\"'", at);
+  if (quote == std::string::npos) return true;
+  size_t close = text.find(text[quote], quote + 1);
+  if (close == std::string::npos) return true;
+  std::string name = text.substr(quote + 1, close - quote - 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == "UTF-8";
+}
+
 // The string reader, and the file reader (which feeds the parser in chunks)
 // on the same text: both must agree.
 std::string CheckXvrk(const uint8_t* data, size_t size) {
@@ -129,6 +145,12 @@ std::string CheckXvrk(const uint8_t* data, size_t size) {
   // A NUL ends the text of the string reader only.
   static const std::string path = ScratchPath("-in.xvrk");
   if (!WriteBytes(path, data, size)) return "scratch file not written";
+  // A text is decoded already, whatever its declaration names; a file is
+  // decoded as it declares, and refused where no decoder has that name. So
+  // the two agree only where the declaration names UTF-8 or nothing; else
+  // the file read keeps the contract of a read on its own.
+  if (!DeclaresUtf8(text))
+    return CheckNetworkRead([&](VRK_network& network) { return network.ReadFile(path.c_str()); });
   VRK_network fromFile;
   int fileStatus = fromFile.ReadFile(path.c_str());
   if ((fileStatus == 0) != (stringStatus == 0))
