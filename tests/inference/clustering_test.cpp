@@ -27,6 +27,7 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
+#include "support/sanitizer.h"
 
 namespace clustering_test {
 
@@ -532,6 +533,30 @@ TEST(Clustering, DecompositionMatchesOneTreeOnLargerNetworks) {
       }
     }
   }
+}
+
+// At the default limit: a 20 x 20 grid whose one tree needs some 8.6 x 10^8
+// entries, far above the default limit of 2^28, and whose one-node pieces
+// need more than that too. Code 0 falls back to the decomposition, whose
+// one-node groups run without limit; the halving decomposition (code 12)
+// reaches the same nodes by another road. Skipped under the address
+// sanitizer, where the large cliques take minutes.
+TEST(DecompositionAcrossTheLimit, GridAboveTheDefaultLimitIsAnswered) {
+  if (TARSK_TEST_ASAN) GTEST_SKIP() << "large cliques under the address sanitizer";
+  std::mt19937 rng(20);
+  VRK_network net;
+  ASSERT_NO_FATAL_FAILURE(AddFactorGrid(net, 20, 20, rng));
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+  std::vector<std::vector<double>> first(static_cast<size_t>(net.GetSlotCount()));
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
+    ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << h;
+    first[static_cast<size_t>(h)] = ValueOf(net, h);
+  }
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 12), 0) << net.GetLogger()->GetLastErrorMessage();
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (!net.GetNode(h)->GetValue()->HasEvidence())
+      ASSERT_NO_FATAL_FAILURE(tarsk_test::AssertPosterior(net, h, first[static_cast<size_t>(h)], 1e-9, "code 12"));
 }
 
 // ---- Probability of evidence ---------------------------------------------------
