@@ -181,6 +181,12 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
   }
   if (list == nullptr) return true;
   VRK_subnetListOwner owner(list);
+  // A question about one node is asked as narrowly as it can be: no smaller
+  // piece would answer it, so its tree runs whatever its weight, held back
+  // only by the memory the update can have (checked where the tables are laid
+  // out). The relevance decomposition answers the hardest networks this way,
+  // one node at a time.
+  if (network->GetNumberOfTargets() == 1) limit = -1;
   // Before any tree: a piece to check that does not fit fails the call as a
   // tree of the wanted nodes would, with nothing answered, so that a caller
   // that goes on with smaller groups of them checks it again.

@@ -17,8 +17,7 @@
 // one after another would each build and sum out the whole chain above
 // them; on a network whose one tree is just above the limit, the groups
 // fail fast (relevance reduction and triangulation only) down to one node,
-// which runs under the default clique-weight limit and answers the others
-// too.
+// which runs without limit (one target) and answers the others too.
 #include <exception>
 #include <new>
 
@@ -48,11 +47,6 @@ void NoteListRefusal(VRK_network* network, int64_t entryBytes) {
 int64_t Property(const VRK_network* network, const char* id, int def) {
   return network->GetUserProperties().GetIntProperty(id, def);
 }
-
-// A group of one node cannot be split further: its tree is held to the
-// default clique-weight limit (0: 268435456 entries) whatever the
-// decomposition's own thresholds, so that no tree beyond it is propagated.
-constexpr int64_t kSingleNodeLimit = 0;
 
 // Sets the network's targets aside (their flags into `saved`, empty when it
 // has none) and clears them.
@@ -98,7 +92,7 @@ bool SolveHalves(VRK_network* network, VRK_pendingFlags& pending, const int* han
       any = true;
     }
   if (!any) return true;
-  bool solved = ClusterSubnets(network, pending.Items(), count == 1 ? kSingleNodeLimit : limit, zeros, true);
+  bool solved = ClusterSubnets(network, pending.Items(), limit, zeros, true);
   network->ClearAllTargets();
   if (solved) return true;
   if (count == 1) return false;
@@ -108,7 +102,8 @@ bool SolveHalves(VRK_network* network, VRK_pendingFlags& pending, const int* han
 bool SolveGroup(VRK_network* network, VRK_pendingFlags& pending, const Group& group,
                 int64_t firstLimit, int64_t halvesLimit, int* zeros) {
   int count = group.GetSize();
-  int64_t limit = count == 1 ? kSingleNodeLimit : firstLimit;
+  // A group of one node is that node's only target: it runs without limit.
+  int64_t limit = count == 1 ? 0 : firstLimit;
   for (int i = 0; i < count; i++) network->SetTarget(group[i], true);
   bool solved = ClusterSubnets(network, pending.Items(), limit, zeros, true);
   for (int i = 0; i < count; i++) network->SetTarget(group[i], false);

@@ -27,6 +27,7 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
+#include "support/sanitizer.h"
 
 namespace clustering_test {
 
@@ -466,6 +467,38 @@ INSTANTIATE_TEST_SUITE_P(
                       AcrossCase{"impossible", 3, 10, false, true}),
     [](const ::testing::TestParamInfo<AcrossCase>& info) { return std::string(info.param.name); });
 
+// One target runs without weight limit: each variable of a grid whose trees
+// are all far above the limit, as the only target with the fallback closed,
+// is answered by code 0 as enumeration answers it, and so is every node by
+// the fallback's one-node groups.
+TEST(DecompositionAcrossTheLimit, OneTargetRunsWithoutLimit) {
+  std::mt19937 rng(4104);
+  VRK_network net;
+  ASSERT_NO_FATAL_FAILURE(AddFactorGrid(net, 4, 4, rng));
+  std::vector<std::vector<double>> truth = EnumerateUnobserved(net);
+  ASSERT_FALSE(truth.empty());
+  ASSERT_GT(TreeWeight(net), 64);
+  VRK_userProperties& properties = net.GetUserProperties();
+  properties.AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "4");
+  properties.AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+  std::vector<int> variables;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (!net.GetNode(h)->GetValue()->HasEvidence()) variables.push_back(h);
+  for (int h : variables) {
+    std::string where = "target " + std::string(net.GetNode(h)->GetId());
+    net.SetTarget(h, true);
+    ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 0), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_NO_FATAL_FAILURE(tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], 1e-12, where));
+    net.SetTarget(h, false);
+  }
+  // Without targets the limit holds: closed fallback refuses, open answers.
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 0), -42);
+  properties.DeleteProperty(properties.FindProperty("VRK_REL_DECOMP_DISABLE_FALLBACK"));
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+  for (int h : variables)
+    ASSERT_NO_FATAL_FAILURE(tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], 1e-12, "fallback"));
+}
+
 // Networks too large to enumerate: the decomposition above the limit against
 // one junction tree without limit.
 TEST(Clustering, DecompositionMatchesOneTreeOnLargerNetworks) {
@@ -500,6 +533,30 @@ TEST(Clustering, DecompositionMatchesOneTreeOnLargerNetworks) {
       }
     }
   }
+}
+
+// At the default limit: a 20 x 20 grid whose one tree needs some 8.6 x 10^8
+// entries, far above the default limit of 2^28, and whose one-node pieces
+// need more than that too. Code 0 falls back to the decomposition, whose
+// one-node groups run without limit; the halving decomposition (code 12)
+// reaches the same nodes by another road. Skipped under the address
+// sanitizer, where the large cliques take minutes.
+TEST(DecompositionAcrossTheLimit, GridAboveTheDefaultLimitIsAnswered) {
+  if (TARSK_TEST_ASAN) GTEST_SKIP() << "large cliques under the address sanitizer";
+  std::mt19937 rng(20);
+  VRK_network net;
+  ASSERT_NO_FATAL_FAILURE(AddFactorGrid(net, 20, 20, rng));
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+  std::vector<std::vector<double>> first(static_cast<size_t>(net.GetSlotCount()));
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
+    ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << h;
+    first[static_cast<size_t>(h)] = ValueOf(net, h);
+  }
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 12), 0) << net.GetLogger()->GetLastErrorMessage();
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (!net.GetNode(h)->GetValue()->HasEvidence())
+      ASSERT_NO_FATAL_FAILURE(tarsk_test::AssertPosterior(net, h, first[static_cast<size_t>(h)], 1e-9, "code 12"));
 }
 
 // ---- Probability of evidence ---------------------------------------------------

@@ -331,10 +331,13 @@ TEST(UnderflowEvidence, RandomTinyNetworksMatchEnumeration) {
   EXPECT_GE(impossible, 5);
 }
 
-// ---- The clique-weight limit holds with targets too ----------------------------
+// ---- The clique-weight limit and targets ---------------------------------------
 
-// A -> B -> C, C observed: the tree needs 4 + 2 = 6 entries.
-TEST(CliqueWeightLimit, HoldsWithAndWithoutTargets) {
+// A -> B -> C, C observed: the tree needs 4 + 2 = 6 entries. The limit of 5
+// holds without targets and with two; with exactly one target no weight limit
+// applies and the tree runs.
+TEST(CliqueWeightLimit, HoldsWithoutTargetsAndWithTwoButNotWithOne) {
+  const double a0 = 0.2 * (0.3 * 0.1 + 0.7 * 0.5), a1 = 0.8 * (0.6 * 0.1 + 0.4 * 0.5);
   for (unsigned code : {0u, 11u, 12u}) {
     for (int targets = 0; targets <= 2; targets++) {
       VRK_network net;
@@ -348,10 +351,12 @@ TEST(CliqueWeightLimit, HoldsWithAndWithoutTargets) {
       if (targets >= 2) net.SetTarget(b, true);
       std::string where = "code " + std::to_string(code) + ", targets " + std::to_string(targets);
       int status = tarsk_test::UpdateWithAlgorithm(net, code);
-      if (code != 0) {
-        // The decomposition's own thresholds split the work; its trees of
-        // one node each fit the default limit.
-        EXPECT_EQ(status, 0) << where;
+      if (code != 0 || targets == 1) {
+        // The decomposition's own thresholds split the work into one-node
+        // groups, and one target runs without limit.
+        ASSERT_EQ(status, 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        // P(a0 | c0) = 0.2 (0.3 0.1 + 0.7 0.5) / P(c0).
+        tarsk_test::AssertPosterior(net, a, {a0 / (a0 + a1), a1 / (a0 + a1)}, 1e-12, where);
         continue;
       }
       EXPECT_EQ(status, -42) << where;
@@ -361,12 +366,11 @@ TEST(CliqueWeightLimit, HoldsWithAndWithoutTargets) {
       EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find("more than the clique-weight limit of 5"),
                 std::string::npos)
           << where;
-      // At the tree's size it answers: P(a0 | c0) = 0.2 (0.3 0.1 + 0.7 0.5) / P(c0).
+      // At the tree's size it answers.
       int at = net.GetUserProperties().FindProperty("VRK_CLUSTERING_INITIAL_THRESHOLD");
       net.GetUserProperties().DeleteProperty(at);
       net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "6");
       ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, code), 0) << where;
-      const double a0 = 0.2 * (0.3 * 0.1 + 0.7 * 0.5), a1 = 0.8 * (0.6 * 0.1 + 0.4 * 0.5);
       tarsk_test::AssertPosterior(net, a, {a0 / (a0 + a1), a1 / (a0 + a1)}, 1e-12, where);
     }
   }

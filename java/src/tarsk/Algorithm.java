@@ -75,7 +75,18 @@ package tarsk;
  * (adaptive importance sampling had 12.9 when it trained on 25,000 samples, at 7 times the cost).
  */
 public final class Algorithm {
-    /** Exact: junction-tree clustering (the default). */
+    /**
+     * Exact: junction-tree clustering (the default). One junction tree per independent part of the
+     * network that the question needs, within the clique-weight limit of the network property
+     * VRK_CLUSTERING_INITIAL_THRESHOLD (0, the default: 268435456 entries; -1: none). Without
+     * targets or with two targets or more, a part whose tree is above the limit is answered by
+     * relevance decomposition ({@link #RELEVANCE_DECOMPOSITION}) unless the network property
+     * VRK_REL_DECOMP_DISABLE_FALLBACK is present, and otherwise refused with -42. With exactly one
+     * target no weight limit applies: no smaller piece could answer that one node, so its tree runs
+     * whatever its weight and is refused (-42) only where the memory it keeps is more than the
+     * system can give. The decomposition relies on it, answering the nodes of a network whose one
+     * tree is above the limit one target at a time.
+     */
     public static final int CLUSTERING = 0;
     /**
      * Sampling: logic (rejection) sampling. Every node is drawn from its own table, and a sample
