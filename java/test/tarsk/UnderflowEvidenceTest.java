@@ -64,9 +64,12 @@ public class UnderflowEvidenceTest extends NetworkFixture {
         }
     }
 
-    /** A -> B -> C, C observed: the tree needs 6 entries, beyond a limit of 5, target or not. */
+    /**
+     * A -> B -> C, C observed: the tree needs 6 entries, beyond a limit of 5. The limit holds
+     * without targets and with two; one target runs without it.
+     */
     @Test
-    public void theCliqueWeightLimitHoldsWithATarget() {
+    public void theCliqueWeightLimitHoldsButNotForOneTarget() {
         Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.2, 0.8));
         Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.3, 0.7, 0.6, 0.4));
         Nets.cpt(net, "C", ids("c0", "c1"), ids("B"), d(0.1, 0.9, 0.5, 0.5));
@@ -75,13 +78,17 @@ public class UnderflowEvidenceTest extends NetworkFixture {
             new UserProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "5"),
             new UserProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "1")
         });
-        for (boolean target : new boolean[] {false, true}) {
-            if (target) {
-                net.setTarget("A", true);
-            }
-            TARSKException e = assertThrows(TARSKException.class, net::updateBeliefs);
-            assertEquals(-42, e.getErrorCode());
-            assertTrue(e.getMessage(), e.getMessage().contains("more than the clique-weight limit of 5"));
-        }
+        TARSKException e = assertThrows(TARSKException.class, net::updateBeliefs);
+        assertEquals(-42, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().contains("more than the clique-weight limit of 5"));
+        net.setTarget("A", true);
+        net.updateBeliefs();
+        // P(a0 | c0) = 0.2 (0.3 0.1 + 0.7 0.5) / P(c0).
+        double a0 = 0.2 * (0.3 * 0.1 + 0.7 * 0.5), a1 = 0.8 * (0.6 * 0.1 + 0.4 * 0.5);
+        assertArrayEquals(d(a0 / (a0 + a1), a1 / (a0 + a1)), net.getNodeValue("A"), 1e-12);
+        net.setTarget("B", true);
+        e = assertThrows(TARSKException.class, net::updateBeliefs);
+        assertEquals(-42, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().contains("more than the clique-weight limit of 5"));
     }
 }
