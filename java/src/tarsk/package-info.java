@@ -363,7 +363,9 @@
  * <li>No format keeps the current evidence or the values of the last update. A part of the model that a
  * format cannot hold (temporal nodes, equation and multi-attribute utility nodes, canonical and
  * qualitative nodes in XMLBIF, decisions and utilities in Ergo, diagnosis roles, observation costs, tables
- * holding NaN or an infinite value) is refused naming the node (the file stays as it was), and only what
+ * holding NaN or an infinite value, a node user property that a Hugin file would read back as one of its
+ * node attributes, label, position, states, subtype or state_values) is refused naming the node (the file
+ * stays as it was), and only what
  * leaves the model alone is dropped where a format has no place for it: in every such format the layout
  * but node positions, with the nodes' bar charts and border widths, documentation links, the network's
  * user properties, targets, saved cases, the settings of the algorithms, default outcomes, outcome labels
