@@ -333,7 +333,8 @@
  * <li>What a reader fills in where the file leaves it out (a node's states in Netica and Hugin files, its
  * table there, every statement of a node's numbers in native text files, an Ergo file's names, labels and centres), a state name given
  * twice (renamed, e.g. x2) and a state name that is no identifier (made into one: "1 bad" reads as x1_bad in
- * MSBN, Hugin, Ergo and XMLBIF files) are said in a warning naming the node and the line.</li>
+ * MSBN, Hugin, Ergo and XMLBIF files, a Netica state 0 as x0) are said in a warning naming the node and the
+ * line.</li>
  * <li>Every reader keeps a negative table entry as the file gives it, and the update names it. Variables
  * of a single outcome get a second one, "impossible", of probability 0. The inputs of a Netica network
  * fragment ({@code param} blocks) become chance nodes of a uniform table.</li>

@@ -125,6 +125,13 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
         "becomes 'x1_2'"},
        "A",
        {"x0", "x1_2"}},
+      {"invalid.dne",
+       "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (0, 1.5, b); parents = ();\n"
+       "probs = (0.2, 0.3, 0.5); };\n};\n",
+       {"-100|(line 2) : WARNING: Node [A] has state names that are no identifiers; '0' becomes 'x0', '1.5' becomes "
+        "'x1_5'"},
+       "A",
+       {"x0", "x1_5", "b"}},
       {"invalid.bif",
        "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n<VARIABLE TYPE=\"nature\">\n"
        "<NAME>A</NAME>\n<OUTCOME>1</OUTCOME><OUTCOME>2</OUTCOME><OUTCOME>-a</OUTCOME><OUTCOME>a</OUTCOME>"
