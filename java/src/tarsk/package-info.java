@@ -331,8 +331,10 @@
  * of more numbers than the file can hold (refused before any table is built), and files that hold no
  * network (the caller's network stays as it was).</li>
  * <li>What a reader fills in where the file leaves it out (a node's states in Netica and Hugin files, its
- * table there, every statement of a node's numbers in native text files, an Ergo file's names, labels and centres) and a state name given
- * twice (renamed, e.g. x2) are said in a warning naming the node and the line.</li>
+ * table there, every statement of a node's numbers in native text files, an Ergo file's names, labels and centres), a state name given
+ * twice (renamed, e.g. x2) and a state name that is no identifier (made into one: "1 bad" reads as x1_bad in
+ * MSBN, Hugin, Ergo and XMLBIF files, a Netica state 0 as x0) are said in a warning naming the node and the
+ * line.</li>
  * <li>Every reader keeps a negative table entry as the file gives it, and the update names it. Variables
  * of a single outcome get a second one, "impossible", of probability 0. The inputs of a Netica network
  * fragment ({@code param} blocks) become chance nodes of a uniform table.</li>
@@ -363,7 +365,9 @@
  * <li>No format keeps the current evidence or the values of the last update. A part of the model that a
  * format cannot hold (temporal nodes, equation and multi-attribute utility nodes, canonical and
  * qualitative nodes in XMLBIF, decisions and utilities in Ergo, diagnosis roles, observation costs, tables
- * holding NaN or an infinite value) is refused naming the node (the file stays as it was), and only what
+ * holding NaN or an infinite value, a node user property that a Hugin file would read back as one of its
+ * node attributes, label, position, states, subtype or state_values) is refused naming the node (the file
+ * stays as it was), and only what
  * leaves the model alone is dropped where a format has no place for it: in every such format the layout
  * but node positions, with the nodes' bar charts and border widths, documentation links, the network's
  * user properties, targets, saved cases, the settings of the algorithms, default outcomes, outcome labels

@@ -25,13 +25,22 @@ std::string VRK_defaultSettingsWarning(const std::string& subject, const std::ve
 
 std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::vector<std::string>& names,
                                        const VRK_idArray& ids) {
-  std::string renamed;
+  // Two kinds of renaming, said apart: a name that is no identifier made
+  // into one on its own ("1 bad" becomes x1_bad), and a name that clashes
+  // with an earlier one, given another identifier.
+  std::string invalid, clashed;
   for (size_t i = 0; i < names.size() && static_cast<int>(i) < ids.GetSize(); i++) {
     std::string own = names[i];
     VRK_makeValidId(own, 'x');
-    if (own == ids[static_cast<int>(i)]) continue;
-    renamed += std::string(renamed.empty() ? "" : ", ") + "'" + names[i] + "' becomes '" + ids[static_cast<int>(i)] + "'";
+    const char* id = ids[static_cast<int>(i)];
+    std::string& list = own == id ? invalid : clashed;
+    if (own == id && own == names[i]) continue;
+    list += std::string(list.empty() ? "" : ", ") + "'" + names[i] + "' becomes '" + id + "'";
   }
-  if (renamed.empty()) return renamed;
-  return "WARNING: " + subject + " lists a state name twice (or names that become one identifier); " + renamed;
+  std::string text;
+  if (!invalid.empty()) text = " has state names that are no identifiers; " + invalid;
+  if (!clashed.empty())
+    text += std::string(invalid.empty() ? "" : "; and it") +
+            " lists a state name twice (or names that become one identifier); " + clashed;
+  return text.empty() ? text : "WARNING: " + subject + text;
 }

@@ -29,9 +29,10 @@ std::string VRK_defaultTableWarning(const std::string& subject, const char* what
 // values a new node of its kind has.
 std::string VRK_defaultSettingsWarning(const std::string& subject, const std::vector<std::string>& statements);
 
-// Empty when every identifier is its name, or the name made valid on its
-// own; otherwise the warning that lists each name that clashed with an
-// earlier one and the identifier it was given instead.
+// Empty when every identifier is its name; otherwise the warning that lists
+// each name that is no identifier with the identifier made from it, and
+// each name that clashed with an earlier one with the identifier it was
+// given instead.
 std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::vector<std::string>& names,
                                        const VRK_idArray& ids);
 

@@ -235,7 +235,12 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   // corners (a negative size, which the corners cannot show); 0 for none.
   int signedWidth_ = 0;
   int signedHeight_ = 0;
-  bool ReadSignedSize();
+  // False when the element's width or height was refused: the read stops,
+  // and the element's end takes no rectangle of a size it does not have.
+  bool sizeRead_ = true;
+  // The width and height that may stand beside a position's corners; false
+  // (the reader has reported which attribute) when one is no int.
+  [[nodiscard]] bool ReadSignedSize();
   std::vector<std::pair<std::string, std::string>> nodeLinks_;
   std::vector<std::pair<std::string, std::string>> stateLinks_;
   int outcome_ = -1;
@@ -391,6 +396,7 @@ bool XmlPelkoLoader::ReadColor(int* out) {
 }
 
 bool XmlPelkoLoader::ToRectangle(int* rect) {
+  if (!sizeRead_) return false;
   if (integers_.size() != 4) {
     reader_->ReportError("Error while reading object position");
     return false;
@@ -599,7 +605,7 @@ void XmlPelkoLoader::OnBarchart(IXmlReader&) {
 void XmlPelkoLoader::OnIntegersStart(IXmlReader&) {
   if (Skipping()) return;
   integers_.clear();
-  ReadSignedSize();
+  sizeRead_ = ReadSignedSize();
 }
 
 bool XmlPelkoLoader::ReadSignedSize() {
@@ -650,7 +656,7 @@ void XmlPelkoLoader::OnPlateStart(IXmlReader&) {
   if (!reader_->GetIntAttribute("leftwidth", &plateLeftWidth_, 0)) return;
   if (!reader_->GetIntAttribute("rightwidth", &plateRightWidth_, 0)) return;
   integers_.clear();
-  ReadSignedSize();
+  sizeRead_ = ReadSignedSize();
 }
 
 // A network without a dynamic part has no plate: the element is checked and

@@ -110,11 +110,7 @@ int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
     // node statement anywhere else is one that a block before it swallows:
     // its closing brace was lost or moved past the node, and the node would
     // be passed over as a statement of that block.
-    if (nodes == kNoNodes && s_.TokenIs("node") == 1) {
-      s_.NoteDamage();
-      s_.ReportError(-127, "ERROR: 'node' : A node statement inside a block that holds no nodes; "
-                           "the block before it is not closed");
-    }
+    if (nodes == kNoNodes && s_.TokenIs("node") == 1) StrayNodeStatement();
     // The same holds for a statement of a node (its parents, its
     // definition, a block) met in another block, which passes it over: the
     // block of the node, or one of its blocks, closed too early or too late.
@@ -138,6 +134,12 @@ int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
   // (or can no longer be read) inside the block, which the speaker notes.
   if (s_.ExpectCloseBrace() != 0) s_.RecoverBlockEnd();
   return 0;
+}
+
+void VRK_vrkReader::StrayNodeStatement() {
+  s_.NoteDamage();
+  s_.ReportError(-127, "ERROR: 'node' : A node statement inside a block that holds no nodes; "
+                       "the block before it is not closed");
 }
 
 int VRK_vrkReader::KeywordBlock(const char* keyword, const Statement& statement, NodePlace nodes) {
@@ -189,8 +191,8 @@ int VRK_vrkReader::NetField() {
   VRK_submodel& main = *net_->GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
   r = DisplayField(main);
   if (r != -129) return r;
-  r = KeywordBlock("USER_PROPERTIES",
-                   [this] { return PropertyStatement(net_->GetUserProperties()); });
+  r = KeywordBlock(
+      "USER_PROPERTIES", [this] { return PropertyStatement(net_->GetUserProperties()); }, kProperties);
   if (r != -129) return r;
   r = KeywordBlock("DOCUMENTATION",
                    [this] { return DocumentationStatement(net_->GetDocumentation()); });
@@ -284,6 +286,13 @@ int VRK_vrkReader::PropertyStatement(VRK_userProperties& properties) {
   int r = s_.Expect(kId, nullptr);
   if (r) return r;
   std::string id = s_.TokenText();
+  // A property may be named "node" (the writer writes any identifier): only
+  // "node" not followed by "=" is a node statement, which a block before it
+  // swallowed.
+  if (s_.TokenEquals("node") == 1 && s_.TokenIs("=") != 1) {
+    StrayNodeStatement();
+    return -127;
+  }
   r = properties.AddProperty(id.c_str(), nullptr);
   if (r) return r;
   int index = properties.FindProperty(id.c_str());

@@ -42,11 +42,16 @@ class VRK_vrkReader {
  private:
   using Statement = std::function<int()>;
   // Whether node statements may stand in a block: in the net block and the
-  // observation costs only.
-  enum NodePlace { kNoNodes, kNodesStand };
+  // observation costs only. A block of user properties (kProperties) holds
+  // none either, but its statements name any identifier, "node" among them:
+  // PropertyStatement tells a property so named from a node statement that
+  // strayed into the block.
+  enum NodePlace { kNoNodes, kNodesStand, kProperties };
 
   // ---- Shared pieces (vrk_reader.cpp) -------------------------------------
   int Loop(const Statement& statement, NodePlace nodes = kNoNodes);
+  // Notes the damage of a node statement met in a block that holds no nodes.
+  void StrayNodeStatement();
   int KeywordBlock(const char* keyword, const Statement& statement, NodePlace nodes = kNoNodes);
   // keyword "=": -129 when the next token is not the keyword.
   int ListStart(const char* keyword);

@@ -215,8 +215,9 @@ int VRK_vrkReader::NodeField(int handle) {
     r = node->SetSubmodelById(s_.TokenText());
     return r ? s_.ReportError(r, "Invalid submodel") : 0;
   }
-  r = KeywordBlock("USER_PROPERTIES",
-                   [this, &header] { return PropertyStatement(header.GetUserProperties()); });
+  r = KeywordBlock(
+      "USER_PROPERTIES", [this, &header] { return PropertyStatement(header.GetUserProperties()); },
+      kProperties);
   if (r != -129) return r;
   r = KeywordBlock("DOCUMENTATION",
                    [this, &header] { return DocumentationStatement(header.GetDocumentation()); });

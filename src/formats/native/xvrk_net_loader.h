@@ -28,6 +28,7 @@
 class VRK_network;
 class VRK_case;
 class VRK_nodeDef;
+class VRK_discDef;
 
 class XmlNetLoader : public XmlReader, public XmlErrorHandler {
  public:
@@ -134,6 +135,7 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   // Outcomes, labels, default, fault flags and discretization of the open
   // discrete node; false after a fatal error.
   bool ApplyOutcomes();
+  bool ApplyDiscretization(VRK_discDef* def, bool allEmpty);
   void ResetNodeState();
   void OnStateStart(IXmlReader& reader);
   void OnParentToken(IXmlReader& reader);

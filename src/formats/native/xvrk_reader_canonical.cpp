@@ -58,6 +58,8 @@ void XmlNetLoader::BuildCanonicalBindings() {
                             AddBinding("baseline", nullptr, &XmlNetLoader::OnBaselineEnd), false);
   cast->AddChild(positive, optional);
   cast->AddChild(negative, optional);
+  cast->AddChild(intervalsBinding_, optional);
+  cast->AddChild(pointValuesBinding_, optional);
 
   NodeBinding* demorgan = AddNodeBindingWithDef(
       "demorgan", VRK_nodeDef::kDemorgan, &XmlNetLoader::SetDemorgan,
@@ -66,6 +68,8 @@ void XmlNetLoader::BuildCanonicalBindings() {
                      optional);
   demorgan->AddChild(
       AddBinding("weights", nullptr, nullptr, &XmlNetLoader::OnDemorganWeightToken), optional);
+  demorgan->AddChild(intervalsBinding_, optional);
+  demorgan->AddChild(pointValuesBinding_, optional);
 
   Binding* parameters =
       AddBinding("parameters", nullptr, nullptr, &XmlNetLoader::OnParameterToken);

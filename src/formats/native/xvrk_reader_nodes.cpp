@@ -202,7 +202,23 @@ void XmlNetLoader::OnNodeEnd(Callback definition, bool discrete) {
       break;
     }
   }
-  if ((!discrete || ApplyOutcomes()) && definition != nullptr) (this->*definition)(*this);
+  if (discrete) {
+    if (ApplyOutcomes() && definition != nullptr) (this->*definition)(*this);
+  } else {
+    // The qualitative nodes have fixed states and no state elements, but
+    // keep intervals or point values as any discrete node does.
+    VRK_discDef* disc = dynamic_cast<VRK_discDef*>(currentDefinition_);
+    bool applied = true;
+    if (!intervals_.empty() || !pointValues_.empty()) {
+      if (disc == nullptr) {
+        ReportErrorF("Node '%s': a node of its kind has no intervals or point values", CurrentId());
+        applied = false;
+      } else {
+        applied = ApplyDiscretization(disc, false);
+      }
+    }
+    if (applied && definition != nullptr) (this->*definition)(*this);
+  }
   numbers_.clear();
 }
 
@@ -256,6 +272,13 @@ bool XmlNetLoader::ApplyOutcomes() {
     if (!stateLabels_[i].empty()) def->SetOutcomeLabel(static_cast<int>(i), stateLabels_[i].c_str());
   if (defaultState_ >= 0) def->SetDefaultOutcome(defaultState_);
   for (int index : faultStates_) def->SetFaultOutcome(index, true);
+  return ApplyDiscretization(def, allEmpty);
+}
+
+// The node's intervals or point values, as its element gave them; none
+// leaves the definition as it is.
+bool XmlNetLoader::ApplyDiscretization(VRK_discDef* def, bool allEmpty) {
+  const size_t count = static_cast<size_t>(def->GetNumberOfOutcomes());
   if (intervals_.empty()) {
     if (!pointValues_.empty() && def->SetPointValues(pointValues_) != 0) {
       ReportErrorF("Wrong point values: node '%s' has %zu states and %zu point values", CurrentId(), count,

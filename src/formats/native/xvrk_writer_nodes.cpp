@@ -11,6 +11,7 @@
 #include "definitions/disc_def.h"
 #include "definitions/noisy_adder.h"
 #include "definitions/noisy_max.h"
+#include "definitions/qual_def.h"
 #include "definitions/truth_table.h"
 #include "definitions/utility.h"
 #include "formats/native/written_outcome_ids.h"
@@ -64,11 +65,15 @@ void XmlNetworkSaver::WriteNodeHeader(VRK_nodeDef& definition, const char* eleme
   }
   OpenElement(elementName);
 
-  const VRK_discDef* disc = discrete ? dynamic_cast<const VRK_discDef*>(&definition) : nullptr;
+  // The qualitative nodes (CAST, DeMorgan) have fixed states, which are not
+  // written, but may have intervals or point values as any discrete node.
+  const VRK_discDef* disc = discrete || dynamic_cast<const VRK_qualDef*>(&definition) != nullptr
+                                ? dynamic_cast<const VRK_discDef*>(&definition)
+                                : nullptr;
   if (disc != nullptr && disc->GetNumberOfOutcomes() >= 0) {
     const VRK_idArray& ids = *disc->GetOutcomeIds();
     int defaultOutcome = disc->GetDefaultOutcome();
-    for (int i = 0; i < ids.GetSize(); i++) {
+    for (int i = 0; discrete && i < ids.GetSize(); i++) {
       AddAttribute("id", ids[i] != nullptr ? ids[i] : "");
       if (i == defaultOutcome) AddBoolAttribute("default", true);
       // A label is the outcome's display text on any node, and a fault flag

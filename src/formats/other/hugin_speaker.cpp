@@ -42,8 +42,10 @@ const int kUtility = 8;
 const int kDecision = 17;
 const int kCpt = 18;
 
-// The attributes a node block gives meaning to; a user property of one of
-// these names is not written, since it would read back as the attribute.
+// The attributes a node block gives meaning to. The format has no way to
+// write a user property of one of these names that would not read back as
+// the attribute (or, for the last two, be refused): such a property is
+// refused, named, rather than dropped.
 bool IsNodeAttribute(const char* name) {
   static const char* const kNames[] = {"label", "position", "states", "subtype", "state_values",
                                        "model_nodes", "model_data"};
@@ -585,6 +587,14 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (!CanHold(*node)) return VRK_refuseNodeKind(*network, order[i], -2, "Hugin", kTableKinds);
     int r = VRK_checkWrittenNode(*network, order[i], kHuginParts);
     if (r) return r;
+    const VRK_userProperties& props = node->Header().GetUserProperties();
+    for (int k = 0; k < props.GetNumberOfProperties(); k++) {
+      if (!IsNodeAttribute(props.GetId(k))) continue;
+      const std::string message = std::string("ERROR: This Network cannot be saved in Hugin format: its property '") +
+                                  props.GetId(k) + "' has the name of an attribute of the format's node block, as " +
+                                  "which it would read back";
+      return VRK_refuseNode(*network, order[i], -2, message.c_str());
+    }
   }
   SetCurrentNode("");
   // Mirrored about the lowest centre, which comes to y = 0. The box sizes
@@ -635,7 +645,6 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     }
     const VRK_userProperties& props = node->Header().GetUserProperties();
     for (int k = 0; k < props.GetNumberOfProperties(); k++) {
-      if (IsNodeAttribute(props.GetId(k))) continue;
       out += std::string("    ") + props.GetId(k) + " = ";
       AppendQuoted(out, props.GetValue(k));
       out += ";\n";

@@ -188,6 +188,16 @@ std::vector<LayoutError> LayoutErrors() {
        "<node id=\"a\"><name>A</name><interior color=\"ffffff\"/><outline color=\"000000\"/>"
        "<font color=\"000000\" name=\"f\" size=\"8\"/><position height=\"-11\">0 0 10 10</position></node>",
        pelko, 5, 150, "Invalid height attribute"},
+      // A size that is no int is refused where it stands.
+      {"SignedWidthNoNumber",
+       "<node id=\"a\"><name>A</name><interior color=\"ffffff\"/><outline color=\"000000\"/>"
+       "<font color=\"000000\" name=\"f\" size=\"8\"/><position width=\"wide\">0 0 10 10</position></node>",
+       pelko, 5, 118, "Integer value expected for attribute 'width'"},
+      {"SignedHeightBeyondTheIntRange",
+       "<node id=\"a\"><name>A</name><interior color=\"ffffff\"/><outline color=\"000000\"/>"
+       "<font color=\"000000\" name=\"f\" size=\"8\"/><position width=\"-10\" height=\"-4294967306\">0 0 10 "
+       "10</position></node>",
+       pelko, 5, 118, "Integer value expected for attribute 'height'"},
       {"ThreeIntegers", NodeElement("a", "", "0 0 10"), pelko, 5, 134,
        "Error while reading object position"},
       {"FiveIntegers", NodeElement("a", "", "0 0 10 10 1"), pelko, 5, 139,

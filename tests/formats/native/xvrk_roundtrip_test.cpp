@@ -301,6 +301,72 @@ TEST(RoundTrip, TextsNoDocumentHoldsAreRefusedNamingTheirOwner) {
   }
 }
 
+// CAST and DeMorgan nodes have fixed states, which the document does not
+// list, but their bounds or point values are theirs like any discrete
+// node's: they come back from a string and from files of both extensions,
+// and the document then read is written again byte for byte.
+TEST(RoundTrip, QualitativeNodesKeepTheirIntervalsAndPointValues) {
+  struct Case {
+    const char* node;
+    bool intervals;
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {"D", true, {0, 0.5, 1}},
+      {"D", false, {0.25, 0.75}},
+      {"C", true, {-3, 0.1, 1e300}},
+      {"C", false, {0.1, 0.30000000000000004}},
+      {"A", true, {1, 2, 3}},
+      {"P", false, {-1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.node) + (c.intervals ? " intervals" : " point values"));
+    VRK_network original;
+    int a = tarsk_test::AddWithOutcomes(original, VRK_nodeDef::kDemorgan, "A", {}, {});
+    tarsk_test::AddWithOutcomes(original, VRK_nodeDef::kDemorgan, "D", {}, {a});
+    int p = tarsk_test::AddWithOutcomes(original, VRK_nodeDef::kCast, "P", {}, {});
+    tarsk_test::AddWithOutcomes(original, VRK_nodeDef::kCast, "C", {}, {p});
+    ASSERT_FALSE(HasFailure());
+    VRK_discDef* disc = dynamic_cast<VRK_discDef*>(original.GetNode(original.FindNode(c.node))->GetDefinition());
+    ASSERT_NE(disc, nullptr);
+    ASSERT_EQ(c.intervals ? disc->SetIntervals(c.values, false) : disc->SetPointValues(c.values), 0);
+    std::string text = WriteXvrk(original);
+    std::vector<std::string> paths = {TempFilePath("qualitative.xvrk"), TempFilePath("qualitative.qvrk")};
+    for (const std::string& path : paths) ASSERT_EQ(original.WriteFile(path.c_str()), 0);
+    for (size_t source = 0; source < 3; source++) {
+      SCOPED_TRACE(source == 0 ? std::string("string") : paths[source - 1]);
+      VRK_network copy;
+      int status = source == 0 ? ReadXvrk(copy, text) : ReadXvrkFile(copy, paths[source - 1]);
+      ASSERT_EQ(status, 0) << copy.GetLogger()->GetLastErrorMessage() << "\n" << text;
+      EXPECT_TRUE(LoggedEntries(copy).empty());
+      const VRK_discDef* back =
+          dynamic_cast<const VRK_discDef*>(copy.GetNode(copy.FindNode(c.node))->GetDefinition());
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->HasIntervals(), c.intervals);
+      EXPECT_EQ(back->HasPointValues(), !c.intervals);
+      std::vector<double> values;
+      EXPECT_EQ(c.intervals ? back->GetIntervals(values) : back->GetPointValues(values), 0);
+      EXPECT_EQ(values, c.values);
+      EXPECT_EQ(NetworkDifferences(original, copy), Lines());
+      EXPECT_EQ(WriteXvrk(copy), text);
+    }
+    for (const std::string& path : paths) std::remove(path.c_str());
+  }
+}
+
+// Bounds that do not fit the two fixed states are refused as for any node.
+TEST(RoundTrip, QualitativeBoundsOfTheWrongCountAreRefused) {
+  VRK_network net;
+  std::string text = tarsk_test::NodesDocument(
+      "<demorgan id=\"D\">\n<intervals>0 1</intervals>\n<priorbelief>0.5</priorbelief>\n</demorgan>\n");
+  EXPECT_EQ(ReadXvrk(net, text), -103);
+  EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage())
+                .find("Wrong intervals: node 'D' has 2 states and needs 3 bounds in ascending order, the list (line "
+                      "4) holds 2"),
+            std::string::npos)
+      << net.GetLogger()->GetLastErrorMessage();
+}
+
 }  // namespace
 
 }  // namespace xvrk_roundtrip_test

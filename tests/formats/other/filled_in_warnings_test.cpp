@@ -1,11 +1,12 @@
 // Files that leave a node's states or table out, Ergo files that end at a
-// section's end, and repeated state names read as before; but the reader says
-// what it filled in or renamed, in a warning that names the node and the
+// section's end, and repeated state names or names that are no identifiers
+// read as before; but the reader says what it filled in or renamed, in a warning that names the node and the
 // line, so that a deleted statement does not pass unseen. A count of states
 // beyond what a count alone may give is damage, and so is a node whose parents
 // would make a table the file cannot give.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,48 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
         "'a' becomes 'x2'"},
        "A",
        {"a", "b", "x2"}},
+      // State names that are no identifiers are made into identifiers,
+      // which is said as a repeated name is.
+      {"invalid.dsc",
+       "belief network \"n\"\nnode A {\n type : discrete[2] = {\"1 bad\", \"y\"};\n}\n"
+       "probability ( A ) {\n 0.2, 0.8;\n}\n",
+       {"-100|(line 3) : WARNING: Node (\"A\") has state names that are no identifiers; '1 bad' becomes 'x1_bad'"},
+       "A",
+       {"x1_bad", "y"}},
+      {"invalid_and_twice.dsc",
+       "belief network \"n\"\nnode A {\n type : discrete[3] = {\"a b\", \"y\", \"a_b\"};\n}\n"
+       "probability ( A ) {\n 0.2, 0.3, 0.5;\n}\n",
+       {"-100|(line 3) : WARNING: Node (\"A\") has state names that are no identifiers; 'a b' becomes 'a_b'; and "
+        "it lists a state name twice (or names that become one identifier); 'a_b' becomes 'x2'"},
+       "A",
+       {"a_b", "y", "x2"}},
+      {"invalid.net", "net { }\nnode A { states = (\"0\" \"1 2\"); }\npotential (A) { data = (0.2 0.8); }\n",
+       {"-100|(line 2) : WARNING: Node (\"A\") has state names that are no identifiers; '0' becomes 'x0', '1 2' "
+        "becomes 'x1_2'"},
+       "A",
+       {"x0", "x1_2"}},
+      {"invalid.dne",
+       "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (0, 1.5, b); parents = ();\n"
+       "probs = (0.2, 0.3, 0.5); };\n};\n",
+       {"-100|(line 2) : WARNING: Node [A] has state names that are no identifiers; '0' becomes 'x0', '1.5' becomes "
+        "'x1_5'"},
+       "A",
+       {"x0", "x1_5", "b"}},
+      {"invalid.bif",
+       "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n<VARIABLE TYPE=\"nature\">\n"
+       "<NAME>A</NAME>\n<OUTCOME>1</OUTCOME><OUTCOME>2</OUTCOME><OUTCOME>-a</OUTCOME><OUTCOME>a</OUTCOME>"
+       "<OUTCOME>a</OUTCOME>\n</VARIABLE>\n"
+       "<DEFINITION>\n<FOR>A</FOR>\n<TABLE>0.1 0.2 0.3 0.2 0.2</TABLE>\n</DEFINITION>\n</NETWORK>\n</BIF>\n",
+       {"-100|(line 8) : WARNING: Node 'A' has state names that are no identifiers; '1' becomes 'x1', '2' becomes "
+        "'x2', '-a' becomes 'x_a'; and it lists a state name twice (or names that become one identifier); 'a' "
+        "becomes 'x3'"},
+       "A",
+       {"x1", "x2", "x_a", "a", "x3"}},
+      {"invalid_labels.erg",
+       "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nRain\n/* Labels */\n1a yes\n/* Centers */\n10 20\n",
+       {"-100|(line 9) : WARNING: Node (\"Rain\") has state names that are no identifiers; '1a' becomes 'x1a'"},
+       "Rain",
+       {"x1a", "yes"}},
       // Netica: titles that do not match the states in number.
       {"titles.dne",
        "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (a, b, c); statetitles = (\"x\", \"y\");\n"
@@ -147,7 +190,10 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     VRK_network net;
-    ASSERT_EQ(net.ReadFile(WriteTempFile(c.file, c.text).c_str()), 0) << LogText(net);
+    const std::string path = WriteTempFile(c.file, c.text);
+    const int status = net.ReadFile(path.c_str());
+    std::remove(path.c_str());
+    ASSERT_EQ(status, 0) << LogText(net);
     EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
     if (!c.outcomes.empty()) {
       EXPECT_EQ(OutcomesOf(net, c.node), c.outcomes);

@@ -16,6 +16,7 @@
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
+#include "support/vrk_io.h"
 
 namespace hugin_test {
 
@@ -62,7 +63,10 @@ TEST(HuginRead, HandWrittenFileGivesNodesTablesAndAttributes) {
   std::string path = WriteTempFile("hand.net", kHandFile);
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
-  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  // The states 0, 1 and 2 become identifiers, which is said.
+  EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
+            (std::vector<std::string>{"-100|(line 17) : WARNING: Node (\"K01_00\") has state names that are no "
+                                      "identifiers; '0' becomes 'x0', '1' becomes 'x1', '2' becomes 'x2'"}));
   int rain = net.FindNode("Rain");
   int k = net.FindNode("K01_00");
   int go = net.FindNode("Go");

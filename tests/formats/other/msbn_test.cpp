@@ -12,6 +12,7 @@
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
+#include "support/vrk_io.h"
 
 namespace msbn_test {
 
@@ -27,7 +28,15 @@ std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) 
 TEST(MsbnRead, RowsArePlacedByTheirConfiguration) {
   VRK_network net;
   ASSERT_EQ(net.ReadFile(Data("formats/ab_cb_unfaithful.dsc").c_str()), 0) << LogText(net);
-  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  // The states 0 and 1 become identifiers, which is said node by node.
+  EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
+            (std::vector<std::string>{
+                "-100|(line 3) : WARNING: Node (\"A\") has state names that are no identifiers; '0' becomes 'x0', '1' "
+                "becomes 'x1'",
+                "-100|(line 6) : WARNING: Node (\"B\") has state names that are no identifiers; '0' becomes 'x0', '1' "
+                "becomes 'x1'",
+                "-100|(line 9) : WARNING: Node (\"C\") has state names that are no identifiers; '0' becomes 'x0', '1' "
+                "becomes 'x1'"}));
   EXPECT_STREQ(net.Header().GetName(), "ab_cb");
   int b = net.FindNode("B");
   ASSERT_GE(b, 0);

@@ -206,6 +206,26 @@ TEST(XmlbifWrite, NamesThatDifferFromIdentifiersComeBackBesideThem) {
   tarsk_test::ExpectSameTables(source, back, 0);
 }
 
+// A network that kept its first identifier and was given a name that is
+// none: NAME holds the identifier and the name comes back from its PROPERTY.
+TEST(XmlbifWrite, ANetworkNameThatIsNoIdentifierComesBack) {
+  VRK_network source;
+  const std::string id = source.Header().GetId() != nullptr ? source.Header().GetId() : "";
+  ASSERT_EQ(source.Header().SetName("My Net 1"), 0);
+  tarsk_test::AddCpt(source, "A", 2, {}, {0.25, 0.75});
+  std::string path = TempFilePath("my_net.bif");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  const std::string text = ReadWholeFile(path);
+  EXPECT_NE(text.find("<NAME>" + id + "</NAME>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<PROPERTY>name = My Net 1</PROPERTY>"), std::string::npos) << text;
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  std::remove(path.c_str());
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  EXPECT_STREQ(back.Header().GetName(), "My Net 1");
+  EXPECT_EQ(std::string(back.Header().GetId()), id);
+}
+
 TEST(XmlbifWrite, DuplicateAndEmptyNamesAreWrittenSoThatTheFileReadsBack) {
   VRK_network source;
   int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});

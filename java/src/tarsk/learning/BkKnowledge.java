@@ -56,7 +56,7 @@ public class BkKnowledge extends Wrapper {
      */
     public synchronized native void readFile(String path);
     /**
-     * Writes background knowledge to its XML file.
+     * Writes background knowledge to its XML file. A tier's width below 1 (the width of a tier that the file read gave no tier element, which is 0, or one set so) is written as the default width, 320 for the first tier and 160 for every other, since the reader refuses a width below 1: a file whose one tier element gives index 2 the width 50 is written back with the widths 320, 160 and 50, which this object then holds.
      *
      * @param path the file's path
      * @throws tarsk.TARSKException when this object was closed or path is null
