@@ -233,6 +233,57 @@ TEST(DiagTestGroups, AGroupBelowAGroupCarriesItsCost) {
   }
 }
 
+// F (0.3, 0.7) -> T0 (0.9, 0.1 | 0.2, 0.8), F -> T1 (0.8, 0.2 | 0.3, 0.7),
+// T0 -> T2 (0, 1 | 0.5, 0.5); G (0.5, 0.5) a group of cost 5 over T1 and T2,
+// whose own costs are 2 and 3 at G = 1; T0 costs 1 and is in no group.
+// T0 = 0 implies T2 = 1, yet neither T1 nor T2 is performed: both still pay
+// the group's cost, until T1 is observed.
+TEST(DiagTestGroups, AnImpliedOutcomeStartsNoGroup) {
+  for (unsigned code : kEveryCode) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    VRK_network net;
+    int g = AddCpt(net, "G", 2, {}, {0.5, 0.5});
+    int f = AddCpt(net, "F", 2, {}, {0.3, 0.7});
+    int f2 = AddCpt(net, "F2", 2, {}, {0.4, 0.6});
+    int t0 = AddCpt(net, "T0", 2, {f}, {0.9, 0.1, 0.2, 0.8});
+    int t1 = AddCpt(net, "T1", 2, {f, f2}, {0.8, 0.2, 0.6, 0.4, 0.3, 0.7, 0.1, 0.9});
+    int t2 = AddCpt(net, "T2", 2, {t0}, {0, 1, 0.5, 0.5});
+    MakeFaultNode(net, f, {0});
+    MakeFaultNode(net, f2, {0});
+    for (int t : {t0, t1, t2}) MakeTest(net, t);
+    MakeGroup(net, g);
+    ASSERT_EQ(net.AddCostArc(g, t1), 0);
+    ASSERT_EQ(net.AddCostArc(g, t2), 0);
+    SetCosts(net, g, {5});
+    SetCosts(net, t0, {1});
+    SetCosts(net, t1, {0, 2});
+    SetCosts(net, t2, {0, 3});
+    VRK_diagNetwork session(&net);
+    ASSERT_EQ(session.InstantiateObservation(t0, 0), 0);
+    Rank(session, code, f, f2);
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(net.GetNode(t2)->GetValue()->HasPropagatedEvidence());
+    EXPECT_EQ(session.GetUnperformedObservations().GetSize(), 2);
+    EXPECT_DOUBLE_EQ(CostOf(session, t1), 7.0);
+    EXPECT_DOUBLE_EQ(CostOf(session, t2), 8.0);
+    // Every row against the oracle, whose rule for a started group is its
+    // own: an observation of the group with a finding set.
+    tarsk_test::DiagBrute brute(net);
+    const std::vector<double> w0 = brute.Weights({});
+    std::vector<VRK_diagFault> pursued = {session.GetFault(session.FindFault(f, 0)),
+                                          session.GetFault(session.FindFault(f2, 0))};
+    const VRK_intArray& unperformed = session.GetUnperformedObservations();
+    for (int r = 0; r < unperformed.GetSize(); r++)
+      tarsk_test::CheckRow(session.GetTestResults()[static_cast<size_t>(r)],
+                           tarsk_test::ExpectRow(net, brute, w0, code, pursued, unperformed[r], 1.0), unperformed[r]);
+    // Performing T1 starts the group: T2 pays its own cost alone.
+    ASSERT_EQ(session.InstantiateObservation(t1, 1), 0);
+    Rank(session, code, f, f2);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_DOUBLE_EQ(CostOf(session, t2), 3.0);
+  }
+}
+
 }  // namespace
 
 }  // namespace diag_test_groups_test
