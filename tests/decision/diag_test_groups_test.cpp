@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "decision/diag_session.h"
 #include "definitions/node_val.h"
+#include "foundation/log_capture.h"
 #include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_brute.h"
@@ -281,6 +284,45 @@ TEST(DiagTestGroups, AnImpliedOutcomeStartsNoGroup) {
     Rank(session, code, f, f2);
     if (testing::Test::HasFatalFailure()) return;
     EXPECT_DOUBLE_EQ(CostOf(session, t2), 3.0);
+  }
+}
+
+// A cost that is no finite number, which a file can give a network though
+// setNodeCost refuses it, refuses the ranking naming the node, a test's as a
+// test group's, under every kind of measure; the last results and the
+// network's tables stay as they were.
+TEST(DiagTestGroups, ACostThatIsNoFiniteNumberRefusesTheRanking) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double bad;
+    const char* text;
+  } cases[] = {{std::numeric_limits<double>::quiet_NaN(), "NaN"}, {kInf, "infinity"}, {-kInf, "minus infinity"}};
+  for (const Case& c : cases) {
+    for (bool onGroup : {false, true}) {
+      for (unsigned code : {0x800u, 0x101u}) {
+        SCOPED_TRACE(testing::Message() << c.text << (onGroup ? " on the group" : " on T2") << " code 0x" << std::hex
+                                        << code);
+        ThreeTestsInAGroup n;
+        VRK_diagNetwork session(&n.net);
+        Rank(session, code, n.f1, n.f2);
+        if (testing::Test::HasFatalFailure()) return;
+        const std::string before = tarsk_test::DescribeSessionState(session);
+        // Set as the native readers set it.
+        if (onGroup) {
+          ASSERT_EQ(n.net.GetNode(n.g)->SetCostValues({c.bad}), 0);
+        } else {
+          ASSERT_EQ(n.net.GetNode(n.t2)->SetCostValues({3, c.bad}), 0);
+        }
+        VRK_logCapture capture;
+        EXPECT_EQ(session.UpdateTestStrengths(), -4);
+        std::string messages;
+        for (const std::string& m : capture.Messages()) messages += m + "\n";
+        const std::string expected = std::string("The observation cost of ") + (onGroup ? "test group 'G'" : "node 'T2'") +
+                                     " holds " + c.text + " at index " + (onGroup ? "0" : "1") + ": a cost must be a finite number";
+        EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+        EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+      }
+    }
   }
 }
 
