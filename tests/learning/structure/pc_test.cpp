@@ -212,8 +212,9 @@ TEST(PcLearner, KnowledgeTimeAndRefusals) {
       {tarsk_test::MakeDiscreteData({"a", "b", "c"}, {{0, 0, 0}, {1, 1, 1}, {0, 1, 0}}),
        "PC: constant not allowed: a b"},
       {missing, "PC: missing values not allowed; variable: b, record: 1. Learn the structure from the records without "
-                "missing values (drop the others), then the tables from every record with EM, which takes missing "
-                "values"},
+                "missing values: copy them into a new DataSet (addIntVariable and setStateNames for each column, then "
+                "addEmptyRecord and setInt for each record in which isMissing finds no cell), then the tables from "
+                "every record with EM, which takes missing values"},
       {outside, "PC: values outside the states not allowed; variable: b"},
       {VRK_dataset(), "PC: too few data points"},
   };
