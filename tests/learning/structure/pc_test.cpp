@@ -161,6 +161,26 @@ TEST(PcIndependence, UntestablePairKeepsItsEdge) {
   EXPECT_EQ(untestable[1][0], 0);
 }
 
+// Two variables of 10 states, every pair of values equally often (as
+// independent as records can be): with 500 records their table of 100 cells
+// is not tested (5 x 100 >= 500) and the edge stays; with 510, where the
+// first 10 pairs occur once more, it is tested and goes.
+TEST(PcLearner, APairWithAFifthAsManyCellsAsRecordsIsNeverTested) {
+  for (int records : {500, 510}) {
+    SCOPED_TRACE(records);
+    std::vector<int> x, y;
+    for (int r = 0; r < records; r++) {
+      x.push_back(r % 10);
+      y.push_back(r / 10 % 10);
+    }
+    VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y"}, {x, y});
+    VRK_pattern pattern;
+    std::string error;
+    ASSERT_EQ(VRK_pc::Learn(VRK_pc(), data, pattern, nullptr, &error), 0) << error;
+    EXPECT_EQ(pattern.Adjacent(0, 1), records == 500);
+  }
+}
+
 TEST(PcLearner, RecoversAColliderAndLeavesAChainUndirected) {
   VRK_network truth;
   tarsk_test::BuildSixNodes(truth);
