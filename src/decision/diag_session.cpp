@@ -555,6 +555,7 @@ int VRK_diagNetwork::Rank(unsigned code) {
         missing.c_str());
   }
   if (int status = CheckAlphaValue()) return status;
+  if (int status = CheckCostTables()) return status;
   FollowNetwork(true);
   if (int status = CheckRankingTables(network_->GetLogger())) return status;
   if (nestedSession_ != nullptr) return UpdateNested(code);
@@ -734,6 +735,31 @@ int VRK_diagNetwork::CheckAlphaValue() const {
         "strength alone), since a negative weight would make a cost raise a test and an infinite one would give "
         "every costly test the same value",
         w.what, w.id, props.GetValue(at));
+  }
+  return 0;
+}
+
+// A cost that is no finite number has no place in a value: NaN would rank
+// its test as free and +infinity first of all (its value -infinity is the
+// largest in size). setNodeCost refuses such a cost; a network read from a
+// file may still hold one (the native formats keep NaN), and the ranking
+// refuses it as it refuses such a weight of costs. Only the tables a ranking
+// can read are looked at: those of the observations and of the test groups.
+int VRK_diagNetwork::CheckCostTables() const {
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    const VRK_node* node = network_->GetNode(h);
+    const bool group = network_->IsTestGroupCost(h) && node->GetCostChildren().GetSize() > 0;
+    if (node->GetDiagType() != VRK_node::kDiagObservation && !group) continue;
+    const VRK_doubleArray& items = node->GetCost().GetItems();
+    for (int i = 0; i < items.GetSize(); i++) {
+      if (std::isfinite(items[i])) continue;
+      return network_->GetLogger()->ErrorF(
+          -4,
+          "The observation cost of %s '%s' holds %s at index %d: a cost must be a finite number (a test ranks as "
+          "free with a cost of 0 or less); set its costs again (setNodeCost)",
+          group ? "test group" : "node", node->GetId() != nullptr ? node->GetId() : "",
+          std::isnan(items[i]) ? "NaN" : items[i] > 0 ? "infinity" : "minus infinity", i);
+    }
   }
   return 0;
 }

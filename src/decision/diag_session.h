@@ -213,6 +213,9 @@ class VRK_diagNetwork {
   // number (the property is not added when absent). A text that is no
   // number at all ("0,5"), read as 0, is warned of (code 0, naming it).
   int CheckAlphaValue() const;
+  // -4 naming the node when a cost table the ranking reads (a test's or a
+  // test group's) holds NaN or an infinity.
+  int CheckCostTables() const;
 
   // Whether the network holds an equation node now.
   bool HasEquationNodes() const;

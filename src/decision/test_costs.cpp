@@ -284,16 +284,22 @@ int VRK_diagRanker::ChargeTestCosts(const VRK_intArray& groups) {
   costs_.clear();
   if (int status = ComputeOpenParentJoints(groups)) return status;
   // Whether a group is started is a matter of the observations made, looked
-  // at before any group's node is set.
+  // at in the session before any group's node is set. An outcome the other
+  // findings only imply is no test performed (the second copy holds it as a
+  // finding, and the test stays among those not yet performed): it starts
+  // no group.
   std::map<int, bool> started;
   VRK_intArray descendants;
+  const VRK_network& session = *adapter_->GetNetwork();
   for (int g = 0; g < groups.GetSize(); g++) {
     bool any = false;
     if (second_.GetNode(groups[g]) != nullptr) {
       second_.GetCostDescendants(groups[g], descendants);
       for (int i = 0; i < descendants.GetSize(); i++) {
         const VRK_node* d = second_.GetNode(descendants[i]);
-        any = any || (d->GetDiagType() == VRK_node::kDiagObservation && d->GetValue()->HasEvidence());
+        const VRK_node* made = session.GetNode(descendants[i]);
+        any = any || (d->GetDiagType() == VRK_node::kDiagObservation && made != nullptr &&
+                      made->GetValue()->HasRealEvidence());
       }
     }
     started[groups[g]] = any;

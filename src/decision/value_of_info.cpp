@@ -118,13 +118,13 @@ void VRK_valueOfInfo::DropDeletedNodes() {
   checked = true;
 }
 
-void VRK_valueOfInfo::ListPositions() const {
+void VRK_valueOfInfo::ListPositions() {
   listedIdentities.clear();
   for (size_t i = 0; i < nodeIdentities.size(); i++)
     if (nodeIdentities[i] != 0) listedIdentities[nodeIdentities[i]] = static_cast<int>(i);
 }
 
-void VRK_valueOfInfo::CloseHoles() const {
+void VRK_valueOfInfo::CloseHoles() {
   if (holes == 0) return;
   int kept = 0;
   for (int i = 0; i < nodes.GetSize(); i++) {
@@ -140,7 +140,7 @@ void VRK_valueOfInfo::CloseHoles() const {
   holes = 0;
 }
 
-const VRK_intArray& VRK_valueOfInfo::GetNodes() const {
+const VRK_intArray& VRK_valueOfInfo::GetNodes() {
   CloseHoles();
   return nodes;
 }

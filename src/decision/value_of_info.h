@@ -48,8 +48,9 @@ class VRK_valueOfInfo {
   const VRK_intArray& GetDecisions() const { return decisions; }
   const VRK_intArray& GetActions() const { return actions; }
   // The observed nodes in the order they were added (nodes removed since
-  // are taken out of the list here, all at once).
-  const VRK_intArray& GetNodes() const;
+  // are taken out of the list here, all at once, which is why it is no
+  // const getter).
+  const VRK_intArray& GetNodes();
   int GetDecision() const { return decision; }
   int GetPointOfView() const { return pointOfView; }
   const VRK_intArray& GetIndexingNodes() const { return indexingNodes; }
@@ -83,10 +84,10 @@ class VRK_valueOfInfo {
   // node removed leaves a hole (handle -1, identity 0) until the holes are
   // half the list or the list is read, so that removing every node costs
   // time in proportion to their number in whatever order they go.
-  mutable VRK_intArray nodes;
-  mutable int holes = 0;
+  VRK_intArray nodes;
+  int holes = 0;
   // Closes the holes in the list of nodes and moves their positions along.
-  void CloseHoles() const;
+  void CloseHoles();
   int decision = -1;
   int pointOfView = -1;
   VRK_intArray indexingNodes;
@@ -94,14 +95,14 @@ class VRK_valueOfInfo {
   // The identities of the nodes above, list by list.
   std::vector<unsigned long long> decisionIdentities;
   std::vector<unsigned long long> actionIdentities;
-  mutable std::vector<unsigned long long> nodeIdentities;
+  std::vector<unsigned long long> nodeIdentities;
   std::vector<unsigned long long> indexingIdentities;
   unsigned long long decisionIdentity = 0;
   unsigned long long pointOfViewIdentity = 0;
   // The position in the list of each observed node, by its identity, so
   // that adding and removing one does not search the list.
-  mutable std::unordered_map<unsigned long long, int> listedIdentities;
-  void ListPositions() const;
+  std::unordered_map<unsigned long long, int> listedIdentities;
+  void ListPositions();
   // The network's model stamp at the last DropDeletedNodes: a node can only
   // have been deleted since if the stamp moved, so the lists need no walk
   // over their nodes while it stays (a request filled node by node would

@@ -1,11 +1,13 @@
 // tarsk.Network: user properties of the network and its nodes, the nodes'
 // documentation links, and observation costs (cost arcs and cost tables).
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
 #include "jni/glue/arc_natives.h"
+#include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
@@ -151,7 +153,13 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeCost__I_3D(JNIEnv* env, jobject
     CheckNodeArraySize(env, "Invalid cost array size", n, n->GetCost().GetSize(), costs);
     VRK_doubleArray items;
     CopyJavaDoubles(env, costs, items);
-    n->SetCost(items);
+    for (int i = 0; i < items.GetSize(); i++)
+      if (!std::isfinite(items[i]))
+        ThrowEngineError("SetCost", -4,
+                         "The cost at index " + std::to_string(i) + " for node '" + NodeIdText(n) + "' is " +
+                             (std::isnan(items[i]) ? "NaN" : items[i] > 0 ? "infinite" : "minus infinity") +
+                             ": a cost must be a finite number (a test ranks as free with a cost of 0 or less)");
+    RaiseIfFailed("SetCost", n->SetCost(items));
   });
 }
 

@@ -85,17 +85,19 @@ void SetNode(JNIEnv* env, jobject self, jint node, NodeSetter setter, const char
 
 // The request's node lists, as handles and as identifiers of the owner
 // network's nodes.
-typedef const VRK_intArray& (VRK_valueOfInfo::*NodeList)() const;
-
+// (The list of observed nodes is read by a getter that is not const: it
+// closes the holes that removed nodes left.)
+template <typename NodeList>
 jintArray Handles(JNIEnv* env, jobject self, NodeList list, const char* native = __builtin_FUNCTION()) {
   return Guard(env, [&] { return NewJavaIntArray(env, (Request(env, self)->*list)()); }, native);
 }
 
+template <typename NodeList>
 jobjectArray Ids(JNIEnv* env, jobject self, NodeList list, const char* native = __builtin_FUNCTION()) {
   return Guard(
       env,
       [&] {
-        const VRK_valueOfInfo* request = Request(env, self);
+        VRK_valueOfInfo* request = Request(env, self);
         return NodeHandlesToJavaIds(env, request->GetNetwork(), (request->*list)());
       },
       native);

@@ -324,7 +324,11 @@ TEST(DiagCosts, AFailedUpdateOfTheCostParentsRefusesTheRanking) {
 // parents, evidence from a forward sample (possible) and likelihoods.
 class RandomSession {
  public:
-  RandomSession(unsigned seed, tarsk_test::CostTally& tally) : rng_(seed), tally_(tally) {
+  // With impliedGroupTest, a test of a test group gets a deterministic
+  // table and its parents are observed, so that its outcome is implied
+  // while it is not performed: the group stays unstarted.
+  RandomSession(unsigned seed, tarsk_test::CostTally& tally, bool impliedGroupTest = false)
+      : rng_(seed), tally_(tally) {
     tarsk_test::RandomNetworkShape shape =
         tarsk_test::MakeShape(5 + Draw(4), 2 + Draw(2), 3, 0.15, 0.0);
     handles_ = tarsk_test::MakeRandomNetwork(net_, rng_, shape);
@@ -388,9 +392,40 @@ class RandomSession {
     int weight = Draw(4);
     alpha_ = std::stod(weights[weight]);
     net_.GetUserProperties().AddProperty("DIAG_alphaValue", weights[weight]);
+    int implied = -1;
+    if (impliedGroupTest) {
+      for (int t : tests_) {
+        bool inGroup = false;
+        for (int g : groups) inGroup = inGroup || net_.GetNode(t)->GetCostParents().FindPosition(g) >= 0;
+        if (inGroup && net_.GetNode(t)->Parents().GetSize() > 0) implied = t;
+      }
+      if (implied >= 0) {
+        VRK_nodeDef* def = net_.GetNode(implied)->GetDefinition();
+        const int n = def->GetNumberOfOutcomes();
+        std::vector<double> items(static_cast<size_t>(def->GetDefinitionMatrix()->GetSize()), 0.0);
+        for (size_t r = 0; r < items.size(); r += static_cast<size_t>(n)) items[r + static_cast<size_t>(Draw(n))] = 1.0;
+        def->SetDefinition(items);
+      }
+    }
     std::vector<int> sample = tarsk_test::ForwardSample(net_, handles_, rng_);
     tarsk_test::ObserveSample(net_, handles_, sample, 0.3, rng_);
+    if (implied >= 0) {
+      const VRK_intArray& parents = net_.GetNode(implied)->Parents();
+      for (int k = 0; k < parents.GetSize(); k++) {
+        VRK_nodeVal* value = net_.GetNode(parents[k])->GetValue();
+        if (!value->HasEvidence()) value->SetEvidence(sample[static_cast<size_t>(parents[k])]);
+      }
+      VRK_nodeVal* value = net_.GetNode(implied)->GetValue();
+      if (value->HasRealEvidence()) value->ClearEvidence();
+      implied_ = implied;
+    }
     tarsk_test::AddVirtualEvidence(net_, handles_, 0.15, rng_);
+  }
+
+  // Whether the group test made implied holds its outcome as implied
+  // evidence (read after a ranking, which updates the network).
+  bool HasImpliedGroupTest() {
+    return implied_ >= 0 && net_.GetNode(implied_)->GetValue()->HasPropagatedEvidence();
   }
 
   int Draw(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -450,6 +485,7 @@ class RandomSession {
   std::vector<int> handles_;
   std::vector<int> tests_;
   double alpha_ = 1;
+  int implied_ = -1;
 };
 
 TEST(DiagCosts, RandomSessionsChargeEveryMeasureTheExpectedCost) {
@@ -473,6 +509,25 @@ TEST(DiagCosts, RandomSessionsChargeEveryMeasureTheExpectedCost) {
               "available, %d not available given the evidence, %d test groups\n",
               tally.rows, tally.openParents, tally.severalOpen, tally.fixedParents, tally.notAvailable,
               tally.notAvailableNow, tally.groups);
+}
+
+// A test of a test group whose outcome the other findings imply is not
+// performed: its group is still charged, as the oracle (whose group is
+// started by a finding set on one of its observations only) says, under
+// every measure.
+TEST(DiagCosts, RandomSessionsWithAnImpliedGroupTestStillChargeTheGroup) {
+  tarsk_test::CostTally tally;
+  int implied = 0;
+  for (int seed : tarsk_test::Seeds(60)) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    RandomSession session(static_cast<unsigned>(seed), tally, true);
+    session.CheckAllCodes();
+    if (session.HasImpliedGroupTest()) implied++;
+    if (testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(implied, 0);
+  std::printf("diag costs with implied group tests: %d of the sessions had one, %d rows checked\n", implied,
+              tally.rows);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "decision/diag_session.h"
 #include "definitions/node_val.h"
+#include "foundation/log_capture.h"
 #include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_brute.h"
@@ -230,6 +233,96 @@ TEST(DiagTestGroups, AGroupBelowAGroupCarriesItsCost) {
     if (testing::Test::HasFatalFailure()) return;
     EXPECT_DOUBLE_EQ(CostOf(session, n.t1), 2.0);
     EXPECT_DOUBLE_EQ(CostOf(session, n.t2), 4.0);
+  }
+}
+
+// F (0.3, 0.7) -> T0 (0.9, 0.1 | 0.2, 0.8), F -> T1 (0.8, 0.2 | 0.3, 0.7),
+// T0 -> T2 (0, 1 | 0.5, 0.5); G (0.5, 0.5) a group of cost 5 over T1 and T2,
+// whose own costs are 2 and 3 at G = 1; T0 costs 1 and is in no group.
+// T0 = 0 implies T2 = 1, yet neither T1 nor T2 is performed: both still pay
+// the group's cost, until T1 is observed.
+TEST(DiagTestGroups, AnImpliedOutcomeStartsNoGroup) {
+  for (unsigned code : kEveryCode) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    VRK_network net;
+    int g = AddCpt(net, "G", 2, {}, {0.5, 0.5});
+    int f = AddCpt(net, "F", 2, {}, {0.3, 0.7});
+    int f2 = AddCpt(net, "F2", 2, {}, {0.4, 0.6});
+    int t0 = AddCpt(net, "T0", 2, {f}, {0.9, 0.1, 0.2, 0.8});
+    int t1 = AddCpt(net, "T1", 2, {f, f2}, {0.8, 0.2, 0.6, 0.4, 0.3, 0.7, 0.1, 0.9});
+    int t2 = AddCpt(net, "T2", 2, {t0}, {0, 1, 0.5, 0.5});
+    MakeFaultNode(net, f, {0});
+    MakeFaultNode(net, f2, {0});
+    for (int t : {t0, t1, t2}) MakeTest(net, t);
+    MakeGroup(net, g);
+    ASSERT_EQ(net.AddCostArc(g, t1), 0);
+    ASSERT_EQ(net.AddCostArc(g, t2), 0);
+    SetCosts(net, g, {5});
+    SetCosts(net, t0, {1});
+    SetCosts(net, t1, {0, 2});
+    SetCosts(net, t2, {0, 3});
+    VRK_diagNetwork session(&net);
+    ASSERT_EQ(session.InstantiateObservation(t0, 0), 0);
+    Rank(session, code, f, f2);
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(net.GetNode(t2)->GetValue()->HasPropagatedEvidence());
+    EXPECT_EQ(session.GetUnperformedObservations().GetSize(), 2);
+    EXPECT_DOUBLE_EQ(CostOf(session, t1), 7.0);
+    EXPECT_DOUBLE_EQ(CostOf(session, t2), 8.0);
+    // Every row against the oracle, whose rule for a started group is its
+    // own: an observation of the group with a finding set.
+    tarsk_test::DiagBrute brute(net);
+    const std::vector<double> w0 = brute.Weights({});
+    std::vector<VRK_diagFault> pursued = {session.GetFault(session.FindFault(f, 0)),
+                                          session.GetFault(session.FindFault(f2, 0))};
+    const VRK_intArray& unperformed = session.GetUnperformedObservations();
+    for (int r = 0; r < unperformed.GetSize(); r++)
+      tarsk_test::CheckRow(session.GetTestResults()[static_cast<size_t>(r)],
+                           tarsk_test::ExpectRow(net, brute, w0, code, pursued, unperformed[r], 1.0), unperformed[r]);
+    // Performing T1 starts the group: T2 pays its own cost alone.
+    ASSERT_EQ(session.InstantiateObservation(t1, 1), 0);
+    Rank(session, code, f, f2);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_DOUBLE_EQ(CostOf(session, t2), 3.0);
+  }
+}
+
+// A cost that is no finite number, which a file can give a network though
+// setNodeCost refuses it, refuses the ranking naming the node, a test's as a
+// test group's, under every kind of measure; the last results and the
+// network's tables stay as they were.
+TEST(DiagTestGroups, ACostThatIsNoFiniteNumberRefusesTheRanking) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double bad;
+    const char* text;
+  } cases[] = {{std::numeric_limits<double>::quiet_NaN(), "NaN"}, {kInf, "infinity"}, {-kInf, "minus infinity"}};
+  for (const Case& c : cases) {
+    for (bool onGroup : {false, true}) {
+      for (unsigned code : {0x800u, 0x101u}) {
+        SCOPED_TRACE(testing::Message() << c.text << (onGroup ? " on the group" : " on T2") << " code 0x" << std::hex
+                                        << code);
+        ThreeTestsInAGroup n;
+        VRK_diagNetwork session(&n.net);
+        Rank(session, code, n.f1, n.f2);
+        if (testing::Test::HasFatalFailure()) return;
+        const std::string before = tarsk_test::DescribeSessionState(session);
+        // Set as the native readers set it.
+        if (onGroup) {
+          ASSERT_EQ(n.net.GetNode(n.g)->SetCostValues({c.bad}), 0);
+        } else {
+          ASSERT_EQ(n.net.GetNode(n.t2)->SetCostValues({3, c.bad}), 0);
+        }
+        VRK_logCapture capture;
+        EXPECT_EQ(session.UpdateTestStrengths(), -4);
+        std::string messages;
+        for (const std::string& m : capture.Messages()) messages += m + "\n";
+        const std::string expected = std::string("The observation cost of ") + (onGroup ? "test group 'G'" : "node 'T2'") +
+                                     " holds " + c.text + " at index " + (onGroup ? "0" : "1") + ": a cost must be a finite number";
+        EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+        EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+      }
+    }
   }
 }
 

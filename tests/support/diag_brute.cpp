@@ -73,14 +73,14 @@ bool IsTestGroup(VRK_network& net, int node) {
   return net.IsTestGroupCost(node) && net.GetNode(node)->GetCostChildren().GetSize() > 0;
 }
 
-// A group is started once one of its cost descendants, an observation, has
-// an outcome.
+// A group is started once one of its cost descendants, an observation, is
+// observed: an outcome that other findings only imply performs no test.
 bool IsStartedGroup(VRK_network& net, int group) {
   VRK_intArray descendants;
   net.GetCostDescendants(group, descendants);
   for (int i = 0; i < descendants.GetSize(); i++) {
     const VRK_node* d = net.GetNode(descendants[i]);
-    if (d->GetDiagType() == VRK_node::kDiagObservation && d->GetValue()->HasEvidence()) return true;
+    if (d->GetDiagType() == VRK_node::kDiagObservation && d->GetValue()->HasRealEvidence()) return true;
   }
   return false;
 }

@@ -3501,6 +3501,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetCost") when a cost is NaN or infinite ("The cost at index 1 for node 'X' is NaN: a cost must be a finite number ..."), which would rank a test as free (NaN) or first of all (an infinity); the costs stay as they were. A test's cost and a test group's cost (the group node's own) alike must be finite; a file read may still give a node such a cost, and {@link DiagNetwork#update()} then refuses to rank
      */
     public synchronized native void setNodeCost(int node, double[] values);
     /**
@@ -3511,6 +3512,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetCost") when a cost is NaN or infinite, as {@link #setNodeCost(int, double[])} details
      */
     public synchronized native void setNodeCost(String node, double[] values);
     /**

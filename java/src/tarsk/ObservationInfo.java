@@ -37,8 +37,9 @@ public class ObservationInfo {
      * under their joint posterior given the evidence, entries not available left out and an entry
      * below 0 counted as 0, entry by entry. A test none of whose entries with a chance under the
      * evidence is available is not rated (the not-available marker in all three measures). Every
-     * measure adds the cost of each test group of the test that none of its tests has started
-     * ({@link DiagNetwork#update()} says how).
+     * measure adds the cost of each test group of the test while none of the group's tests is
+     * performed: an outcome set as a test's evidence starts its groups, an outcome the other
+     * evidence only implies does not ({@link DiagNetwork#update()} says how).
      */
     public final double measure2;
     /**

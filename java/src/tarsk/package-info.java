@@ -281,7 +281,9 @@
  * rows of its table that do, and says to release it. A test's cost is the same under every measure: the
  * entry of its cost table at its cost parents' observed outcomes and, over cost parents without evidence,
  * the expected cost under their joint posterior given the evidence (a test none of whose possible entries
- * is available is not rated), plus the cost of its test groups not yet started. A session whose fault node's outcomes are reordered refuses every call but
+ * is available is not rated), plus the cost of its test groups not yet started: a group starts when one
+ * of its tests is performed (its outcome set as evidence), not when other evidence only implies a test's
+ * outcome. A session whose fault node's outcomes are reordered refuses every call but
  * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place; so
  * does a session one of whose faults is no longer marked as one, whose restart drops that fault.
  *

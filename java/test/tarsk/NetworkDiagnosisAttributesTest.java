@@ -289,6 +289,26 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
         assertEquals(2, net.getNodeCost(b).length);  // one cost per outcome of A
         net.setNodeCost("B", d(1, 4));
         assertArrayEquals(d(1, 4), net.getNodeCost(b), 0.0);
+        // A cost that is no finite number would rank its test as free or first: refused, at any
+        // position, the costs as they were.
+        Object[][] notFinite = {
+            {Double.NaN, "NaN"}, {Double.POSITIVE_INFINITY, "infinite"}, {Double.NEGATIVE_INFINITY, "minus infinity"}};
+        for (Object[] c : notFinite) {
+            double bad = (Double) c[0];
+            for (int at = 0; at < 2; at++) {
+                double[] costs = d(1, 4);
+                costs[at] = bad;
+                final double[] given = costs;
+                failsWithCode(-4, "TARSK error -4 in function SetCost. \nThe cost at index " + at + " for node 'B' is "
+                    + c[1] + ": a cost must be a finite number (a test ranks as free with a cost of 0 or less)",
+                    () -> net.setNodeCost("B", given));
+                assertArrayEquals(d(1, 4), net.getNodeCost(b), 0.0);
+            }
+            failsWithCode(-4, "TARSK error -4 in function SetCost. \nThe cost at index 0 for node 'A' is " + c[1]
+                + ": a cost must be a finite number (a test ranks as free with a cost of 0 or less)",
+                () -> net.setNodeCost(a, d(bad)));
+            assertArrayEquals(d(2.5), net.getNodeCost(a), 0.0);
+        }
 
         net.deleteCostArc(a, b);
         assertEquals(0, net.getCostParents("B").length);

@@ -101,6 +101,47 @@ public class StructureLearningTest {
         }
     }
 
+    /**
+     * Every structure learner refuses missing values and names the route the API offers: the complete
+     * records copied into a new data set, from which they then learn.
+     */
+    @Test
+    public void missingValuesAreRefusedAndTheCompleteRecordsLearnedFrom() {
+        chain(300);
+        for (int r = 0; r < 300; r += 7) data.setMissing(r % 4, r);
+        String route = "copy them into a new DataSet (addIntVariable and setStateNames for each column, then "
+            + "addEmptyRecord and setInt for each record in which isMissing finds no cell)";
+        try (BayesianSearch bs = new BayesianSearch(); PC pc = new PC(); TAN tan = new TAN();
+                GreedyThickThinning gtt = new GreedyThickThinning()) {
+            tan.setClassVariableId("k");
+            Runnable[] learners = {() -> bs.learn(data).close(), () -> pc.learn(data).close(),
+                () -> tan.learn(data).close(), () -> gtt.learn(data).close()};
+            for (Runnable learner : learners) {
+                TARSKException e = org.junit.Assert.assertThrows(TARSKException.class, learner::run);
+                assertTrue(e.getMessage(), e.getMessage().contains(route));
+            }
+            try (DataSet complete = new DataSet()) {
+                for (int v = 0; v < data.getVariableCount(); v++) {
+                    complete.addIntVariable(data.getVariableId(v), -1);
+                    complete.setStateNames(v, data.getStateNames(v));
+                }
+                for (int r = 0; r < data.getRecordCount(); r++) {
+                    boolean full = true;
+                    for (int v = 0; v < data.getVariableCount(); v++) full &= !data.isMissing(v, r);
+                    if (!full) continue;
+                    complete.addEmptyRecord();
+                    for (int v = 0; v < data.getVariableCount(); v++)
+                        complete.setInt(v, complete.getRecordCount() - 1, data.getInt(v, r));
+                }
+                assertEquals(300 - 43, complete.getRecordCount());
+                try (Network net = gtt.learn(complete); Pattern p = pc.learn(complete)) {
+                    assertEquals(4, net.getNodeCount());
+                    assertEquals(4, p.getSize());
+                }
+            }
+        }
+    }
+
     private static String refusal(String op, String what) {
         return "TARSK error -4 in function " + op + ". \n" + what;
     }

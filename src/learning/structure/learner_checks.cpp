@@ -8,9 +8,12 @@
 #include "network/network.h"
 #include "network/node.h"
 
+// The data set keeps every record it is given (no call removes one), so the
+// route to complete records is a copy of them.
 const char kMissingValuesAdvice[] =
-    "Learn the structure from the records without missing values (drop the others), then the tables from every "
-    "record with EM, which takes missing values";
+    "Learn the structure from the records without missing values: copy them into a new DataSet (addIntVariable and "
+    "setStateNames for each column, then addEmptyRecord and setInt for each record in which isMissing finds no "
+    "cell), then the tables from every record with EM, which takes missing values";
 
 int ReportVariableError(VRK_network& net, const VRK_dataset& data, int variable, const char* prefix,
                         const char* message) {

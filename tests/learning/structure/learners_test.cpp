@@ -188,9 +188,10 @@ struct Refusal {
   const char* tan;
 };
 
-#define kAdvice                                                                                                    \
-  "Learn the structure from the records without missing values (drop the others), then the tables from every "    \
-  "record with EM, which takes missing values"
+#define kAdvice                                                                                                   \
+  "Learn the structure from the records without missing values: copy them into a new DataSet (addIntVariable and " \
+  "setStateNames for each column, then addEmptyRecord and setInt for each record in which isMissing finds no "      \
+  "cell), then the tables from every record with EM, which takes missing values"
 
 TEST(LearnerChecks, RefusedDataAndTheirMessages) {
   std::vector<Refusal> cases = {

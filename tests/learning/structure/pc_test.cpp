@@ -161,6 +161,26 @@ TEST(PcIndependence, UntestablePairKeepsItsEdge) {
   EXPECT_EQ(untestable[1][0], 0);
 }
 
+// Two variables of 10 states, every pair of values equally often (as
+// independent as records can be): with 500 records their table of 100 cells
+// is not tested (5 x 100 >= 500) and the edge stays; with 510, where the
+// first 10 pairs occur once more, it is tested and goes.
+TEST(PcLearner, APairWithAFifthAsManyCellsAsRecordsIsNeverTested) {
+  for (int records : {500, 510}) {
+    SCOPED_TRACE(records);
+    std::vector<int> x, y;
+    for (int r = 0; r < records; r++) {
+      x.push_back(r % 10);
+      y.push_back(r / 10 % 10);
+    }
+    VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y"}, {x, y});
+    VRK_pattern pattern;
+    std::string error;
+    ASSERT_EQ(VRK_pc::Learn(VRK_pc(), data, pattern, nullptr, &error), 0) << error;
+    EXPECT_EQ(pattern.Adjacent(0, 1), records == 500);
+  }
+}
+
 TEST(PcLearner, RecoversAColliderAndLeavesAChainUndirected) {
   VRK_network truth;
   tarsk_test::BuildSixNodes(truth);
@@ -212,8 +232,9 @@ TEST(PcLearner, KnowledgeTimeAndRefusals) {
       {tarsk_test::MakeDiscreteData({"a", "b", "c"}, {{0, 0, 0}, {1, 1, 1}, {0, 1, 0}}),
        "PC: constant not allowed: a b"},
       {missing, "PC: missing values not allowed; variable: b, record: 1. Learn the structure from the records without "
-                "missing values (drop the others), then the tables from every record with EM, which takes missing "
-                "values"},
+                "missing values: copy them into a new DataSet (addIntVariable and setStateNames for each column, then "
+                "addEmptyRecord and setInt for each record in which isMissing finds no cell), then the tables from "
+                "every record with EM, which takes missing values"},
       {outside, "PC: values outside the states not allowed; variable: b"},
       {VRK_dataset(), "PC: too few data points"},
   };

@@ -95,7 +95,7 @@ public class PC extends Wrapper {
      */
     public native void setBkKnowledge(BkKnowledge knowledge);
     /**
-     * Learns the pattern of a network's structure from a data set by the PC algorithm. Background knowledge is applied to the edges the tests leave: a forced arc is an arc (also where the tests removed the edge), an edge with one way forbidden becomes the arc the other way, or goes where that arc would close a cycle with the arcs the knowledge has fixed, and an edge between tiers points into the later one.
+     * Learns the pattern of a network's structure from a data set by the PC algorithm. For discrete data a G-squared test is made only where its table has records enough: a test of two variables given a conditioning set is skipped when five times its number of cells (the product of the state counts of the two variables and of the conditioning set) is N or more, for N records, and an edge stays unless a test that was made separates its ends; so a pair whose two variables alone give a table of N/5 cells or more (two variables of 10 states and 500 records or fewer) is never tested and keeps its edge. Background knowledge is applied to the edges the tests leave: a forced arc is an arc (also where the tests removed the edge), an edge with one way forbidden becomes the arc the other way, or goes where that arc would close a cycle with the arcs the knowledge has fixed, and an edge between tiers points into the later one.
      *
      * @param data the data set
      * @return the learned pattern; close it when done

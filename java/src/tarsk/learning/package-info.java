@@ -81,7 +81,7 @@
  * {@link tarsk.learning.GreedyThickThinning} score structures with BDeu and a structure prior; greedy thick
  * thinning alternates its adding and deleting phases until neither raises the score, its restarts drawn
  * with a fixed seed. {@link tarsk.learning.PC} learns a {@link tarsk.learning.Pattern} with G-squared and
- * Fisher's z tests (also for time-lagged continuous series), which is then oriented into a network;
+ * Fisher's z tests (for discrete and for continuous data), which is then oriented into a network;
  * {@link tarsk.learning.NaiveBayes} and {@link tarsk.learning.TAN} (tree-augmented naive Bayes) learn
  * classifiers. {@link tarsk.learning.BkKnowledge} holds background knowledge (tiers, forced and forbidden
  * arcs), read from and written to its XML file, which the learners that take it honour.
