@@ -12,6 +12,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "definitions/utility.h"
+#include "equations/mau_def.h"
 #include "equations/mau_value.h"
 #include "foundation/id_array.h"
 #include "foundation/log_capture.h"
@@ -152,6 +153,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // the first candidate tested would look as if the utility depended on it.
   workingCopy.InvalidateSolvedValues();
   workingCopy.GetLogger()->Redirect(net.GetLogger());
+  KeepMauParents();
   CutControlledNodes();
   // Findings that contradict one another under the rules are impossible
   // together, however the decisions choose: no configuration need be tried.
@@ -254,6 +256,22 @@ void VRK_CooperSolver::CutControlledNodes() {
     if (!node->GetValue()->IsControlled()) continue;
     VRK_intArray parents = node->Parents();
     for (int k = 0; k < parents.GetSize(); k++) workingCopy.RemoveArc(parents[k], all[i]);
+  }
+}
+
+// The MAU nodes of the copy link the utilities they combine to the utility
+// node for the dependency tests, and nothing in the copy evaluates them
+// (their values are computed in the network, from its definitions). The
+// decisions become chance nodes there, which takes their arcs into MAU
+// nodes away; a MAU node of expressions that loses its decision parents
+// keeps one expression and the parents it names, which would cut a utility
+// named only in another cell off the utility node. In weights mode every
+// utility parent stays.
+void VRK_CooperSolver::KeepMauParents() {
+  for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
+    VRK_node* node = workingCopy.GetNode(h);
+    if (node->GetType() == VRK_nodeDef::kMau)
+      static_cast<VRK_mau*>(node->GetDefinition())->SetExpressionMatrix(nullptr, nullptr);
   }
 }
 

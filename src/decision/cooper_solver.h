@@ -93,6 +93,8 @@ class VRK_CooperSolver {
   // says all.
   int Fail(int status, bool announce = true);
   void CutControlledNodes();
+  // The copy's MAU nodes as weights (see the definition).
+  void KeepMauParents();
   // False when the evidence contradicts itself under the rules.
   bool FindImpliedFindings();
   void ObserveImpliedFindings();
