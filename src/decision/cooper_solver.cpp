@@ -75,7 +75,23 @@ int VRK_CooperSolver::SegmentEnd(VRK_network& net, const VRK_intArray& list, int
 }
 
 void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list,
-                                      std::vector<std::pair<int, int>>* added) {
+                                      std::vector<std::pair<int, int>>* added, const VRK_network* evidence) {
+  // A chance node with evidence that is a child of a and a parent of b is
+  // observed after a is made and before b: it orders the two already. It is
+  // no candidate (it has evidence), so the segment does not show it. (A
+  // decision made between them is no observation: the order it gave is
+  // open again once it is released, so the arc is assumed.)
+  auto observedBetween = [&](int a, int b) {
+    const VRK_intArray& children = net.GetNode(a)->Children();
+    const VRK_intArray& parents = net.GetNode(b)->Parents();
+    for (int k = 0; k < children.GetSize(); k++) {
+      int x = children[k];
+      if (parents.FindPosition(x) >= 0 && !VRK_nodeDef::IsDecisionType(TypeOf(net, x)) &&
+          (HasEvidence(net, x) || (evidence != nullptr && HasEvidence(*evidence, x))))
+        return true;
+    }
+    return false;
+  };
   int end = SegmentEnd(net, list, 0);
   if (end == 0) return;
   int a = list[end - 1];
@@ -91,7 +107,7 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
     if (!VRK_nodeDef::IsDecisionType(TypeOf(net, b))) return;
     bool adjacent = false;
     for (int i = begin; i < end && !adjacent; i++) adjacent = net.AreAdjacent(a, list[i]);
-    if (!adjacent) {
+    if (!adjacent && !observedBetween(a, b)) {
       int status;
       {
         vrk_decision::QuietEdits quiet(net);
@@ -163,7 +179,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
     // The order assumed is news only for a solve that succeeds: a failed
     // one takes its arcs back.
     vrk_decision::PrivateLog scope(net, orderLog);
-    OrderDecisions(net, candidates, &addedArcs);
+    OrderDecisions(net, candidates, &addedArcs, &workingCopy);
   }
   // The relevance options of the copy are 0: the arcs change nothing else.
   for (const auto& arc : addedArcs) workingCopy.AddArc(arc.first, arc.second);

@@ -57,7 +57,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   VRK_logger orderLog;
   {
     vrk_decision::PrivateLog scope(net, orderLog);
-    VRK_CooperSolver::OrderDecisions(net, candidates, &addedArcs);
+    VRK_CooperSolver::OrderDecisions(net, candidates, &addedArcs, &Implied());
   }
   CollectDecisions();
   workingCopy = net;

@@ -289,7 +289,9 @@ public final class Algorithm {
      * evaluates no configuration, the update fails with -5.
      *
      * <p>Arcs it adds: where two consecutive decisions without evidence in the decision order are linked
-     * by no arc and by no node observed between them, a solve assumes the first is made before the second,
+     * by no arc and by no node observed between them (a child of the first and parent of the second,
+     * observed or without evidence: D1 -> X -> D2 with X = 1 set, or implied by other findings, gets
+     * no arc), a solve assumes the first is made before the second,
      * adds the arc from the first to the second to the network and logs "Temporal order assumed: node [D0]
      * before node [D2]" with code -2 (a warning; the update succeeds). Only a solve that succeeds adds them
      * (a refused or failed one adds none and logs none), and they stay: {@link Network#getParentIds(int)}
