@@ -355,12 +355,15 @@ public final class Algorithm {
      * the decisions (which carry no number in its updates) may close loops that are not the diagram's, and
      * so may the arcs into a node set from outside ({@link Network#setControlledValue(int, int)}), which
      * tell its causes nothing; such updates are made by the junction tree instead, which answers as
-     * exactly. A loop of the diagram's own (among its chance nodes, or through one utility node whose
-     * parents do not all have evidence) is refused with -1, polytree propagation's "PolyTree algorithm can
-     * not be applied to this network, because it is not singly connected."
+     * exactly. A loop of the diagram's own (among its chance and decision nodes, or through a utility
+     * node one of whose parents is a chance node without evidence that no decision observes) is refused
+     * with -1, polytree propagation's "PolyTree algorithm can not be applied to this network, because it
+     * is not singly connected."; a utility node whose parents all have evidence, are decisions or are
+     * observed before a decision closes no loop of the diagram's own, since Cooper's algorithm reads it
+     * from its table: D with X0 -> X1, U0(X0, D), U1(X1, D) and X0 observed is answered.
      *
      * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
-     * evidence alone; a refusal, for impossible evidence or for a parent without evidence, costs the search
+     * evidence alone (with every decision made, what Cooper's algorithm costs); a refusal, for impossible evidence or for a parent without evidence, costs the search
      * over the zeros of the tables of the evidence's nodes and their ancestors, and no belief update.
      */
     public static final int ID_BEST_POLICY = 1;
