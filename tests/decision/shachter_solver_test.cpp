@@ -204,12 +204,33 @@ TEST(ShachterSolver, TheMergedUtilityTakesAtMostTwentyParents) {
   }
 }
 
-TEST(ShachterSolver, AllDecisionsMadeIsAnError) {
-  OneDecisionDiagram g(false);
-  ASSERT_EQ(g.net.GetNode(g.d)->GetValue()->SetEvidence(1), 0);
-  EXPECT_EQ(Solve(g.net), -2);
-  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Shachter's algorithm");
-  EXPECT_EQ(g.net.GetNode(g.d)->GetValue()->GetEvidence(), 1);
+// With every decision made there is nothing to recommend: the update is the
+// expected utility of the choices made, with the beliefs. D = a: C keeps
+// its prior (0.3, 0.7) and U is 0.3 * 100 - 0.7 * 20 = 16 (b: 10).
+TEST(ShachterSolver, AllDecisionsMadeGivesTheExpectedUtility) {
+  for (int choice : {0, 1}) {
+    OneDecisionDiagram g(false);
+    ASSERT_EQ(g.net.GetNode(g.d)->GetValue()->SetEvidence(choice), 0);
+    ASSERT_EQ(Solve(g.net), 0) << g.net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(g.net.GetNode(g.d)->GetValue()->GetEvidence(), choice);
+    EXPECT_EQ(tarsk_test::Invalid(g.net), std::vector<int>{});
+    ExpectNear(ValueOf(g.net, g.c), {0.3, 0.7}, 1e-12);
+    ExpectNear(ValueOf(g.net, g.u), {choice == 0 ? 16.0 : 10.0}, 1e-12);
+  }
+  // H hidden, X seen before D2; D1 = test and D2 = act made, X unobserved:
+  // the expected utility given each outcome of X is
+  // 45 P(h0 | test, x) - 35 P(h1 | test, x).
+  using T = tarsk_test::TestAndActDiagram;
+  T g;
+  ASSERT_EQ(g.net.GetNode(g.d1)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(g.net.GetNode(g.d2)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(Solve(g.net), 0) << g.net.GetLogger()->GetLastErrorMessage();
+  const VRK_intArray& indexing = g.net.GetNode(g.ut)->GetValue()->GetIndexingParents();
+  ASSERT_EQ(indexing.GetSize(), 1);
+  EXPECT_EQ(indexing[0], g.x);
+  std::vector<double> expected;
+  for (int x = 0; x < 2; x++) expected.push_back(45 * T::PosteriorH(0, x, 0) - 35 * T::PosteriorH(0, x, 1));
+  ExpectNear(ValueOf(g.net, g.ut), expected, 1e-9);
 }
 
 // D; X0 -> X1; U0(X0, D), U1(X1, D); X0 = 0. The loop X0 - U0 - D - U1 -

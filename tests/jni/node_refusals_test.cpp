@@ -65,10 +65,10 @@ TEST(InvalidValueRemedy, AFailedBestPolicySolveAsksForAnUpdate) {
   tarsk_test::TestAndActDiagram g;
   VRK_network& net = g.net;
   net.SetDefaultIDAlgorithm(1);
-  // Both decisions taken: no decision without evidence is left to recommend.
+  // D1 taken: D2 is the first decision left, and its parent X has no
+  // evidence.
   ASSERT_EQ(net.GetNode(g.d1)->GetValue()->SetEvidence(0), 0);
-  ASSERT_EQ(net.GetNode(g.d2)->GetValue()->SetEvidence(0), 0);
-  EXPECT_NE(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(net.UpdateBeliefs(), -2);
   ASSERT_FALSE(net.GetNode(g.h)->GetValue()->IsValid());
   EXPECT_EQ(InvalidValueRemedy(net.GetNode(g.h)), kUpdate);
 }

@@ -315,7 +315,11 @@ public final class Algorithm {
     /**
      * Influence diagrams: the best-policy solver, a recommended choice for the first decision without
      * evidence. That decision's value holds one entry per choice: 1 at the recommended choice, 0 at the
-     * others; the later decisions get no valid value. It is no backward induction: from the last decision
+     * others; the later decisions get no valid value. With every decision made (or implied by the
+     * findings) there is no choice to recommend, and the update computes the expected utilities of the
+     * choices made and the beliefs as Cooper's algorithm does ({@link #ID_COOPER}), every value valid and
+     * indexed as that algorithm indexes it (by the nodes observed before a decision made that the
+     * utility depends on). It is no backward induction: from the last decision
      * to the first, each is fixed to the choice that is most probable given the evidence and the best
      * utility, one choice whatever is observed before it, so where later decisions follow observations
      * (a test whose outcome a later decision would use) the recommendation can differ from the first choice
