@@ -4244,7 +4244,7 @@ public class Network extends Wrapper {
      *
      * @param definitions one definition per function, for example "f(x) = 2*x"
      * @throws TARSKException when this object was closed or definitions is null
-     * @throws TARSKException with code -4 ("TARSK error -4 in function SetExtFunctions") when a definition is not valid; the message ends in "Error in function #1 at position 4: " and what is wrong
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetExtFunctions") when a definition is not valid; the message ends in "Error in function #1 at position 4: " and what is wrong; or the set leaves out a function that an equation or a multi-attribute expression calls, and the message names the function and the node ("A node calls a function the new set does not define: f: function not found in node M")
      */
     public synchronized native void setExtFunctions(String[] definitions);
     /**
