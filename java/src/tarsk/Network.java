@@ -4266,7 +4266,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per configuration of the decision parents ("Wrong vector size"), or an expression cannot be parsed ("Can't parse expression at index 0, error at position 2: ...")
-     * @throws TARSKException with code -1 ("TARSK error -1 in function SetExpressions") when an expression parses but names no utility or multi-attribute utility node outside the node's descendants ("Invalid expression at index 0: unknown identifier") or draws random numbers ("... Random number generators not allowed")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetExpressions") when an expression parses but names no utility or multi-attribute utility node outside the node's descendants ("Invalid expression at index 0: unknown identifier 'UU'") or draws random numbers ("... Random number generators not allowed")
      */
     public synchronized native void setMauExpressions(int node, String[] expressions);
     /**
