@@ -149,4 +149,22 @@ TEST(MauCells, OneAnswerWhateverTheCreationOrder) {
   }
 }
 
+// The weights of M over [UCost, UValue, Test]: one block per choice of the
+// decision, which varies slowest whatever its place among the parents, a
+// weight per utility parent in parent order, summed unnormalised. With
+// UCost = 10 and UValue = 1, (1, 2 | 3, 4) gives 12 for Choice0 and 34 for
+// Choice1.
+TEST(MauCells, WeightsHoldABlockPerDecisionConfiguration) {
+  VRK_network net;
+  int cost = AddNode(net, 8, "UCost", 0, {}, {10});
+  int value = AddNode(net, 8, "UValue", 0, {}, {1});
+  int test = AddNode(net, 17, "Test", 2);
+  int m = net.AddNode(VRK_nodeDef::kMau, "M");
+  for (int p : {cost, value, test}) ASSERT_EQ(net.AddArc(p, m), 0);
+  ASSERT_EQ(net.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{1, 2, 3, 4}), 0);
+  ASSERT_EQ(Solve(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+  ExpectNear(ValueOf(net, test), {12, 34}, kTolerance);
+  ExpectNear(ValueOf(net, m), {12, 34}, kTolerance);
+}
+
 }  // namespace mau_cells_test

@@ -1055,7 +1055,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getIntervals(String node);
     /**
-     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked (the update reads a deterministic node's row that is not one outcome, a single 1 and zeros elsewhere, as probabilities, and the native formats, which name one outcome per row, refuse to write it).
+     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. A multi-attribute utility node's value is the weighted sum of its utility parents' utilities, weight times each parent's (expected) utility, added up as they are (the weights are not normalised: (2, 3) over utilities 10 and 1 gives 23); its table holds one block of weights per configuration of its decision parents, those in parent order with the last fastest, and within a block one weight per utility parent in parent order, whatever the places of the decision parents among the parents: with parents [UCost, UValue, Test], Test a decision of two choices, the table is (UCost's, UValue's weight for Test's first choice, then the two for its second), the decision varying slowest. The numbers are stored as they are: nothing is normalized or checked (the update reads a deterministic node's row that is not one outcome, a single 1 and zeros elsewhere, as probabilities, and the native formats, which name one outcome per row, refuse to write it).
      *
      * @param node the node's handle
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
@@ -1080,7 +1080,7 @@ public class Network extends Wrapper {
      * Gets a node's definition table.
      *
      * @param node the node's handle
-     * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
+     * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all; for a multi-attribute utility node one block of weights per configuration of its decision parents, a weight per utility parent fastest (see {@link #setNodeDefinition(int, double[])})
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node's definition is no table ("Cannot get the definition of the equation node 'X' as an array of doubles: an equation node has no table of numbers ..."): equation, decision, DeMorgan and CAST nodes
@@ -1090,7 +1090,7 @@ public class Network extends Wrapper {
      * Gets a node's definition table.
      *
      * @param node the node's identifier
-     * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
+     * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all; for a multi-attribute utility node one block of weights per configuration of its decision parents, a weight per utility parent fastest (see {@link #setNodeDefinition(int, double[])})
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node's definition is no table, as {@link #getNodeDefinition(int)} details
@@ -4258,7 +4258,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getMauExpressions(int node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights. Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities, one per configuration of its decision parents (those in parent order, the last fastest; one expression without decision parents); the node's utility parents become the utility and multi-attribute utility nodes the expressions name, in any cell; an empty array or null returns the node to combining its parents by weights. Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
      *
      * @param node the node's handle
      * @param expressions the expressions, or null for none
@@ -4356,7 +4356,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getMauExpressions(String node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights. The same as {@link #setMauExpressions(int, String[])}, whose description holds for this overload too.
+     * The same as {@link #setMauExpressions(int, String[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param expressions the expressions, or null for none
