@@ -1,7 +1,8 @@
 // Both influence-diagram solvers on random diagrams whose utilities trees of
-// MAU nodes combine (weights, affine expressions, decision parents, shared
-// parents, MAU nodes without utility parents, several terminal utilities),
-// against the test's own model solved by enumeration: every policy cell of
+// MAU nodes combine (weights, affine expressions whose cells name any of
+// the utility parents, decision parents, shared parents, MAU nodes without
+// utility parents, several terminal utilities), built in shuffled creation
+// orders, against the test's own model solved by enumeration: every policy cell of
 // Cooper's solver against a backward induction over the utility the
 // terminal nodes sum to, every MAU value against the expectation of its
 // combination given the scenario it is indexed by, the undefined marker
