@@ -63,8 +63,8 @@ class VRK_CooperSolver {
   static int SegmentEnd(VRK_network& network, const VRK_intArray& candidates, int start);
   // Adds the arcs of the assumed temporal order between consecutive
   // decisions that nothing links yet (no arc, no candidate between them
-  // adjacent to the first, no node with evidence observed after the first
-  // and before the second), logging each; the arcs stay. Each arc added is
+  // adjacent to the first, no chance node with evidence observed after the
+  // first and before the second), logging each; the arcs stay. Each arc added is
   // appended to `added` when given. The evidence is read in `evidence` when
   // given, as in CollectCandidates.
   static void OrderDecisions(VRK_network& network, const VRK_intArray& candidates,
