@@ -570,6 +570,8 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
   ::testing::Test::RecordProperty("againstCooper", againstCooper);
   ::testing::Test::RecordProperty("markers", markers);
   ::testing::Test::RecordProperty("approximate", approximate);
+  ::testing::Test::RecordProperty("laterCellsOnly", laterCellsOnly);
+  ::testing::Test::RecordProperty("rebuilt", rebuilt);
   // The draws reach what they are for.
   EXPECT_GT(bestChecks, 50);
   EXPECT_GT(againstCooper, 20);
