@@ -367,8 +367,9 @@ public final class Algorithm {
      * from its table: D with X0 -> X1, U0(X0, D), U1(X1, D) and X0 observed is answered.
      *
      * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
-     * evidence alone (with every decision made, what Cooper's algorithm costs); a refusal, for impossible evidence or for a parent without evidence, costs the search
-     * over the zeros of the tables of the evidence's nodes and their ancestors, and no belief update.
+     * evidence alone (with every decision made, what Cooper's algorithm costs); a refusal, for impossible
+     * evidence or for a parent without evidence, costs the search over the zeros of the tables of the
+     * evidence's nodes and their ancestors, and no belief update.
      */
     public static final int ID_BEST_POLICY = 1;
 
