@@ -12,6 +12,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "definitions/utility.h"
+#include "equations/mau_def.h"
 #include "equations/mau_value.h"
 #include "foundation/id_array.h"
 #include "foundation/log_capture.h"
@@ -74,7 +75,23 @@ int VRK_CooperSolver::SegmentEnd(VRK_network& net, const VRK_intArray& list, int
 }
 
 void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list,
-                                      std::vector<std::pair<int, int>>* added) {
+                                      std::vector<std::pair<int, int>>* added, const VRK_network* evidence) {
+  // A chance node with evidence that is a child of a and a parent of b is
+  // observed after a is made and before b: it orders the two already. It is
+  // no candidate (it has evidence), so the segment does not show it. (A
+  // decision made between them is no observation: the order it gave is
+  // open again once it is released, so the arc is assumed.)
+  auto observedBetween = [&](int a, int b) {
+    const VRK_intArray& children = net.GetNode(a)->Children();
+    const VRK_intArray& parents = net.GetNode(b)->Parents();
+    for (int k = 0; k < children.GetSize(); k++) {
+      int x = children[k];
+      if (parents.FindPosition(x) >= 0 && !VRK_nodeDef::IsDecisionType(TypeOf(net, x)) &&
+          (HasEvidence(net, x) || (evidence != nullptr && HasEvidence(*evidence, x))))
+        return true;
+    }
+    return false;
+  };
   int end = SegmentEnd(net, list, 0);
   if (end == 0) return;
   int a = list[end - 1];
@@ -90,7 +107,7 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
     if (!VRK_nodeDef::IsDecisionType(TypeOf(net, b))) return;
     bool adjacent = false;
     for (int i = begin; i < end && !adjacent; i++) adjacent = net.AreAdjacent(a, list[i]);
-    if (!adjacent) {
+    if (!adjacent && !observedBetween(a, b)) {
       int status;
       {
         vrk_decision::QuietEdits quiet(net);
@@ -152,6 +169,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // the first candidate tested would look as if the utility depended on it.
   workingCopy.InvalidateSolvedValues();
   workingCopy.GetLogger()->Redirect(net.GetLogger());
+  KeepMauParents();
   CutControlledNodes();
   // Findings that contradict one another under the rules are impossible
   // together, however the decisions choose: no configuration need be tried.
@@ -161,7 +179,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
     // The order assumed is news only for a solve that succeeds: a failed
     // one takes its arcs back.
     vrk_decision::PrivateLog scope(net, orderLog);
-    OrderDecisions(net, candidates, &addedArcs);
+    OrderDecisions(net, candidates, &addedArcs, &workingCopy);
   }
   // The relevance options of the copy are 0: the arcs change nothing else.
   for (const auto& arc : addedArcs) workingCopy.AddArc(arc.first, arc.second);
@@ -254,6 +272,22 @@ void VRK_CooperSolver::CutControlledNodes() {
     if (!node->GetValue()->IsControlled()) continue;
     VRK_intArray parents = node->Parents();
     for (int k = 0; k < parents.GetSize(); k++) workingCopy.RemoveArc(parents[k], all[i]);
+  }
+}
+
+// The MAU nodes of the copy link the utilities they combine to the utility
+// node for the dependency tests, and nothing in the copy evaluates them
+// (their values are computed in the network, from its definitions). The
+// decisions become chance nodes there, which takes their arcs into MAU
+// nodes away; a MAU node of expressions that loses its decision parents
+// keeps one expression and the parents it names, which would cut a utility
+// named only in another cell off the utility node. In weights mode every
+// utility parent stays.
+void VRK_CooperSolver::KeepMauParents() {
+  for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
+    VRK_node* node = workingCopy.GetNode(h);
+    if (node->GetType() == VRK_nodeDef::kMau)
+      static_cast<VRK_mau*>(node->GetDefinition())->SetExpressionMatrix(nullptr, nullptr);
   }
 }
 

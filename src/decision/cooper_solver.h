@@ -62,10 +62,14 @@ class VRK_CooperSolver {
   // `start` itself when nothing follows.
   static int SegmentEnd(VRK_network& network, const VRK_intArray& candidates, int start);
   // Adds the arcs of the assumed temporal order between consecutive
-  // decisions that nothing links yet, logging each; the arcs stay. Each arc
-  // added is appended to `added` when given.
+  // decisions that nothing links yet (no arc, no candidate between them
+  // adjacent to the first, no chance node with evidence observed after the
+  // first and before the second), logging each; the arcs stay. Each arc added is
+  // appended to `added` when given. The evidence is read in `evidence` when
+  // given, as in CollectCandidates.
   static void OrderDecisions(VRK_network& network, const VRK_intArray& candidates,
-                             std::vector<std::pair<int, int>>* added = nullptr);
+                             std::vector<std::pair<int, int>>* added = nullptr,
+                             const VRK_network* evidence = nullptr);
   // Takes back the arcs OrderDecisions added (last first) and empties the
   // list, as a failed solve leaves the network: no relevance pass runs and
   // nothing is logged, the network's relevance options kept.
@@ -93,6 +97,8 @@ class VRK_CooperSolver {
   // says all.
   int Fail(int status, bool announce = true);
   void CutControlledNodes();
+  // The copy's MAU nodes as weights (see the definition).
+  void KeepMauParents();
   // False when the evidence contradicts itself under the rules.
   bool FindImpliedFindings();
   void ObserveImpliedFindings();

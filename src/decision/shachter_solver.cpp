@@ -48,6 +48,15 @@ VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
 int VRK_shachterSolver::Solve(VRK_network& net) {
   vrk_decision::AutoUpdateOff autoUpdate(net);
   if (int code = RefuseUnsolvable(net)) return code;
+  // With every decision made there is no choice to recommend, and what is
+  // left to know is the expected utility of the choices made: Cooper's
+  // solver computes it, with the beliefs, where the runs below would find
+  // no decision to fix.
+  CollectDecisions();
+  if (decisions.GetSize() == 0) {
+    VRK_CooperSolver expected;
+    return expected.Solve(net);
+  }
   RelevanceOptionsKeeper keeper(net);
   net.SetRelevanceOptions(0);
   net.InvalidateValues();
@@ -57,7 +66,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   VRK_logger orderLog;
   {
     vrk_decision::PrivateLog scope(net, orderLog);
-    VRK_CooperSolver::OrderDecisions(net, candidates, &addedArcs);
+    VRK_CooperSolver::OrderDecisions(net, candidates, &addedArcs, &Implied());
   }
   CollectDecisions();
   workingCopy = net;
@@ -267,7 +276,6 @@ int VRK_shachterSolver::ChooseBestPolicy() {
     evidenceImpossible = status == kImpossibleEvidence;
     return status;
   }
-  if (decisions.GetSize() == 0) return -2;
   utility->SetEvidence(0);
   int choice = -1;
   for (int i = decisions.GetSize() - 1; i >= 0; i--) {

@@ -14,6 +14,19 @@ namespace vrk_decision {
 
 namespace {
 
+// Whether the node's outcome is known in every scenario Cooper's solver
+// runs: it has evidence, or it is a decision or a node observed before one
+// (a scenario node wherever a utility reads it).
+bool KnownInEveryScenario(VRK_network& network, const VRK_network& known, int handle) {
+  if (VRK_CooperSolver::HasEvidence(known, handle)) return true;
+  const VRK_node* node = network.GetNode(handle);
+  if (VRK_nodeDef::IsDecisionType(node->GetType())) return true;
+  const VRK_intArray& children = node->Children();
+  for (int k = 0; k < children.GetSize(); k++)
+    if (VRK_nodeDef::IsDecisionType(network.GetNode(children[k])->GetType())) return true;
+  return false;
+}
+
 bool Propagates(VRK_network& network, const VRK_network& known, int handle) {
   const VRK_node* node = network.GetNode(handle);
   int type = node->GetType();
@@ -21,7 +34,7 @@ bool Propagates(VRK_network& network, const VRK_network& known, int handle) {
   if (!VRK_nodeDef::IsUtilityType(type)) return true;
   const VRK_intArray& parents = node->Parents();
   for (int k = 0; k < parents.GetSize(); k++)
-    if (!VRK_CooperSolver::HasEvidence(known, parents[k])) return true;
+    if (!KnownInEveryScenario(network, known, parents[k])) return true;
   return false;
 }
 

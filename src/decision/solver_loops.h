@@ -24,10 +24,12 @@ namespace vrk_decision {
 // The diagram's loops are those of its arcs, leaving out the arcs into
 // decisions, the arcs into nodes set from outside (an intervention tells its
 // causes nothing), MAU nodes (folded into their utility parents) and
-// utility nodes whose parents all have evidence in `known` (the network with
-// every implied finding held: constants that propagate nothing), as
-// Cooper's solver leaves them out of the copy it runs; each utility node
-// counts apart, with its own parents.
+// utility nodes each of whose parents has evidence in `known` (the network
+// with every implied finding held), is a decision or is observed before one
+// (has a decision child): Cooper's solver reads such a utility from its
+// table, those parents being known in every scenario it runs, and leaves it
+// out of the copy it updates. Each utility node counts apart, with its own
+// parents.
 void KeepTheDiagramsLoopsOnly(VRK_network& copy, VRK_network& network, const VRK_network& known);
 
 }  // namespace vrk_decision

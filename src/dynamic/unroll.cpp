@@ -659,6 +659,10 @@ int VRK_dbnImpl::UpdateBeliefs() {
   if (status != 0) return status;
   status = CheckBestPolicyDecisions(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
+  // The values taken over are a solve's where the unrolled network's are:
+  // later changes treat them so, and a value the solver left invalid tells
+  // why as it does in a network without a plate.
+  if (unrolled.HasSolvedValues()) owner_->NoteSolvedValues();
   int S = sliceCount_;
   int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
   std::vector<VRK_nodeVal*> slices(S);

@@ -17,7 +17,7 @@ void MauVarVisitor::VisitVariable(const VRK_variable* node) {
       if (own != nullptr && name == own->GetId()) {
         error = "self-references not allowed";
       } else {
-        error = "unknown identifier";
+        error = "unknown identifier '" + name + "'";
         for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h))
           if (std::strcmp(network->GetNode(h)->GetId(), name.c_str()) == 0) {
             error = "only non-descendant utility/ALU/MAU nodes are allowed";

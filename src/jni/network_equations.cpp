@@ -170,10 +170,14 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setExtFunctions(JNIEnv* env, jobject s
     int index = -1, position = 0;
     std::string message;
     int status = GetNetworkPeer(env, self)->SetExtFunctions(texts, &index, &position, &message);
+    // No index: no text of the set is at fault, but a node (an equation or
+    // a multi-attribute expression) calls a function the set leaves out,
+    // which the message names with the node.
     if (status != 0)
       ThrowEngineError("SetExtFunctions", status,
-                       "Error in function #" + std::to_string(index) + " at position " + std::to_string(position) +
-                           ": " + message);
+                       index < 0 ? "A node calls a function the new set does not define: " + message
+                                 : "Error in function #" + std::to_string(index) + " at position " +
+                                       std::to_string(position) + ": " + message);
   });
 }
 

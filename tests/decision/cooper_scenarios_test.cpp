@@ -228,6 +228,48 @@ TEST(CooperScenarios, TheAssumedOrderLinksDecisionsOnly) {
   ExpectCells(net, u, {4, 0, 0, 8});
 }
 
+// D1 -> X -> D2 with X observed (X = 1 set, or implied by Y, a copy of X,
+// observed 1, with relevance reasoning on or off): X is seen after D1 is
+// made and before D2, which orders the two; neither solver adds D1 -> D2.
+// U(D1, D2, X) = 1 .. 8 (X fastest): with X = 1, U(D1, D2) = 2, 4, 6, 8, so
+// D2's policy given D1 is that table and D1 is worth (4, 8).
+TEST(CooperScenarios, AnObservedNodeBetweenTwoDecisionsOrdersThem) {
+  struct Case {
+    const char* name;
+    bool implied;
+    int relevance;
+  };
+  const Case cases[] = {{"X observed", false, -1}, {"X implied", true, -1}, {"X implied, relevance off", true, 0}};
+  for (const Case& k : cases)
+    for (int solver : {0, 1}) {
+      std::string where = std::string(k.name) + (solver == 0 ? ", Cooper's algorithm" : ", best policy");
+      VRK_network net;
+      int d1 = AddWithOutcomes(net, kDecision, "D1", {}, {});
+      int x = AddNode(net, kChance, "X", 2, {d1}, {0.5, 0.5, 0.2, 0.8});
+      int d2 = AddWithOutcomes(net, kDecision, "D2", {}, {x});
+      AddNode(net, VRK_nodeDef::kUtility, "U", 0, {d1, d2, x}, {1, 2, 3, 4, 5, 6, 7, 8});
+      if (k.relevance >= 0) net.SetRelevanceOptions(k.relevance);
+      if (k.implied) {
+        int y = AddNode(net, VRK_nodeDef::kTruthTable, "Y", 2, {x}, {1, 0, 0, 1});
+        ASSERT_EQ(net.GetNode(y)->GetValue()->SetEvidence(1), 0) << where;
+      } else {
+        ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(1), 0) << where;
+      }
+      net.SetDefaultIDAlgorithm(solver);
+      ASSERT_EQ(net.UpdateBeliefs(), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(net.GetNode(d2)->Parents().GetSize(), 1) << where;
+      EXPECT_EQ(net.GetNode(d2)->Parents()[0], x) << where;
+      EXPECT_FALSE(LoggedStarting(net, "Temporal order assumed")) << where;
+      if (solver == 0) {
+        EXPECT_EQ(IndexingOf(net, d2), std::vector<int>{d1}) << where;
+        ExpectCells(net, d2, {2, 4, 6, 8});
+        ExpectCells(net, d1, {4, 8});
+      } else {
+        EXPECT_TRUE(IsValid(net, d1)) << where;
+      }
+    }
+}
+
 // Diagrams in which the evidence rules out some configurations of the
 // decisions: every choice the evidence allows is valued, whatever the branch
 // before it tried, and every cell of a ruled-out configuration holds the

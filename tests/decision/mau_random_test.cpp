@@ -1,7 +1,8 @@
 // Both influence-diagram solvers on random diagrams whose utilities trees of
-// MAU nodes combine (weights, affine expressions, decision parents, shared
-// parents, MAU nodes without utility parents, several terminal utilities),
-// against the test's own model solved by enumeration: every policy cell of
+// MAU nodes combine (weights, affine expressions whose cells name any of
+// the utility parents, decision parents, shared parents, MAU nodes without
+// utility parents, several terminal utilities), built in shuffled creation
+// orders, against the test's own model solved by enumeration: every policy cell of
 // Cooper's solver against a backward induction over the utility the
 // terminal nodes sum to, every MAU value against the expectation of its
 // combination given the scenario it is indexed by, the undefined marker
@@ -50,17 +51,25 @@ const double kTolerance = 1e-8;
 // parents (the last fastest), the constant and the coefficients.
 struct Mau {
   int handle = -1;
+  std::string id;
   std::vector<int> utilityParents;
   std::vector<int> decisionParents;
   std::vector<double> constants;
   std::vector<std::vector<double>> coefficients;
   bool hasChild = false;
+  // The definition as set: the arcs go from `arcs` (utility parents drawn,
+  // some of which no expression may name), then from the decision parents;
+  // then the expressions (expression mode) or the weights.
+  std::vector<int> arcs;
+  std::vector<std::string> texts;
+  std::vector<double> weights;
 };
 
 struct MauDiagram {
   Diagram g;
   std::vector<Mau> maus;
   std::vector<bool> utilityHasChild;  // per model node
+  bool rebuilt = false;  // built again in a shuffled creation order
 
   // The value of every MAU node in the configuration.
   std::vector<double> MauValues(const std::vector<int>& full) const {
@@ -148,6 +157,55 @@ std::string AffineText(std::mt19937& rng, const std::vector<std::string>& ids, d
   return text;
 }
 
+// The handle of a utility parent of the test's numbering in the network.
+int HandleOf(const MauDiagram& x, int p) {
+  return p >= 0 ? x.g.model.nodes[static_cast<size_t>(p)].handle : x.maus[static_cast<size_t>(-p - 1)].handle;
+}
+
+// Whether some utility parent is named in a cell after the first and not
+// in the first.
+bool LaterCellsOnly(const Mau& mau) {
+  if (mau.texts.size() < 2) return false;
+  for (size_t k = 0; k < mau.utilityParents.size(); k++)
+    if (mau.coefficients[0][k] == 0)
+      for (size_t c = 1; c < mau.coefficients.size(); c++)
+        if (mau.coefficients[c][k] != 0) return true;
+  return false;
+}
+
+// Adds MAU node j's arcs and sets its definition in the network that
+// holds it; its parents then are its decision parents and the utility
+// parents the test keeps for it (in expression mode, those its cells
+// name).
+void ApplyMau(MauDiagram& x, size_t j) {
+  Mau& mau = x.maus[j];
+  VRK_network& net = x.g.net;
+  for (int p : mau.arcs) ASSERT_EQ(net.AddArc(HandleOf(x, p), mau.handle), 0) << mau.id;
+  for (int d : mau.decisionParents)
+    ASSERT_EQ(net.AddArc(x.g.model.nodes[static_cast<size_t>(d)].handle, mau.handle), 0) << mau.id;
+  VRK_mau* def = static_cast<VRK_mau*>(net.GetNode(mau.handle)->GetDefinition());
+  if (!mau.texts.empty()) {
+    std::string error;
+    ASSERT_EQ(def->SetExpressions(mau.texts, &error), 0) << mau.texts[0] << ": " << error;
+  } else if (!mau.weights.empty()) {
+    ASSERT_EQ(def->SetDefinition(mau.weights), 0) << mau.id;
+  }
+  // The parents are the decisions and the utilities kept, in any order.
+  VRK_intArray kept;
+  def->GetUtilityParents(kept);
+  std::vector<int> now, wanted;
+  for (int k = 0; k < kept.GetSize(); k++) now.push_back(kept[k]);
+  for (int p : mau.utilityParents) wanted.push_back(HandleOf(x, p));
+  ASSERT_TRUE(std::is_permutation(now.begin(), now.end(), wanted.begin(), wanted.end()))
+      << mau.id << " keeps " << now.size() << " utility parents, not " << wanted.size();
+}
+
+// The MAU nodes drawn over the random diagram. Each draws up to three
+// utility parents; in expression mode each cell names any of them (some
+// none), so that a utility may be named in a later cell only, and the node
+// keeps as parents those some cell names. Now and then the whole diagram is
+// built again with the MAU nodes created anywhere among the others (before
+// the utilities they name, say).
 void BuildMauDiagram(MauDiagram& x, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   Diagram& g = x.g;
@@ -165,70 +223,116 @@ void BuildMauDiagram(MauDiagram& x, std::mt19937& rng) {
     g.Add(8, "U2", 1, parents, rng);
     g.RefreshEvidence();
   }
-  x.utilityHasChild.assign(m.nodes.size(), false);
   int count = 1 + pick(3);
   for (int j = 0; j < count; j++) {
     Mau mau;
-    std::string id = "M" + std::to_string(j);
-    mau.handle = x.g.net.AddNode(VRK_nodeDef::kMau, id.c_str());
+    mau.id = "M" + std::to_string(j);
+    mau.handle = x.g.net.AddNode(VRK_nodeDef::kMau, mau.id.c_str());
     ASSERT_GE(mau.handle, 0);
     // Utility parents from the utility nodes and the MAU nodes before.
     std::vector<int> pool(m.utilities.begin(), m.utilities.end());
     for (int k = 0; k < j; k++) pool.push_back(-(k + 1));
     std::shuffle(pool.begin(), pool.end(), rng);
     size_t n = pick(6) == 0 ? 0 : 1 + static_cast<size_t>(pick(3));
-    mau.utilityParents.assign(pool.begin(), pool.begin() + std::min(n, pool.size()));
+    mau.arcs.assign(pool.begin(), pool.begin() + std::min(n, pool.size()));
     if (pick(2) == 0 && !m.decisions.empty()) mau.decisionParents.push_back(m.decisions[rng() % m.decisions.size()]);
     if (pick(6) == 0 && m.decisions.size() > 1) {
       int d = m.decisions[rng() % m.decisions.size()];
       if (mau.decisionParents.empty() || d != mau.decisionParents[0]) mau.decisionParents.push_back(d);
     }
     std::vector<std::string> ids;
+    for (int p : mau.arcs) ids.push_back(g.net.GetNode(HandleOf(x, p))->GetId());
+    int cells = 1;
+    for (int d : mau.decisionParents) cells *= m.nodes[static_cast<size_t>(d)].outcomes;
+    mau.constants.assign(static_cast<size_t>(cells), 0.0);
+    mau.coefficients.assign(static_cast<size_t>(cells), std::vector<double>());
+    bool expressions = !ids.empty() && pick(3) == 0;
+    if (expressions) {
+      // Each cell names every drawn parent, or (half the time) a subset
+      // of them, possibly empty.
+      std::vector<std::vector<double>> full(static_cast<size_t>(cells), std::vector<double>(ids.size(), 0.0));
+      std::vector<bool> named(ids.size(), false);
+      bool subsets = pick(2) == 0;
+      for (int c = 0; c < cells; c++) {
+        std::vector<size_t> chosen;
+        for (size_t k = 0; k < ids.size(); k++)
+          if (!subsets || pick(2) == 0) chosen.push_back(k);
+        std::shuffle(chosen.begin(), chosen.end(), rng);
+        std::vector<std::string> names;
+        for (size_t k : chosen) names.push_back(ids[k]);
+        std::vector<double> a;
+        mau.texts.push_back(AffineText(rng, names, mau.constants[static_cast<size_t>(c)], a));
+        for (size_t i = 0; i < chosen.size(); i++) {
+          full[static_cast<size_t>(c)][chosen[i]] = a[i];
+          named[chosen[i]] = true;
+        }
+      }
+      // The parents no cell names go: the node keeps the others.
+      for (size_t k = 0; k < ids.size(); k++)
+        if (named[k]) mau.utilityParents.push_back(mau.arcs[k]);
+      for (int c = 0; c < cells; c++)
+        for (size_t k = 0; k < ids.size(); k++)
+          if (named[k]) mau.coefficients[static_cast<size_t>(c)].push_back(full[static_cast<size_t>(c)][k]);
+    } else {
+      mau.utilityParents = mau.arcs;
+      if (!ids.empty())
+        for (int c = 0; c < cells; c++)
+          for (size_t k = 0; k < ids.size(); k++) {
+            double w = pick(9) - 4;
+            if (pick(5) == 0) w /= 2;
+            mau.weights.push_back(w);
+            mau.coefficients[static_cast<size_t>(c)].push_back(w);
+          }
+    }
+    x.maus.push_back(mau);
+    ASSERT_NO_FATAL_FAILURE(ApplyMau(x, x.maus.size() - 1));
+  }
+  x.utilityHasChild.assign(m.nodes.size(), false);
+  for (const Mau& mau : x.maus)
     for (int p : mau.utilityParents) {
-      int h = p >= 0 ? m.nodes[static_cast<size_t>(p)].handle : x.maus[static_cast<size_t>(-p - 1)].handle;
-      ASSERT_EQ(g.net.AddArc(h, mau.handle), 0);
-      ids.push_back(g.net.GetNode(h)->GetId());
       if (p >= 0)
         x.utilityHasChild[static_cast<size_t>(p)] = true;
       else
         x.maus[static_cast<size_t>(-p - 1)].hasChild = true;
     }
-    for (int d : mau.decisionParents) ASSERT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(d)].handle, mau.handle), 0);
-    int cells = 1;
-    for (int d : mau.decisionParents) cells *= m.nodes[static_cast<size_t>(d)].outcomes;
-    mau.constants.assign(static_cast<size_t>(cells), 0.0);
-    mau.coefficients.assign(static_cast<size_t>(cells), std::vector<double>());
-    VRK_mau* def = static_cast<VRK_mau*>(g.net.GetNode(mau.handle)->GetDefinition());
-    bool expressions = !ids.empty() && mau.decisionParents.size() < 2 && pick(3) == 0;
-    if (expressions) {
-      std::vector<std::string> texts;
-      for (int c = 0; c < cells; c++)
-        texts.push_back(AffineText(rng, ids, mau.constants[static_cast<size_t>(c)],
-                                   mau.coefficients[static_cast<size_t>(c)]));
-      std::string error;
-      ASSERT_EQ(def->SetExpressions(texts, &error), 0) << texts[0] << ": " << error;
-      // The texts name every utility parent: the parents stay as they are.
-      VRK_intArray kept;
-      def->GetUtilityParents(kept);
-      ASSERT_EQ(kept.GetSize(), static_cast<int>(ids.size())) << texts[0];
-      // Parents may come back in another order: coefficients follow names.
-      std::vector<std::string> now;
-      for (int k = 0; k < kept.GetSize(); k++) now.push_back(g.net.GetNode(kept[k])->GetId());
-      ASSERT_TRUE(std::is_permutation(now.begin(), now.end(), ids.begin())) << texts[0];
-    } else if (!ids.empty()) {
-      std::vector<double> weights;
-      for (int c = 0; c < cells; c++)
-        for (size_t k = 0; k < ids.size(); k++) {
-          double w = pick(9) - 4;
-          if (pick(5) == 0) w /= 2;
-          weights.push_back(w);
-          mau.coefficients[static_cast<size_t>(c)].push_back(w);
-        }
-      ASSERT_EQ(def->SetDefinition(weights), 0);
-    } else {
-      for (auto& c : mau.coefficients) c.clear();
-    }
-    x.maus.push_back(mau);
+  x.rebuilt = pick(2) == 0;
+  if (x.rebuilt) {
+    // Built again, every node created in a shuffled order, the MAU nodes
+    // among the others; their arcs and definitions set in a shuffled order
+    // once every other node is set.
+    std::vector<int> creation(m.nodes.size() + x.maus.size());
+    for (size_t i = 0; i < creation.size(); i++) creation[i] = static_cast<int>(i);
+    std::shuffle(creation.begin(), creation.end(), rng);
+    std::vector<size_t> finishing(x.maus.size());
+    for (size_t j = 0; j < finishing.size(); j++) finishing[j] = j;
+    std::shuffle(finishing.begin(), finishing.end(), rng);
+    ASSERT_NO_FATAL_FAILURE(g.Rebuild(
+        creation,
+        [&x](VRK_network& rebuilt, int j) {
+          Mau& mau = x.maus[static_cast<size_t>(j)];
+          mau.handle = rebuilt.AddNode(VRK_nodeDef::kMau, mau.id.c_str());
+          ASSERT_GE(mau.handle, 0);
+        },
+        [&x, &finishing](VRK_network& rebuilt) {
+          // ApplyMau works in the diagram's network, whose model handles
+          // are the rebuilt ones only once the rebuild ends: swap it in.
+          Model& model = x.g.model;
+          std::vector<int> former;
+          for (Model::Node& n : model.nodes) {
+            former.push_back(n.handle);
+            n.handle = rebuilt.FindNode(x.g.net.GetNode(n.handle)->GetId());
+          }
+          VRK_network kept;
+          kept.Copy(x.g.net, 0);
+          x.g.net.Copy(rebuilt, 0);
+          for (size_t j : finishing) {
+            ApplyMau(x, j);
+            if (::testing::Test::HasFatalFailure()) break;
+          }
+          rebuilt.Copy(x.g.net, 0);
+          x.g.net.Copy(kept, 0);
+          for (size_t i = 0; i < model.nodes.size(); i++) model.nodes[i].handle = former[i];
+        }));
   }
   m.total = [&x](const std::vector<int>& full) { return x.Total(full); };
   m.totalInputs.clear();
@@ -344,11 +448,10 @@ int CheckBestPolicy(MauDiagram& x, const std::string& context) {
     EXPECT_EQ(status, -2) << context << " best policy";
     return 0;
   }
-  // Under polytree propagation a loop through a utility node some of whose
-  // parents have no evidence is the diagram's own, which Cooper's solver
-  // need not meet (it reads a utility from its table once the scenario
-  // fixes its parents).
-  if (status == -1 && g.net.GetDefaultBNAlgorithm() == 2) return 0;
+  // Cooper's solver answered (under polytree propagation too): the
+  // diagram's own belief part is singly connected, and the best-policy
+  // solver answers it as well.
+  EXPECT_NE(status, -1) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
   EXPECT_EQ(status, 0) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
   if (status != 0) return 0;
   int d = open[0];
@@ -423,7 +526,7 @@ bool CheckApproximate(MauDiagram& x, int algorithm, const std::string& context) 
 
 TEST(MauRandom, BothSolversAgainstEnumeration) {
   int solved = 0, polytreeRefusals = 0, bestChecks = 0, againstCooper = 0, markers = 0;
-  int withDecisionParents = 0, withExpressions = 0, approximate = 0;
+  int withDecisionParents = 0, withExpressions = 0, approximate = 0, laterCellsOnly = 0, rebuilt = 0;
   for (unsigned seed : tarsk_test::Seeds(300)) {
     std::mt19937 rng(seed);
     MauDiagram x;
@@ -433,7 +536,9 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
     x.g.net.SetDefaultBNAlgorithm(kExact[rng() % 5]);
     DrawEvidence(x, rng);
     std::string context = "seed " + std::to_string(seed);
+    rebuilt += x.rebuilt ? 1 : 0;
     for (const Mau& mau : x.maus) {
+      laterCellsOnly += LaterCellsOnly(mau) ? 1 : 0;
       withDecisionParents += mau.decisionParents.empty() ? 0 : 1;
       withExpressions +=
           static_cast<const VRK_mau*>(x.g.net.GetNode(mau.handle)->GetDefinition())->GetExpressionMatrix() != nullptr;
@@ -465,6 +570,8 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
   ::testing::Test::RecordProperty("againstCooper", againstCooper);
   ::testing::Test::RecordProperty("markers", markers);
   ::testing::Test::RecordProperty("approximate", approximate);
+  ::testing::Test::RecordProperty("laterCellsOnly", laterCellsOnly);
+  ::testing::Test::RecordProperty("rebuilt", rebuilt);
   // The draws reach what they are for.
   EXPECT_GT(bestChecks, 50);
   EXPECT_GT(againstCooper, 20);
@@ -472,6 +579,8 @@ TEST(MauRandom, BothSolversAgainstEnumeration) {
   EXPECT_GT(approximate, 40);
   EXPECT_GT(withDecisionParents, 100);
   EXPECT_GT(withExpressions, 50);
+  EXPECT_GT(laterCellsOnly, 5);
+  EXPECT_GT(rebuilt, 100);
 }
 
 }  // namespace

@@ -204,12 +204,62 @@ TEST(ShachterSolver, TheMergedUtilityTakesAtMostTwentyParents) {
   }
 }
 
-TEST(ShachterSolver, AllDecisionsMadeIsAnError) {
-  OneDecisionDiagram g(false);
-  ASSERT_EQ(g.net.GetNode(g.d)->GetValue()->SetEvidence(1), 0);
-  EXPECT_EQ(Solve(g.net), -2);
-  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Shachter's algorithm");
-  EXPECT_EQ(g.net.GetNode(g.d)->GetValue()->GetEvidence(), 1);
+// With every decision made there is nothing to recommend: the update is the
+// expected utility of the choices made, with the beliefs. D = a: C keeps
+// its prior (0.3, 0.7) and U is 0.3 * 100 - 0.7 * 20 = 16 (b: 10).
+TEST(ShachterSolver, AllDecisionsMadeGivesTheExpectedUtility) {
+  for (int choice : {0, 1}) {
+    OneDecisionDiagram g(false);
+    ASSERT_EQ(g.net.GetNode(g.d)->GetValue()->SetEvidence(choice), 0);
+    ASSERT_EQ(Solve(g.net), 0) << g.net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(g.net.GetNode(g.d)->GetValue()->GetEvidence(), choice);
+    EXPECT_EQ(tarsk_test::Invalid(g.net), std::vector<int>{});
+    ExpectNear(ValueOf(g.net, g.c), {0.3, 0.7}, 1e-12);
+    ExpectNear(ValueOf(g.net, g.u), {choice == 0 ? 16.0 : 10.0}, 1e-12);
+  }
+  // H hidden, X seen before D2; D1 = test and D2 = act made, X unobserved:
+  // the expected utility given each outcome of X is
+  // 45 P(h0 | test, x) - 35 P(h1 | test, x).
+  using T = tarsk_test::TestAndActDiagram;
+  T g;
+  ASSERT_EQ(g.net.GetNode(g.d1)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(g.net.GetNode(g.d2)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(Solve(g.net), 0) << g.net.GetLogger()->GetLastErrorMessage();
+  const VRK_intArray& indexing = g.net.GetNode(g.ut)->GetValue()->GetIndexingParents();
+  ASSERT_EQ(indexing.GetSize(), 1);
+  EXPECT_EQ(indexing[0], g.x);
+  std::vector<double> expected;
+  for (int x = 0; x < 2; x++) expected.push_back(45 * T::PosteriorH(0, x, 0) - 35 * T::PosteriorH(0, x, 1));
+  ExpectNear(ValueOf(g.net, g.ut), expected, 1e-9);
+}
+
+// D; X0 -> X1; U0(X0, D), U1(X1, D); X0 = 0. The loop X0 - U0 - D - U1 -
+// X1 - X0 passes through U0, whose parents are known in every scenario (X0
+// observed, D decided): it is no loop of the diagram's own, and polytree
+// propagation answers with both solvers. With X0 = 0, X1 is (0.6, 0.4);
+// EU(D) = U0(0, D) + 0.6 U1(0, D) + 0.4 U1(1, D).
+TEST(ShachterSolver, PolytreeAnswersWhereOnlyAUtilityReadFromItsTableClosesALoop) {
+  VRK_network net;
+  int d = AddNode(net, 17, "D", 2);
+  int x0 = AddNode(net, 18, "X0", 2, {}, {0.5, 0.5});
+  int x1 = AddNode(net, 18, "X1", 2, {x0}, {0.6, 0.4, 0.1, 0.9});
+  AddNode(net, 8, "U0", 0, {x0, d}, {1, 2, 0, 0});
+  AddNode(net, 8, "U1", 0, {x1, d}, {5, 3, 2, 4});
+  ASSERT_EQ(net.GetNode(x0)->GetValue()->SetEvidence(0), 0);
+  net.SetDefaultBNAlgorithm(2);
+  // D = 0: 1 + 0.6 * 5 + 0.4 * 2 = 4.8; D = 1: 2 + 0.6 * 3 + 0.4 * 4 = 5.4.
+  net.SetDefaultIDAlgorithm(0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  ExpectNear(ValueOf(net, d), {4.8, 5.4}, 1e-12);
+  ASSERT_EQ(Solve(net), 0) << net.GetLogger()->GetLastErrorMessage();
+  ExpectNear(ValueOf(net, d), {0, 1}, 0);
+  // Without the finding both utilities read a chance node that is neither
+  // observed nor seen before a decision: the loop is the diagram's own, and
+  // both solvers refuse it.
+  ASSERT_EQ(net.GetNode(x0)->GetValue()->ClearEvidence(), 0);
+  EXPECT_EQ(Solve(net), -1);
+  net.SetDefaultIDAlgorithm(0);
+  EXPECT_EQ(net.UpdateBeliefs(), -1);
 }
 
 }  // namespace shachter_solver_test

@@ -211,7 +211,7 @@ TEST(Mau, RefusedExpressionsChangeNothing) {
        "Invalid expression at index 4: only non-descendant utility/ALU/MAU nodes are allowed"},
       {{"A", "Below", "A", "A", "A", "A"}, -1,
        "Invalid expression at index 1: only non-descendant utility/ALU/MAU nodes are allowed"},
-      {{"A", "B", "A", "A", "A", "Q"}, -1, "Invalid expression at index 5: unknown identifier"},
+      {{"A", "B", "A", "A", "A", "Q"}, -1, "Invalid expression at index 5: unknown identifier 'Q'"},
       {{"A", "Normal(A, 1)", "Q", "A", "A", "A"}, -1,
        "Invalid expression at index 1: Random number generators not allowed"},
   };

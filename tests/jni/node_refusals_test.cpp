@@ -65,12 +65,39 @@ TEST(InvalidValueRemedy, AFailedBestPolicySolveAsksForAnUpdate) {
   tarsk_test::TestAndActDiagram g;
   VRK_network& net = g.net;
   net.SetDefaultIDAlgorithm(1);
-  // Both decisions taken: no decision without evidence is left to recommend.
+  // D1 taken: D2 is the first decision left, and its parent X has no
+  // evidence.
   ASSERT_EQ(net.GetNode(g.d1)->GetValue()->SetEvidence(0), 0);
-  ASSERT_EQ(net.GetNode(g.d2)->GetValue()->SetEvidence(0), 0);
-  EXPECT_NE(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(net.UpdateBeliefs(), -2);
   ASSERT_FALSE(net.GetNode(g.h)->GetValue()->IsValid());
   EXPECT_EQ(InvalidValueRemedy(net.GetNode(g.h)), kUpdate);
+}
+
+// The same after a solve of a dynamic network, which runs on its unrolled
+// form: D, U(D) = (1, 2) and a plate node P over two slices. The best-policy
+// solve recommends D and leaves U and P without a value, as it would
+// without the plate.
+TEST(InvalidValueRemedy, AfterABestPolicySolveOfADynamicNetwork) {
+  VRK_network net;
+  int d = tarsk_test::AddNode(net, 17, "D", 2);
+  int u = tarsk_test::AddNode(net, 8, "U", 0, {d}, {1, 2});
+  int p = tarsk_test::AddNode(net, 18, "P", 2, {}, {0.5, 0.5});
+  ASSERT_EQ(net.SetTemporalType(p, 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(2), 0);
+  net.SetDefaultIDAlgorithm(1);
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  ASSERT_TRUE(net.GetNode(d)->GetValue()->IsValid());
+  const std::string expected =
+      "the best-policy algorithm (influence-diagram algorithm 1) recommends a choice for the first decision without "
+      "evidence, 'D', and computes no belief or expected utility; Cooper's algorithm (influence-diagram algorithm 0, "
+      "setInfluenceDiagramAlgorithm) computes them";
+  for (int h : {u, p}) {
+    ASSERT_FALSE(net.GetNode(h)->GetValue()->IsValid());
+    EXPECT_EQ(InvalidValueRemedy(net.GetNode(h)), expected) << net.GetNode(h)->GetId();
+  }
+  // A change after the solve: an update is what is missing again.
+  ASSERT_EQ(net.GetNode(d)->GetValue()->SetEvidence(0), 0);
+  EXPECT_EQ(InvalidValueRemedy(net.GetNode(p)), kUpdate);
 }
 
 const char kNoPolicy[] =

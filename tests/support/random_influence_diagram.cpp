@@ -141,10 +141,17 @@ int RandomDiagram::Add(int engineType, const std::string& id, int outcomes, cons
   return i;
 }
 
-void RandomDiagram::Rebuild(const std::vector<int>& creation) {
+void RandomDiagram::Rebuild(const std::vector<int>& creation, const std::function<void(VRK_network&, int)>& create,
+                            const std::function<void(VRK_network&)>& finish) {
   VRK_network rebuilt;
+  const int modelNodes = static_cast<int>(model.nodes.size());
   std::vector<int> handles(model.nodes.size(), -1);
   for (int i : creation) {
+    if (i >= modelNodes) {
+      ASSERT_TRUE(create) << "entry " << i << " past the model's nodes";
+      create(rebuilt, i - modelNodes);
+      continue;
+    }
     const InfluenceModel::Node& n = model.nodes[static_cast<size_t>(i)];
     int h = rebuilt.AddNode(engineTypes[static_cast<size_t>(i)], net.GetNode(n.handle)->GetId());
     ASSERT_GE(h, 0);
@@ -154,6 +161,7 @@ void RandomDiagram::Rebuild(const std::vector<int>& creation) {
     handles[static_cast<size_t>(i)] = h;
   }
   for (int i : creation) {
+    if (i >= modelNodes) continue;
     const InfluenceModel::Node& n = model.nodes[static_cast<size_t>(i)];
     int h = handles[static_cast<size_t>(i)];
     for (int p : n.parents) {
@@ -165,6 +173,10 @@ void RandomDiagram::Rebuild(const std::vector<int>& creation) {
     } else if (!n.table.empty()) {
       ASSERT_EQ(def->SetDefinition(n.table), 0);
     }
+  }
+  if (finish) {
+    finish(rebuilt);
+    if (::testing::Test::HasFatalFailure()) return;
   }
   std::vector<std::string> ids;
   for (const InfluenceModel::Node& n : model.nodes) ids.push_back(net.GetNode(n.handle)->GetId());

@@ -8,6 +8,7 @@
 #ifndef TARSK_TESTS_SUPPORT_RANDOM_INFLUENCE_DIAGRAM_H
 #define TARSK_TESTS_SUPPORT_RANDOM_INFLUENCE_DIAGRAM_H
 
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -49,7 +50,13 @@ struct RandomDiagram {
   // Builds the network again, without evidence, its nodes created in the
   // given order (node indices) and each node's arcs and table set in that
   // order once every node exists: the same diagram under other handles.
-  void Rebuild(const std::vector<int>& creation);
+  // Nodes the model does not hold (MAU nodes, say) may be created among
+  // them: an entry k past the model's nodes has create(rebuilt, k - model
+  // size) make one; finish(rebuilt) sets their arcs and definitions once
+  // every model node is set. The rebuilt network keeps their handles.
+  void Rebuild(const std::vector<int>& creation,
+               const std::function<void(VRK_network&, int)>& create = nullptr,
+               const std::function<void(VRK_network&)>& finish = nullptr);
 };
 
 // A random table of the rows: a distribution per row with zeros in it and

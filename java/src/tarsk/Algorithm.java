@@ -300,7 +300,9 @@ public final class Algorithm {
      * evaluates no configuration, the update fails with -5.
      *
      * <p>Arcs it adds: where two consecutive decisions without evidence in the decision order are linked
-     * by no arc and by no node observed between them, a solve assumes the first is made before the second,
+     * by no arc and by no node observed between them (a child of the first and parent of the second,
+     * observed or without evidence: D1 -> X -> D2 with X = 1 set, or implied by other findings, gets
+     * no arc), a solve assumes the first is made before the second,
      * adds the arc from the first to the second to the network and logs "Temporal order assumed: node [D0]
      * before node [D2]" with code -2 (a warning; the update succeeds). Only a solve that succeeds adds them
      * (a refused or failed one adds none and logs none), and they stay: {@link Network#getParentIds(int)}
@@ -324,7 +326,11 @@ public final class Algorithm {
     /**
      * Influence diagrams: the best-policy solver, a recommended choice for the first decision without
      * evidence. That decision's value holds one entry per choice: 1 at the recommended choice, 0 at the
-     * others; the later decisions get no valid value. It is no backward induction: from the last decision
+     * others; the later decisions get no valid value. With every decision made (or implied by the
+     * findings) there is no choice to recommend, and the update computes the expected utilities of the
+     * choices made and the beliefs as Cooper's algorithm does ({@link #ID_COOPER}), every value valid and
+     * indexed as that algorithm indexes it (by the nodes observed before a decision made that the
+     * utility depends on). It is no backward induction: from the last decision
      * to the first, each is fixed to the choice that is most probable given the evidence and the best
      * utility, one choice whatever is observed before it, so where later decisions follow observations
      * (a test whose outcome a later decision would use) the recommendation can differ from the first choice
@@ -364,13 +370,17 @@ public final class Algorithm {
      * the decisions (which carry no number in its updates) may close loops that are not the diagram's, and
      * so may the arcs into a node set from outside ({@link Network#setControlledValue(int, int)}), which
      * tell its causes nothing; such updates are made by the junction tree instead, which answers as
-     * exactly. A loop of the diagram's own (among its chance nodes, or through one utility node whose
-     * parents do not all have evidence) is refused with -1, polytree propagation's "PolyTree algorithm can
-     * not be applied to this network, because it is not singly connected."
+     * exactly. A loop of the diagram's own (among its chance and decision nodes, or through a utility
+     * node one of whose parents is a chance node without evidence that no decision observes) is refused
+     * with -1, polytree propagation's "PolyTree algorithm can not be applied to this network, because it
+     * is not singly connected."; a utility node whose parents all have evidence, are decisions or are
+     * observed before a decision closes no loop of the diagram's own, since Cooper's algorithm reads it
+     * from its table: D with X0 -> X1, U0(X0, D), U1(X1, D) and X0 observed is answered.
      *
      * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
-     * evidence alone; a refusal, for impossible evidence or for a parent without evidence, costs the search
-     * over the zeros of the tables of the evidence's nodes and their ancestors, and no belief update.
+     * evidence alone (with every decision made, what Cooper's algorithm costs); a refusal, for impossible
+     * evidence or for a parent without evidence, costs the search over the zeros of the tables of the
+     * evidence's nodes and their ancestors, and no belief update.
      */
     public static final int ID_BEST_POLICY = 1;
 

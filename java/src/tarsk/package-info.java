@@ -156,8 +156,9 @@
  * <p>A network with decision or utility nodes is an influence diagram: {@link tarsk.Network#updateBeliefs()}
  * solves it with the algorithm {@link tarsk.Network#setInfluenceDiagramAlgorithm(int)} chose. Cooper's
  * algorithm ({@link tarsk.Algorithm#ID_COOPER}, the default) evaluates every configuration of the scenario
- * nodes: the decisions and the nodes observed before a decision (its parents), as far as the expected
- * utility depends on them. Each value then holds one block per configuration of the scenario nodes it
+ * nodes: the decisions without evidence and the nodes without evidence observed before a decision (its
+ * parents; also before a decision already made, since what was to be seen then still tells of the
+ * utility), as far as the expected utility depends on them. Each value then holds one block per configuration of the scenario nodes it
  * depends on, its indexing parents ({@link tarsk.Network#getValueIndexingParents(int)}, the first slowest,
  * in the decision order: decisions after those they descend from, those no path orders by identifier, each
  * decision's observations just before it, causes first and the others by identifier; the same however the

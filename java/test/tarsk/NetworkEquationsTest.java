@@ -128,8 +128,8 @@ public class NetworkEquationsTest extends NetworkFixture {
         // The refused set left the previous one, which x still uses.
         assertArrayEquals(ids("sq(v)=v*v", "Noisy(v)=v+Normal(0,1)"), net.getExtFunctions());
         // Removing a function x calls is refused by x: no function text is at fault.
-        failsWithCode(-4, "TARSK error -4 in function SetExtFunctions. \nError in function #-1 at position 0: "
-                + "sq: function not found in node x", () -> net.setExtFunctions(ids()));
+        failsWithCode(-4, "TARSK error -4 in function SetExtFunctions. \nA node calls a function the new set does "
+                + "not define: sq: function not found in node x", () -> net.setExtFunctions(ids()));
         assertArrayEquals(ids("sq(v)=v*v", "Noisy(v)=v+Normal(0,1)"), net.getExtFunctions());
 
         net.setNodeEquation(x, "x = 1");
