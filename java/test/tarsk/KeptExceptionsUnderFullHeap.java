@@ -12,7 +12,6 @@ import java.util.List;
  * "done" at the end.
  */
 public final class KeptExceptionsUnderFullHeap {
-    private static final Object[] HOG = new Object[8192];
     private static final int ROUND = 12;
     private static int failures;
 
@@ -22,24 +21,6 @@ public final class KeptExceptionsUnderFullHeap {
     private static void check(String name, boolean ok, Object seen) {
         failures += ok ? 0 : 1;
         System.out.println(name + "\t" + (ok ? "ok" : "FAIL") + "\t" + String.valueOf(seen).replace("\n", "\\n"));
-    }
-
-    private static void fill() {
-        int n = 0;
-        for (int size = 1 << 20; size >= 16 && n < HOG.length;) {
-            try {
-                HOG[n] = new byte[size];
-                n++;
-            } catch (OutOfMemoryError e) {
-                size /= 2;
-            }
-        }
-    }
-
-    private static void empty() {
-        for (int i = 0; i < HOG.length; i++) {
-            HOG[i] = null;
-        }
     }
 
     private static Throwable thrownBy(Runnable call) {
@@ -58,15 +39,16 @@ public final class KeptExceptionsUnderFullHeap {
     /** One round: the calls in turn with the heap full, what they threw kept without the heap. */
     private static Throwable[] round(Runnable[] calls) {
         Throwable[] thrown = new Throwable[ROUND];
-        fill();
+        FullHeap.fill();
         for (int i = 0; i < ROUND; i++) {
             thrown[i] = thrownBy(calls[i % calls.length]);
         }
-        empty();
+        FullHeap.empty();
         return thrown;
     }
 
     public static void main(String[] args) {
+        FullHeap.prepare();
         try (Network net = new Network()) {
             int a = net.addNode(NodeType.CPT, "A");
             String[] ids = new String[1000];
