@@ -35,6 +35,7 @@
 #include "network/node.h"
 
 #include "random_parents.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ BENCHMARK(BM_IsValueValidAfterChange)->Apply([](benchmark::internal::Benchmark* 
 // ---- Files -----------------------------------------------------------------------
 
 std::string Scratch(const std::string& name) {
-  return "/tmp/tarsk_bench_slopes_" + std::to_string(getpid()) + "_" + name;
+  return tarsk_bench::ScratchPrefix() + "slopes_" + std::to_string(getpid()) + "_" + name;
 }
 
 // Written (Arg 1 = 0) and read back (1) through a file of the format named

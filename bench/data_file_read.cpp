@@ -17,6 +17,7 @@
 
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const char* const kStates[] = {"NORMAL", "LOW", "HIGH", "ZERO", "ONESIDED", "ESO
 const std::string& GeneratedFile() {
   static std::string path;
   if (!path.empty()) return path;
-  path = "/tmp/tarsk_bench_data_" + std::to_string(getpid()) + ".csv";
+  path = tarsk_bench::ScratchPrefix() + "data_" + std::to_string(getpid()) + ".csv";
   FILE* out = std::fopen(path.c_str(), "w");
   std::mt19937 rng(1);
   std::uniform_int_distribution<int> state(0, 3), text(0, 5), percent(0, 99);

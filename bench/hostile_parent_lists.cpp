@@ -19,13 +19,14 @@
 #include "definitions/node_def.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "temp_files.h"
 
 namespace {
 
 constexpr int kParents = 64;
 
 std::string Scratch(const std::string& extension) {
-  return "/tmp/tarsk_bench_" + std::to_string(getpid()) + "_hostile." + extension;
+  return tarsk_bench::ScratchPrefix() + std::to_string(getpid()) + "_hostile." + extension;
 }
 
 // How each format writes the one parent of C, and how it lists all of them:

@@ -19,12 +19,13 @@
 #include "foundation/id_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "temp_files.h"
 
 namespace {
 
 constexpr int kOutcomes = 200000;
 
-std::string Scratch(const std::string& name) { return "/tmp/tarsk_bench_" + std::to_string(getpid()) + "_" + name; }
+std::string Scratch(const std::string& name) { return tarsk_bench::ScratchPrefix() + std::to_string(getpid()) + "_" + name; }
 
 // A KI knowledge base with one standard node of n outcomes and its table.
 std::string KiText(int n) {

@@ -19,10 +19,11 @@
 #include "network/node.h"
 
 #include "shared_networks.h"
+#include "temp_files.h"
 
 namespace {
 
-std::string Scratch(const std::string& name) { return "/tmp/tarsk_bench_" + std::to_string(getpid()) + "_" + name; }
+std::string Scratch(const std::string& name) { return tarsk_bench::ScratchPrefix() + std::to_string(getpid()) + "_" + name; }
 
 long long FileSize(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");

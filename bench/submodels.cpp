@@ -31,6 +31,7 @@
 #include "network/node.h"
 #include "network/submodel_set.h"
 #include "seconds.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void Build(VRK_network& net, int count, bool tree) {
 }
 
 std::string PathOf(const Case& c) {
-  return "/tmp/tarsk_bench_submodels_" + std::to_string(getpid()) + "." + (c.extension != nullptr ? c.extension : "none");
+  return tarsk_bench::ScratchPrefix() + "submodels_" + std::to_string(getpid()) + "." + (c.extension != nullptr ? c.extension : "none");
 }
 
 // Prepares what the case works on: the network to write or whose submodels
@@ -179,7 +180,7 @@ void BM_WriteNestedXml(benchmark::State& state) {
     const int node = net.AddNode(18, ("N" + std::to_string(k)).c_str());
     net.GetNode(node)->SetSubmodel(parent);
   }
-  const std::string path = "/tmp/tarsk_bench_nested_" + std::to_string(getpid()) + ".xvrk";
+  const std::string path = tarsk_bench::ScratchPrefix() + "nested_" + std::to_string(getpid()) + ".xvrk";
   long bytes = 0;
   for (auto _ : state) {
     if (net.WriteFile(path.c_str()) != 0) {

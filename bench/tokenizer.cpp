@@ -7,6 +7,7 @@
 
 #include "formats/native/text_file.h"
 #include "formats/native/tokenizer.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string MakeText(int nodes) {
 
 void BM_TokenizeFile(benchmark::State& state) {
   const std::string text = MakeText(static_cast<int>(state.range(0)));
-  const std::string path = "/tmp/tarsk_bench_tokenizer_" + std::to_string(getpid()) + ".txt";
+  const std::string path = tarsk_bench::ScratchPrefix() + "tokenizer_" + std::to_string(getpid()) + ".txt";
   FILE* f = fopen(path.c_str(), "wb");
   fwrite(text.data(), 1, text.size(), f);
   fclose(f);

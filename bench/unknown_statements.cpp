@@ -30,6 +30,7 @@
 #include "network/network.h"
 
 #include "bench_support.h"
+#include "temp_files.h"
 #include "two_node_document.h"
 
 namespace {
@@ -81,7 +82,7 @@ void BM_NeticaUnknownStatements(benchmark::State& state) {
   const long lines = state.range(0);
   const bool unknown = state.range(1) != 0;
   const std::string text = NeticaText(lines, unknown);
-  const std::string path = "/tmp/tarsk_bench_" + std::to_string(getpid()) + "_unknown.dne";
+  const std::string path = tarsk_bench::ScratchPrefix() + std::to_string(getpid()) + "_unknown.dne";
   std::ofstream(path, std::ios::trunc) << text;
   Read(state, path, text, true);
   std::remove(path.c_str());

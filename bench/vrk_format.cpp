@@ -10,6 +10,7 @@
 #include "foundation/id_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void Build(VRK_network& net, int nodes) {
   }
 }
 
-std::string TempPath() { return "/tmp/tarsk_bench_vrk_" + std::to_string(getpid()) + ".vrk"; }
+std::string TempPath() { return tarsk_bench::ScratchPrefix() + "vrk_" + std::to_string(getpid()) + ".vrk"; }
 
 void BM_WriteVrk(benchmark::State& state) {
   VRK_network net;

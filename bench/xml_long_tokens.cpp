@@ -30,6 +30,7 @@
 #include "network/node.h"
 
 #include "child_run.h"
+#include "temp_files.h"
 #include "two_node_document.h"
 
 namespace {
@@ -101,7 +102,7 @@ const Case* Find(const std::string& name) { return tarsk_bench::FindCase(AllCase
 std::string TempPath(const std::string& name) {
   std::string safe = name;
   std::replace(safe.begin(), safe.end(), '/', '_');
-  return "/tmp/tarsk_bench_xml_" + std::to_string(getpid()) + "_" + safe + ".xvrk";
+  return tarsk_bench::ScratchPrefix() + "xml_" + std::to_string(getpid()) + "_" + safe + ".xvrk";
 }
 
 struct Timing {

@@ -28,6 +28,7 @@
 // ---- Heap accounting ----------------------------------------------------------
 
 #include "shared_networks.h"
+#include "temp_files.h"
 
 namespace {
 size_t g_current = 0;
@@ -101,7 +102,7 @@ BENCHMARK(BM_Write5000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteFile5000(benchmark::State& state) {
   VRK_network& net = Large();
-  std::string path = "/tmp/tarsk_bench_xvrk_" + std::to_string(getpid()) + ".xvrk";
+  std::string path = tarsk_bench::ScratchPrefix() + "xvrk_" + std::to_string(getpid()) + ".xvrk";
   size_t bytes = WriteOut(net).size();
   for (auto _ : state)
     if (net.WriteFile(path.c_str()) != 0) state.SkipWithError("write failed");

@@ -342,12 +342,17 @@ def first_sentence(text):
     return m.group(1) if m and len(m.group(1)) <= LONG_TEXT else None
 
 
+# Where a condition's opening may end: an aside, a colon or semicolon, a clause
+# of its own, the end of a sentence.
+CLAUSE_END = re.compile(r"\s\(|:\s|;\s|, (?:which|where|so|as)\b|[.](?:\s|$)")
+
+
 def short_condition(text):
-    """The opening of a refusal's condition, for an overload that links to the whole of it."""
-    m = re.search(r"\s\(|:\s|;\s|, (?:which|where|so|as)\b", text)
-    if m and m.start() <= 140:
-        return text[:m.start()].rstrip(" ,")
-    return " ".join(text.split()[:16]).rstrip(" ,;:") + " \u2026"
+    """The opening of a refusal's condition, for an overload that links to the whole of it: up to
+    its first clause or sentence boundary, however long that opening is; the whole text where it
+    has none."""
+    m = CLAUSE_END.search(text)
+    return text[:m.start()].rstrip(" ,") if m else text
 
 
 def refusal_lines(r, package, docs):

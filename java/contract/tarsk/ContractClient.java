@@ -17,9 +17,6 @@ import java.util.List;
 public final class ContractClient {
     private static final int CPT = 18;
 
-    /** Everything the heap held, dropped at once. */
-    private static final Object[] HOG = new Object[8192];
-
     private static int failures;
 
     private ContractClient() {
@@ -28,25 +25,6 @@ public final class ContractClient {
     private static void check(String name, boolean ok, Object seen) {
         failures += ok ? 0 : 1;
         System.out.println(name + "\t" + (ok ? "ok" : "FAIL") + "\t" + String.valueOf(seen).replace("\n", "\\n"));
-    }
-
-    /** Fills the heap: blocks of 1 MB, then ever smaller ones, down to 16 bytes. */
-    private static void fill() {
-        int n = 0;
-        for (int size = 1 << 20; size >= 16 && n < HOG.length;) {
-            try {
-                HOG[n] = new byte[size];
-                n++;
-            } catch (OutOfMemoryError e) {
-                size /= 2;
-            }
-        }
-    }
-
-    private static void empty() {
-        for (int i = 0; i < HOG.length; i++) {
-            HOG[i] = null;
-        }
     }
 
     /** What a call threw, or null. */
@@ -67,6 +45,7 @@ public final class ContractClient {
     }
 
     public static void main(String[] args) throws IOException, InterruptedException {
+        FullHeap.prepare();
         Network net = new Network();
         check("createNative", net.ptrNative != 0, net.ptrNative);
 
@@ -106,7 +85,7 @@ public final class ContractClient {
         int[] codes = new int[thrown.length];
         thrownBy(refuse);
         thrownBy(list);
-        fill();
+        FullHeap.fill();
         // A native's first call, with the heap full, answers.
         int count = -1;
         Throwable firstCall = null;
@@ -119,7 +98,7 @@ public final class ContractClient {
             thrown[i] = thrownBy(i % 2 == 0 ? refuse : list);
             codes[i] = thrown[i] instanceof TARSKException ? ((TARSKException) thrown[i]).code() : 1;
         }
-        empty();
+        FullHeap.empty();
         List<String> seen = new ArrayList<>();
         boolean allTarsk = true;
         boolean keptCodes = true;

@@ -3985,7 +3985,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome …, as {@link #setTemporalEvidence(int, int, int)} details
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome with probability 0 under the rules {@link #setEvidence(int, int)} follows, as {@link #setTemporalEvidence(int, int, int)} details
      */
     public synchronized native void setTemporalEvidence(String node, int slice, int outcome);
     /**
@@ -3999,7 +3999,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome …, as {@link #setTemporalEvidence(int, int, int)} details
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome with probability 0 under the rules {@link #setEvidence(int, int)} follows, as {@link #setTemporalEvidence(int, int, int)} details
      */
     public synchronized native void setTemporalEvidence(int node, int slice, String outcome);
     /**
@@ -4013,7 +4013,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
-     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome …, as {@link #setTemporalEvidence(int, int, int)} details
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetTemporalEvidence") when with relevance reasoning on, the findings of every slice with this one leave some node's outcome with probability 0 under the rules {@link #setEvidence(int, int)} follows, as {@link #setTemporalEvidence(int, int, int)} details
      */
     public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
     /**

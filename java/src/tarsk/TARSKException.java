@@ -15,7 +15,9 @@ package tarsk;
  * of a later call that finds room in the heap. When all of them have been thrown before that, the
  * failure's message is lost: the exception thrown then is one of fixed text and code -42 ("...
  * every exception the library keeps for a full heap had been thrown already; the message of the
- * failure is lost"), the same object each time.
+ * failure is lost"), the same object each time. Spares and that one keep no suppressed exceptions
+ * and no stack trace: {@link #addSuppressed(Throwable)}, and try-with-resources with it, add
+ * nothing to them, so no failure carries what the caller added to another.
  * <pre>{@code
  * try (Network net = new Network()) {
  *     int a = net.addNode(NodeType.CPT, "A");
@@ -71,8 +73,20 @@ public class TARSKException extends RuntimeException {
     }
 
     /**
-     * Makes a spare exception (the library calls this when it loads): no stack trace, a message
-     * read from the text.
+     * Makes an exception without suppressed exceptions and without a stack trace: the library makes
+     * the one it throws when no spare is left by this when it loads. That one object stands for
+     * unrelated failures, on any thread, so nothing a caller adds to it (try-with-resources adds
+     * the exceptions of the closing calls) may carry from one failure to the next.
+     */
+    TARSKException(String message, int errorCode, boolean enableSuppression, boolean writableStackTrace) {
+        super(message, null, enableSuppression, writableStackTrace);
+        this.errorCode = errorCode;
+        this.spareText = null;
+    }
+
+    /**
+     * Makes a spare exception (the library calls this when it loads): no suppressed exceptions, no
+     * stack trace, a message read from the text.
      */
     TARSKException(char[] spareText) {
         super(null, null, false, false);

@@ -39,7 +39,9 @@ final class ChildJvm {
         List<String> command = new ArrayList<>();
         command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
         command.addAll(options);
-        command.addAll(Arrays.asList("-Xcheck:jni", "-Djava.awt.headless=true"));
+        // The temporary folder of this run, which the child would otherwise take from /tmp.
+        command.addAll(Arrays.asList("-Xcheck:jni", "-Djava.awt.headless=true",
+            "-Djava.io.tmpdir=" + System.getProperty("java.io.tmpdir")));
         if (library != null) {
             command.add("-D" + Wrapper.LIBRARY_PROPERTY + "=" + library);
         }

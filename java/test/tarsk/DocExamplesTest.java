@@ -17,6 +17,7 @@ import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Comparator;
 import java.util.List;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
@@ -97,6 +98,14 @@ public class DocExamplesTest {
         List<Example> examples = examples();
         assertTrue(examples.size() > 30);
         Path scratch = Files.createTempDirectory("tarsk-doc-examples");
+        try {
+            compileAndRun(examples, scratch);
+        } finally {
+            deleteTree(scratch);
+        }
+    }
+
+    private static void compileAndRun(List<Example> examples, Path scratch) throws Exception {
         for (String shipped : new String[] {"chest_clinic.xvrk", "patients.txt", "survey.txt"}) {
             Files.copy(Paths.get(System.getProperty("tarsk.examples"), shipped), scratch.resolve(shipped),
                        StandardCopyOption.REPLACE_EXISTING);
@@ -156,14 +165,28 @@ public class DocExamplesTest {
         Matcher commands = Pattern.compile("\\n    TARSK=\\S+\\n((?:    \\S.*\\n)+)").matcher(readme);
         assertTrue("the README shows how to build and run it", commands.find());
         Path folder = Files.createTempDirectory("tarsk-first-program");
-        Files.write(folder.resolve("FirstNetwork.java"), program.group(1).getBytes(StandardCharsets.UTF_8));
-        String script = "TARSK='" + project + "'\n" + commands.group(1).replaceAll("(?m)^    ", "");
-        Process run = new ProcessBuilder("bash", "-e", "-c", script).directory(folder.toFile())
-            .redirectErrorStream(true).start();
-        String output = new String(run.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertEquals(output, 0, run.waitFor());
+        String output;
+        try {
+            Files.write(folder.resolve("FirstNetwork.java"), program.group(1).getBytes(StandardCharsets.UTF_8));
+            String script = "TARSK='" + project + "'\n" + commands.group(1).replaceAll("(?m)^    ", "");
+            Process run = new ProcessBuilder("bash", "-e", "-c", script).directory(folder.toFile())
+                .redirectErrorStream(true).start();
+            output = new String(run.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+            assertEquals(output, 0, run.waitFor());
+        } finally {
+            deleteTree(folder);
+        }
         // P(Rain = yes | WetGrass = State0) = 0.2 * 0.9 / (0.2 * 0.9 + 0.8 * 0.15).
         assertEquals(0.6, Double.parseDouble(output.trim()), 1e-12);
+    }
+
+    /** Removes a folder and everything in it. */
+    private static void deleteTree(Path folder) throws IOException {
+        try (Stream<Path> paths = Files.walk(folder)) {
+            for (Path p : (Iterable<Path>) paths.sorted(Comparator.reverseOrder())::iterator) {
+                Files.delete(p);
+            }
+        }
     }
 
     /** The example with its file names turned into paths in the scratch folder. */

@@ -14,43 +14,6 @@ public final class FullHeapCalls {
     private FullHeapCalls() {
     }
 
-    /** A call that may throw. */
-    private interface Call {
-        Object run();
-    }
-
-    /** Everything the heap held, dropped at once. */
-    private static final Object[] HOG = new Object[8192];
-
-    /** Fills the heap: blocks of 1 MB, then ever smaller ones, down to 16 bytes. */
-    private static void fill() {
-        int n = 0;
-        for (int size = 1 << 20; size >= 16 && n < HOG.length;) {
-            try {
-                HOG[n] = new byte[size];
-                n++;
-            } catch (OutOfMemoryError e) {
-                size /= 2;
-            }
-        }
-    }
-
-    /** What the call threw (null when it returned), with the heap full. */
-    private static Throwable underFullHeap(Call call) {
-        Throwable thrown = null;
-        fill();
-        try {
-            call.run();
-        } catch (Throwable t) {
-            thrown = t;
-        }
-        // A plain loop: a method met for the first time here might need the heap to be linked.
-        for (int i = 0; i < HOG.length; i++) {
-            HOG[i] = null;
-        }
-        return thrown;
-    }
-
     private static void report(String name, Throwable thrown) {
         if (thrown instanceof TARSKException) {
             TARSKException e = (TARSKException) thrown;
@@ -62,6 +25,7 @@ public final class FullHeapCalls {
     }
 
     public static void main(String[] args) {
+        FullHeap.prepare();
         try (Network net = new Network()) {
             int a = net.addNode(NodeType.CPT, "A");
             String[] ids = new String[1000];
@@ -80,11 +44,11 @@ public final class FullHeapCalls {
             net.updateBeliefs();
             String[] names = {"getOutcomeIds", "getOutcomeIdsById", "getNodeDefinition", "getNodeValue",
                 "getAllNodeIds", "writeMinString", "writeString"};
-            Call[] calls = {() -> net.getOutcomeIds(a), () -> net.getOutcomeIds("A"), () -> net.getNodeDefinition(a),
+            Runnable[] calls = {() -> net.getOutcomeIds(a), () -> net.getOutcomeIds("A"), () -> net.getNodeDefinition(a),
                 () -> net.getNodeValue(a), () -> net.getAllNodeIds(), () -> net.writeMinString(),
                 () -> net.writeString()};
             for (int i = 0; i < calls.length; i++) {
-                report(names[i], underFullHeap(calls[i]));
+                report(names[i], FullHeap.thrownBy(calls[i]));
             }
             // Results that are objects: a diagnosis session's fault and ranking, a chart size.
             try (Network diag = new Network()) {
@@ -97,22 +61,16 @@ public final class FullHeapCalls {
                 diag.setRanked(t, true);
                 try (DiagNetwork session = new DiagNetwork(diag)) {
                     String[] objects = {"getFault", "update", "getNodeChartSize", "getNodeChartSizeById"};
-                    Call[] made = {() -> session.getFault(0), () -> session.update(), () -> net.getNodeChartSize(a),
+                    Runnable[] made = {() -> session.getFault(0), () -> session.update(), () -> net.getNodeChartSize(a),
                         () -> net.getNodeChartSize("A")};
                     for (int i = 0; i < made.length; i++) {
-                        report(objects[i], underFullHeap(made[i]));
+                        report(objects[i], FullHeap.thrownBy(made[i]));
                     }
                 }
             }
             // Refusals, with the heap free and full: an engine refusal and a refused argument.
             String[] refusals = {"deleteOutcome", "setNodeName"};
-            Call[] refused = {() -> {
-                net.deleteOutcome(1, 0);
-                return null;
-            }, () -> {
-                net.setNodeName(1, null);
-                return null;
-            }};
+            Runnable[] refused = {() -> net.deleteOutcome(1, 0), () -> net.setNodeName(1, null)};
             for (int i = 0; i < refused.length; i++) {
                 Throwable free = null;
                 try {
@@ -121,7 +79,7 @@ public final class FullHeapCalls {
                     free = t;
                 }
                 report(refusals[i] + "Free", free);
-                report(refusals[i], underFullHeap(refused[i]));
+                report(refusals[i], FullHeap.thrownBy(refused[i]));
             }
             System.out.println("after\t" + Arrays.equals(ids, net.getOutcomeIds(a)));
         }

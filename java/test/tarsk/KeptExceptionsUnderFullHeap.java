@@ -1,6 +1,7 @@
 package tarsk;
 
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.IdentityHashMap;
 import java.util.List;
 
@@ -8,11 +9,11 @@ import java.util.List;
  * A child program of {@link KeptExceptionsTest}, run with a small heap: two rounds of refusals
  * under a full heap, more of them than the library keeps spare exceptions for, with a call that
  * finds room between them. Every exception is read once its round is over and again at the end:
- * it must not have changed. One line per check: its name, "ok" or "FAIL", and what was seen;
+ * it must not have changed. A third round makes its refusals in try-with-resources whose
+ * resources fail to close. One line per check: its name, "ok" or "FAIL", and what was seen;
  * "done" at the end.
  */
 public final class KeptExceptionsUnderFullHeap {
-    private static final Object[] HOG = new Object[8192];
     private static final int ROUND = 12;
     private static int failures;
 
@@ -22,24 +23,6 @@ public final class KeptExceptionsUnderFullHeap {
     private static void check(String name, boolean ok, Object seen) {
         failures += ok ? 0 : 1;
         System.out.println(name + "\t" + (ok ? "ok" : "FAIL") + "\t" + String.valueOf(seen).replace("\n", "\\n"));
-    }
-
-    private static void fill() {
-        int n = 0;
-        for (int size = 1 << 20; size >= 16 && n < HOG.length;) {
-            try {
-                HOG[n] = new byte[size];
-                n++;
-            } catch (OutOfMemoryError e) {
-                size /= 2;
-            }
-        }
-    }
-
-    private static void empty() {
-        for (int i = 0; i < HOG.length; i++) {
-            HOG[i] = null;
-        }
     }
 
     private static Throwable thrownBy(Runnable call) {
@@ -58,15 +41,27 @@ public final class KeptExceptionsUnderFullHeap {
     /** One round: the calls in turn with the heap full, what they threw kept without the heap. */
     private static Throwable[] round(Runnable[] calls) {
         Throwable[] thrown = new Throwable[ROUND];
-        fill();
+        FullHeap.fill();
         for (int i = 0; i < ROUND; i++) {
             thrown[i] = thrownBy(calls[i % calls.length]);
         }
-        empty();
+        FullHeap.empty();
         return thrown;
     }
 
+    /** What a call threw inside try-with-resources whose resource's close() throws. */
+    @SuppressWarnings("try")
+    private static Throwable thrownClosing(Runnable call, AutoCloseable resource) {
+        try (AutoCloseable r = resource) {
+            call.run();
+            return null;
+        } catch (Throwable t) {
+            return t;
+        }
+    }
+
     public static void main(String[] args) {
+        FullHeap.prepare();
         try (Network net = new Network()) {
             int a = net.addNode(NodeType.CPT, "A");
             String[] ids = new String[1000];
@@ -130,6 +125,48 @@ public final class KeptExceptionsUnderFullHeap {
                 }
             }
             check("noneReused", !reused, seen.size() + " objects, " + fixed + " of fixed text");
+
+            // Refusals in try-with-resources whose close() throws, more of them under a full heap
+            // than there are spares: what one call's closing added to its exception is found on no
+            // other's, also where the same object (the one of fixed text) is thrown twice, and
+            // that one has no stack trace.
+            Throwable[] closings = new Throwable[ROUND];
+            AutoCloseable[] resources = new AutoCloseable[ROUND];
+            for (int i = 0; i < ROUND; i++) {
+                Exception closing = new IllegalStateException("close " + i);
+                closings[i] = closing;
+                resources[i] = () -> {
+                    throw closing;
+                };
+            }
+            System.gc();
+            thrownClosing(calls[0], resources[0]);
+            Throwable[] closed = new Throwable[ROUND];
+            FullHeap.fill();
+            for (int i = 0; i < ROUND; i++) {
+                closed[i] = thrownClosing(calls[i % calls.length], resources[i]);
+            }
+            FullHeap.empty();
+            boolean ownOnly = true;
+            int lastResort = 0;
+            List<String> carried = new ArrayList<>();
+            for (int i = 0; i < ROUND; i++) {
+                ownOnly &= closed[i] instanceof TARSKException;
+                for (Throwable s : closed[i] != null ? closed[i].getSuppressed() : new Throwable[0]) {
+                    if (s != closings[i]) {
+                        ownOnly = false;
+                        carried.add(i + " carries " + s.getMessage());
+                    }
+                }
+                for (int j = 0; j < i; j++) {
+                    if (closed[j] == closed[i]) {
+                        lastResort++;
+                        ownOnly &= closed[i].getSuppressed().length == 0 && closed[i].getStackTrace().length == 0;
+                    }
+                }
+            }
+            check("suppressedOwnOnly", ownOnly && lastResort > 0, lastResort + " thrown again " + carried + " "
+                + Arrays.toString(closed));
             check("afterwards", net.getOutcomeIds(a).length == ids.length, net.getNodeCount());
         }
         System.out.println(failures == 0 ? "done" : "failures " + failures);

@@ -106,9 +106,32 @@ public class ObjectsTest {
         assertEquals(2.5, ((DiscretizationInterval) o).boundary, 0.0);
     }
 
+    /**
+     * A class the library cannot load or initialise is no Error of the virtual machine thrown from
+     * the native method: a TARSKException -42 naming the method and the Error, each time.
+     */
     @Test
-    public void missingClassLeavesItsOwnJavaError() {
-        assertThrows(NoClassDefFoundError.class, () -> probe.newObject("tarsk/NoSuchClass"));
+    public void classThatCannotBeMadeIsARefusalNamingTheError() {
+        String[][] cases = {
+            {"tarsk/NoSuchClass", "java.lang.NoClassDefFoundError: tarsk/NoSuchClass"},
+            {"tarsk/ObjectsTest$BrokenInitializer", "java.lang.ExceptionInInitializerError"},
+            {"tarsk/ObjectsTest$BrokenInitializer",
+                "java.lang.NoClassDefFoundError: Could not initialize class tarsk.ObjectsTest$BrokenInitializer"},
+        };
+        for (String[] c : cases) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.newObject(c[0]));
+            assertEquals(-42, e.getErrorCode());
+            assertTrue(e.getMessage(), e.getMessage().startsWith("TARSK error -42 in function newObject. \nThe Java "
+                    + "virtual machine failed in GlueProbe.newObject (" + c[1]));
+        }
+    }
+
+    /** A class whose initialisation fails. */
+    static final class BrokenInitializer {
+        static final int VALUE = Integer.parseInt(System.getProperty("tarsk.no.such.property", "x"));
+
+        BrokenInitializer(String label, double value) {
+        }
     }
 
     @Test
@@ -124,7 +147,11 @@ public class ObjectsTest {
         ScoreHolder holder = new ScoreHolder();
         probe.setScore(holder, -12.25);
         assertEquals(-12.25, holder.lastScore, 0.0);
-        assertThrows(NoSuchFieldError.class, () -> probe.setScore("no such field", 1.0));
+        // An object without the field: the virtual machine's NoSuchFieldError, named in a refusal.
+        e = assertThrows(TARSKException.class, () -> probe.setScore("no such field", 1.0));
+        assertEquals(-42, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().matches("(?s).*failed in GlueProbe\\.setScore \\(java\\.lang\\."
+                + "NoSuchFieldError: [^)]*lastScore.*"));
     }
 
     static final class ScoreHolder {

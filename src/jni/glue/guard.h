@@ -10,7 +10,9 @@
 // that cannot hold what the body makes (a JNI allocation left an
 // OutOfMemoryError pending) becomes the same -42 TARSKException as the
 // engine's own memory failures, named after the Java method, also when the
-// heap is too full to hold even that exception: Guard enters the keeper of
+// heap is too full to hold even that exception; so does any other Error of
+// the virtual machine a JNI call leaves (a class that could not be loaded or
+// initialised), never thrown from a native: Guard enters the keeper of
 // the Java heap's failures once as the call starts and leaves it once as it
 // ends (java_heap_call.h, java_heap_full.h).
 //

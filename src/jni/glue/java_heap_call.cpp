@@ -108,36 +108,86 @@ void NoteJavaHeapObjects(const char* className, int32_t count) noexcept {
 
 namespace {
 
-// When the pending Java exception is an OutOfMemoryError (a JNI call could
-// not allocate in the Java heap), clears it and throws a
-// tarsk.TARSKException -42 naming the running Java method, with what the
-// call asked for (when a request was noted) and what the Java heap has free;
-// any other pending exception stays. The message is made without the heap,
-// and where the heap cannot hold even the exception a spare one is thrown.
-// Only when there is no spare does the OutOfMemoryError stay.
-void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
+// A String's modified UTF-8 into text, without the heap; empty when it does
+// not fit. Leaves no Java exception pending.
+void JavaStringInto(JNIEnv* env, jstring string, char* text, size_t size) {
+  text[0] = '\0';
+  if (string == nullptr) return;
+  jsize bytes = env->GetStringUTFLength(string);
+  if (!env->ExceptionCheck() && bytes >= 0 && static_cast<size_t>(bytes) < size) {
+    env->GetStringUTFRegion(string, 0, env->GetStringLength(string), text);
+    text[bytes] = '\0';
+  }
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    text[0] = '\0';
+  }
+}
+
+// "java.lang.NoClassDefFoundError: Could not initialize class X" into text:
+// the throwable's class name (which the heap may be too full to make: then
+// "java.lang.Error") and its message. Leaves no Java exception pending.
+void ErrorTextInto(JNIEnv* env, jthrowable throwable, char* text, size_t size) {
+  char name[160] = "", detail[400];
+  jclass cls = env->GetObjectClass(throwable);
+  jclass classClass = cls != nullptr ? env->GetObjectClass(cls) : nullptr;
+  jmethodID getName = classClass != nullptr ? env->GetMethodID(classClass, "getName", "()Ljava/lang/String;") : nullptr;
+  jstring named = getName != nullptr && !env->ExceptionCheck()
+                      ? static_cast<jstring>(env->CallObjectMethod(cls, getName))
+                      : nullptr;
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    named = nullptr;
+  }
+  JavaStringInto(env, named, name, sizeof name);
+  if (named != nullptr) env->DeleteLocalRef(named);
+  if (classClass != nullptr) env->DeleteLocalRef(classClass);
+  if (cls != nullptr) env->DeleteLocalRef(cls);
+  ThrowableMessageInto(env, throwable, detail, sizeof detail);
+  std::snprintf(text, size, "%s%s%s", name[0] != '\0' ? name : "java.lang.Error", detail[0] != '\0' ? ": " : "",
+                detail);
+}
+
+// When the pending Java exception is an Error of the virtual machine (an
+// OutOfMemoryError where a JNI call could not allocate in the Java heap; a
+// class that could not be loaded or initialised, which a full heap causes
+// too), clears it and throws a tarsk.TARSKException -42 naming the running
+// Java method, with what the call asked for (when a request was noted) and
+// what the Java heap has free; any other pending exception stays. The
+// message is made without the heap, and where the heap cannot hold even the
+// exception a spare one is thrown. Only when there is no spare does the
+// Error stay.
+void ReplaceJavaError(JNIEnv* env) noexcept {
   if (!env->ExceptionCheck()) return;
   jthrowable pending = env->ExceptionOccurred();
   env->ExceptionClear();
   const JavaHeapRequest request = TakeJavaHeapRequest();
-  if (IsJavaOutOfMemoryError(env, pending)) {
+  if (IsJavaError(env, pending)) {
     // Everything on the stack: the heap may hold nothing more.
     char where[2 * kNativeNameBytes] = "the native method", method[kNativeNameBytes] = "native method";
     RunningNativeMethodNamesInto(env, where, sizeof where, method, sizeof method);
-    char detail[160], asked[320], room[200] = "", free[64], max[64];
-    ThrowableMessageInto(env, pending, detail, sizeof detail);
-    const bool hasAsked = RequestTextInto(request, asked, sizeof asked);
+    const bool outOfMemory = IsJavaOutOfMemoryError(env, pending);
+    char detail[600], asked[320], room[200] = "", free[64], max[64];
+    if (outOfMemory)
+      ThrowableMessageInto(env, pending, detail, sizeof detail);
+    else
+      ErrorTextInto(env, pending, detail, sizeof detail);
+    const bool hasAsked = outOfMemory && RequestTextInto(request, asked, sizeof asked);
     int64_t freeBytes = 0, maxBytes = 0;
     // What it asked for, when a result array or text of the binding was
     // refused, and what the heap has room for.
     if (JavaHeapRoom(env, &freeBytes, &maxBytes) && VRK_byteTextInto(freeBytes, free, sizeof free) &&
         VRK_byteTextInto(maxBytes, max, sizeof max))
       std::snprintf(room, sizeof room, "%s of the Java heap's %s is free", free, max);
-    char text[1024];
-    std::snprintf(text, sizeof text, "Out of memory in %s: the Java heap cannot hold what the call makes%s%s%s%s%s%s",
-                  where, detail[0] != '\0' ? " (" : "", detail, detail[0] != '\0' ? ")" : "",
-                  hasAsked ? ": " : "", hasAsked ? asked : "",
-                  room[0] == '\0' ? "" : hasAsked ? ", and " : ": ");
+    char text[1400];
+    if (outOfMemory)
+      std::snprintf(text, sizeof text,
+                    "Out of memory in %s: the Java heap cannot hold what the call makes%s%s%s%s%s%s", where,
+                    detail[0] != '\0' ? " (" : "", detail, detail[0] != '\0' ? ")" : "", hasAsked ? ": " : "",
+                    hasAsked ? asked : "", room[0] == '\0' ? "" : hasAsked ? ", and " : ": ");
+    else
+      std::snprintf(text, sizeof text, "The Java virtual machine failed in %s (%s)%s", where, detail,
+                    room[0] == '\0' ? "" : ": ");
     std::strncat(text, room, sizeof text - std::strlen(text) - 1);
     try {
       // With the messages the engine logged during the call, as every refusal.
@@ -145,7 +195,7 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
     } catch (...) {
       // The message could not be built in the native heap either: the head
       // and the text alone, on a spare.
-      char whole[1200];
+      char whole[1600];
       std::snprintf(whole, sizeof whole, "TARSK error -42 in function %s. \n%s", method, text);
       ThrowSpareTarskException(env, -42, whole);
     }
@@ -166,6 +216,6 @@ void EnterJavaHeapCall() noexcept {
 
 void LeaveJavaHeapCall(JNIEnv* env) noexcept {
   if (--t_callDepth > 0) return;
-  ReplaceJavaOutOfMemory(env);
+  ReplaceJavaError(env);
   RefillSpareExceptions(env);
 }

@@ -2,10 +2,11 @@
 // once as the call starts and leaves it once as the call ends (an identifier
 // overload's twin, called inside the overload's Guard, is part of the same
 // call). Between the two, the glue's helpers note what each JNI allocation
-// asks the Java heap for; leaving turns an OutOfMemoryError the call left
-// pending into the tarsk.TARSKException -42 that names the Java method, says
-// what was asked for and what the heap has free (made without the heap, on a
-// spare where even the exception does not fit), then fills the store of
+// asks the Java heap for; leaving turns an Error of the virtual machine the
+// call left pending (an OutOfMemoryError; a class that could not be loaded or
+// initialised) into the tarsk.TARSKException -42 that names the Java method,
+// says what was asked for and what the heap has free (made without the heap,
+// on a spare where even the exception does not fit), then fills the store of
 // spare exceptions again where the heap has room (java_heap_full.h).
 #ifndef TARSK_JNI_GLUE_JAVA_HEAP_CALL_H
 #define TARSK_JNI_GLUE_JAVA_HEAP_CALL_H

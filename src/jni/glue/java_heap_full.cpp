@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 #include "utf8.h"
@@ -49,19 +50,54 @@ std::mutex g_storeLock;
 Spare g_store[kSpares];
 std::atomic<int> g_stored{0};
 std::atomic<int> g_kind{kNoSpares};
-std::atomic<jmethodID> g_spareConstructor{nullptr};
+std::atomic<jmethodID> g_spareConstructor{nullptr}, g_quietConstructor{nullptr};
 std::atomic<jfieldID> g_lengthField{nullptr}, g_codeField{nullptr};
 // The fixed text as a Java string (spares of the fixed kind), and the
 // exception thrown when the store is empty.
 std::atomic<jobject> g_fixedText{nullptr}, g_lastResort{nullptr};
-std::atomic<jobject> g_outOfMemoryClass{nullptr}, g_runtimeClass{nullptr}, g_tarskClass{nullptr},
-    g_wrapperClass{nullptr};
+std::atomic<jobject> g_outOfMemoryClass{nullptr}, g_errorClass{nullptr}, g_runtimeClass{nullptr},
+    g_tarskClass{nullptr}, g_wrapperClass{nullptr};
 std::atomic<jmethodID> g_textsMethod{nullptr};
 std::atomic<int> g_messageConstructor{kUnknown};
 std::atomic<int> g_textsPresence{kUnknown};
 std::atomic<bool> g_prepared{false};
 
+// The classes whose objects the library makes, with the constructor it makes
+// them by; the wrappers (Network, DataSet, Pattern, BkKnowledge) aside, whose
+// initialisation follows tarsk.Wrapper's, which is running while the library
+// loads. A class first initialised under a full heap stays failed for the
+// rest of the process (every later use, the caller's too, throws
+// NoClassDefFoundError "Could not initialize class"), and java.awt's do work
+// as they initialise (they load the toolkit's library): all are initialised
+// as the library loads, while the heap has room, and held from then on.
+struct ResultClass {
+  const char* name;
+  const char* constructor;
+};
+constexpr ResultClass kResultClasses[] = {
+    {"java/awt/Color", "(I)V"},
+    {"java/awt/Dimension", "(II)V"},
+    {"java/awt/Rectangle", "(IIII)V"},
+    {"tarsk/AnnealedMapResults", "(DD[I)V"},
+    {"tarsk/DiagResults", "([Ltarsk/ObservationInfo;[Ltarsk/FaultInfo;)V"},
+    {"tarsk/DiscretizationInterval", "(Ljava/lang/String;D)V"},
+    {"tarsk/DocItemInfo", "(Ljava/lang/String;Ljava/lang/String;)V"},
+    {"tarsk/FaultInfo", "(IIIDZ)V"},
+    {"tarsk/MpeResults", "(DD[I[I)V"},
+    {"tarsk/ObservationInfo", "(IDDD[D[D[D)V"},
+    {"tarsk/TemporalInfo", "(ILjava/lang/String;I)V"},
+    {"tarsk/TextBox", "(Ljava/lang/String;Ljava/awt/Rectangle;)V"},
+    {"tarsk/UnrollResults", "(Ltarsk/Network;[I)V"},
+    {"tarsk/UserProperty", "(Ljava/lang/String;Ljava/lang/String;)V"},
+    {"tarsk/learning/Curve", "([D[DD)V"},
+    {"tarsk/learning/DataMatch", "(III)V"},
+};
+std::atomic<jobject> g_resultClasses[std::size(kResultClasses)];
+
 constexpr char kTextsSignature[] = "([B[I)[Ljava/lang/String;";
+// TARSKException's optional (String, int, boolean enableSuppression, boolean
+// writableStackTrace): Throwable's constructor of the same flags, with the code.
+constexpr char kQuietSignature[] = "(Ljava/lang/String;IZZ)V";
 
 bool Fine(JNIEnv* env) {
   if (!env->ExceptionCheck()) return true;
@@ -75,6 +111,24 @@ jobject HoldClass(JNIEnv* env, const char* name) {
   jobject held = env->NewGlobalRef(cls);
   env->DeleteLocalRef(cls);
   return Fine(env) ? held : nullptr;
+}
+
+// Loads and initialises each result class (FindClass loads it, looking up
+// its constructor initialises it) and holds it. A class the class set does
+// not have is left out: its lookup's error is cleared, and a call that makes
+// its objects meets it then.
+void HoldResultClasses(JNIEnv* env) {
+  for (size_t i = 0; i < std::size(kResultClasses); i++) {
+    jobject cls = HoldClass(env, kResultClasses[i].name);
+    if (cls == nullptr) continue;
+    env->GetMethodID(static_cast<jclass>(cls), "<init>", kResultClasses[i].constructor);
+    if (!Fine(env)) {
+      // Not initialised (no such constructor, or its initialiser failed): not held.
+      env->DeleteGlobalRef(cls);
+      continue;
+    }
+    g_resultClasses[i].store(cls, std::memory_order_release);
+  }
 }
 
 jclass HeldOrFound(JNIEnv* env, const std::atomic<jobject>& held, const char* name) {
@@ -135,7 +189,10 @@ bool MakeSpare(JNIEnv* env, jclass cls, Spare& spare) {
   if (g_kind.load(std::memory_order_acquire) == kFixedText) {
     jobject text = g_fixedText.load(std::memory_order_acquire);
     if (text == nullptr) return false;
-    spare.exception = Globally(env, env->NewObject(cls, ctor, text, static_cast<jint>(-42)));
+    const jmethodID quiet = g_quietConstructor.load(std::memory_order_acquire);
+    spare.exception = Globally(env, quiet != nullptr ? env->NewObject(cls, quiet, text, static_cast<jint>(-42),
+                                                                      JNI_FALSE, JNI_FALSE)
+                                                     : env->NewObject(cls, ctor, text, static_cast<jint>(-42)));
     return Fine(env) && spare.exception != nullptr;
   }
   spare.text = Globally(env, env->NewCharArray(kSpareChars));
@@ -178,6 +235,9 @@ void PrepareSpares(JNIEnv* env, jclass cls) {
   Fine(env);
   jmethodID fixed = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V");
   if (!Fine(env)) fixed = nullptr;
+  jmethodID quiet = env->GetMethodID(cls, "<init>", kQuietSignature);
+  if (!Fine(env)) quiet = nullptr;
+  g_quietConstructor.store(quiet, std::memory_order_release);
   g_fixedText.store(Globally(env, env->NewStringUTF(kFixedSpareText)), std::memory_order_release);
   Fine(env);
   if (writable != nullptr && length != nullptr && code != nullptr) {
@@ -185,9 +245,10 @@ void PrepareSpares(JNIEnv* env, jclass cls) {
     g_codeField.store(code, std::memory_order_release);
     g_spareConstructor.store(writable, std::memory_order_release);
     g_kind.store(kWritable, std::memory_order_release);
-    // The last one is a spare whose text is written once, here.
+    // Without the quiet constructor, the last one is a spare (made without
+    // suppression or a stack trace) whose text is written once, here.
     Spare last;
-    if (MakeSpare(env, cls, last) && WriteSpare(env, last, -42, kNoSpareLeftText)) {
+    if (quiet == nullptr && MakeSpare(env, cls, last) && WriteSpare(env, last, -42, kNoSpareLeftText)) {
       g_lastResort.store(last.exception, std::memory_order_release);
       env->DeleteGlobalRef(last.text);
       return;
@@ -198,10 +259,14 @@ void PrepareSpares(JNIEnv* env, jclass cls) {
     g_spareConstructor.store(fixed, std::memory_order_release);
     g_kind.store(kFixedText, std::memory_order_release);
   }
-  // The last one of fixed text, by the constructor every such class has.
-  jobject lastText = fixed != nullptr ? env->NewStringUTF(kNoSpareLeftText) : nullptr;
+  // The last one of fixed text: by the quiet constructor where the class has
+  // it, else by the one every such class has, which leaves it the stack
+  // trace of this call and suppression on (DEVELOPING.md).
+  jobject lastText = fixed != nullptr || quiet != nullptr ? env->NewStringUTF(kNoSpareLeftText) : nullptr;
   if (Fine(env) && lastText != nullptr)
-    g_lastResort.store(Globally(env, env->NewObject(cls, fixed, lastText, static_cast<jint>(-42))),
+    g_lastResort.store(Globally(env, quiet != nullptr ? env->NewObject(cls, quiet, lastText, static_cast<jint>(-42),
+                                                                       JNI_FALSE, JNI_FALSE)
+                                                      : env->NewObject(cls, fixed, lastText, static_cast<jint>(-42))),
                        std::memory_order_release);
   Fine(env);
   if (lastText != nullptr) env->DeleteLocalRef(lastText);
@@ -214,6 +279,8 @@ bool PrepareForFullJavaHeap(JNIEnv* env) noexcept {
   bool expected = false;
   if (!g_prepared.compare_exchange_strong(expected, true)) return true;
   g_outOfMemoryClass.store(HoldClass(env, "java/lang/OutOfMemoryError"), std::memory_order_release);
+  g_errorClass.store(HoldClass(env, "java/lang/Error"), std::memory_order_release);
+  HoldResultClasses(env);
   g_runtimeClass.store(HoldClass(env, "java/lang/Runtime"), std::memory_order_release);
   jobject wrapper = HoldClass(env, "tarsk/Wrapper");
   g_wrapperClass.store(wrapper, std::memory_order_release);
@@ -241,6 +308,23 @@ bool IsJavaOutOfMemoryError(JNIEnv* env, jthrowable throwable) noexcept {
   if (env->ExceptionCheck()) env->ExceptionClear();
   if (oom != nullptr) env->DeleteLocalRef(oom);
   return is;
+}
+
+bool IsJavaError(JNIEnv* env, jthrowable throwable) noexcept {
+  jclass error = HeldOrFound(env, g_errorClass, "java/lang/Error");
+  const bool is = error != nullptr && env->IsInstanceOf(throwable, error);
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (error != nullptr) env->DeleteLocalRef(error);
+  return is;
+}
+
+jclass HeldResultClass(JNIEnv* env, const char* name) noexcept {
+  for (size_t i = 0; i < std::size(kResultClasses); i++) {
+    if (std::strcmp(kResultClasses[i].name, name) != 0) continue;
+    jobject held = g_resultClasses[i].load(std::memory_order_acquire);
+    return held != nullptr ? static_cast<jclass>(env->NewLocalRef(held)) : nullptr;
+  }
+  return nullptr;
 }
 
 jclass OutOfMemoryErrorClass(JNIEnv* env) noexcept {

@@ -21,9 +21,21 @@
 //     constructor with the fixed text of the last one, and code -42;
 //   - TARSKException's (String) constructor, which ThrowNew uses: without it
 //     the same exception is made by (String, int) with code 0;
+//   - TARSKException's (String, int, boolean, boolean) constructor, which
+//     passes the two flags on to Throwable's (suppression, writable stack
+//     trace): the exception of last resort, and the spares of fixed text, are
+//     made by it with both off. The exception of last resort is one object
+//     thrown for unrelated failures, on any thread: with suppression on, what
+//     try-with-resources adds to it would pile up from one failure to the
+//     next. Without the constructor (and without the spare text above, whose
+//     constructor turns both off too) it is made by (String, int), and keeps
+//     both (DEVELOPING.md);
 //   - tarsk.Wrapper's static textsFromUtf8([B[I) (java_arrays.h).
-// The classes on the way (OutOfMemoryError, Runtime, TARSKException, Wrapper)
-// are held from the load on: looking a class up may itself need the heap.
+// The classes on the way (OutOfMemoryError, Error, Runtime, TARSKException,
+// Wrapper) are held from the load on: looking a class up may itself need the
+// heap. So are the classes of the objects the library makes, initialised
+// then: a class whose initialisation fails under a full heap (java.awt's
+// load a library as they initialise) stays unusable in the process.
 #ifndef TARSK_JNI_GLUE_JAVA_HEAP_FULL_H
 #define TARSK_JNI_GLUE_JAVA_HEAP_FULL_H
 
@@ -46,9 +58,16 @@ jclass RuntimeClass(JNIEnv* env) noexcept;
 jclass TarskExceptionClass(JNIEnv* env) noexcept;
 jclass WrapperClass(JNIEnv* env) noexcept;
 
-// Whether the throwable is an OutOfMemoryError. Leaves no Java exception
-// pending.
+// Whether the throwable is an OutOfMemoryError, or any java.lang.Error. Leave
+// no Java exception pending.
 bool IsJavaOutOfMemoryError(JNIEnv* env, jthrowable throwable) noexcept;
+bool IsJavaError(JNIEnv* env, jthrowable throwable) noexcept;
+
+// The class of objects the library makes (a JNI name: "java/awt/Dimension"),
+// held and initialised since the load, as a local reference the caller
+// deletes; null, with no exception pending, when it is not one of them or
+// could not be initialised then.
+jclass HeldResultClass(JNIEnv* env, const char* name) noexcept;
 
 // tarsk.Wrapper.textsFromUtf8([B[I)[Ljava/lang/String; of the class given
 // (WrapperClass), or null, with no exception pending, when the class does not

@@ -5,6 +5,7 @@
 
 #include "jni/glue/java_exception.h"
 #include "jni/glue/java_heap_call.h"
+#include "jni/glue/java_heap_full.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
 
@@ -14,7 +15,9 @@ namespace {
 // loading it, or looking up its constructor, takes the Java heap too, so a
 // full heap that refuses it is noted as the objects asked for.
 jclass FindJavaClass(JNIEnv* env, const char* className, int count) {
-  jclass cls = env->FindClass(className);
+  jclass cls = HeldResultClass(env, className);
+  if (cls != nullptr) return cls;
+  cls = env->FindClass(className);
   if (!cls || env->ExceptionCheck()) {
     NoteJavaHeapObjects(className, count);
     throw JavaExceptionPending();

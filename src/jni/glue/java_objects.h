@@ -1,6 +1,7 @@
 // Building Java result objects and reading the fields of Java parameter
-// objects. Classes, constructors and fields are looked up on every call; no
-// identifier is kept. Every helper turns a failed JNI call into
+// objects. Constructors and fields are looked up on every call, and classes
+// too but for those of the result objects, which the library holds from its
+// load on (java_heap_full.h). Every helper turns a failed JNI call into
 // JavaExceptionPending, so that no further JNI call is made.
 #ifndef TARSK_JNI_GLUE_JAVA_OBJECTS_H
 #define TARSK_JNI_GLUE_JAVA_OBJECTS_H
