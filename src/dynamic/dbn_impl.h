@@ -243,6 +243,11 @@ class VRK_dbnImpl {
   // The unrolled network findings are tested on, kept between findings
   // (slice_check.h); never copied.
   std::unique_ptr<VRK_sliceCheck> sliceCheck_;
+  // Whether a table, own or temporal, holds an entry of 0, as found for the
+  // model stamps (owner's, definition network's) beside it.
+  bool zeroScanKnown_ = false;
+  bool zeroScanAny_ = false;
+  std::pair<unsigned long long, unsigned long long> zeroScanStamps_{0, 0};
 };
 
 #endif

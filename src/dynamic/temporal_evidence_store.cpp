@@ -143,8 +143,17 @@ int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const dou
   if (!ChecksSliceFindings() || IsEquationNode(handle) || !IsPlate(handle) || slice < 0 || slice >= sliceCount_)
     return 0;
   // A scan of the tables, own and temporal, spares the unrolling where no
-  // finding can be refused (a learner setting records, say).
-  if (!AnyZeroEntry(*owner_) && !AnyZeroEntry(*defNet_)) return 0;
+  // finding can be refused (a learner setting records, say). Its answer
+  // holds while the model is unchanged: an edit of a temporal table moves
+  // the owner's stamp too, and the definition network's own stamp is kept
+  // beside it for the edits that reach that network alone.
+  const std::pair<unsigned long long, unsigned long long> stamps(owner_->GetModelStamp(), defNet_->GetModelStamp());
+  if (!zeroScanKnown_ || zeroScanStamps_ != stamps) {
+    zeroScanAny_ = AnyZeroEntry(*owner_) || AnyZeroEntry(*defNet_);
+    zeroScanStamps_ = stamps;
+    zeroScanKnown_ = true;
+  }
+  if (!zeroScanAny_) return 0;
   std::string reason;
   {
     // The unrolled network's own words stay out of the caller's log: only

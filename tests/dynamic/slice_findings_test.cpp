@@ -106,6 +106,38 @@ TEST(SliceFindings, EachChangeOfEvidenceOrTablesCountsForTheNextFinding) {
   EXPECT_EQ(t.net.UpdateBeliefs(), 0) << t.net.GetLogger()->GetLastErrorMessage();
 }
 
+// Whether any table holds an entry of 0 is kept between findings while the
+// model is unchanged: a table given a 0 after findings were taken unchecked
+// is read again by the next finding, an own table as a temporal one.
+TEST(SliceFindings, ATableGivenAZeroAfterFindingsCountsForTheNext) {
+  for (bool temporal : {true, false}) {
+    SCOPED_TRACE(temporal ? "temporal table" : "own table");
+    Copying t;
+    VRK_nodeDef* def = t.net.GetNode(t.x)->GetDefinition();
+    ASSERT_EQ(def->SetTemporalDefinition(1, std::vector<double>{0.5, 0.5, 0.5, 0.5}), 0);
+    ASSERT_EQ(t.Value()->SetTemporalEvidence(2, 1), 0);  // nothing to refuse: no zero anywhere
+    ASSERT_EQ(t.Value()->SetTemporalEvidence(1, 1), 0);
+    if (temporal) {
+      ASSERT_EQ(def->SetTemporalDefinition(1, std::vector<double>{1, 0, 0, 1}), 0);
+      EXPECT_EQ(t.Value()->SetEvidence(0), -26);  // slice 0 = 0 keeps slice 1 at 0
+      EXPECT_EQ(t.Value()->SetEvidence(1), 0);
+    } else {
+      // Y copies X in each slice once its own table says so.
+      const int y = AddCpt(t.net, "Y", 2);
+      ASSERT_EQ(t.net.SetTemporalType(y, VRK_node::kPlate), 0);
+      ASSERT_EQ(t.net.AddArc(t.x, y), 0);
+      ASSERT_EQ(t.net.GetNode(y)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.5, 0.5}), 0);
+      VRK_nodeVal* yv = t.net.GetNode(y)->GetValue();
+      ASSERT_EQ(yv->SetTemporalEvidence(2, 0), 0);
+      ASSERT_EQ(t.net.GetNode(y)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0, 1}), 0);
+      EXPECT_EQ(t.Value()->SetTemporalEvidence(2, 1), -26);  // replacing X's finding in slice 2
+      EXPECT_EQ(t.Value()->GetTemporalEvidence(2), 1);       // the finding it would replace stays
+      EXPECT_EQ(yv->SetTemporalEvidence(1, 0), -26);         // X is 1 in slice 1
+      EXPECT_EQ(yv->SetTemporalEvidence(1, 1), 0);
+    }
+  }
+}
+
 // Through setEvidence, the finding of slice 0, as through the temporal
 // setter.
 TEST(SliceFindings, TheOrdinaryFindingOfAPlateNodeIsSliceZeros) {
