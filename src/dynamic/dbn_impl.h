@@ -141,8 +141,10 @@ class VRK_dbnImpl {
   bool HasTemporalEvidence(int handle) const;
   bool HasLaterSliceEvidence() const { return !evidence_.empty(); }
   // A finding of an outcome (or of a number, for a node with intervals) of
-  // a plate node in a slice is refused as a finding of an ordinary network
-  // is, whatever the order of the findings: while relevance reasoning and
+  // a plate node in a slice, or of a node outside the plate (slice 0: an
+  // anchor, a contemporal or a terminal node, whose one copy keeps its
+  // handle), is refused as a finding of an ordinary network is, whatever
+  // the order of the findings: while relevance reasoning and
   // evidence propagation are on, -26 (logged, naming the node and the
   // slice) where the findings of every slice with it leave some family of
   // the unrolled network with probability 0 under the propagation rules.
