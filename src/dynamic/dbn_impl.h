@@ -126,6 +126,11 @@ class VRK_dbnImpl {
   void PatchTemporalExtFunctions(VRK_equation* definition,
                                  const VRK_extFunctionContainer* functions);
   const VRK_temporalEquations* FindTemporalEquations(int handle) const;
+  // After the node's own equation was replaced by an unsubscripted text (a
+  // setter, EM's fit): with temporal equations beside it, the equation of
+  // slice 0 gets its subscripts (x{0} = ...), so that the list reads, writes
+  // and reads back as one.
+  void KeepSliceZeroEquationSubscripted(VRK_equation* definition);
 
   // ---- Evidence of plate nodes in slices after the first -----------------
   int GetTemporalEvidence(int handle, int slice) const;
