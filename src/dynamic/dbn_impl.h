@@ -186,6 +186,11 @@ class VRK_dbnImpl {
   // copy of a later slice named as the node in its slice: 'X_1' becomes
   // 'X' in slice 1, and X_1 becomes X in slice 1.
   std::string NameSliceCopies(const VRK_network& unrolled, const std::vector<int>& map, std::string text) const;
+  // For an update refused -43: the findings of outcomes, of any slice, that
+  // contradict one another under the propagation rules, as text ("the
+  // findings 'X' = 'a' in slice 0 and 'X' = 'b' in slice 1 contradict one
+  // another"); empty where the rules find no contradiction among them.
+  std::string NameContradictingFindings();
   // The check the update runs on every table it reads, before unrolling:
   // the owner's own tables and each temporal table, named as the node's
   // table of its order ("Node 'X': row 1 of its probability table for order

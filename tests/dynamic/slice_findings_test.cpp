@@ -167,18 +167,28 @@ TEST(SliceFindings, ANumberIsCheckedAsTheOutcomeItSelects) {
 
 // With relevance reasoning off, findings are taken unchecked, as in an
 // ordinary network, and the update refuses what they rule out, naming the
-// node and the slice rather than the unrolled network's copy.
+// node and the slice rather than the unrolled network's copy, and the
+// findings that contradict one another, not those that play no part.
 TEST(SliceFindings, WithRelevanceOffTheUpdateRefusesThem) {
   Copying t;
+  const int y = AddCpt(t.net, "Y", 2, {}, {0.5, 0.5});
+  ASSERT_EQ(t.net.SetTemporalType(y, VRK_node::kPlate), 0);
   t.net.SetRelevanceOn(false);
-  ASSERT_EQ(t.Value()->SetTemporalEvidence(0, 0), 0);
-  ASSERT_EQ(t.Value()->SetTemporalEvidence(1, 1), 0);
+  ASSERT_EQ(t.net.GetNode(y)->GetValue()->SetTemporalEvidence(1, 1), 0);
+  ASSERT_EQ(t.Value()->SetTemporalEvidence(2, 0), 0);
+  ASSERT_EQ(t.Value()->SetTemporalEvidence(0, 1), 0);
   t.net.GetLogger()->Flush();
   EXPECT_EQ(t.net.UpdateBeliefs(), -43);
   const std::string message = t.net.GetLogger()->GetLastErrorMessage();
-  EXPECT_NE(message.find("X in slice 1"), std::string::npos) << message;
-  EXPECT_EQ(message.find("X_1"), std::string::npos) << message;
+  EXPECT_NE(message.find("X in slice "), std::string::npos) << message;
+  EXPECT_EQ(message.find("X_"), std::string::npos) << message;
+  EXPECT_NE(message.find(": the findings 'X' = 'State1' in slice 0 and 'X' = 'State0' in slice 2 contradict one "
+                         "another"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(message.find("'Y'"), std::string::npos) << message;
 }
+
 
 // Findings of nodes outside the plate meet the findings of later slices
 // through the unrolled network: an anchor rules slice 0, a contemporal node
