@@ -207,11 +207,11 @@ TEST(SliceFindings, FindingsOutsideThePlateAreCheckedAgainstLaterSlices) {
     bool contradicts;
   } cases[] = {
       // P copies the anchor in slice 0, then copies itself.
-      {"anchor", VRK_dbnImpl::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {1, 0, 0, 1}, 1, 1, 0, true},
-      {"anchor, agreeing", VRK_dbnImpl::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {1, 0, 0, 1}, 1, 2, 1, false},
+      {"anchor", VRK_node::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {1, 0, 0, 1}, 1, 1, 0, true},
+      {"anchor, agreeing", VRK_node::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {1, 0, 0, 1}, 1, 2, 1, false},
       // The anchor rules slice 0 only: without a temporal arc the later
       // slices take the row of its first outcome and say nothing of it.
-      {"anchor, no temporal arc", VRK_dbnImpl::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {}, 1, 1, 0, false},
+      {"anchor, no temporal arc", VRK_node::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {}, 1, 1, 0, false},
       // A contemporal parent rules every slice.
       {"contemporal", VRK_node::kContemporal, true, {0.5, 0.5}, {1, 0, 0, 1}, {}, 0, 2, 1, true},
       // A terminal child of the last slice (2), T = 1 only where P is 1.

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kCptType = 18;
 constexpr int kNoisyMaxType = 146;
-constexpr int kAnchorType = 1;
 
 // 0 and the temporal orders of the node, ascending.
 std::vector<int> OrdersOf(VRK_network& net, int handle) {
@@ -180,7 +179,7 @@ int VRK_emWork::CheckDynamicStructure(bool online) const {
     std::vector<int> list;
     const VRK_intArray& parents = caller_.GetNode(h)->Parents();
     for (int k = 0; k < parents.GetSize(); k++)
-      if (caller_.GetTemporalType(parents[k]) == kAnchorType) list.push_back(parents[k]);
+      if (caller_.GetTemporalType(parents[k]) == VRK_node::kAnchor) list.push_back(parents[k]);
     if (list.empty()) return 0;
     VRK_intArray first;
     caller_.GetTemporalParents(h, 1, first);
