@@ -275,19 +275,55 @@ TEST(SliceFindings, FindingsOutsideThePlateAreCheckedAgainstLaterSlices) {
   }
 }
 
+// Two findings outside the plate meet through the later slices, with no
+// finding in them: a contemporal cause C of every slice of P, and a
+// terminal effect T of the last.
+TEST(SliceFindings, AContemporalCauseAndATerminalEffectMeetThroughTheSlices) {
+  for (bool causeFirst : {true, false}) {
+    SCOPED_TRACE(causeFirst ? "C first" : "T first");
+    VRK_network net;
+    const int c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+    const int t = AddCpt(net, "T", 2);
+    const int p = AddCpt(net, "P", 2);
+    ASSERT_EQ(net.SetTemporalType(t, VRK_node::kTerminal), 0);
+    ASSERT_EQ(net.SetTemporalType(p, VRK_node::kPlate), 0);
+    ASSERT_EQ(net.AddArc(c, p), 0);
+    ASSERT_EQ(net.AddArc(p, t), 0);
+    // P is free in slice 0 and copies C from slice 1 on (its temporal table
+    // over C and P one slice before); T copies P of the last slice. The
+    // dynamic network's own nodes, slice 0 beside T, show no contradiction.
+    ASSERT_EQ(net.GetNode(p)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.5, 0.5}), 0);
+    ASSERT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0, 1}), 0);
+    ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+    ASSERT_EQ(net.AddTemporalArc(p, p, 1), 0);
+    ASSERT_EQ(net.GetNode(p)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 1, 0, 0, 1, 0, 1}),
+              0);
+    VRK_nodeVal* cv = net.GetNode(c)->GetValue();
+    VRK_nodeVal* tv = net.GetNode(t)->GetValue();
+    ASSERT_EQ(causeFirst ? cv->SetEvidence(1) : tv->SetEvidence(0), 0);
+    EXPECT_EQ(causeFirst ? tv->SetEvidence(0) : cv->SetEvidence(1), -26);
+    EXPECT_EQ(causeFirst ? tv->SetEvidence(1) : cv->SetEvidence(0), 0);
+    EXPECT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  }
+}
+
 // Random dynamic networks (support/dynamic_plan.h: plate chains, a
 // contemporal and an anchor cause, a terminal node) and pairs of findings
-// on any of their nodes in any slice, each pair set in both orders: the
-// second finding is refused -26 in either order exactly when the unrolled
-// network the test writes out gives the pair probability 0 (the first
-// alone possible), and an accepted pair gives each slice the posterior
-// that network's enumeration gives.
-TEST(SliceFindings, RandomPairsInEitherOrderAnswerAsTheUnrolledEnumeration) {
+// on any of their nodes in any slice, each pair set in both orders, against
+// the unrolled network: the second finding is refused -26 exactly when the
+// same findings, set in the same order on the network unroll() gives, are
+// refused there (the propagation rules of an ordinary network, which see
+// every impossible pair of a network without loops), only where the
+// enumeration of the unrolled network gives the pair probability 0 (the
+// first alone possible); an accepted pair gives each slice the posterior
+// that enumeration gives, or, where it is impossible all the same (the
+// rules do not see through every loop), the update refuses it -43.
+TEST(SliceFindings, RandomPairsInEitherOrderAnswerAsTheUnrolledNetwork) {
   using tarsk_test::DynamicPlan;
   using tarsk_test::EvidenceModel;
   using tarsk_test::SliceEvidence;
   using tarsk_test::UnrolledPlan;
-  int pairs = 0, refused = 0, outside = 0;
+  int pairs = 0, refused = 0, outside = 0, beyond = 0;
   for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 11u);
     const DynamicPlan plan = tarsk_test::DrawDynamicPlan(rng, false, 10);
@@ -315,19 +351,39 @@ TEST(SliceFindings, RandomPairsInEitherOrderAnswerAsTheUnrolledEnumeration) {
                                   " then " + tarsk_test::Describe(b, plan);
         VRK_network net;
         const std::vector<int> h = tarsk_test::BuildDynamic(net, plan, tarsk_test::DynamicPlanOrder(plan));
-        ASSERT_FALSE(HasFailure()) << where;
+        for (int handle : h) ASSERT_GE(handle, 0) << where;
+        // The same findings on the unrolled network, an ordinary one.
+        VRK_network unrolled;
+        std::vector<int> map;
+        ASSERT_EQ(net.UnrollNetwork(unrolled, map), 0) << where;
+        const int n = static_cast<int>(map.size()) / plan.slices;
+        auto copyOf = [&](const SliceEvidence& e) {
+          const int handle = h[static_cast<size_t>(e.node)];
+          for (int i = 0; i < n; i++)
+            if (map[static_cast<size_t>(i)] == handle) return map[static_cast<size_t>(e.slice * n + i)];
+          return handle;
+        };
+        ASSERT_EQ(unrolled.GetNode(copyOf(a))->GetValue()->SetEvidence(a.outcome), 0) << where;
+        const int expected = unrolled.GetNode(copyOf(b))->GetValue()->SetEvidence(b.outcome);
+
         ASSERT_EQ(tarsk_test::Enter(net, h[static_cast<size_t>(a.node)], a), 0)
             << where << ": " << net.GetLogger()->GetLastErrorMessage();
         const int status = tarsk_test::Enter(net, h[static_cast<size_t>(b.node)], b);
         pairs++;
         if (plan.nodes[static_cast<size_t>(a.node)].temporal != 3 || plan.nodes[static_cast<size_t>(b.node)].temporal != 3)
           outside++;
-        if (!possible) {
-          EXPECT_EQ(status, -26) << where << ": an impossible pair was accepted";
+        EXPECT_EQ(status, expected) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        if (status != 0) {
+          EXPECT_EQ(status, -26) << where;
+          EXPECT_FALSE(possible) << where << ": a possible pair was refused";
           refused++;
           continue;
         }
-        ASSERT_EQ(status, 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        if (!possible) {
+          beyond++;
+          EXPECT_EQ(net.UpdateBeliefs(), -43) << where;
+          continue;
+        }
         ASSERT_EQ(net.UpdateBeliefs(), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
         std::vector<std::vector<double>> posteriors;
         tarsk_test::WithEvidence(bare, plan, u, items, {true, true}).Enumerate(posteriors);
@@ -344,8 +400,9 @@ TEST(SliceFindings, RandomPairsInEitherOrderAnswerAsTheUnrolledEnumeration) {
       }
     }
   }
-  std::printf("[ counts   ] %d pairs set, %d impossible ones refused, %d with a node outside the plate\n", pairs,
-              refused, outside);
+  std::printf("[ counts   ] %d pairs set, %d refused, %d impossible ones the rules let through (the update "
+              "refused them), %d with a node outside the plate\n",
+              pairs, refused, beyond, outside);
 }
 
 }  // namespace
