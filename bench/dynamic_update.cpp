@@ -8,14 +8,24 @@
 //                  that at 100, i.e. linear in the slice count)
 // and the time of S = 1,000 itself (goal: under 1 s on one core); S = 4,000
 // shows the trend beyond.
+//
+// BM_DeterministicRowUpdate/<case>/<slices>/<relevance>/<code>: the update
+// after the findings of deterministic_rows.h were set (case 0 x -> x, a
+// finding in every other slice; case 1 three chained plate nodes, a finding
+// in every slice), relevance on (1, each finding checked as it was set) or
+// off (0), by the default code (0) or the clique engine (10); each timed
+// update is the first after its findings. The update costs the same
+// whether the findings were checked or not.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "deterministic_rows.h"
 #include "plate_chains.h"
 
 namespace {
@@ -42,6 +52,41 @@ void BM_DynamicUpdate(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DynamicUpdate)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DeterministicRowUpdate(benchmark::State& state) {
+  const bool three = state.range(0) != 0;
+  const int slices = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    // Each update is the first after its findings, as a caller meets it.
+    state.PauseTiming();
+    std::unique_ptr<VRK_network> owned(new VRK_network());
+    VRK_network& net = *owned;
+    net.SetRelevanceOn(state.range(2) != 0);
+    net.SetDefaultBNAlgorithm(static_cast<unsigned>(state.range(3)));
+    const int node =
+        three ? deterministic_rows::ThreeChain(net, slices) : deterministic_rows::SelfChain(net, slices);
+    if (deterministic_rows::SetFindings(net, node, slices, three ? 1 : 2) < 0)
+      state.SkipWithError("a finding was refused");
+    state.ResumeTiming();
+    if (net.UpdateBeliefs() != 0) state.SkipWithError("the update failed");
+    state.PauseTiming();
+    owned.reset();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_DeterministicRowUpdate)
+    ->Args({0, 1200, 1, 0})
+    ->Args({0, 12000, 1, 0})
+    ->Args({0, 12000, 0, 0})
+    ->Args({0, 12000, 1, 10})
+    ->Args({0, 12000, 0, 10})
+    ->Args({1, 1000, 1, 0})
+    ->Args({1, 10000, 1, 0})
+    ->Args({1, 10000, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

@@ -148,6 +148,12 @@ void VRK_dbnImpl::MakeEquationOrderZero(int handle) {
   equations_[handle].reset(new VRK_temporalEquations());
 }
 
+void VRK_dbnImpl::KeepSliceZeroEquationSubscripted(VRK_equation* definition) {
+  if (!HasTemporalEquations(definition)) return;
+  PatchZeroOrder patcher(*definition);
+  definition->ApplyPatcher(&patcher);
+}
+
 void VRK_dbnImpl::OnParentMovedIntoPlate(int handle) {
   const VRK_node* node = owner_->GetNode(handle);
   for (auto& e : equations_) {

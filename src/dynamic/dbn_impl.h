@@ -126,6 +126,11 @@ class VRK_dbnImpl {
   void PatchTemporalExtFunctions(VRK_equation* definition,
                                  const VRK_extFunctionContainer* functions);
   const VRK_temporalEquations* FindTemporalEquations(int handle) const;
+  // After the node's own equation was replaced by an unsubscripted text (a
+  // setter, EM's fit): with temporal equations beside it, the equation of
+  // slice 0 gets its subscripts (x{0} = ...), so that the list reads, writes
+  // and reads back as one.
+  void KeepSliceZeroEquationSubscripted(VRK_equation* definition);
 
   // ---- Evidence of plate nodes in slices after the first -----------------
   int GetTemporalEvidence(int handle, int slice) const;
@@ -141,8 +146,10 @@ class VRK_dbnImpl {
   bool HasTemporalEvidence(int handle) const;
   bool HasLaterSliceEvidence() const { return !evidence_.empty(); }
   // A finding of an outcome (or of a number, for a node with intervals) of
-  // a plate node in a slice is refused as a finding of an ordinary network
-  // is, whatever the order of the findings: while relevance reasoning and
+  // a plate node in a slice, or of a node outside the plate (slice 0: an
+  // anchor, a contemporal or a terminal node, whose one copy keeps its
+  // handle), is refused as a finding of an ordinary network is, whatever
+  // the order of the findings: while relevance reasoning and
   // evidence propagation are on, -26 (logged, naming the node and the
   // slice) where the findings of every slice with it leave some family of
   // the unrolled network with probability 0 under the propagation rules.
@@ -179,6 +186,11 @@ class VRK_dbnImpl {
   // copy of a later slice named as the node in its slice: 'X_1' becomes
   // 'X' in slice 1, and X_1 becomes X in slice 1.
   std::string NameSliceCopies(const VRK_network& unrolled, const std::vector<int>& map, std::string text) const;
+  // For an update refused -43: the findings of outcomes, of any slice, that
+  // contradict one another under the propagation rules, as text ("the
+  // findings 'X' = 'a' in slice 0 and 'X' = 'b' in slice 1 contradict one
+  // another"); empty where the rules find no contradiction among them.
+  std::string NameContradictingFindings();
   // The check the update runs on every table it reads, before unrolling:
   // the owner's own tables and each temporal table, named as the node's
   // table of its order ("Node 'X': row 1 of its probability table for order
@@ -243,6 +255,11 @@ class VRK_dbnImpl {
   // The unrolled network findings are tested on, kept between findings
   // (slice_check.h); never copied.
   std::unique_ptr<VRK_sliceCheck> sliceCheck_;
+  // Whether a table, own or temporal, holds an entry of 0, as found for the
+  // model stamps (owner's, definition network's) beside it.
+  bool zeroScanKnown_ = false;
+  bool zeroScanAny_ = false;
+  std::pair<unsigned long long, unsigned long long> zeroScanStamps_{0, 0};
 };
 
 #endif

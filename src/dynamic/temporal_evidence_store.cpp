@@ -140,11 +140,24 @@ bool AnyZeroEntry(const VRK_network& net) {
 }  // namespace
 
 int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const double* number) {
-  if (!ChecksSliceFindings() || IsEquationNode(handle) || !IsPlate(handle) || slice < 0 || slice >= sliceCount_)
+  // A node outside the plate has one copy, of the owner's handle: its
+  // finding (slice 0) is tested against the findings of every slice as a
+  // plate node's is.
+  const bool plate = IsPlate(handle);
+  if (!ChecksSliceFindings() || IsEquationNode(handle) || slice < 0 || slice >= sliceCount_ || (!plate && slice != 0))
     return 0;
   // A scan of the tables, own and temporal, spares the unrolling where no
-  // finding can be refused (a learner setting records, say).
-  if (!AnyZeroEntry(*owner_) && !AnyZeroEntry(*defNet_)) return 0;
+  // finding can be refused (a learner setting records, say). Its answer
+  // holds while the model is unchanged: an edit of a temporal table moves
+  // the owner's stamp too, and the definition network's own stamp is kept
+  // beside it for the edits that reach that network alone.
+  const std::pair<unsigned long long, unsigned long long> stamps(owner_->GetModelStamp(), defNet_->GetModelStamp());
+  if (!zeroScanKnown_ || zeroScanStamps_ != stamps) {
+    zeroScanAny_ = AnyZeroEntry(*owner_) || AnyZeroEntry(*defNet_);
+    zeroScanStamps_ = stamps;
+    zeroScanKnown_ = true;
+  }
+  if (!zeroScanAny_) return 0;
   std::string reason;
   {
     // The unrolled network's own words stay out of the caller's log: only
@@ -169,8 +182,10 @@ int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const dou
     int index = -1;
     for (int i = 0; i < n && index < 0; i++)
       if (map[static_cast<size_t>(i)] == handle) index = i;
-    if (index < 0) return 0;
-    VRK_nodeVal* copy = unrolled.GetNode(map[static_cast<size_t>(slice) * n + index])->GetValue();
+    if (plate && index < 0) return 0;
+    const int copyHandle = plate ? map[static_cast<size_t>(slice) * n + index] : handle;
+    if (unrolled.GetNode(copyHandle) == nullptr) return 0;
+    VRK_nodeVal* copy = unrolled.GetNode(copyHandle)->GetValue();
     // The copy holds the finding this one replaces, or for slice 0 perhaps
     // the finding itself: set afresh, it is tested against everything else.
     if (copy->EvidenceFlags() & VRK_nodeVal::kEvidence) copy->ClearEvidence();
@@ -198,6 +213,11 @@ int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const dou
                                              : outcomeId != nullptr && *outcomeId != '\0'
                                                    ? "Outcome '" + std::string(outcomeId) + "'"
                                                    : "Outcome " + std::to_string(outcome);
+  if (!plate)
+    return owner_->GetLogger()->ErrorF(-26,
+                                       "%s of %s contradicts the evidence of the dynamic network, set in its slices: "
+                                       "%s",
+                                       what.c_str(), NodeText(handle).c_str(), reason.c_str());
   return owner_->GetLogger()->ErrorF(-26,
                                      "%s of %s in slice %d contradicts the evidence of the dynamic network, set in "
                                      "this or other slices: %s",

@@ -651,8 +651,15 @@ int VRK_dbnImpl::UpdateBeliefs() {
       VRK_logCapture::Muted muted;
       status = unrolled.UpdateBeliefs();
     }
-    for (int k = 0; k < said.GetNumberOfErrors(); k++)
-      owner_->GetLogger()->Log(said.GetError(k), NameSliceCopies(unrolled, map, said.GetErrorMessage(k)).c_str());
+    // Impossible evidence is said with the findings that make it so: the
+    // family the propagation met may lie slices away from them.
+    const std::string named = status == -43 ? NameContradictingFindings() : std::string();
+    const int saidCount = said.GetNumberOfErrors();
+    for (int k = 0; k < saidCount; k++) {
+      std::string text = NameSliceCopies(unrolled, map, said.GetErrorMessage(k));
+      if (k + 1 == saidCount && !named.empty()) text += ": " + named;
+      owner_->GetLogger()->Log(said.GetError(k), text.c_str());
+    }
   }
   if (status != 0) return status;
   status = CheckIndexedValues(*owner_, unrolled, map, sliceCount_);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "dynamic/dbn_impl.h"
 #include "equations/binders.h"
 #include "equations/equation_def.h"
 #include "equations/eval_context.h"
@@ -123,6 +124,9 @@ int VRK_equation::SetEquation(const std::string& text, int* errorPosition, std::
     return network->GetLogger()->Error(status, message.c_str());
   }
   equation_ = parsed;
+  // A plate node with temporal equations keeps its slice-0 equation in the
+  // subscripted form of its list, which its readers require.
+  if (VRK_dbnImpl* dbn = network->FindDbnImpl()) dbn->KeepSliceZeroEquationSubscripted(this);
   DropEvaluator();
   DropDiscretizedCpt();
   RefreshValue();

@@ -29,9 +29,11 @@ class VRK_node {
   static constexpr int kDiagTarget = 0;
   static constexpr int kDiagObservation = 1;
   static constexpr int kDiagAuxiliary = 2;
-  // Temporal types: outside the plate (contemporal), after the last slice
-  // (terminal), or inside the plate, repeated in every slice.
+  // Temporal types: outside the plate (contemporal, a parent of every
+  // slice), before the slices (anchor, a parent of slice 0 only), after the
+  // last slice (terminal), or inside the plate, repeated in every slice.
   static constexpr int kContemporal = 0;
+  static constexpr int kAnchor = 1;
   static constexpr int kTerminal = 2;
   static constexpr int kPlate = 3;
 

@@ -403,9 +403,13 @@ int VRK_network::FindingPass(int handle) {
     impliedSupport_.SetComplete(false);
   }
   // A finding of a plate node is that of slice 0, which the evidence of
-  // later slices can contradict through the temporal arcs.
-  if (result == 0 && dbn_ != nullptr && node->GetTemporalType() == VRK_node::kPlate &&
-      dbn_->HasLaterSliceEvidence())
+  // later slices can contradict through the temporal arcs; so can they
+  // that of an anchor (a parent of slice 0), of a contemporal node (a
+  // parent of every slice) or of a terminal node (a child of the last).
+  // Two findings of slice 0 and outside the plate can meet through the
+  // later slices too (a contemporal cause and a terminal effect), so every
+  // finding of a network of several slices is tested.
+  if (result == 0 && dbn_ != nullptr && dbn_->GetSliceCount() > 1)
     result = dbn_->CheckSliceFinding(handle, 0, node->GetValue()->GetEvidence(), nullptr);
   // A contradiction refuses the finding, and the change is taken back with
   // everything the propagation gave: there is nothing to walk.

@@ -6,6 +6,8 @@
 // unrolled network.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,10 @@
 #include "dynamic/dbn_impl.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/dynamic_plan.h"
+#include "support/evidence_model.h"
 #include "support/network_builder.h"
+#include "support/seed_count.h"
 
 namespace slice_findings_test {
 
@@ -106,6 +111,38 @@ TEST(SliceFindings, EachChangeOfEvidenceOrTablesCountsForTheNextFinding) {
   EXPECT_EQ(t.net.UpdateBeliefs(), 0) << t.net.GetLogger()->GetLastErrorMessage();
 }
 
+// Whether any table holds an entry of 0 is kept between findings while the
+// model is unchanged: a table given a 0 after findings were taken unchecked
+// is read again by the next finding, an own table as a temporal one.
+TEST(SliceFindings, ATableGivenAZeroAfterFindingsCountsForTheNext) {
+  for (bool temporal : {true, false}) {
+    SCOPED_TRACE(temporal ? "temporal table" : "own table");
+    Copying t;
+    VRK_nodeDef* def = t.net.GetNode(t.x)->GetDefinition();
+    ASSERT_EQ(def->SetTemporalDefinition(1, std::vector<double>{0.5, 0.5, 0.5, 0.5}), 0);
+    ASSERT_EQ(t.Value()->SetTemporalEvidence(2, 1), 0);  // nothing to refuse: no zero anywhere
+    ASSERT_EQ(t.Value()->SetTemporalEvidence(1, 1), 0);
+    if (temporal) {
+      ASSERT_EQ(def->SetTemporalDefinition(1, std::vector<double>{1, 0, 0, 1}), 0);
+      EXPECT_EQ(t.Value()->SetEvidence(0), -26);  // slice 0 = 0 keeps slice 1 at 0
+      EXPECT_EQ(t.Value()->SetEvidence(1), 0);
+    } else {
+      // Y copies X in each slice once its own table says so.
+      const int y = AddCpt(t.net, "Y", 2);
+      ASSERT_EQ(t.net.SetTemporalType(y, VRK_node::kPlate), 0);
+      ASSERT_EQ(t.net.AddArc(t.x, y), 0);
+      ASSERT_EQ(t.net.GetNode(y)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.5, 0.5}), 0);
+      VRK_nodeVal* yv = t.net.GetNode(y)->GetValue();
+      ASSERT_EQ(yv->SetTemporalEvidence(2, 0), 0);
+      ASSERT_EQ(t.net.GetNode(y)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0, 1}), 0);
+      EXPECT_EQ(t.Value()->SetTemporalEvidence(2, 1), -26);  // replacing X's finding in slice 2
+      EXPECT_EQ(t.Value()->GetTemporalEvidence(2), 1);       // the finding it would replace stays
+      EXPECT_EQ(yv->SetTemporalEvidence(1, 0), -26);         // X is 1 in slice 1
+      EXPECT_EQ(yv->SetTemporalEvidence(1, 1), 0);
+    }
+  }
+}
+
 // Through setEvidence, the finding of slice 0, as through the temporal
 // setter.
 TEST(SliceFindings, TheOrdinaryFindingOfAPlateNodeIsSliceZeros) {
@@ -130,17 +167,242 @@ TEST(SliceFindings, ANumberIsCheckedAsTheOutcomeItSelects) {
 
 // With relevance reasoning off, findings are taken unchecked, as in an
 // ordinary network, and the update refuses what they rule out, naming the
-// node and the slice rather than the unrolled network's copy.
+// node and the slice rather than the unrolled network's copy, and the
+// findings that contradict one another, not those that play no part.
 TEST(SliceFindings, WithRelevanceOffTheUpdateRefusesThem) {
   Copying t;
+  const int y = AddCpt(t.net, "Y", 2, {}, {0.5, 0.5});
+  ASSERT_EQ(t.net.SetTemporalType(y, VRK_node::kPlate), 0);
   t.net.SetRelevanceOn(false);
-  ASSERT_EQ(t.Value()->SetTemporalEvidence(0, 0), 0);
-  ASSERT_EQ(t.Value()->SetTemporalEvidence(1, 1), 0);
+  ASSERT_EQ(t.net.GetNode(y)->GetValue()->SetTemporalEvidence(1, 1), 0);
+  ASSERT_EQ(t.Value()->SetTemporalEvidence(2, 0), 0);
+  ASSERT_EQ(t.Value()->SetTemporalEvidence(0, 1), 0);
   t.net.GetLogger()->Flush();
   EXPECT_EQ(t.net.UpdateBeliefs(), -43);
   const std::string message = t.net.GetLogger()->GetLastErrorMessage();
-  EXPECT_NE(message.find("X in slice 1"), std::string::npos) << message;
-  EXPECT_EQ(message.find("X_1"), std::string::npos) << message;
+  EXPECT_NE(message.find("X in slice "), std::string::npos) << message;
+  EXPECT_EQ(message.find("X_"), std::string::npos) << message;
+  EXPECT_NE(message.find(": the findings 'X' = 'State1' in slice 0 and 'X' = 'State0' in slice 2 contradict one "
+                         "another"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(message.find("'Y'"), std::string::npos) << message;
+}
+
+
+// Findings of nodes outside the plate meet the findings of later slices
+// through the unrolled network: an anchor rules slice 0, a contemporal node
+// every slice, a terminal node follows the last slice. Each pair is
+// refused in either order, the second finding -26 with nothing set.
+TEST(SliceFindings, FindingsOutsideThePlateAreCheckedAgainstLaterSlices) {
+  struct Case {
+    const char* name;
+    int type;                     // temporal type of N, the node outside the plate
+    bool outsideIsParent;         // N -> P, else P -> N
+    std::vector<double> nTable;   // N's own table
+    std::vector<double> pTable;   // P's own table
+    std::vector<double> order1;   // P's temporal table of order 1, empty for none
+    int nOutcome;                 // N's finding
+    int slice, pOutcome;          // P's finding
+    bool contradicts;
+  } cases[] = {
+      // P copies the anchor in slice 0, then copies itself.
+      {"anchor", VRK_node::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {1, 0, 0, 1}, 1, 1, 0, true},
+      {"anchor, agreeing", VRK_node::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {1, 0, 0, 1}, 1, 2, 1, false},
+      // The anchor rules slice 0 only: without a temporal arc the later
+      // slices take the row of its first outcome and say nothing of it.
+      {"anchor, no temporal arc", VRK_node::kAnchor, true, {0.5, 0.5}, {1, 0, 0, 1}, {}, 1, 1, 0, false},
+      // A contemporal parent rules every slice.
+      {"contemporal", VRK_node::kContemporal, true, {0.5, 0.5}, {1, 0, 0, 1}, {}, 0, 2, 1, true},
+      // A terminal child of the last slice (2), T = 1 only where P is 1.
+      {"terminal, last slice", VRK_node::kTerminal, false, {1, 0, 0.5, 0.5}, {0.5, 0.5}, {}, 1, 2, 0, true},
+      {"terminal, earlier slice", VRK_node::kTerminal, false, {1, 0, 0.5, 0.5}, {0.5, 0.5}, {}, 1, 1, 0, false},
+      // P always 0 and a copy of itself: T = 1 contradicts P = 0 anywhere.
+      {"terminal, chain", VRK_node::kTerminal, false, {1, 0, 0.5, 0.5}, {0.5, 0.5}, {1, 0, 0, 1}, 1, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    for (int nFirst = 0; nFirst < 2; nFirst++) {
+      SCOPED_TRACE(testing::Message() << c.name << (nFirst ? ", N first" : ", P first"));
+      VRK_network net;
+      int n = -1, p = -1;
+      if (c.outsideIsParent) {
+        n = AddCpt(net, "N", 2, {}, c.nTable);
+        p = AddCpt(net, "P", 2, {n}, c.pTable);
+      } else {
+        p = AddCpt(net, "P", 2, {}, c.pTable);
+        n = AddCpt(net, "N", 2, {p}, c.nTable);
+      }
+      // A plate node's child outside the plate is a terminal node first.
+      if (!c.outsideIsParent) ASSERT_EQ(net.SetTemporalType(n, c.type), 0);
+      ASSERT_EQ(net.SetTemporalType(p, VRK_node::kPlate), 0);
+      if (c.outsideIsParent) ASSERT_EQ(net.SetTemporalType(n, c.type), 0);
+      ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+      if (!c.order1.empty()) {
+        ASSERT_EQ(net.AddTemporalArc(p, p, 1), 0);
+        std::vector<double> table;
+        // A contemporal parent is a parent of the temporal table too.
+        for (int k = 0; k < (c.type == VRK_node::kContemporal && c.outsideIsParent ? 2 : 1); k++)
+          table.insert(table.end(), c.order1.begin(), c.order1.end());
+        ASSERT_EQ(net.GetNode(p)->GetDefinition()->SetTemporalDefinition(1, table), 0);
+      }
+      VRK_nodeVal* nv = net.GetNode(n)->GetValue();
+      VRK_nodeVal* pv = net.GetNode(p)->GetValue();
+      auto setN = [&] { return nv->SetEvidence(c.nOutcome); };
+      auto setP = [&] { return c.slice > 0 ? pv->SetTemporalEvidence(c.slice, c.pOutcome) : pv->SetEvidence(c.pOutcome); };
+      ASSERT_EQ(nFirst ? setN() : setP(), 0);
+      net.GetLogger()->Flush();
+      const int second = nFirst ? setP() : setN();
+      if (!c.contradicts) {
+        EXPECT_EQ(second, 0) << net.GetLogger()->GetLastErrorMessage();
+        EXPECT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+        continue;
+      }
+      EXPECT_EQ(second, -26);
+      const std::string message = net.GetLogger()->GetLastErrorMessage();
+      EXPECT_NE(message.find(nFirst ? "'P' in slice " : "of 'N' contradicts the evidence of the dynamic network"),
+                std::string::npos)
+          << message;
+      EXPECT_EQ(message.find("P_"), std::string::npos) << message;
+      // Nothing was set by the refused finding; the first one stays.
+      if (nFirst) {
+        EXPECT_EQ(c.slice > 0 ? pv->GetTemporalEvidence(c.slice) : (pv->HasEvidence() ? 0 : -2), -2);
+        EXPECT_EQ(nv->GetEvidence(), c.nOutcome);
+      } else {
+        EXPECT_FALSE(nv->HasEvidence() && !nv->HasPropagatedEvidence());
+      }
+      EXPECT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+    }
+  }
+}
+
+// Two findings outside the plate meet through the later slices, with no
+// finding in them: a contemporal cause C of every slice of P, and a
+// terminal effect T of the last.
+TEST(SliceFindings, AContemporalCauseAndATerminalEffectMeetThroughTheSlices) {
+  for (bool causeFirst : {true, false}) {
+    SCOPED_TRACE(causeFirst ? "C first" : "T first");
+    VRK_network net;
+    const int c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+    const int t = AddCpt(net, "T", 2);
+    const int p = AddCpt(net, "P", 2);
+    ASSERT_EQ(net.SetTemporalType(t, VRK_node::kTerminal), 0);
+    ASSERT_EQ(net.SetTemporalType(p, VRK_node::kPlate), 0);
+    ASSERT_EQ(net.AddArc(c, p), 0);
+    ASSERT_EQ(net.AddArc(p, t), 0);
+    // P is free in slice 0 and copies C from slice 1 on (its temporal table
+    // over C and P one slice before); T copies P of the last slice. The
+    // dynamic network's own nodes, slice 0 beside T, show no contradiction.
+    ASSERT_EQ(net.GetNode(p)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.5, 0.5}), 0);
+    ASSERT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0, 1}), 0);
+    ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+    ASSERT_EQ(net.AddTemporalArc(p, p, 1), 0);
+    ASSERT_EQ(net.GetNode(p)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 1, 0, 0, 1, 0, 1}),
+              0);
+    VRK_nodeVal* cv = net.GetNode(c)->GetValue();
+    VRK_nodeVal* tv = net.GetNode(t)->GetValue();
+    ASSERT_EQ(causeFirst ? cv->SetEvidence(1) : tv->SetEvidence(0), 0);
+    EXPECT_EQ(causeFirst ? tv->SetEvidence(0) : cv->SetEvidence(1), -26);
+    EXPECT_EQ(causeFirst ? tv->SetEvidence(1) : cv->SetEvidence(0), 0);
+    EXPECT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  }
+}
+
+// Random dynamic networks (support/dynamic_plan.h: plate chains, a
+// contemporal and an anchor cause, a terminal node) and pairs of findings
+// on any of their nodes in any slice, each pair set in both orders, against
+// the unrolled network: the second finding is refused -26 exactly when the
+// same findings, set in the same order on the network unroll() gives, are
+// refused there (the propagation rules of an ordinary network, which see
+// every impossible pair of a network without loops), only where the
+// enumeration of the unrolled network gives the pair probability 0 (the
+// first alone possible); an accepted pair gives each slice the posterior
+// that enumeration gives, or, where it is impossible all the same (the
+// rules do not see through every loop), the update refuses it -43.
+TEST(SliceFindings, RandomPairsInEitherOrderAnswerAsTheUnrolledNetwork) {
+  using tarsk_test::DynamicPlan;
+  using tarsk_test::EvidenceModel;
+  using tarsk_test::SliceEvidence;
+  using tarsk_test::UnrolledPlan;
+  int pairs = 0, refused = 0, outside = 0, beyond = 0;
+  for (int seed : tarsk_test::Seeds(40)) {
+    std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 11u);
+    const DynamicPlan plan = tarsk_test::DrawDynamicPlan(rng, false, 10);
+    const UnrolledPlan u = tarsk_test::WriteOutDynamic(plan);
+    const EvidenceModel bare = tarsk_test::ModelOfUnrolled(plan, u);
+    const size_t copies = u.copies.size();
+    for (int draw = 0; draw < 12; draw++) {
+      SliceEvidence f[2];
+      for (SliceEvidence& e : f) {
+        const size_t k = rng() % copies;
+        e = {SliceEvidence::kFinding, u.copies[k].first, u.copies[k].second, static_cast<int>(rng() % 2), {}};
+      }
+      if (f[0].node == f[1].node && f[0].slice == f[1].slice) continue;
+      const std::vector<SliceEvidence> items(f, f + 2);
+      auto mass = [&](bool first, bool second) {
+        std::vector<std::vector<double>> posteriors;
+        return tarsk_test::WithEvidence(bare, plan, u, items, {first, second}).Enumerate(posteriors);
+      };
+      const bool possible = mass(true, true) > 0;
+      for (int order = 0; order < 2; order++) {
+        const SliceEvidence& a = f[order];
+        const SliceEvidence& b = f[1 - order];
+        if (mass(order == 0, order == 1) <= 0) continue;  // the first alone impossible
+        const std::string where = "seed " + std::to_string(seed) + ": " + tarsk_test::Describe(a, plan) +
+                                  " then " + tarsk_test::Describe(b, plan);
+        VRK_network net;
+        const std::vector<int> h = tarsk_test::BuildDynamic(net, plan, tarsk_test::DynamicPlanOrder(plan));
+        for (int handle : h) ASSERT_GE(handle, 0) << where;
+        // The same findings on the unrolled network, an ordinary one.
+        VRK_network unrolled;
+        std::vector<int> map;
+        ASSERT_EQ(net.UnrollNetwork(unrolled, map), 0) << where;
+        const int n = static_cast<int>(map.size()) / plan.slices;
+        auto copyOf = [&](const SliceEvidence& e) {
+          const int handle = h[static_cast<size_t>(e.node)];
+          for (int i = 0; i < n; i++)
+            if (map[static_cast<size_t>(i)] == handle) return map[static_cast<size_t>(e.slice * n + i)];
+          return handle;
+        };
+        ASSERT_EQ(unrolled.GetNode(copyOf(a))->GetValue()->SetEvidence(a.outcome), 0) << where;
+        const int expected = unrolled.GetNode(copyOf(b))->GetValue()->SetEvidence(b.outcome);
+
+        ASSERT_EQ(tarsk_test::Enter(net, h[static_cast<size_t>(a.node)], a), 0)
+            << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        const int status = tarsk_test::Enter(net, h[static_cast<size_t>(b.node)], b);
+        pairs++;
+        if (plan.nodes[static_cast<size_t>(a.node)].temporal != 3 || plan.nodes[static_cast<size_t>(b.node)].temporal != 3)
+          outside++;
+        EXPECT_EQ(status, expected) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        if (status != 0) {
+          EXPECT_EQ(status, -26) << where;
+          EXPECT_FALSE(possible) << where << ": a possible pair was refused";
+          refused++;
+          continue;
+        }
+        if (!possible) {
+          beyond++;
+          EXPECT_EQ(net.UpdateBeliefs(), -43) << where;
+          continue;
+        }
+        ASSERT_EQ(net.UpdateBeliefs(), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        std::vector<std::vector<double>> posteriors;
+        tarsk_test::WithEvidence(bare, plan, u, items, {true, true}).Enumerate(posteriors);
+        for (size_t i = 0; i < plan.nodes.size(); i++) {
+          const VRK_matrix* m = net.GetNode(h[i])->GetValue()->GetMatrix();
+          const int slices = plan.nodes[i].temporal == 3 ? plan.slices : 1;
+          for (int s = 0; s < slices; s++) {
+            const std::vector<double>& want = posteriors[static_cast<size_t>(u.Copy(plan, static_cast<int>(i), s))];
+            for (int o = 0; o < 2; o++)
+              EXPECT_NEAR(m->GetItems()[s * 2 + o], want[static_cast<size_t>(o)], 1e-9)
+                  << where << ": " << plan.nodes[i].id << " in slice " << s;
+          }
+        }
+      }
+    }
+  }
+  std::printf("[ counts   ] %d pairs set, %d refused, %d impossible ones the rules let through (the update "
+              "refused them), %d with a node outside the plate\n",
+              pairs, refused, beyond, outside);
 }
 
 }  // namespace

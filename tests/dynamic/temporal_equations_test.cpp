@@ -13,6 +13,9 @@
 #include "equations/node_equation.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/data/em.h"
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -415,6 +418,55 @@ TEST(TemporalEquations, DiscretizedSlicesEachFollowTheirOwnEquation) {
   const int interval[4] = {0, 0, 1, 2};
   for (int s = 0; s < 4; s++)
     for (int k = 0; k < 3; k++) EXPECT_EQ(rows[s * 3 + k], k == interval[s] ? 1.0 : 0.0) << s << " " << k;
+}
+
+
+// The node's own equation set afresh while temporal equations stand beside
+// it, by the setter or by EM's fit: it is the list's equation of slice 0,
+// in its subscripted form, and the network writes and reads back.
+TEST(TemporalEquations, ANewOwnEquationStaysTheListsSliceZeroEquation) {
+  const std::string later = "y{t}=x{t}+0.5*y{t-1}+Normal(0,1)";
+  for (bool fitted : {false, true}) {
+    SCOPED_TRACE(fitted ? "EM's fit" : "the setter");
+    Plate p;
+    int index = -1, position = -1;
+    std::string message;
+    ASSERT_EQ(EquationOf(p.net, p.y)->SetTemporalEquations({"y{0}=x{0}+Normal(0,1)", later}, &index, &position,
+                                                           &message),
+              0)
+        << message;
+    if (fitted) {
+      // y = 2 x + 1 exactly, so the fit is y = 2*x + Normal(1, 0).
+      VRK_dataset data;
+      data.AddFloatVariable("x");
+      data.AddFloatVariable("y");
+      data.SetNumberOfRecords(4);
+      for (int r = 0; r < 4; r++) {
+        data.SetFloat(0, r, static_cast<float>(r));
+        data.SetFloat(1, r, static_cast<float>(2 * r + 1));
+      }
+      std::vector<VRK_dataMatch> matches;
+      std::string error;
+      ASSERT_EQ(data.MatchNetwork(p.net, matches, error), 0) << error;
+      VRK_em em;
+      ASSERT_EQ(em.Learn(data, p.net, matches, {}, nullptr, nullptr), 0) << p.net.GetLogger()->GetLastErrorMessage();
+    } else {
+      ASSERT_EQ(EquationOf(p.net, p.y)->SetEquation("y=2*x+Normal(1,0.3)", nullptr, nullptr), 0);
+    }
+    std::vector<std::string> list;
+    ASSERT_EQ(EquationOf(p.net, p.y)->GetTemporalEquations(list), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], Printed(fitted ? "y{0}=2*x{0}+Normal(1,0)" : "y{0}=2*x{0}+Normal(1,0.3)"));
+    EXPECT_EQ(list[1], Printed(later));
+    std::string text;
+    ASSERT_EQ(p.net.WriteString(text), 0);
+    VRK_network back;
+    ASSERT_EQ(back.ReadString(text.c_str()), 0) << back.GetLogger()->GetLastErrorMessage();
+    std::vector<std::string> read;
+    ASSERT_EQ(EquationOf(back, back.FindNode("y"))->GetTemporalEquations(read), 0);
+    EXPECT_EQ(read, list);
+    EXPECT_EQ(back.UpdateBeliefs(), 0) << back.GetLogger()->GetLastErrorMessage();
+  }
 }
 
 }  // namespace

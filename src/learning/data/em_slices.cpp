@@ -22,12 +22,6 @@
 #include "learning/data/matched_cell.h"
 #include "network/node.h"
 
-namespace {
-
-constexpr int kAnchorTemporalType = 1;
-
-}  // namespace
-
 int VRK_emWork::Unroll() {
   int status = copy_->UnrollNetwork(*inference_, nodeMap_);
   if (status != 0) return status;
@@ -72,7 +66,7 @@ int VRK_emWork::SliceElement(VRK_network& net, int h, int slice, int unrolled) {
     const VRK_intArray& parents = copy_->GetNode(h)->Parents();
     VRK_intArray rest;
     for (int d = 0; d < table->GetNumberOfDimensions(); d++) {
-      if (d < parents.GetSize() && copy_->GetTemporalType(parents[d]) == kAnchorTemporalType)
+      if (d < parents.GetSize() && copy_->GetTemporalType(parents[d]) == VRK_node::kAnchor)
         anchors.push_back(d);
       else
         rest.Add(table->GetSizeOfDimension(d));

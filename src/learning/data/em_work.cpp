@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kCptType = 18;
 constexpr int kNoisyMaxType = 146;
-constexpr int kAnchorType = 1;
 
 // 0 and the temporal orders of the node, ascending.
 std::vector<int> OrdersOf(VRK_network& net, int handle) {
@@ -170,25 +169,18 @@ void VRK_emWork::MarkHelpers() {
 int VRK_emWork::CheckDynamicStructure(bool online) const {
   VRK_network::Logger* log = caller_.GetLogger();
   auto outcomes = [&](int h) { return caller_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes(); };
-  // The anchor parents of a plate node: batch EM needs temporal arcs
-  // beside them; online EM lets them stand, in slice 0, for the order-1
-  // temporal parents, which must match them in number and outcomes.
+  // The anchor parents of a plate node: batch EM learns by the unrolled
+  // model, where the slices after the first take the rows of the anchors'
+  // first outcomes (em_slices.cpp), temporal arcs or none; online EM lets
+  // them stand, in slice 0, for the order-1 temporal parents, which must
+  // match them in number and outcomes.
   auto anchors = [&](int h) {
-    if (caller_.GetTemporalType(h) != VRK_node::kPlate) return 0;
+    if (!online || caller_.GetTemporalType(h) != VRK_node::kPlate) return 0;
     std::vector<int> list;
     const VRK_intArray& parents = caller_.GetNode(h)->Parents();
     for (int k = 0; k < parents.GetSize(); k++)
-      if (caller_.GetTemporalType(parents[k]) == kAnchorType) list.push_back(parents[k]);
+      if (caller_.GetTemporalType(parents[k]) == VRK_node::kAnchor) list.push_back(parents[k]);
     if (list.empty()) return 0;
-    if (!online) {
-      VRK_intArray orders;
-      caller_.GetTemporalOrders(h, orders);
-      if (!IsLearnable(h) || orders.GetSize() > 0) return 0;
-      log->Error(-51, (std::string("EM: unsupported DBN structure; '") + caller_.GetNode(h)->GetId() +
-                       "' has incoming arcs from anchor nodes, but no incoming temporal arcs")
-                          .c_str());
-      return -51;
-    }
     VRK_intArray first;
     caller_.GetTemporalParents(h, 1, first);
     if (first.GetSize() != static_cast<int>(list.size())) {

@@ -215,6 +215,37 @@ TEST(EmDynamic, AnchorParentsCountInTheFirstSliceOnly) {
   ExpectNear(TemporalTableOf(net, x, 2), Frequencies(order2, 2), 1e-12, "X order 2");
 }
 
+// A (anchor) -> P (plate, no temporal arc), three slices: slice 0 uses P's
+// own table over (A, P), slices 1 and 2 the same table without the anchor,
+// whose arc the unrolling removed keeping the rows of A's first outcome.
+// Complete records (A, P0, P1, P2) (0,0,1,1) (1,1,0,0) (0,0,0,0) (1,1,1,0):
+// the row A = 0 counts P0 of the records with A = 0 (0, 0) and every P1 and
+// P2 (1,1, 0,0, 0,0, 1,0): 7 zeros and 3 ones; the row A = 1 counts P0 of
+// the others (1, 1). P = (0.7, 0.3 | 0, 1).
+TEST(EmDynamic, AnAnchorParentWithoutTemporalArcsLearnsByTheUnrolledModel) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int p = AddCpt(net, "P", 2, {a}, {0.5, 0.5, 0.5, 0.5});
+  ASSERT_EQ(net.SetTemporalType(p, 3), 0);
+  ASSERT_EQ(net.SetTemporalType(a, 1), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  VRK_dataset data;
+  for (const char* id : {"A", "P", "P_1", "P_2"}) data.AddIntVariable(id);
+  const int rows[4][4] = {{0, 0, 1, 1}, {1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 0}};
+  data.SetNumberOfRecords(4);
+  for (int r = 0; r < 4; r++)
+    for (int v = 0; v < 4; v++) data.SetInt(v, r, rows[r][v]);
+  std::vector<VRK_dataMatch> matches = Match(data, net);
+  ASSERT_EQ(matches.size(), 4u);
+  VRK_em em;
+  em.SetRandomizeParameters(false);
+  ASSERT_EQ(em.SetEqSampleSize(0), 0);
+  net.GetLogger()->Flush();
+  ASSERT_EQ(em.Learn(data, net, matches, {}, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+  ExpectNear(TableOf(net, a), {0.5, 0.5}, 1e-12, "A");
+  ExpectNear(TableOf(net, p), {0.7, 0.3, 0, 1}, 1e-12, "P");
+}
+
 // A (anchor) -> X (plate, self-arc of order 2 only) -> Y (plate): slice 0
 // uses X's own table, slice 1 the same without the anchor, slices from 2 on
 // the order-2 table.
@@ -370,8 +401,6 @@ TEST(EmDynamic, RefusedStructuresChangeNothing) {
     int status;
     const char* message;
   } cases[] = {
-      {"anchor, no temporal arc", false, -51,
-       "EM: unsupported DBN structure; 'X' has incoming arcs from anchor nodes, but no incoming temporal arcs"},
       {"noisy-MAX", false, -51, "EM: noisy-max nodes are not supported in DBNs"},
       {"noisy-MAX", true, -1, "EM: noisy-max is not supported in dbns"},
       {"two anchors, one order-1 parent", true, -19,

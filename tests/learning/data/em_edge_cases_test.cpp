@@ -279,15 +279,18 @@ TEST(EmEdgeCases, PlateEquationsLearnFromSliceZeroAndRefuseLaterSlices) {
     ASSERT_EQ(tarsk_test::EquationOf(net, x)->GetTemporalEquations(temporal), 0);
     EXPECT_EQ(temporal, temporalBefore);
   }
-  // Slice 0 alone: mean 1.5 and deviation sqrt(5 / 3) of 0, 1, 2, 3.
+  // Slice 0 alone: mean 1.5 and deviation sqrt(5 / 3) of 0, 1, 2, 3; the
+  // fitted equation is the list's equation of slice 0, subscripted as the
+  // list is.
   ASSERT_EQ(VRK_em().Learn(data, net, {VRK_dataMatch{x, 0, 0}}, {}, nullptr, nullptr), 0) << LastError(net);
   std::string learned = tarsk_test::EquationText(net, x);
-  const std::string head = "x=Normal(1.5,";
+  const std::string head = "x{0}=Normal(1.5,";
   ASSERT_EQ(learned.rfind(head, 0), 0u) << learned;
   EXPECT_NEAR(std::strtod(learned.c_str() + head.size(), nullptr), std::sqrt(5.0 / 3.0), 1e-12) << learned;
   std::vector<std::string> temporal;
   ASSERT_EQ(tarsk_test::EquationOf(net, x)->GetTemporalEquations(temporal), 0);
   ASSERT_EQ(temporal.size(), temporalBefore.size());
+  EXPECT_EQ(temporal.front(), learned);
   EXPECT_EQ(temporal.back(), temporalBefore.back());
 }
 
