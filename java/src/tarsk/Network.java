@@ -5087,11 +5087,11 @@ public class Network extends Wrapper {
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused, and its message says so as a descriptor other than 1 and 2 does), and a copy made by {@link #cloneme()} sends its messages where this network sends them.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused, and its message says so as a descriptor other than 1 and 2 does), and a copy made by {@link #cloneme()} sends its messages where this network sends them. The log goes to a regular file (made when missing) or a character device (/dev/null, a terminal); a named pipe, a socket, a block device or a folder is refused at once (the open of a pipe would wait for a reader), and so is a device that takes no bytes (/dev/full). A message that the log file cannot take once it is redirected (a full file system, a file-size limit) is not lost: it goes to standard error, after one line "TARSK: the log file &lt;path&gt; could not be written (&lt;reason&gt;); its messages go to standard error until it takes them again", and the next message tries the file again.
      *
      * @param path the log file's path, opened for appending
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason); the log stays as it was
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason, "Cannot open the log file /dev/full: No space left on device"), or it is no regular file or character device ("Cannot open the log file /tmp/p: it is a named pipe, and only a regular file or a character device is written"); the log stays as it was
      * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2, 0 too ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid; a redirection cannot be ended, only replaced by another (a file, 1 for standard output, 2 for standard error); it lasts until the network is closed, and the network keeps no messages meanwhile")
      */
     public synchronized native void redirectLog(String path);
@@ -5100,7 +5100,7 @@ public class Network extends Wrapper {
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason); the log stays as it was
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending, as {@link #redirectLog(String)} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2, 0 too, as {@link #redirectLog(String)} details
      */
     public synchronized native void redirectLog(int descriptor);
