@@ -342,7 +342,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}
-     * @throws TARSKException with code -42 ("TARSK error -42 in function setNodeType") when the conversion reads the node's table computed from its parameters (a noisy-MAX node of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names the node and the size ("The table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the 18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold"), and the node stays as it was
+     * @throws TARSKException with code -42 ("TARSK error -42 in function setNodeType") when the conversion reads the node's table computed from its parameters (a noisy-MAX node of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names the node and the size ("The table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the 18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold"), and the node stays as it was; or the table the new type holds (a decision that becomes a chance node gets one over all its parents) needs more memory than the system can still give, refused before anything changes ("Out of memory while giving node 'D' the type 18: it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void setNodeType(int node, int typeCode);
     /**
@@ -537,7 +537,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
      * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node: "Cannot add the arc from the utility node 'U' to the chance node 'A': a utility node can have no children but the multi-attribute utility nodes that combine it"), or the nodes' places in a dynamic network forbid it: a plate node's children are plate or terminal nodes, a terminal node's only terminal nodes ("Cannot add the arc from a plate node 'P' to a contemporal node 'C': a plate node has a value in every slice, so its children can only be plate nodes (in the same slice) or terminal nodes (after the last slice); a contemporal or anchor node exists once, outside the slices")
-     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table, grown by the parent's outcomes, needs more memory than the system can still give; refused before anything changes, and the message says what it needs and what is left ("Out of memory while adding the arc from 'P' to 'C': it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void addArc(int parent, int child);
     /**
@@ -551,7 +551,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
      * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined, as {@link #addArc(int, int)} details
-     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table, grown by the parent's outcomes, needs more memory than the system can still give, as {@link #addArc(int, int)} details
      */
     public synchronized native void addArc(String parent, String child);
     /**
@@ -676,6 +676,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddOutcome") when the tables the change makes (the node's own and its children's, grown by the new outcome count over the old) need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while adding an outcome to node 'C' (40000 outcomes): it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void addOutcome(int node, String id);
     /**
@@ -688,6 +689,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddOutcome") when the tables the change makes, as {@link #addOutcome(int, String)} details
      */
     public synchronized native void addOutcome(String node, String id);
     /**
@@ -702,6 +704,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
      * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function InsertOutcome") when the tables the change makes (the node's own and its children's, grown by the new outcome count over the old) need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while inserting an outcome into node 'C' (40000 outcomes): it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void insertOutcome(int node, int position, String id);
     /**
@@ -716,6 +719,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
      * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function InsertOutcome") when the tables the change makes, as {@link #insertOutcome(int, int, String)} details
      */
     public synchronized native void insertOutcome(String node, int position, String id);
     /**
@@ -777,6 +781,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
      * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain; the message names it), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function ChangeOrderOfOutcomesWithAddAndRemove") when the tables the change makes (the node's own and its children's, grown by the new outcome count over the old) need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while setting the outcomes of node 'C' (40000 outcomes): it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
@@ -790,6 +795,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
      * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier, as {@link #setOutcomes(int, String[], int[])} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function ChangeOrderOfOutcomesWithAddAndRemove") when the tables the change makes, as {@link #setOutcomes(int, String[], int[])} details
      */
     public synchronized native void setOutcomes(String node, String[] ids, int[] map);
     /**
