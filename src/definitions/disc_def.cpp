@@ -108,7 +108,7 @@ int VRK_discDef::RefuseOutcomesBeyondMemory(int count, const char* action) const
   VRK_network* net = GetNetwork();
   if (net == nullptr) return 0;
   const int64_t bytes = VRK_grownTablesBytes(*net, GetHandle(), count);
-  if (bytes == 0) return 0;
+  if (bytes <= 0) return 0;
   const char* id = GetNodeId();
   return VRK_refuseTablesBeyondMemory(*net, bytes,
                                       std::string("while ") + action + " node '" + (id != nullptr ? id : "") +

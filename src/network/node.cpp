@@ -211,7 +211,9 @@ int VRK_node::ChangeType(int typeCode) {
     if (typeCode == VRK_nodeDef::kUtility && outcomes > 0) entries /= outcomes;
     if (typeCode != VRK_nodeDef::kUtility && outcomes < 2) entries *= 2;
     const double bytes = 8 * entries + static_cast<double>(VRK_heldTableBytes(*network_, handle_));
-    if (bytes >= kCheckedBlockBytes) {
+    // A table past what one table can index is refused by the conversion,
+    // naming its size.
+    if (bytes >= kCheckedBlockBytes && entries <= 2147483647.0) {
       const int status = VRK_refuseTablesBeyondMemory(
           *network_, bytes >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(bytes),
           std::string("while giving node '") + (GetId() != nullptr ? GetId() : "") + "' the type " +

@@ -16,6 +16,10 @@ int OutcomesOf(const VRK_node* node) {
   return outcomes > 0 ? outcomes : 1;
 }
 
+// More entries than one table can index: the edit itself refuses such a
+// table, naming its size.
+constexpr double kMaxTableEntries = 2147483647.0;
+
 // The entries of the table the node's definition holds entry by entry.
 double HeldEntries(const VRK_node* node) {
   const VRK_nodeDef* def = node != nullptr ? node->GetDefinition() : nullptr;
@@ -35,13 +39,18 @@ int64_t VRK_grownTablesBytes(const VRK_network& network, int handle, int outcome
   if (old <= 0 || outcomes <= old) return 0;
   const double growth = static_cast<double>(outcomes) / old;
   double entries = HeldEntries(node) * growth;
-  for (int i = 0; i < node->Children().GetSize(); i++)
-    entries += HeldEntries(network.GetNode(node->Children()[i])) * growth;
+  if (entries > kMaxTableEntries) return -1;
+  for (int i = 0; i < node->Children().GetSize(); i++) {
+    const double child = HeldEntries(network.GetNode(node->Children()[i])) * growth;
+    if (child > kMaxTableEntries) return -1;
+    entries += child;
+  }
   return BytesOf(entries);
 }
 
 int64_t VRK_tableWithParentBytes(const VRK_network& network, int child, int parentOutcomes) {
-  return BytesOf(HeldEntries(network.GetNode(child)) * (parentOutcomes > 1 ? parentOutcomes : 1));
+  const double entries = HeldEntries(network.GetNode(child)) * (parentOutcomes > 1 ? parentOutcomes : 1);
+  return entries > kMaxTableEntries ? -1 : BytesOf(entries);
 }
 
 int64_t VRK_heldTableBytes(const VRK_network& network, int handle) {

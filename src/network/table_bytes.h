@@ -23,11 +23,12 @@ int64_t VRK_tableBytes(const VRK_network& network, int handle);
 // new count over the old. Only tables a definition holds entry by entry
 // count (probability, truth-table and utility tables); canonical and
 // qualitative nodes keep parameters and make their table when it is asked
-// for (and check it then), decisions hold none. 0 when nothing grows;
-// INT64_MAX when it does not fit.
+// for (and check it then), decisions hold none. 0 when nothing grows; -1
+// when one of the tables would have more entries than any table can index,
+// which the edit itself refuses naming the size.
 int64_t VRK_grownTablesBytes(const VRK_network& network, int handle, int outcomes);
 // The bytes of the child's table held in full once a parent of that many
-// outcomes is added; 0 when it holds no such table.
+// outcomes is added; 0 when it holds no such table, -1 as above.
 int64_t VRK_tableWithParentBytes(const VRK_network& network, int child, int parentOutcomes);
 // The bytes of the table the node holds in full (0 where it holds none, as
 // for VRK_grownTablesBytes).
