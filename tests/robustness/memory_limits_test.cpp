@@ -582,6 +582,16 @@ TEST(MemoryLimits, EditsThatGrowATableBeyondTheMemoryLeftAreRefusedBeforeAnythin
       {"type changed", [](VRK_network& net) { AddWithParents(net, VRK_nodeDef::kDecision, "d", "p", 22); },
        [](VRK_network& net) { return net.GetNode(net.FindNode("d"))->ChangeType(18); },
        "Out of memory while giving node 'd' the type 18: it needs ", "67.1 MB"},
+      // The plate node c under 21 binary parents (2^22 entries): its table
+      // of order 1 starts as its own and takes c of the slice before, 2^23
+      // entries.
+      {"temporal arc added",
+       [](VRK_network& net) {
+         int c = AddWithParents(net, 18, "c", "p", 21);
+         net.SetTemporalType(c, VRK_node::kPlate);
+       },
+       [](VRK_network& net) { return net.AddTemporalArc(net.FindNode("c"), net.FindNode("c"), 1); },
+       "Out of memory while adding the temporal arc from 'c' to 'c' of order 1: it needs ", "67.1 MB"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);

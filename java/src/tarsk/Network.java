@@ -3584,6 +3584,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node ("Cannot add the temporal arc from 'A' to 'B': node 'A' is a contemporal node, and temporal arcs join plate nodes only"), the order is below 1, or the arc exists already; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddTemporalArc") when the child's temporal tables of that order and above, grown by the parent's outcomes (one made for the order starts as the child's own table), need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while adding the temporal arc from 'C' to 'C' of order 1: it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void addTemporalArc(int parent, int child, int order);
     /**
@@ -3597,6 +3598,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node, as {@link #addTemporalArc(int, int, int)} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddTemporalArc") when the child's temporal tables of that order and above, grown by the parent's outcomes, as {@link #addTemporalArc(int, int, int)} details
      */
     public synchronized native void addTemporalArc(String parent, String child, int order);
     /**
