@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
