@@ -162,6 +162,21 @@ VRK_network* Load(const std::string& name, bool evidence) {
 // Destroys the network Load read, so that the next Load reads it afresh.
 void Unload(const std::string& name, bool evidence) { Cache().erase(name + (evidence ? "+a" : "")); }
 
+// Times an update from scratch in each iteration (the values made invalid
+// first, so nothing of the last one is reused); false, the benchmark marked
+// as failed, when an update answered other than 0.
+bool TimeFreshUpdates(benchmark::State& state, VRK_network& net) {
+  int status = 0;
+  for (auto _ : state) {
+    net.InvalidateValues();
+    status = net.UpdateBeliefs();
+    if (status != 0) break;
+  }
+  if (status == 0) return true;
+  state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+  return false;
+}
+
 // An update asked again with nothing changed, its values still valid: what
 // a program that updates after every call pays when nothing was set.
 // Measured (processor time, medians of five repetitions, evidence "a",
@@ -195,16 +210,7 @@ void BM_Update(benchmark::State& state, const std::string& name, bool evidence) 
     state.SkipWithError(("cannot read " + name + " from " + NetworkFolder()).c_str());
     return;
   }
-  int status = 0;
-  for (auto _ : state) {
-    net->InvalidateValues();
-    status = net->UpdateBeliefs();
-    if (status != 0) break;
-  }
-  if (status != 0) {
-    state.SkipWithError(("update answered " + std::to_string(status)).c_str());
-    return;
-  }
+  if (!TimeFreshUpdates(state, *net)) return;
   // One more update with the heap watched; the table memory the network
   // keeps is held besides.
   net->InvalidateValues();
@@ -369,13 +375,7 @@ void BM_UnrolledUpdate(benchmark::State& state) {
   bool evidence = state.range(1) != 0;
   VRK_network net;
   MakeUnrolled(net, slices, evidence);
-  int status = 0;
-  for (auto _ : state) {
-    net.InvalidateValues();
-    status = net.UpdateBeliefs();
-    if (status != 0) break;
-  }
-  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+  TimeFreshUpdates(state, net);
   TreeFigures f = MeasureTrees(net);
   state.counters["nodes"] = net.GetNumberOfNodes();
   state.counters["entries"] = static_cast<double>(f.entries);
@@ -401,13 +401,7 @@ void BM_TinyEntryChain(benchmark::State& state) {
   const double t = state.range(1) != 0 ? 1e-170 : 0.01;
   std::vector<int> chain = tarsk_bench::MakeChain(net, n, 10);
   net.GetNode(chain[1])->GetDefinition()->SetDefinition(std::vector<double>{1 - t, t, t, 1 - t});
-  int status = 0;
-  for (auto _ : state) {
-    net.InvalidateValues();
-    status = net.UpdateBeliefs();
-    if (status != 0) break;
-  }
-  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+  TimeFreshUpdates(state, net);
 }
 BENCHMARK(BM_TinyEntryChain)
     ->Args({1000, 0})

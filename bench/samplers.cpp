@@ -581,7 +581,12 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
 // barley 5.3-6.3, pathfinder 37-48, mildew 97-186 (a whole update 132-221
 // ms, most of it writing the learned tables into memory; on a quiet machine
 // 52-79 ms, 25-43 times); at 10,000 1.6-1.9 (alarm) to 20-30 (mildew); at
-// 100,000 1.1-4.7.
+// 100,000 1.1-4.7. Three later runs on one core of the shared 8-core
+// machine at a load of 13 to 22 (processor time): at 1,000 samples water
+// 11.6-14.7, barley 5.8-6.3, mildew 142-174; at 10,000 water 3.4-4.9, barley
+// 2.5-3.0, mildew 26-36. Other runs gave water 10-17 and barley 14-20 at
+// 1,000, mildew 50 at 10,000: the fixed part writes tables into memory, and
+// how busy the memory is moves the ratio more than anything else.
 void BM_UpdateCost(benchmark::State& state, std::string network, unsigned code, int samples) {
   Reference& ref = AccuracyReference(network, "a");
   if (!ref.ok) {
@@ -743,6 +748,13 @@ bool RegisterAll() {
             ->Unit(benchmark::kSecond);
       }
     }
+  // EPIS with the own evidence set of diabetes, which every other sampler
+  // refuses (BM_Refusals): it answers, and how far off. Measured: mae 0.101,
+  // worst 0.99999, 414 to 1,067 outcomes per seed confidently wrong.
+  benchmark::RegisterBenchmark("BM_Accuracy/diabetes/a/code8/samples:100000", BM_Accuracy, std::string("diabetes"),
+                               std::string("a"), 8u, 100000)
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
   // Thirty findings drawn from the network: adaptive importance sampling
   // beside likelihood weighting (it must answer wherever likelihood
   // weighting does: counter failures), and self-importance at small sample

@@ -3,6 +3,7 @@
 // (costs, cases, dynamic part), the children's tables, relevance reasoning.
 #include "definitions/disc_def.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "foundation/string_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/table_bytes.h"
 #include "network/update_scope.h"
 
 namespace {
@@ -102,8 +104,20 @@ bool VRK_discDef::FitsMatrix(const VRK_matrix& matrix) const {
 
 // ---- Insertion and removal ------------------------------------------------
 
+int VRK_discDef::RefuseOutcomesBeyondMemory(int count, const char* action) const {
+  VRK_network* net = GetNetwork();
+  if (net == nullptr) return 0;
+  const int64_t bytes = VRK_grownTablesBytes(*net, GetHandle(), count);
+  if (bytes <= 0) return 0;
+  const char* id = GetNodeId();
+  return VRK_refuseTablesBeyondMemory(*net, bytes,
+                                      std::string("while ") + action + " node '" + (id != nullptr ? id : "") +
+                                          "' (" + std::to_string(count) + " outcomes)");
+}
+
 int VRK_discDef::AddOutcome(const char* id) {
   if (IsOutcomeSetFixed()) return RefuseFixedOutcomes("add an outcome to");
+  if (int status = RefuseOutcomesBeyondMemory(GetNumberOfOutcomes() + 1, "adding an outcome to")) return status;
   return InsertOutcome(GetNumberOfOutcomes(), id);
 }
 
@@ -114,6 +128,7 @@ int VRK_discDef::InsertOutcome(int position, const char* id) {
     return GetNetwork()->GetLogger()->ErrorF(
         -2, "Cannot insert an outcome into node '%s' at position %d: it has %d outcomes",
         GetNodeId() != nullptr ? GetNodeId() : "", position, count);
+  if (int status = RefuseOutcomesBeyondMemory(count + 1, "inserting an outcome into")) return status;
   VRK_updateScope scope(GetNetwork(), true);
   bool intervals = HasIntervals(), points = !intervals && HasPointValues();
   // A refused identifier never fails the insertion: a generated one takes
@@ -304,6 +319,7 @@ int VRK_discDef::SetNumberOfOutcomes(int count) {
   if (count < 2) return -19;
   int old = GetNumberOfOutcomes();
   if (count == old) return 0;
+  if (int status = RefuseOutcomesBeyondMemory(count, "setting the number of outcomes of")) return status;
   // One change as the caller sees it: the steps below join this scope, so an
   // automatically updated network is updated once, not after every outcome.
   VRK_updateScope scope(GetNetwork(), true);
@@ -334,6 +350,7 @@ int VRK_discDef::SetNumberOfOutcomes(int count) {
 int VRK_discDef::SetNumberOfOutcomes(const VRK_idArray& ids) {
   if (IsOutcomeSetFixed()) return -51;
   if (ids.GetSize() < 2) return -19;
+  if (int status = RefuseOutcomesBeyondMemory(ids.GetSize(), "setting the outcomes of")) return status;
   VRK_updateScope scope(GetNetwork(), true);  // one update for all the steps
   if (GetChildren().GetSize() > 0 && ids.GetSize() != GetNumberOfOutcomes()) {
     int status = ChangeNumberOfOutcomesStepwise(ids.GetSize());
@@ -432,6 +449,7 @@ int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& id
                                    std::to_string(by) + " does");
     by = j;
   }
+  if (int status = RefuseOutcomesBeyondMemory(ids.GetSize(), "setting the outcomes of")) return status;
   VRK_intArray m(map);
   int kept = 0;
   for (int j = 0; j < m.GetSize(); j++) {

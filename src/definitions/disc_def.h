@@ -162,6 +162,10 @@ class VRK_discDef : public VRK_nodeDef {
   int SetText(int index, const char* text, int which);
   // -51 for an edit of a qualitative node's fixed outcomes, logged.
   int RefuseFixedOutcomes(const char* action) const;
+  // -42, logged, where giving the node `count` outcomes would make its
+  // table and its children's beyond the memory the system can still give;
+  // asked before anything changes (network/table_bytes.h). 0 otherwise.
+  int RefuseOutcomesBeyondMemory(int count, const char* action) const;
   // "it has <n> outcomes (indices 0..<n-1>)".
   static std::string OutcomeCountText(int count);
   int StoreIntervals(const double* bounds, int count, bool clearIds);

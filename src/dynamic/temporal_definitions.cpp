@@ -3,7 +3,9 @@
 // them. Arcs into equation nodes are handed to the equation side
 // (dbn_equations.cpp).
 #include <climits>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -12,8 +14,10 @@
 #include "equations/equation_def.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/table_bytes.h"
 #include "network/update_scope.h"
 
 int VRK_dbnImpl::CountProxiedParents(int child) const {
@@ -270,6 +274,33 @@ int VRK_dbnImpl::AddTemporalArc(int parent, int child, int order) {
     return owner_->GetLogger()->ErrorF(-51, "A temporal arc from the %s node %s to the %s node %s is not allowed: %s",
                                        parentDef->GetKindText(), NodeText(parent).c_str(), childDef->GetKindText(),
                                        NodeText(child).c_str(), reason);
+  if (!IsEquationNode(child)) {
+    // The temporal tables of that order and above take the parent and grow
+    // by its outcomes (a table made for the order starts as the child's
+    // own): refused before anything changes where the system cannot give
+    // that much. A table past what one table indexes is left to the
+    // definition's own refusal.
+    const int outcomes = parentDef->GetNumberOfOutcomes();
+    int64_t bytes = 0;
+    bool beyond = false;
+    auto it = definitions_.lower_bound({child, order});
+    const bool made = it != definitions_.end() && it->first == std::make_pair(child, order);
+    if (!made) {
+      const int64_t own = VRK_tableWithParentBytes(*owner_, child, outcomes);
+      beyond = own < 0;
+      bytes = VRK_addBytes(bytes, own);
+    }
+    for (; it != definitions_.end() && it->first.first == child; ++it) {
+      const int64_t grown = VRK_tableWithParentBytes(*defNet_, it->second, outcomes);
+      beyond = beyond || grown < 0;
+      bytes = VRK_addBytes(bytes, grown);
+    }
+    if (!beyond && bytes >= kCheckedBlockBytes) {
+      const std::string context = "while adding the temporal arc from " + NodeText(parent) + " to " +
+                                  NodeText(child) + " of order " + std::to_string(order);
+      if (int status = VRK_refuseTablesBeyondMemory(*owner_, bytes, context)) return status;
+    }
+  }
   VRK_updateScope scope(owner_, true);
   maxOrder_ = -1;
   if (IsEquationNode(child)) {

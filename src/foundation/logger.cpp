@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/log_capture.h"
+#include "foundation/safe_file_output.h"
 
 namespace {
 
@@ -39,20 +40,42 @@ const char* VRK_logger::DefaultText(int code) {
 
 void VRK_loggerLoggerRedirect::Log(int code, const char* text) { target_->Error(code, text, nullptr); }
 
-VRK_loggerFileRedirect::VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream)
+VRK_loggerFileRedirect::VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream, const char* path)
     : stream_(ownsStream ? std::shared_ptr<FILE>(stream, CloseUnlessStd)
                          : std::shared_ptr<FILE>(stream, [](FILE*) {})),
       format_(format ? format : ""),
       hasFormat_(format != nullptr),
-      ownsStream_(ownsStream) {}
+      ownsStream_(ownsStream),
+      path_(ownsStream && path != nullptr ? path : "") {}
 
 void VRK_loggerFileRedirect::Log(int code, const char* text) {
   if (!stream_) return;
+  FILE* stream = stream_.get();
+  const char* format = hasFormat_ ? format_.c_str() : "%d: %s\n";
   // The caller's format takes an int and then a string. Each entry reaches
   // the file at once: a log read while the program runs, or after it died,
   // must hold every message logged so far.
-  fprintf(stream_.get(), hasFormat_ ? format_.c_str() : "%d: %s\n", code, text);
-  fflush(stream_.get());
+  errno = 0;
+  bool written = fprintf(stream, format, code, text) >= 0;
+  if (fflush(stream) != 0) written = false;
+  if (written || path_.empty()) {
+    failing_ = false;
+    return;
+  }
+  // A file that takes no more bytes (a full file system, a size limit)
+  // would lose every message without a word: each one goes to standard
+  // error instead, after a line that says why. The stream's error is
+  // cleared, so that the next entry tries the file again.
+  int err = errno != 0 ? errno : EIO;
+  clearerr(stream);
+  if (!failing_)
+    fprintf(stderr,
+            "TARSK: the log file %s could not be written (%s); its messages go to standard error until it "
+            "takes them again\n",
+            path_.c_str(), strerror(err));
+  failing_ = true;
+  fprintf(stderr, format, code, text);
+  fflush(stderr);
 }
 
 VRK_logger::VRK_logger(const VRK_logger& other)
@@ -170,10 +193,10 @@ void VRK_logger::Redirect(VRK_logger* target) {
   ownsRedirect_ = true;
 }
 
-void VRK_logger::RedirectToStream(FILE* stream, const char* format, bool ownsStream) {
+void VRK_logger::RedirectToStream(FILE* stream, const char* format, bool ownsStream, const char* path) {
   DropRedirect();
   if (!stream) return;
-  redirect_ = new VRK_loggerFileRedirect(stream, format, ownsStream);
+  redirect_ = new VRK_loggerFileRedirect(stream, format, ownsStream, path);
   ownsRedirect_ = true;
 }
 
@@ -182,9 +205,15 @@ int VRK_logger::RedirectToFile(const char* path, const char* format) {
     DropRedirect();
     return 0;
   }
-  FILE* f = fopen(path, "at");
-  if (!f) return ErrorF(-103, "Cannot open the log file %s: %s", path, strerror(errno));
-  RedirectToStream(f, format, true);
+  // Opened as the file writers open a file: a named pipe would hold the
+  // caller (and the network's lock) in open() until a reader came.
+  std::string why;
+  FILE* f = VRK_openForAppending(path, why);
+  if (!f) return Error(-103, ("Cannot open the log file " + why).c_str());
+  // Unbuffered: an entry the file cannot take leaves nothing behind in the
+  // stream to be written again with the next one.
+  setvbuf(f, nullptr, _IONBF, 0);
+  RedirectToStream(f, format, true, path);
   return 0;
 }
 

@@ -40,9 +40,14 @@ class VRK_loggerLoggerRedirect : public VRK_loggerRedirect {
 // logged. A stream the redirect owns is shared by its clones and closed once,
 // when the last of them goes; the format is copied so the caller's text may
 // go away.
+//
+// An entry that a log file of its own (path given) cannot take (a full file
+// system, a file-size limit) is not lost: it goes to standard error, after a
+// line that names the file and the system's reason, once for each run of
+// failed writes. The file is tried again with the next entry.
 class VRK_loggerFileRedirect : public VRK_loggerRedirect {
  public:
-  VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream);
+  VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream, const char* path = nullptr);
   void Log(int code, const char* text) override;
   VRK_loggerRedirect* Clone() const override { return new VRK_loggerFileRedirect(*this); }
   FILE* GetStream() const { return stream_.get(); }
@@ -53,6 +58,8 @@ class VRK_loggerFileRedirect : public VRK_loggerRedirect {
   std::string format_;
   bool hasFormat_;
   bool ownsStream_;
+  std::string path_;     // the log file's path; empty for a stream of the caller
+  bool failing_ = false;  // the last entry could not be written to the file
 };
 
 class VRK_logger {
@@ -97,7 +104,14 @@ class VRK_logger {
   // redirection, as SetRedirect(nullptr) does, and entries are kept here
   // again. A Logger redirected to itself keeps its redirect.
   void Redirect(VRK_logger* target);
-  void RedirectToStream(FILE* stream, const char* format, bool ownsStream);
+  // path names the file an owned stream writes to, for the line that says
+  // it takes no more entries (VRK_loggerFileRedirect).
+  void RedirectToStream(FILE* stream, const char* format, bool ownsStream, const char* path = nullptr);
+  // Appends every later entry to the file. A file that cannot be opened, and
+  // a destination that is no regular file or character device (a named
+  // pipe, whose open would wait for a reader, a socket, a block device) or
+  // that takes no bytes (/dev/full), is refused -103 and the redirect in
+  // force stays; a null path ends the redirection.
   int RedirectToFile(const char* path, const char* format);
   void SetRedirect(VRK_loggerRedirect* redirect);
   VRK_loggerRedirect* GetRedirect() const { return redirect_; }

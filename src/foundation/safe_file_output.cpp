@@ -248,6 +248,48 @@ void VRK_safeFileOutput::Abort() {
   }
 }
 
+FILE* VRK_openForAppending(const char* path, std::string& why) {
+  const std::string name = path != nullptr ? path : "";
+  const std::string refusal = ", and only a regular file or a character device is written";
+  struct stat st;
+  if (!name.empty() && stat(name.c_str(), &st) == 0) {
+    if (const char* kind = RefusedKind(st.st_mode)) {
+      why = name + ": it is " + kind + refusal;
+      return nullptr;
+    }
+  }
+  // Opened without waiting; a pipe put in place since the check above is
+  // refused by what was opened.
+  int fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = name + ": " + strerror(errno);
+    return nullptr;
+  }
+  struct stat opened;
+  const char* kind = fstat(fd, &opened) != 0 ? nullptr : RefusedKind(opened.st_mode);
+  if (kind != nullptr) {
+    close(fd);
+    why = name + ": it is " + kind + refusal;
+    return nullptr;
+  }
+  // A write of no bytes changes no file, and a device that takes none
+  // (/dev/full) answers it with its reason.
+  if (S_ISCHR(opened.st_mode) && write(fd, "", 0) < 0) {
+    int err = errno;
+    close(fd);
+    why = name + ": " + strerror(err);
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  FILE* stream = fdopen(fd, "a");
+  if (stream == nullptr) {
+    why = name + ": " + strerror(errno);
+    close(fd);
+  }
+  return stream;
+}
+
 std::string VRK_cannotCreateText(const std::string& reason) { return "Cannot create the file " + reason; }
 
 int VRK_logCannotCreate(VRK_logger& log, const std::string& reason) {

@@ -91,6 +91,16 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   if (layer == 1) return AddCostArc(parent, child);
   int status = ValidateArc(parent, child);
   if (status != 0) return ArcRefused(parent, child, status);
+  // The child's table grows by the parent's outcomes: refused before any
+  // change where the system cannot give that much.
+  const int64_t grown =
+      VRK_tableWithParentBytes(*this, child, slots_[parent]->GetDefinition()->GetNumberOfOutcomes());
+  if (grown >= kCheckedBlockBytes) {
+    const std::string p = slots_[parent]->GetId() != nullptr ? slots_[parent]->GetId() : "";
+    const std::string c = slots_[child]->GetId() != nullptr ? slots_[child]->GetId() : "";
+    status = VRK_refuseTablesBeyondMemory(*this, grown, "while adding the arc from '" + p + "' to '" + c + "'");
+    if (status != 0) return status;
+  }
   BeforeArcAdded(parent, child);
   // An arc added without the cycle test may close a cycle.
   if (readFlags_ & kNoCycleTest) mayHaveCycle_ = true;

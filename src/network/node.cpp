@@ -1,18 +1,23 @@
 #include "network/node.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "definitions/saved_evidence.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/memory_budget.h"
 #include "foundation/text_copy.h"
 #include "network/network.h"
 #include "network/node_cost_info.h"
 #include "network/submodel_set.h"
+#include "network/table_bytes.h"
 #include "network/undo_journal.h"
 #include "network/update_scope.h"
 
@@ -191,6 +196,29 @@ int VRK_node::ChangeType(int typeCode) {
     } else if (roleChanges && c->GetType() == VRK_nodeDef::kMau) {
       dropChildren.push_back(children_[i]);
       relinkChildren.insert(relinkChildren.begin(), children_[i]);
+    }
+  }
+
+  // The table the new type holds (a decision holds none, a utility one
+  // value a row), beside the copy of the old definition kept below: refused
+  // before anything changes where the system cannot give that much.
+  if (typeCode == VRK_nodeDef::kCpt || typeCode == VRK_nodeDef::kTruthTable || typeCode == VRK_nodeDef::kUtility) {
+    VRK_intArray kept;
+    for (int i = 0; i < parents_.GetSize(); i++)
+      if (std::find(dropParents.begin(), dropParents.end(), parents_[i]) == dropParents.end()) kept.Add(parents_[i]);
+    double entries = static_cast<double>(VRK_tableBytes(*network_, handle_, kept)) / 8;
+    const int outcomes = definition_->GetNumberOfOutcomes();
+    if (typeCode == VRK_nodeDef::kUtility && outcomes > 0) entries /= outcomes;
+    if (typeCode != VRK_nodeDef::kUtility && outcomes < 2) entries *= 2;
+    const double bytes = 8 * entries + static_cast<double>(VRK_heldTableBytes(*network_, handle_));
+    // A table past what one table can index is refused by the conversion,
+    // naming its size.
+    if (bytes >= kCheckedBlockBytes && entries <= 2147483647.0) {
+      const int status = VRK_refuseTablesBeyondMemory(
+          *network_, bytes >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(bytes),
+          std::string("while giving node '") + (GetId() != nullptr ? GetId() : "") + "' the type " +
+              std::to_string(typeCode));
+      if (status != 0) return undo.Finish(status);
     }
   }
 

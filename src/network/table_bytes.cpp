@@ -1,8 +1,11 @@
 #include "network/table_bytes.h"
 
+#include "definitions/lazy_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -13,7 +16,46 @@ int OutcomesOf(const VRK_node* node) {
   return outcomes > 0 ? outcomes : 1;
 }
 
+// More entries than one table can index: the edit itself refuses such a
+// table, naming its size.
+constexpr double kMaxTableEntries = 2147483647.0;
+
+// The entries of the table the node's definition holds entry by entry.
+double HeldEntries(const VRK_node* node) {
+  const VRK_nodeDef* def = node != nullptr ? node->GetDefinition() : nullptr;
+  if (def == nullptr || dynamic_cast<const VRK_lazyDef*>(def) != nullptr) return 0;
+  const VRK_matrix* table = def->GetDefinitionMatrix();
+  return table != nullptr ? static_cast<double>(table->GetSize()) : 0;
+}
+
+int64_t BytesOf(double entries) { return 8.0 * entries >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(8.0 * entries); }
+
 }  // namespace
+
+int64_t VRK_grownTablesBytes(const VRK_network& network, int handle, int outcomes) {
+  const VRK_node* node = network.GetNode(handle);
+  if (node == nullptr || node->GetDefinition() == nullptr) return 0;
+  const int old = node->GetDefinition()->GetNumberOfOutcomes();
+  if (old <= 0 || outcomes <= old) return 0;
+  const double growth = static_cast<double>(outcomes) / old;
+  double entries = HeldEntries(node) * growth;
+  if (entries > kMaxTableEntries) return -1;
+  for (int i = 0; i < node->Children().GetSize(); i++) {
+    const double child = HeldEntries(network.GetNode(node->Children()[i])) * growth;
+    if (child > kMaxTableEntries) return -1;
+    entries += child;
+  }
+  return BytesOf(entries);
+}
+
+int64_t VRK_tableWithParentBytes(const VRK_network& network, int child, int parentOutcomes) {
+  const double entries = HeldEntries(network.GetNode(child)) * (parentOutcomes > 1 ? parentOutcomes : 1);
+  return entries > kMaxTableEntries ? -1 : BytesOf(entries);
+}
+
+int64_t VRK_heldTableBytes(const VRK_network& network, int handle) {
+  return BytesOf(HeldEntries(network.GetNode(handle)));
+}
 
 int64_t VRK_tableBytes(const VRK_network& network, int handle, const VRK_intArray& parents) {
   const VRK_node* node = network.GetNode(handle);
@@ -27,6 +69,11 @@ int64_t VRK_tableBytes(const VRK_network& network, int handle, const VRK_intArra
 int64_t VRK_tableBytes(const VRK_network& network, int handle) {
   const VRK_node* node = network.GetNode(handle);
   return node == nullptr ? 0 : VRK_tableBytes(network, handle, node->Parents());
+}
+
+int VRK_refuseTablesBeyondMemory(VRK_network& network, int64_t bytes, const std::string& context) {
+  if (bytes < kCheckedBlockBytes || VRK_fitsInMemory(bytes, nullptr, nullptr)) return 0;
+  return network.GetLogger()->Error(-42, VRK_needAndLeftText(context.c_str(), bytes, "").c_str());
 }
 
 int64_t VRK_networkBytes(const VRK_network& network) {

@@ -4,6 +4,7 @@
 #define TARSK_NETWORK_TABLE_BYTES_H
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/int_array.h"
 
@@ -16,6 +17,29 @@ class VRK_network;
 int64_t VRK_tableBytes(const VRK_network& network, int handle, const VRK_intArray& parents);
 // The same over the node's own parents.
 int64_t VRK_tableBytes(const VRK_network& network, int handle);
+
+// The bytes of the tables an edit would hold in full where it gives the node
+// `outcomes` outcomes: its own table and its children's, each grown by the
+// new count over the old. Only tables a definition holds entry by entry
+// count (probability, truth-table and utility tables); canonical and
+// qualitative nodes keep parameters and make their table when it is asked
+// for (and check it then), decisions hold none. 0 when nothing grows; -1
+// when one of the tables would have more entries than any table can index,
+// which the edit itself refuses naming the size.
+int64_t VRK_grownTablesBytes(const VRK_network& network, int handle, int outcomes);
+// The bytes of the child's table held in full once a parent of that many
+// outcomes is added; 0 when it holds no such table, -1 as above.
+int64_t VRK_tableWithParentBytes(const VRK_network& network, int child, int parentOutcomes);
+// The bytes of the table the node holds in full (0 where it holds none, as
+// for VRK_grownTablesBytes).
+int64_t VRK_heldTableBytes(const VRK_network& network, int handle);
+
+// Whether the tables an edit makes (bytes) fit the memory the system can
+// still give, asked before anything changes: 0, or -42 logged as "Out of
+// memory <context>: it needs <size>, and only <room>" (the text of a
+// refusal met while the edit ran). Below kCheckedBlockBytes nothing is
+// asked of the system.
+int VRK_refuseTablesBeyondMemory(VRK_network& network, int64_t bytes, const std::string& context);
 
 // About what a copy of the network takes: every node's table and value as
 // they are held, 8 bytes an entry, and its records.

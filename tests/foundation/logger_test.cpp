@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -8,7 +15,9 @@
 #include <string>
 
 #include "foundation/logger.h"
+#include "support/child_process.h"
 #include "support/self_assign.h"
+#include "support/temp_files.h"
 
 namespace logger_test {
 
@@ -327,6 +336,114 @@ TEST(Logger, KeepsABoundedNumberOfEntriesAndCountsTheRest) {
     EXPECT_EQ(log.GetNumberOfErrors(), 1);
     EXPECT_STREQ(log.GetErrorMessage(0), "after");
   }
+}
+
+// Redirects a log kept in a Logger to path in a child process, which must
+// answer within a few seconds: 0 when the redirect was refused -103 with
+// exactly that message and the Logger still keeps its entries, -1 when it
+// had to be stopped (it waited).
+int RefusedInChild(const std::string& path, const std::string& message) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    alarm(10);
+    VRK_logger log;
+    if (log.RedirectToFile(path.c_str(), nullptr) != -103) return 1;
+    if (log.GetRedirect() != nullptr) return 2;
+    if (log.GetNumberOfErrors() != 1 || message != log.GetErrorMessage(0)) return 3;
+    log.Error(-4, "kept");
+    return log.GetNumberOfErrors() == 2 ? 0 : 4;
+  });
+  return child.exited ? child.status : -1;
+}
+
+// A log file is opened as the file writers open one: a named pipe held the
+// caller in open() until a reader came (and the network's lock with it), a
+// socket, a block device or a folder takes no log, and /dev/full takes no
+// byte, so every message would be lost. Each is refused at once, naming
+// what it is; the pipe and the socket stay as they were.
+TEST(Logger, ARedirectToAPipeSocketFolderOrFullDeviceIsRefusedAtOnce) {
+  const std::string folder = TempFilePath("log_targets");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string kinds = ", and only a regular file or a character device is written";
+  const std::string pipe = folder + "/pipe.log";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(RefusedInChild(pipe, "Cannot open the log file " + pipe + ": it is a named pipe" + kinds), 0);
+  // With a reader waiting, the open would succeed: still no log file.
+  int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(RefusedInChild(pipe, "Cannot open the log file " + pipe + ": it is a named pipe" + kinds), 0);
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0) << "something was written into the pipe";
+  close(reader);
+  struct stat st;
+  ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  const std::string link = folder + "/link.log";
+  ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
+  EXPECT_EQ(RefusedInChild(link, "Cannot open the log file " + link + ": it is a named pipe" + kinds), 0);
+
+  const std::string socketPath = folder + "/socket.log";
+  sockaddr_un address{};
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(RefusedInChild(socketPath, "Cannot open the log file " + socketPath + ": it is a socket" + kinds), 0);
+  ASSERT_EQ(lstat(socketPath.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  close(fd);
+
+  EXPECT_EQ(RefusedInChild(folder, "Cannot open the log file " + folder + ": " + std::strerror(EISDIR)), 0);
+  if (access("/dev/full", W_OK) == 0) {
+    EXPECT_EQ(RefusedInChild("/dev/full", std::string("Cannot open the log file /dev/full: ") + std::strerror(ENOSPC)),
+              0);
+  }
+  // A character device that takes what it is given is a log as before.
+  {
+    VRK_logger log;
+    EXPECT_EQ(log.RedirectToFile("/dev/null", nullptr), 0);
+    log.Error(-4, "gone");
+    EXPECT_EQ(log.GetNumberOfErrors(), 0);
+  }
+  for (const std::string& made : {link, pipe, socketPath}) EXPECT_EQ(unlink(made.c_str()), 0) << made;
+  EXPECT_EQ(rmdir(folder.c_str()), 0);
+}
+
+// A log file that stops taking bytes (here at a file-size limit, as at a
+// full file system) lost every later message without a word: each goes to
+// standard error instead, after one line that names the file and the
+// reason, and the file keeps what it took.
+TEST(Logger, MessagesALogFileCannotTakeGoToStandardErrorWithTheReason) {
+  const std::string path = TempFilePath("log_full.txt");
+  std::remove(path.c_str());
+  const std::string first = "-3: the first message\n";
+  int captured[2];
+  ASSERT_EQ(::pipe(captured), 0);
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    alarm(10);
+    close(captured[0]);
+    if (dup2(captured[1], 2) < 0) return 1;
+    tarsk_test::LimitFileSize(static_cast<long>(first.size()));
+    VRK_logger log;
+    if (log.RedirectToFile(path.c_str(), nullptr) != 0) return 2;
+    log.Error(-3, "the first message");
+    log.Error(-4, "the second message");
+    log.Error(-5, "the third message");
+    return log.GetNumberOfErrors() == 0 ? 0 : 3;
+  });
+  close(captured[1]);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = read(captured[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<size_t>(n));
+  close(captured[0]);
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 0);
+  EXPECT_EQ(ReadAll(path), first);
+  EXPECT_EQ(err, "TARSK: the log file " + path + " could not be written (" + std::strerror(EFBIG) +
+                     "); its messages go to standard error until it takes them again\n"
+                     "-4: the second message\n-5: the third message\n");
+  std::remove(path.c_str());
 }
 
 TEST(Logger, LegacyLogWarnsOnce) {

@@ -311,21 +311,12 @@ TEST(MarginalizeNode, FailedUpdateLeavesTheNetworkAndItsEvidenceAlone) {
   }
 }
 
-// A -> X, X -> C1 and X -> C2, with C1 first in X's child list, so that the
-// plan gives C2 the parent C1. C1 set by intervention would then be read
-// by C2's new table as an observation of X: refused before any change.
-// C2, the last child of the plan, may be set so: nothing reads it, and
-// every posterior stays as it was.
-struct TwoChildren {
-  TwoChildren() {
-    a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
-    x = AddCpt(net, "X", 2, {a}, {0.9, 0.1, 0.2, 0.8});
-    c1 = AddCpt(net, "C1", 2, {x}, {0.75, 0.25, 0.15, 0.85});
-    c2 = AddCpt(net, "C2", 2, {x}, {0.6, 0.4, 0.05, 0.95});
-  }
-  VRK_network net;
-  int a, x, c1, c2;
-};
+// A -> X, X -> C1 and X -> C2 (tarsk_test::TwoChildren), with C1 first in
+// X's child list, so that the plan gives C2 the parent C1. C1 set by
+// intervention would then be read by C2's new table as an observation of X:
+// refused before any change. C2, the last child of the plan, may be set so:
+// nothing reads it, and every posterior stays as it was.
+using tarsk_test::TwoChildren;
 
 TEST(MarginalizeNode, AChildSetByInterventionThatAnotherChildWouldReadIsRefused) {
   TwoChildren g;

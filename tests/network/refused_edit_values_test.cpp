@@ -57,16 +57,7 @@ std::string Describe(const std::vector<Reading>& values) {
 
 // A -> X -> C1, X -> C2, a tree that every algorithm code updates; C2 is
 // observed and C1 may be set by intervention.
-struct Tree {
-  Tree() {
-    a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
-    x = AddCpt(net, "X", 2, {a}, {0.9, 0.1, 0.2, 0.8});
-    c1 = AddCpt(net, "C1", 2, {x}, {0.75, 0.25, 0.15, 0.85});
-    c2 = AddCpt(net, "C2", 2, {x}, {0.6, 0.4, 0.05, 0.95});
-  }
-  VRK_network net;
-  int a, x, c1, c2;
-};
+using Tree = tarsk_test::TwoChildren;
 
 struct Edit {
   const char* name;

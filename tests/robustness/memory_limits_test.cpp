@@ -19,6 +19,8 @@
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/string_array.h"
 #include "foundation/user_properties.h"
 #include "learning/data/instance_counts.h"
 #include "network/network.h"
@@ -490,6 +492,120 @@ TEST(MemoryLimits, RefusalsOfFindingsArcsAndSearchesSayWhatTheyNeedAndWhatIsLeft
       int said = SaysNeedAndLeft(text, c.prefix);
       if (said != 0) return said;
       return StartsWith(text, std::string(c.prefix) + c.need + ",") ? 0 : 3;
+    });
+    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    ASSERT_TRUE(child.exited) << "signal " << child.signal;
+    EXPECT_EQ(child.status, 0);
+  }
+}
+
+namespace {
+
+// What an edit refused for want of memory must leave as it was: each node's
+// type, outcome count, parents and table (its size and its entries, weighed
+// by their places, so that nothing is copied under the limit).
+struct NodeState {
+  int type;
+  int outcomes;
+  std::vector<int> parents;
+  int entries;
+  double weighed;
+  bool operator==(const NodeState& o) const {
+    return type == o.type && outcomes == o.outcomes && parents == o.parents && entries == o.entries &&
+           weighed == o.weighed;
+  }
+};
+
+std::vector<NodeState> StateOf(VRK_network& net) {
+  std::vector<NodeState> out;
+  out.reserve(64);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_node* node = net.GetNode(h);
+    NodeState state{node->GetType(), node->GetDefinition()->GetNumberOfOutcomes(), {}, 0, 0};
+    for (int i = 0; i < node->Parents().GetSize(); i++) state.parents.push_back(node->Parents()[i]);
+    if (const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix()) {
+      state.entries = table->GetSize();
+      for (int i = 0; i < state.entries; i++) state.weighed += table->GetItems()[i] * (1 + i % 7);
+    }
+    out.push_back(state);
+  }
+  return out;
+}
+
+}  // namespace
+
+// An edit that grows a table held entry by entry made it whatever the
+// memory left (a child of 40,000 outcomes under a parent of 40,000 took
+// 11 GB and minutes before it ended): the memory is asked for before the
+// table is made, and the edit is refused -42 with what it needs and what is
+// left, the network as it was. Sizes by hand, 8 bytes an entry.
+TEST(MemoryLimits, EditsThatGrowATableBeyondTheMemoryLeftAreRefusedBeforeAnythingChanges) {
+  // c with two outcomes under p of 4,096: growing c to 4,096 outcomes makes
+  // a table of 2^24 entries, 134,217,728 bytes.
+  const auto wideParent = [](VRK_network& net) {
+    int p = net.AddNode(18, "p");
+    net.GetNode(p)->GetDefinition()->SetNumberOfOutcomes(4096);
+    net.AddArc(p, net.AddNode(18, "c"), 0);
+  };
+  const auto outcomeIds = [](int n) {
+    VRK_stringArray ids;
+    for (int i = 0; i < n; i++) ids.Add(("s" + std::to_string(i)).c_str());
+    return ids;
+  };
+  const RefusalCase cases[] = {
+      {"outcomes set", wideParent,
+       [&](VRK_network& net) {
+         VRK_intArray map;
+         for (int i = 0; i < 4096; i++) map.Add(i < 2 ? i : -1);
+         return net.GetNode(net.FindNode("c"))->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(
+             outcomeIds(4096), map);
+       },
+       "Out of memory while setting the outcomes of node 'c' (4096 outcomes): it needs ", "134.2 MB"},
+      {"number of outcomes", wideParent,
+       [](VRK_network& net) {
+         return net.GetNode(net.FindNode("c"))->GetDefinition()->SetNumberOfOutcomes(4096);
+       },
+       "Out of memory while setting the number of outcomes of node 'c' (4096 outcomes): it needs ", "134.2 MB"},
+      // p0 is one of big's 22 binary parents (2^23 entries): a third outcome
+      // makes 3 * 2^22 entries there and 3 in p0's own table, 100,663,320
+      // bytes.
+      {"outcome added", [](VRK_network& net) { AddWithParents(net, 18, "big", "p", 22); },
+       [](VRK_network& net) { return net.GetNode(net.FindNode("p0"))->GetDefinition()->AddOutcome("third"); },
+       "Out of memory while adding an outcome to node 'p0' (3 outcomes): it needs ", "100.7 MB"},
+      {"outcome inserted", [](VRK_network& net) { AddWithParents(net, 18, "big", "p", 22); },
+       [](VRK_network& net) {
+         return net.GetNode(net.FindNode("p0"))->GetDefinition()->InsertOutcome(0, "first");
+       },
+       "Out of memory while inserting an outcome into node 'p0' (3 outcomes): it needs ", "100.7 MB"},
+      // A decision holds no table; as a chance node under its 22 binary
+      // parents it holds 2^23 entries.
+      {"type changed", [](VRK_network& net) { AddWithParents(net, VRK_nodeDef::kDecision, "d", "p", 22); },
+       [](VRK_network& net) { return net.GetNode(net.FindNode("d"))->ChangeType(18); },
+       "Out of memory while giving node 'd' the type 18: it needs ", "67.1 MB"},
+      // The plate node c under 21 binary parents (2^22 entries): its table
+      // of order 1 starts as its own and takes c of the slice before, 2^23
+      // entries.
+      {"temporal arc added",
+       [](VRK_network& net) {
+         int c = AddWithParents(net, 18, "c", "p", 21);
+         net.SetTemporalType(c, VRK_node::kPlate);
+       },
+       [](VRK_network& net) { return net.AddTemporalArc(net.FindNode("c"), net.FindNode("c"), 1); },
+       "Out of memory while adding the temporal arc from 'c' to 'c' of order 1: it needs ", "67.1 MB"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    c.build(net);
+    const std::vector<NodeState> before = StateOf(net);
+    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+      if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+      if (c.run(net) != -42) return 2;
+      const std::string text = net.GetLogger()->GetLastErrorMessage();
+      int said = SaysNeedAndLeft(text, c.prefix);
+      if (said != 0) return said;
+      if (!StartsWith(text, std::string(c.prefix) + c.need + ",")) return 3;
+      return StateOf(net) == before ? 0 : 4;
     });
     if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
     ASSERT_TRUE(child.exited) << "signal " << child.signal;

@@ -57,6 +57,13 @@ TwoCauses::TwoCauses(int type, const std::vector<double>& table) {
   x = AddNode(net, type, "x", 2, {a, b}, table);
 }
 
+TwoChildren::TwoChildren() {
+  a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+  x = AddCpt(net, "X", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  c1 = AddCpt(net, "C1", 2, {x}, {0.75, 0.25, 0.15, 0.85});
+  c2 = AddCpt(net, "C2", 2, {x}, {0.6, 0.4, 0.05, 0.95});
+}
+
 std::vector<int> AddBinaryChain(VRK_network& network, int n, const std::vector<double>& prior,
                                 const std::vector<double>& table) {
   network.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);

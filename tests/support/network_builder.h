@@ -33,6 +33,15 @@ struct TwoCauses {
   int a, b, x;
 };
 
+// A -> X, X -> C1 and X -> C2, binary: A (0.3, 0.7), X | A (0.9, 0.1 | 0.2,
+// 0.8), C1 | X (0.75, 0.25 | 0.15, 0.85), C2 | X (0.6, 0.4 | 0.05, 0.95),
+// C1 first in X's child list.
+struct TwoChildren {
+  TwoChildren();
+  VRK_network net;
+  int a, x, c1, c2;
+};
+
 // A chain c0 -> c1 -> ... of n binary nodes: c0 with the prior, every later
 // node with the 2 x 2 table (a row per outcome of the node before it). Built
 // as a reader builds (identifiers and acyclicity known good, relevance off

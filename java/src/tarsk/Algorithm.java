@@ -65,7 +65,7 @@ package tarsk;
  * <tr><td></td><td>unlikely</td><td>2e-6</td><td>3.96</td><td>0.73</td><td>0.53</td></tr>
  * <tr><td>water</td><td>own</td><td>0.1</td><td>1.19</td><td>0.66</td><td>0.65</td></tr>
  * <tr><td></td><td>unlikely</td><td>5e-6</td><td>17.34</td><td>1.35</td><td>1.18</td></tr>
- * <tr><td>win95pts</td><td>own</td><td>0.01</td><td>0.62</td><td>0.61</td><td>0.60</td></tr>
+ * <tr><td>win95pts</td><td>own</td><td>0.01</td><td>0.59</td><td>0.54</td><td>0.59</td></tr>
  * <tr><td></td><td>unlikely</td><td>4e-7</td><td>110.12</td><td>18.93</td><td>21.74</td></tr>
  * <tr><td>chain of 2,000</td><td>last node 1</td><td>0.3</td><td>1.66</td><td>1.30</td><td>1.28</td></tr>
  * <tr><td>chain of 5,000</td><td>last node 1</td><td>0.3</td><td>1.67</td><td>1.31</td><td>1.29</td></tr>
@@ -211,11 +211,17 @@ public final class Algorithm {
      * 1.0 to 1.9 on mildew, 2.7 to 3.5 on pathfinder), and the training samples come on top of the
      * sample count.
      * Against likelihood weighting an update therefore cost 2.2 to 2.8 times as much at 1,000
-     * samples on alarm, 5.2 to 6.6 times on water, hailfinder and barley, 12 to 48 times on
-     * pathfinder and 25 to 190 times on mildew; 1.6 (alarm) to 30 (mildew) times at 10,000 and 1.1 to
-     * 4.7 times at 100,000: at small sample counts the fixed part decides. (Processor time of the
-     * updating thread, from runs of the benchmark on shared machines, quiet and loaded, each run on
-     * one processor core and each ratio taken within one run; the ranges span the runs.)
+     * samples on alarm, 5 to 20 times on water, hailfinder and barley, 12 to 48 times on
+     * pathfinder and 25 to 190 times on mildew; 1.6 (alarm) to 50 (mildew) times at 10,000 and 1.1
+     * to 4.7 times at 100,000: at small sample counts the fixed part decides. Where in those ranges
+     * a machine lands depends on how busy its memory is more than on its processors: in three runs
+     * on one core of a shared 8-core machine at a load of 13 to 22, water took 11.6 to 14.7 times as
+     * much at 1,000 samples and barley 5.8 to 6.3 times (mildew 142 to 174), and 3.4 to 4.9, 2.5 to
+     * 3.0 and 26 to 36 times at 10,000, while other runs gave water and barley 5.2 to 6.6 times, and
+     * others again 10 to 17 and 14 to 20 times, with mildew up to 50 times at 10,000. Take the
+     * figures for their order, not as a rate a given machine will see. (Processor time, from runs of
+     * the benchmark on shared machines, quiet and loaded, each run on one processor core and each
+     * ratio taken within one run; the ranges span the runs.)
      * <p>
      * It fails with -5 ("No useful samples have been generated for some of nodes.") where the
      * evidence is impossible, and where no sample of a part of the network that the evidence leaves
@@ -227,12 +233,15 @@ public final class Algorithm {
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /**
-     * Sampling: evidence pre-propagated importance sampling (EPIS, after Yuan and Druzdzel). Up to
-     * five rounds of loopy message passing (fewer in a shallower network) carry the evidence to
-     * every node; each node's sampling table is its own table weighted by the messages of its
-     * children and by its evidence, and in the tables of the evidence's ancestors entries above 0
-     * but below a floor (0.006 for a node of up to 5 outcomes, 0.0001 up to 8, 0.00005 beyond) are
-     * raised to it. Then the sample count is drawn from these tables, with no training samples.
+     * Sampling: evidence pre-propagated importance sampling (EPIS, after Yuan and Druzdzel). Rounds
+     * of loopy message passing carry the evidence to every node: as many as the network's
+     * propagation length, fewer in a shallower network (no more than its depth); the length is 5
+     * unless a native XML file's {@code <epis>} element gave another {@code proplen}, as
+     * {@link #LOOPY_PROPAGATION} says, and so are the floors below. Each node's sampling table is
+     * its own table weighted by the messages of its children and by its evidence, and in the tables
+     * of the evidence's ancestors entries above 0 but below a floor (0.006 for a node of up to 5 outcomes, 0.0001 up to 8,
+     * 0.00005 beyond, unless that element gave other floors and outcome counts) are raised to it.
+     * Then the sample count is drawn from these tables, with no training samples.
      * <p>
      * It fails with -5 ("No useful samples have been generated for some of nodes.") where the
      * evidence is impossible, and where no sample of a part of the network that the evidence leaves
@@ -241,12 +250,23 @@ public final class Algorithm {
      * 7.6e-26) it failed on 9 of the seeds 1 to 10 at 1,000 samples, on 4 at 10,000 and on none at
      * 100,000. With link's (9.9e-17), where every other sampler failed on every seed up to 100,000
      * samples, it answered every seed from 1,000 samples on, and with the munin networks' sets too.
+     * <p>
+     * Its answers can be wrong with confidence where the evidence is very unlikely: with the shipped
+     * evidence set of diabetes, at 100,000 samples, its mean absolute error over the seeds 1 to 10
+     * was 0.10 (the largest error of one outcome 0.99999), and 414 to 1,067 outcomes per seed got
+     * 0.999 or more, or 0.001 or less, while their exact posterior lay more than 0.1 away. An answer
+     * near 0 or 1 is no sign that it is right; where the exact algorithms answer, prefer them.
      */
     public static final int EPIS = 8;
     /**
-     * Approximate: loopy belief propagation. Runs a fixed 5 iterations of message passing (there
-     * is no convergence test, and the count cannot be set from Java), then takes each node's belief
-     * as its posterior. Exact only on singly connected networks whose messages cross the network
+     * Approximate: loopy belief propagation. Runs a set number of iterations of message passing
+     * (there is no convergence test), then takes each node's belief as its posterior. The count is
+     * the network's propagation length, which {@link #EPIS} takes for its rounds too: 5 in a new
+     * network, and what the {@code proplen} of the {@code <epis>} element of a native XML file
+     * (xvrk, qvrk) read into the network gives ({@code <epis proplen="1">} runs one iteration). The
+     * network keeps that count, also through later reads of files that give none (every other
+     * format, and native XML files without the element), and writes it to the native XML formats;
+     * no Java call sets it. Exact only on singly connected networks whose messages cross the network
      * within those iterations; elsewhere the beliefs can be far off: on alarm with its reference
      * evidence set one posterior was 0.35 off (mean error 0.026). It draws no samples: when a
      * node's every outcome gets probability 0 under the evidence and the messages (impossible

@@ -49,18 +49,18 @@ public class Network extends Wrapper {
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
      * @throws TARSKException with code -2 ("TARSK error -2 in function ReadFile") when the file's extension names no format the engine reads; the message names the file and lists the extensions ("Unknown File Format: the extension '.txt' of 'net.txt' names no format; the formats are chosen by the extensions .xvrk, .qvrk, .vrk, .dne, .net, .dsc, .erg, .bif and .dxp, in any case (.dxp for reading only)")
-     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, and the message names the path and the system's reason ("Can't open file net.xvrk: No such file or directory"; the text formats "OPEN FILE FAILED: net.dne: No such file or directory"; a folder "Is a directory", a name too long for its folder "File name too long"), or a native XML file is not a network document; the message names the line and column and what is wrong (a DeMorgan or CAST node's weights or types, or a noisy-MAX node's strengths, for more parents than the node has: its parents element was lost, "Node 'd' needs one weight per parent (0), the list holds 2"). An XML file (native or XMLBIF) that refers to an entity it does not declare is refused at the reference ("undefined entity"), also when it names a DTD outside itself, which is never read
+     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, and the message names the path and the system's reason ("Can't open file net.xvrk: No such file or directory"; the text formats "OPEN FILE FAILED: net.dne: No such file or directory"; a folder "Is a directory", a name too long for its folder "File name too long"), or a native XML file is not a network document; the message names the line and column and what is wrong (a DeMorgan or CAST node's weights or types, or a noisy-MAX node's strengths, for more parents than the node has: its parents element was lost, "Node 'd' needs one weight per parent (0), the list holds 2"). An XML file (native or XMLBIF) that declares an entity is refused at the declaration, whatever the entity and whether it is used ("Entity declarations are not accepted (entity 'e')"), so that no file expands to more than it shows; one that refers to an entity it does not declare is refused at the reference ("undefined entity"), also when it names a DTD outside itself, which is never read. The XML readers decode a file in the encoding its XML declaration names where that is UTF-8 (the encoding of a file that names none), UTF-16, ISO-8859-1 or US-ASCII; a file that names any other (windows-1252, ISO-8859-15, ...) is refused ("unknown encoding"): convert it to UTF-8 and name that
      * @throws TARSKException with code -102 ("TARSK error -102 in function ReadFile") when a file of a text format is empty
      * @throws TARSKException with code -127 ("TARSK error -127 in function ReadFile") when a file of a text format breaks its syntax, holds a character it does not allow, or holds a construct the engine cannot express (a class file, a continuous or function node, a dynamic link of another tool's format), or gives a node parents whose table it cannot hold the numbers of ("Node ("C") with 64 parents would have a table of more than 1125899906842624 entries, but the file of 2048 bytes cannot give so many numbers; the file is damaged"); the message names the line
      * @throws TARSKException when a read in which the reader reported an error fails with the code of the first error it reported (a statement it cannot read as written, -127; a whole number written with an exponent or beyond the int range, -2; in the native text format a node it cannot find, -2; in the knowledge-base format (dxp) a node entry for a node its nodes block does not declare, "Couldn't Find Node ("Z")", and a row of probabilities of the wrong length, "Wrong number of Probabilities", -2; ...), after reporting every one with its line; except that in the other text formats a read whose error left part of the network unread ends with a verdict of its own, logged after the errors: -127 ("Node 'Z' could not be read whole; the file is damaged", "Part of the network could not be read; the file is damaged") or, for a file that ends inside a block, -128 ("The file ends inside a block; it is incomplete"), whatever the first error's code was: an error is something the network may lack, and what a reader fills in or passes over harmlessly is only warned of
      */
     public synchronized native void readFile(String path);
     /**
-     * Reads a network in the native XML format from a text, replacing this network's contents. The text is read as the characters it holds: an encoding that its XML declaration names (that of a file it came from) is ignored. A failed read leaves the network as it was. Elements and attributes the reader does not know are passed over with one warning per name (and element it stands in) that says where the name first stood and how many times it occurred.
+     * Reads a network in the native XML format from a text, replacing this network's contents. The text is read as the characters it holds: an encoding that its XML declaration names (that of a file it came from, windows-1252 or any other) is ignored. A failed read leaves the network as it was. Elements and attributes the reader does not know are passed over with one warning per name (and element it stands in) that says where the name first stood and how many times it occurred.
      *
      * @param text the text
      * @throws TARSKException when this object was closed or text is null
-     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadString") when the text is not a native XML network document; the message names the line and column and what is wrong. A reference to an entity the text does not declare is refused at the reference ("undefined entity"), also when the text names a DTD outside itself, which is never read
+     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadString") when the text is not a native XML network document; the message names the line and column and what is wrong. An entity declaration is refused at the declaration, whatever the entity and whether it is used ("Entity declarations are not accepted (entity 'e')"), and a reference to an entity the text does not declare at the reference ("undefined entity"), also when the text names a DTD outside itself, which is never read
      */
     public synchronized native void readString(String text);
     /**
@@ -342,7 +342,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}
-     * @throws TARSKException with code -42 ("TARSK error -42 in function setNodeType") when the conversion reads the node's table computed from its parameters (a noisy-MAX node of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names the node and the size ("The table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the 18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold"), and the node stays as it was
+     * @throws TARSKException with code -42 ("TARSK error -42 in function setNodeType") when the conversion reads the node's table computed from its parameters (a noisy-MAX node of many parents), which would have more entries than one table can hold or more bytes than the memory left: the message names the node and the size ("The table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the 18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold"), and the node stays as it was; or the table the new type holds (a decision that becomes a chance node gets one over all its parents) needs more memory than the system can still give, refused before anything changes ("Out of memory while giving node 'D' the type 18: it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void setNodeType(int node, int typeCode);
     /**
@@ -537,7 +537,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
      * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node: "Cannot add the arc from the utility node 'U' to the chance node 'A': a utility node can have no children but the multi-attribute utility nodes that combine it"), or the nodes' places in a dynamic network forbid it: a plate node's children are plate or terminal nodes, a terminal node's only terminal nodes ("Cannot add the arc from a plate node 'P' to a contemporal node 'C': a plate node has a value in every slice, so its children can only be plate nodes (in the same slice) or terminal nodes (after the last slice); a contemporal or anchor node exists once, outside the slices")
-     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table, grown by the parent's outcomes, needs more memory than the system can still give; refused before anything changes, and the message says what it needs and what is left ("Out of memory while adding the arc from 'P' to 'C': it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void addArc(int parent, int child);
     /**
@@ -551,7 +551,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
      * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined, as {@link #addArc(int, int)} details
-     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table, grown by the parent's outcomes, needs more memory than the system can still give, as {@link #addArc(int, int)} details
      */
     public synchronized native void addArc(String parent, String child);
     /**
@@ -676,6 +676,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddOutcome") when the tables the change makes (the node's own and its children's, grown by the new outcome count over the old) need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while adding an outcome to node 'C' (40000 outcomes): it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void addOutcome(int node, String id);
     /**
@@ -688,6 +689,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddOutcome") when the tables the change makes, as {@link #addOutcome(int, String)} details
      */
     public synchronized native void addOutcome(String node, String id);
     /**
@@ -702,6 +704,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
      * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function InsertOutcome") when the tables the change makes (the node's own and its children's, grown by the new outcome count over the old) need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while inserting an outcome into node 'C' (40000 outcomes): it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void insertOutcome(int node, int position, String id);
     /**
@@ -716,6 +719,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
      * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function InsertOutcome") when the tables the change makes, as {@link #insertOutcome(int, int, String)} details
      */
     public synchronized native void insertOutcome(String node, int position, String id);
     /**
@@ -777,6 +781,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
      * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain; the message names it), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function ChangeOrderOfOutcomesWithAddAndRemove") when the tables the change makes (the node's own and its children's, grown by the new outcome count over the old) need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while setting the outcomes of node 'C' (40000 outcomes): it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
@@ -790,6 +795,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
      * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier, as {@link #setOutcomes(int, String[], int[])} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
+     * @throws TARSKException with code -42 ("TARSK error -42 in function ChangeOrderOfOutcomesWithAddAndRemove") when the tables the change makes, as {@link #setOutcomes(int, String[], int[])} details
      */
     public synchronized native void setOutcomes(String node, String[] ids, int[] map);
     /**
@@ -3580,6 +3586,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node ("Cannot add the temporal arc from 'A' to 'B': node 'A' is a contemporal node, and temporal arcs join plate nodes only"), the order is below 1, or the arc exists already; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddTemporalArc") when the child's temporal tables of that order and above, grown by the parent's outcomes (one made for the order starts as the child's own table), need more memory than the system can still give; refused before anything changes, and the message says what they need and what is left ("Out of memory while adding the temporal arc from 'C' to 'C' of order 1: it needs 12.8 GB, and only 7.1 GB of memory is available")
      */
     public synchronized native void addTemporalArc(int parent, int child, int order);
     /**
@@ -3593,6 +3600,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node, as {@link #addTemporalArc(int, int, int)} details
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddTemporalArc") when the child's temporal tables of that order and above, grown by the parent's outcomes, as {@link #addTemporalArc(int, int, int)} details
      */
     public synchronized native void addTemporalArc(String parent, String child, int order);
     /**
@@ -5089,11 +5097,11 @@ public class Network extends Wrapper {
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused, and its message says so as a descriptor other than 1 and 2 does), and a copy made by {@link #cloneme()} sends its messages where this network sends them.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused, and its message says so as a descriptor other than 1 and 2 does), and a copy made by {@link #cloneme()} sends its messages where this network sends them. The log goes to a regular file (made when missing) or a character device (/dev/null, a terminal); a named pipe, a socket, a block device or a folder is refused at once (the open of a pipe would wait for a reader), and so is a device that takes no bytes (/dev/full). A message that the log file cannot take once it is redirected (a full file system, a file-size limit) is not lost: it goes to standard error, after one line "TARSK: the log file &lt;path&gt; could not be written (&lt;reason&gt;); its messages go to standard error until it takes them again", and the next message tries the file again.
      *
      * @param path the log file's path, opened for appending
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason); the log stays as it was
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason, "Cannot open the log file /dev/full: No space left on device"), or it is no regular file or character device ("Cannot open the log file /tmp/p: it is a named pipe, and only a regular file or a character device is written"); the log stays as it was
      * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2, 0 too ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid; a redirection cannot be ended, only replaced by another (a file, 1 for standard output, 2 for standard error); it lasts until the network is closed, and the network keeps no messages meanwhile")
      */
     public synchronized native void redirectLog(String path);
@@ -5102,7 +5110,7 @@ public class Network extends Wrapper {
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason); the log stays as it was
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending, as {@link #redirectLog(String)} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2, 0 too, as {@link #redirectLog(String)} details
      */
     public synchronized native void redirectLog(int descriptor);

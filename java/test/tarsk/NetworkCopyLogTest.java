@@ -152,6 +152,33 @@ public class NetworkCopyLogTest extends NetworkFixture {
                 () -> new Network().redirectLog(null));
     }
 
+    /**
+     * A named pipe held the call (and the network) in open() until a reader came, and /dev/full
+     * took the redirect and lost every message: both are refused at once, the log staying where it
+     * was. The timeout fails the test, rather than the run, should the open wait again.
+     */
+    @Test(timeout = 30000)
+    public void aPipeOrADeviceThatTakesNothingIsRefusedAtOnce() throws Exception {
+        Path log = file("kept.log");
+        net.redirectLog(log.toString());
+        String head = "TARSK error -103 in function RedirectToFile. \nCannot open the log file ";
+        Path pipe = file("engine.pipe");
+        Process mkfifo = new ProcessBuilder("mkfifo", pipe.toString()).start();
+        if (mkfifo.waitFor() == 0) {
+            failsWithCode(-103, head + pipe + ": it is a named pipe, and only a regular file or a character device "
+                    + "is written", () -> net.redirectLog(pipe.toString()));
+        }
+        if (Files.isWritable(Path.of("/dev/full"))) {
+            failsWithCode(-103, head + "/dev/full: No space left on device", () -> net.redirectLog("/dev/full"));
+        }
+        assertEquals(plainReadFailure(), readFailure(net));
+        net.close();
+        // The redirect in force took the refusals and what followed.
+        String kept = new String(Files.readAllBytes(log), StandardCharsets.UTF_8);
+        assertTrue(kept, kept.endsWith(logOfTheFailingRead()));
+        assertTrue(kept, !Files.isWritable(Path.of("/dev/full")) || kept.contains("/dev/full: No space left on device"));
+    }
+
     @Test
     public void onlyStandardOutputAndStandardErrorAreDescriptors() {
         for (int descriptor : new int[] {0, 3, -1, Integer.MAX_VALUE}) {
