@@ -98,6 +98,11 @@ class VRK_cliqueEngine {
 
   // ---- Propagation ----------------------------------------------------------
   void LoadPotentials(VRK_subnet* subnet);
+  // The strides that walk node i's table (its own dimension last, after its
+  // parents') along the dimensions of its home clique, as loaded before the
+  // evidence is entered. A table whose dimensions do not match the node's
+  // parents throws std::runtime_error.
+  void FamilyStrides(int i, const VRK_matrix& table, VRK_intArray& strides) const;
   void EnterEvidence(VRK_subnet* subnet);
   void Propagate();
   int WritePosteriors(VRK_subnet* subnet);

@@ -6,7 +6,6 @@
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/user_properties.h"
-#include "inference/wide_propagation.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -76,14 +75,3 @@ bool VRK_exactAnswerMemo::Answers(VRK_network& network, int code) {
 }
 
 void VRK_exactAnswerMemo::Remember(VRK_network& network, int code) { Describe(network, code, inputs_); }
-
-bool VRK_exactAnswerMemo::HoldsTinyEntries(VRK_network& network) {
-  const int64_t computed = VRK_computedTableCount(&network);
-  if (!tinyKnown_ || tinyStamp_ != network.GetModelStamp() || tinyComputed_ != computed) {
-    tinyTables_ = VRK_tablesHoldTinyEntries(&network);
-    tinyStamp_ = network.GetModelStamp();
-    tinyComputed_ = computed;
-    tinyKnown_ = true;
-  }
-  return tinyTables_ || VRK_likelihoodsHoldTinyEntries(&network);
-}

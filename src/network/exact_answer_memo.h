@@ -27,20 +27,11 @@ class VRK_exactAnswerMemo {
   void Remember(VRK_network& network, int code);
   void Forget() { inputs_.clear(); }
 
-  // Whether the tables or likelihoods hold entries small enough for
-  // products to underflow (VRK_tablesHoldTinyEntries): the tables are read
-  // once per model stamp and count of tables computed from parameters.
-  bool HoldsTinyEntries(VRK_network& network);
-
  private:
   static void Describe(VRK_network& network, int code, std::vector<uint64_t>& out);
 
   std::vector<uint64_t> inputs_;
   std::vector<uint64_t> scratch_;
-  bool tinyKnown_ = false;
-  bool tinyTables_ = false;
-  unsigned long long tinyStamp_ = 0;
-  int64_t tinyComputed_ = 0;
 };
 
 #endif
