@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "decision/cooper_solver.h"
 #include "decision/shachter_solver.h"
@@ -134,7 +135,10 @@ int VRK_network::RunBNAlgorithm() {
     return overrides_[code]->UpdateBeliefs(*this);
   }
   const bool exact = VRK_bnAlgorithm::IsExact(code);
-  if (exact && exactMemo_.Answers(*this, code)) return 0;
+  const bool memoAnswers = exact && exactMemo_.Answers(*this, code);
+  if (memoAnswers && !VRK_exactAnswerMemo::Checking()) return 0;
+  // Checking mode: the propagation runs and is compared with the memo.
+  const std::vector<uint64_t> recorded = memoAnswers ? exactMemo_.Recorded() : std::vector<uint64_t>();
   exactMemo_.Forget();
   auto run = [this, code] {
     switch (code) {
@@ -156,6 +160,7 @@ int VRK_network::RunBNAlgorithm() {
   // An exact answer is taken from extended range where the doubles lost a
   // product to underflow (wide_propagation.h).
   const int status = exact ? VRK_exactUpdateAnsweringUnderflow(this, run) : run();
+  if (memoAnswers) exactMemo_.Check(*this, code, status, recorded);
   if (exact && status == 0) exactMemo_.Remember(*this, code);
   return status;
 }

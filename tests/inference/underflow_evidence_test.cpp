@@ -406,6 +406,7 @@ TEST(UnderflowEvidence, RandomTinyNetworksMatchEnumeration) {
             if (r.evidence[static_cast<size_t>(i)] >= 0) continue;
             tarsk_test::AssertPosterior(net, handle[static_cast<size_t>(i)], truth[static_cast<size_t>(i)], 1e-9, where);
           }
+          tarsk_test::ExpectMemoAnswerConfirmed(net, status, where);
         }
       }
     }
