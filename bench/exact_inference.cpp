@@ -437,7 +437,10 @@ BENCHMARK(BM_TinyEntryChain)
 // network as read), "table" (one entry of
 // the last node's first row made 1e-40, its row kept summing to 1),
 // "likelihood" (the likelihoods (1e-40, 1, ...) on the first node without a
-// finding), "zero" (water: the first 0 of CBODD_12_45 made 1e-100).
+// finding), "zero" (water: the first 0 of CBODD_12_45 made 1e-100),
+// "meeting" (an entry of 1e-170 in the last node's first row and the
+// likelihood 1e-170 on the same outcome: their product underflows in the
+// doubles, and the update is answered again in extended range).
 // Measured (processor time, each pinned to one core of the shared 8-core
 // machine under a varying load, before and after side by side; after:
 // medians of three repetitions; before: every update of a network holding
@@ -459,6 +462,12 @@ BENCHMARK(BM_TinyEntryChain)
 //          likelihood  34-45 ms               4.7 ms
 //   water  none        2.1-2.5 ms             1.9 ms
 //          zero        77-244 ms              2.0 ms
+// "meeting" (after only; before it cost what "table" cost, the second
+// propagation then run in long double): link 10,300 ms without evidence,
+// 1,370 ms with; munin 6,850 ms and 21 ms. Where the doubles do lose a
+// product, the extended range is propagated over the clique engine's tree,
+// whose cliques on link and munin are far larger than the junction tree's
+// of code 0 (code 10 alone takes seconds there): that remains its cost.
 void BM_TinyEntryUpdate(benchmark::State& state, const std::string& name, const std::string& kind, bool evidence) {
   VRK_network net;
   const std::string base = NetworkFolder() + "/" + name;
@@ -467,7 +476,7 @@ void BM_TinyEntryUpdate(benchmark::State& state, const std::string& name, const 
     return;
   }
   bool placed = false;
-  if (kind == "table") {
+  if (kind == "table" || kind == "meeting") {
     VRK_nodeDef* definition = net.GetNode(net.GetLastNode())->GetDefinition();
     std::vector<double> items;
     const VRK_matrix* table = definition->GetDefinitionMatrix();
@@ -478,8 +487,15 @@ void BM_TinyEntryUpdate(benchmark::State& state, const std::string& name, const 
       if (items[static_cast<size_t>(k)] > items[static_cast<size_t>(largest)]) largest = k;
     const int other = largest == 0 ? 1 : 0;
     items[static_cast<size_t>(largest)] += items[static_cast<size_t>(other)] - 1e-40;
-    items[static_cast<size_t>(other)] = 1e-40;
+    items[static_cast<size_t>(other)] = kind == "table" ? 1e-40 : 1e-170;
     placed = definition->SetDefinition(items) == 0;
+    if (kind == "meeting" && placed) {
+      // Likelihoods that give the same outcome 1e-170: their product with
+      // the table's entry, 1e-340, lies below every double.
+      std::vector<double> likelihoods(static_cast<size_t>(n), 1.0);
+      likelihoods[static_cast<size_t>(other)] = 1e-170;
+      placed = net.GetNode(net.GetLastNode())->GetValue()->SetVirtualEvidence(likelihoods) == 0;
+    }
   } else if (kind == "likelihood") {
     for (int h = net.GetFirstNode(); h >= 0 && !placed; h = net.GetNextNode(h)) {
       VRK_nodeVal* value = net.GetNode(h)->GetValue();
@@ -534,8 +550,8 @@ void Register() {
         ->MeasureProcessCPUTime()
         ->MinTime(0.5);
   const std::pair<const char*, const char*> tinyCases[] = {
-      {"link", "none"},   {"link", "table"},       {"munin", "none"}, {"munin", "table"},
-      {"munin", "likelihood"}, {"water", "none"}, {"water", "zero"}};
+      {"link", "none"},       {"link", "table"},  {"link", "meeting"}, {"munin", "none"},  {"munin", "table"},
+      {"munin", "likelihood"}, {"munin", "meeting"}, {"water", "none"}, {"water", "zero"}};
   for (const auto& c : tinyCases)
     for (bool evidence : {false, true}) {
       const std::string name = c.first, kind = c.second;
