@@ -231,6 +231,28 @@ TEST(UnderflowEvidence, ObservedTinyRootsAnswerTheirChild) {
   }
 }
 
+// A (1 - t, t) -> B with P(b0 | a0) = 1, P(b0 | a1) = t, B = b0: P(A = a1 |
+// e) = t * t / (1 - t + t * t), about 1e-340, below the smallest double. It
+// reads as the smallest double, never 0 (which would say a1 is impossible),
+// by every exact code.
+TEST(UnderflowEvidence, APosteriorBelowTheSmallestDoubleReadsThatDouble) {
+  for (bool relevance : {true, false}) {
+    VRK_network net;
+    const int a = AddCpt(net, "A", 2, {}, {1 - t, t});
+    const int b = AddCpt(net, "B", 2, {a}, {1, 0, t, 1 - t});
+    ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(0), 0);
+    net.SetRelevanceOn(relevance);
+    for (unsigned code : kExactCodes) {
+      const std::string where = Where(code, relevance);
+      ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, code), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+      const std::vector<double> p = ValueOf(net, a);
+      ASSERT_EQ(p.size(), 2u) << where;
+      EXPECT_EQ(p[0], 1.0) << where;
+      EXPECT_EQ(p[1], kSmallest) << where;
+    }
+  }
+}
+
 // ---- Random networks with tiny entries, against enumeration ------------------
 
 struct RandomNet {
