@@ -462,12 +462,11 @@ BENCHMARK(BM_TinyEntryChain)
 //          likelihood  34-45 ms               4.7 ms
 //   water  none        2.1-2.5 ms             1.9 ms
 //          zero        77-244 ms              2.0 ms
-// "meeting" (after only; before it cost what "table" cost, the second
-// propagation then run in long double): link 10,300 ms without evidence,
-// 1,370 ms with; munin 6,850 ms and 21 ms. Where the doubles do lose a
-// product, the extended range is propagated over the clique engine's tree,
-// whose cliques on link and munin are far larger than the junction tree's
-// of code 0 (code 10 alone takes seconds there): that remains its cost.
+// "meeting" (before, it cost what "table" cost): link 10,300 ms without
+// evidence and 1,370 ms with while the extended range was propagated over
+// the clique engine's tree of the fewest fill-in edges, 75 ms and 770 ms over
+// that of the smallest cliques; munin 6,850 ms and 21 ms, then 1,970 ms and
+// 14.5 ms (the ordinary update 48 ms and 3.9 ms).
 void BM_TinyEntryUpdate(benchmark::State& state, const std::string& name, const std::string& kind, bool evidence) {
   VRK_network net;
   const std::string base = NetworkFolder() + "/" + name;

@@ -128,12 +128,13 @@ VRK_wideNumber ToWide(const Scaled& x) {
 
 using Table = std::vector<Scaled>;
 
-// The clique engine's tree of a sub-network propagated with entries that
-// carry their own exponents: the cliques are the engine's, before its
-// evidence is entered (an observed node's other outcomes are zeros here).
+// The clique engine's tree of a sub-network, eliminated by the smallest
+// clique first, propagated with entries that carry their own exponents; the
+// evidence is not cut out of the cliques but entered as zeros of an
+// observed node's other outcomes.
 class WideTree {
  public:
-  explicit WideTree(VRK_subnet* subnet) : subnet_(subnet), tree_(subnet, VRK_cliqueEngine::TreeOnly()) {}
+  explicit WideTree(VRK_subnet* subnet) : subnet_(subnet), tree_(subnet, VRK_cliqueEngine::TreeOnly{true}) {}
 
   // The collect pass: the sum of the root's entries, the probability of the
   // sub-network's evidence.
