@@ -399,9 +399,9 @@ BENCHMARK(BM_UnrolledUpdate)
 // 2^-128 was propagated again in extended range, entries in long double
 // with one exponent per table):
 //   1,000 nodes   0.01: 0.94 ms   1e-170: before 2.7 ms, after 0.89 ms
-//                 two 1e-170: after 2.6 ms
+//                 two 1e-170: after 1.6-2.3 ms
 //   10,000 nodes  0.01: 11.0 ms   1e-170: before 32.3 ms, after 12.0 ms
-//                 two 1e-170: after 33 ms
+//                 two 1e-170: after 20-28 ms
 void BM_TinyEntryChain(benchmark::State& state) {
   VRK_network net;
   const int n = static_cast<int>(state.range(0));
