@@ -64,6 +64,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -388,28 +389,135 @@ BENCHMARK(BM_UnrolledUpdate)
     ->Unit(benchmark::kMillisecond);
 
 // A chain of n binary nodes, every tenth observed, whose first transition
-// holds entries of 1e-170 (tiny = 1) or of 0.01 (tiny = 0): with tiny
-// entries an exact update is computed again in extended range, since some
-// products of its entries could have underflowed.
-// Measured (processor time, medians of three repetitions, pinned to one
-// core of the shared 8-core machine at a load of 12 to 20):
-//   1,000 nodes   0.01: 0.85 ms   1e-170: 1.9 ms
-//   10,000 nodes  0.01: 11.3 ms   1e-170: 23.9 ms
+// holds entries of 1e-170 (tiny = 1) or of 0.01 (tiny = 0), or whose first
+// node is certain and first two transitions hold entries of 1e-170 (tiny =
+// 2). Tiny entries alone cost nothing; under tiny = 2 two of them meet in
+// one product (1e-340), which the doubles' propagation flags, and the update
+// is answered again in extended range.
+// Measured (processor time, shared 8-core machine at a load of about 10,
+// pinned to one core; before: every update of a network with an entry below
+// 2^-128 was propagated again in extended range, entries in long double
+// with one exponent per table):
+//   1,000 nodes   0.01: 0.94 ms   1e-170: before 2.7 ms, after 0.89 ms
+//                 two 1e-170: after 1.6-2.3 ms
+//   10,000 nodes  0.01: 11.0 ms   1e-170: before 32.3 ms, after 12.0 ms
+//                 two 1e-170: after 20-28 ms
 void BM_TinyEntryChain(benchmark::State& state) {
   VRK_network net;
   const int n = static_cast<int>(state.range(0));
   const double t = state.range(1) != 0 ? 1e-170 : 0.01;
   std::vector<int> chain = tarsk_bench::MakeChain(net, n, 10);
   net.GetNode(chain[1])->GetDefinition()->SetDefinition(std::vector<double>{1 - t, t, t, 1 - t});
+  if (state.range(1) == 2) {
+    net.GetNode(chain[0])->GetDefinition()->SetDefinition(std::vector<double>{1, 0});
+    net.GetNode(chain[2])->GetDefinition()->SetDefinition(std::vector<double>{1 - t, t, t, 1 - t});
+  }
   TimeFreshUpdates(state, net);
 }
 BENCHMARK(BM_TinyEntryChain)
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->Args({1000, 2})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// One entry far below the others in a reference network, where the update
+// of the network as read takes BM_Update's time: an update must not pay for
+// extended range unless the doubles' propagation lost something to it.
+// Kinds, each without evidence and with the evidence "a": "none" (the
+// network as read), "table" (one entry of
+// the last node's first row made 1e-40, its row kept summing to 1),
+// "likelihood" (the likelihoods (1e-40, 1, ...) on the first node without a
+// finding), "zero" (water: the first 0 of CBODD_12_45 made 1e-100),
+// "meeting" (an entry of 1e-170 in the last node's first row and the
+// likelihood 1e-170 on the same outcome: their product underflows in the
+// doubles, and the update is answered again in extended range).
+// Measured (processor time, each pinned to one core of the shared 8-core
+// machine under a varying load, before and after side by side; after:
+// medians of three repetitions; before: every update of a network holding
+// an entry below 2^-128 was propagated a second time in extended range, one
+// run each):
+//   without evidence   before                 after
+//   link   none        214 ms (one update)    66 ms
+//          table       23,700 ms              67 ms
+//   munin  none        73 ms                  55 ms
+//          table       10,500 ms              50 ms
+//          likelihood  7,800 ms               49 ms
+//   water  none        10 ms                  8.4 ms
+//          zero        440 ms                 8.2 ms
+//   with evidence "a"
+//   link   none        26-29 ms               22 ms
+//          table       2,380-2,770 ms         21 ms
+//   munin  none        4.7-5.7 ms             4.3 ms
+//          table       41-46 ms               4.6 ms
+//          likelihood  34-45 ms               4.7 ms
+//   water  none        2.1-2.5 ms             1.9 ms
+//          zero        77-244 ms              2.0 ms
+// "meeting" (before, it cost what "table" cost): link 10,300 ms without
+// evidence and 1,370 ms with while the extended range was propagated over
+// the clique engine's tree of the fewest fill-in edges, 75 ms and 770 ms over
+// that of the smallest cliques; munin 6,850 ms and 21 ms, then 1,970 ms and
+// 14.5 ms (the ordinary update 48 ms and 3.9 ms).
+void BM_TinyEntryUpdate(benchmark::State& state, const std::string& name, const std::string& kind, bool evidence) {
+  VRK_network net;
+  const std::string base = NetworkFolder() + "/" + name;
+  if (net.ReadFile((base + ".xvrk").c_str()) != 0 || (evidence && !ReadEvidence(net, base + ".evidence-a.txt"))) {
+    state.SkipWithError(("cannot read " + name + " from " + NetworkFolder()).c_str());
+    return;
+  }
+  bool placed = false;
+  if (kind == "table" || kind == "meeting") {
+    VRK_nodeDef* definition = net.GetNode(net.GetLastNode())->GetDefinition();
+    std::vector<double> items;
+    const VRK_matrix* table = definition->GetDefinitionMatrix();
+    for (int k = 0; k < table->GetSize(); k++) items.push_back(table->GetItems()[k]);
+    const int n = definition->GetNumberOfOutcomes();
+    int largest = 0;
+    for (int k = 1; k < n; k++)
+      if (items[static_cast<size_t>(k)] > items[static_cast<size_t>(largest)]) largest = k;
+    const int other = largest == 0 ? 1 : 0;
+    items[static_cast<size_t>(largest)] += items[static_cast<size_t>(other)] - 1e-40;
+    items[static_cast<size_t>(other)] = kind == "table" ? 1e-40 : 1e-170;
+    placed = definition->SetDefinition(items) == 0;
+    if (kind == "meeting" && placed) {
+      // Likelihoods that give the same outcome 1e-170: their product with
+      // the table's entry, 1e-340, lies below every double.
+      std::vector<double> likelihoods(static_cast<size_t>(n), 1.0);
+      likelihoods[static_cast<size_t>(other)] = 1e-170;
+      placed = net.GetNode(net.GetLastNode())->GetValue()->SetVirtualEvidence(likelihoods) == 0;
+    }
+  } else if (kind == "likelihood") {
+    for (int h = net.GetFirstNode(); h >= 0 && !placed; h = net.GetNextNode(h)) {
+      VRK_nodeVal* value = net.GetNode(h)->GetValue();
+      if (value->HasEvidence()) continue;
+      std::vector<double> likelihoods(static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()), 1.0);
+      likelihoods[0] = 1e-40;
+      placed = value->SetVirtualEvidence(likelihoods) == 0;
+    }
+  } else if (kind == "zero") {
+    const int h = net.FindNode("CBODD_12_45");
+    if (h >= 0) {
+      VRK_nodeDef* definition = net.GetNode(h)->GetDefinition();
+      const VRK_matrix* table = definition->GetDefinitionMatrix();
+      std::vector<double> items;
+      for (int k = 0; k < table->GetSize(); k++) items.push_back(table->GetItems()[k]);
+      // The first row is (1, 0, 0, 0): its 0 becomes 1e-100, its 1 keeps the sum.
+      items[1] = 1e-100;
+      items[0] = 1 - 1e-100;
+      placed = definition->SetDefinition(items) == 0;
+    }
+  } else {
+    placed = true;
+  }
+  if (!placed) {
+    state.SkipWithError(("cannot place the tiny entry in " + name).c_str());
+    return;
+  }
+  TimeFreshUpdates(state, net);
+}
 
 const char* kNetworks[] = {"alarm", "hailfinder", "win95pts", "pathfinder", "andes",
                            "pigs",  "water",      "munin",    "diabetes",   "mildew",
@@ -428,6 +536,18 @@ void Register() {
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->MinTime(0.5);
+  const std::pair<const char*, const char*> tinyCases[] = {
+      {"link", "none"},       {"link", "table"},  {"link", "meeting"}, {"munin", "none"},  {"munin", "table"},
+      {"munin", "likelihood"}, {"munin", "meeting"}, {"water", "none"}, {"water", "zero"}};
+  for (const auto& c : tinyCases)
+    for (bool evidence : {false, true}) {
+      const std::string name = c.first, kind = c.second;
+      benchmark::RegisterBenchmark(
+          ("BM_TinyEntryUpdate/" + name + "/" + kind + (evidence ? "/evidence" : "/no_evidence")).c_str(),
+          [name, kind, evidence](benchmark::State& s) { BM_TinyEntryUpdate(s, name, kind, evidence); })
+          ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime();
+    }
   for (const char* name : kNetworks)
     benchmark::RegisterBenchmark((std::string("BM_FirstUpdate/") + name + "/none").c_str(),
                                  [name](benchmark::State& s) { BM_FirstUpdate(s, name, false); })

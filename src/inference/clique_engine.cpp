@@ -160,8 +160,10 @@ class EliminationOrder {
 template <class Graph>
 class Eliminator : public EliminationOrder {
  public:
-  Eliminator(int n, const std::vector<std::vector<int>>& parents, const std::vector<int>& outcomes)
-      : outcomes_(outcomes),
+  Eliminator(int n, const std::vector<std::vector<int>>& parents, const std::vector<int>& outcomes,
+             bool smallestWeight)
+      : smallestWeight_(smallestWeight),
+        outcomes_(outcomes),
         graph_(n),
         fillIn_(static_cast<size_t>(n), 0),
         weight_(static_cast<size_t>(n), 0),
@@ -231,8 +233,15 @@ class Eliminator : public EliminationOrder {
 
   bool Less(int a, int b) const {
     int fa = fillIn_[static_cast<size_t>(a)], fb = fillIn_[static_cast<size_t>(b)];
-    return fa < fb ||
-           (fa == fb && weight_[static_cast<size_t>(a)] < weight_[static_cast<size_t>(b)]);
+    const int64_t wa = weight_[static_cast<size_t>(a)], wb = weight_[static_cast<size_t>(b)];
+    if (smallestWeight_) {
+      // Nodes whose elimination adds no edge first, then the smallest
+      // clique, then the fewest fill-in edges.
+      const bool sa = fa == 0 || fa == kNoNeighbour, sb = fb == 0 || fb == kNoNeighbour;
+      if (sa != sb) return sa;
+      return wa < wb || (wa == wb && fa < fb);
+    }
+    return fa < fb || (fa == fb && wa < wb);
   }
 
   void Place(int i, int node) {
@@ -265,6 +274,7 @@ class Eliminator : public EliminationOrder {
     Place(i, x);
   }
 
+  bool smallestWeight_;
   const std::vector<int>& outcomes_;
   Graph graph_;
   std::vector<int> fillIn_;
@@ -324,9 +334,9 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
   {
     std::unique_ptr<EliminationOrder> eliminator;
     if (n <= kDenseGraphLimit)
-      eliminator.reset(new Eliminator<DenseGraph>(n, parents_, outcomes_));
+      eliminator.reset(new Eliminator<DenseGraph>(n, parents_, outcomes_, smallestWeight_));
     else
-      eliminator.reset(new Eliminator<SparseGraph>(n, parents_, outcomes_));
+      eliminator.reset(new Eliminator<SparseGraph>(n, parents_, outcomes_, smallestWeight_));
     std::vector<int> neighbours;
     for (int step = 0; step < n - 1; step++) {
       int v = eliminator->EliminateNext(neighbours);

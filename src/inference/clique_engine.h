@@ -76,9 +76,15 @@ class VRK_cliqueEngine {
   // 2147483647 entries throws std::overflow_error.
   explicit VRK_cliqueEngine(VRK_subnet* subnet);
   // The tree alone, no table loaded: for a propagation of its own over the
-  // same cliques (see wide_propagation.h).
-  struct TreeOnly {};
-  VRK_cliqueEngine(VRK_subnet* subnet, TreeOnly) { BuildTree(subnet); }
+  // same cliques (see wide_propagation.h). With `smallestWeight` the
+  // elimination takes the node of the smallest clique first (after those
+  // that add no edge), fill-in deciding ties, as the junction tree's
+  // default criterion does: on networks such as link or munin its tables
+  // are many times smaller than those of the fewest fill-in edges.
+  struct TreeOnly {
+    bool smallestWeight = false;
+  };
+  VRK_cliqueEngine(VRK_subnet* subnet, TreeOnly tree) : smallestWeight_(tree.smallestWeight) { BuildTree(subnet); }
   ~VRK_cliqueEngine();
   VRK_cliqueEngine(const VRK_cliqueEngine&) = delete;
   VRK_cliqueEngine& operator=(const VRK_cliqueEngine&) = delete;
@@ -98,6 +104,11 @@ class VRK_cliqueEngine {
 
   // ---- Propagation ----------------------------------------------------------
   void LoadPotentials(VRK_subnet* subnet);
+  // The strides that walk node i's table (its own dimension last, after its
+  // parents') along the dimensions of its home clique, as loaded before the
+  // evidence is entered. A table whose dimensions do not match the node's
+  // parents throws std::runtime_error.
+  void FamilyStrides(int i, const VRK_matrix& table, VRK_intArray& strides) const;
   void EnterEvidence(VRK_subnet* subnet);
   void Propagate();
   int WritePosteriors(VRK_subnet* subnet);
@@ -140,6 +151,7 @@ class VRK_cliqueEngine {
     std::vector<int> containing;
   };
   Elimination elimination_;
+  bool smallestWeight_ = false;
   bool ran_ = false;
 };
 

@@ -88,33 +88,38 @@ void VRK_cliqueEngine::LoadPotentials(VRK_subnet* subnet) {
     s->indexMap.assign(static_cast<size_t>(parent.tableSize), 0);
     SetupTable(s->potential, sizes.Items(), sizes.GetSize());
   }
-  // Each node's table multiplied into its home clique, walked along the
-  // clique's dimensions with the node table's stride for each member that is
-  // in the family (0 for the others).
+  // Each node's table multiplied into its home clique.
   VRK_intArray strides;
   for (int i = 0; i < nodeCount_; i++) {
     const VRK_matrix* table = (*subnet)[i]->GetPotential();
     if (table == nullptr) continue;
     Clique& q = *cliques_[static_cast<size_t>(home_[static_cast<size_t>(i)])];
-    const std::vector<int>& ps = parents_[static_cast<size_t>(i)];
-    if (table->GetNumberOfDimensions() != static_cast<int>(ps.size()) + 1)
-      throw std::runtime_error("A node's table does not match its parents");
-    strides.SetSize(q.memberCount);
-    for (int d = 0; d < q.memberCount; d++) {
-      int a = q.members[d];
-      int stride = 0;
-      if (a == i) {
-        stride = table->GetStrides()[static_cast<int>(ps.size())];
-      } else {
-        for (size_t k = 0; k < ps.size(); k++)
-          if (ps[k] == a) stride = table->GetStrides()[static_cast<int>(k)];
-      }
-      strides[d] = stride;
-    }
+    FamilyStrides(i, *table, strides);
     const double* from = table->GetItems().Items();
     double* to = q.potential.GetItems().Items();
     VRK_walkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount,
                 [&](int e, int t) { to[e] *= from[t]; });
+  }
+}
+
+// A node's table is walked along its home clique's dimensions with the
+// table's stride for each member in the node's family (0 for the others).
+void VRK_cliqueEngine::FamilyStrides(int i, const VRK_matrix& table, VRK_intArray& strides) const {
+  const Clique& q = *cliques_[static_cast<size_t>(home_[static_cast<size_t>(i)])];
+  const std::vector<int>& ps = parents_[static_cast<size_t>(i)];
+  if (table.GetNumberOfDimensions() != static_cast<int>(ps.size()) + 1)
+    throw std::runtime_error("A node's table does not match its parents");
+  strides.SetSize(q.memberCount);
+  for (int d = 0; d < q.memberCount; d++) {
+    int a = q.members[d];
+    int stride = 0;
+    if (a == i) {
+      stride = table.GetStrides()[static_cast<int>(ps.size())];
+    } else {
+      for (size_t k = 0; k < ps.size(); k++)
+        if (ps[k] == a) stride = table.GetStrides()[static_cast<int>(k)];
+    }
+    strides[d] = stride;
   }
 }
 

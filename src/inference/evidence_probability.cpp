@@ -12,6 +12,7 @@
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "foundation/positive_product.h"
+#include "foundation/underflow_watch.h"
 #include "inference/clustering.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
@@ -111,12 +112,19 @@ double JointreeEvidenceProbability(VRK_network* network, bool wide) {
 double VRK_evidenceProbabilityWide(VRK_network* network) { return JointreeEvidenceProbability(network, true); }
 
 // A product of small entries can underflow in the trees' doubles while the
-// evidence is possible: a zero is computed again in extended range.
+// evidence is possible, or lose digits in a subnormal result: a computation
+// that underflowed is done again in extended range, which decides unless
+// its tables do not fit.
 int VRK_network::ProbabilityOfEvidenceJointree(double& prob) {
-  prob = JointreeEvidenceProbability(this, false);
-  if (prob == 0) {
+  bool underflowed;
+  {
+    VRK_underflowWatch watch;
+    prob = JointreeEvidenceProbability(this, false);
+    underflowed = watch.Underflowed();
+  }
+  if (underflowed && prob >= 0) {
     const double wide = JointreeEvidenceProbability(this, true);
-    if (wide > 0) prob = wide;
+    if (wide >= 0) prob = wide;
   }
   return prob >= 0 ? 0 : -42;
 }

@@ -61,8 +61,9 @@ VRK_pieceEvidence ByTree(VRK_subnet* piece, int64_t limit, std::string* why) {
     bool zero = false;
     if (tree->CollectProbability(&zero) >= 0) {
       // A product of tiny entries can make a possible piece sum to zero in
-      // doubles: a zero is summed again in extended range.
-      if (zero && VRK_pieceIsPossibleInWideRange(piece)) zero = false;
+      // doubles: a zero is summed again in extended range (where the tables
+      // do not fit there, the doubles' zero stands).
+      if (zero && VRK_pieceIsPossibleInWideRange(piece) == 1) zero = false;
       return zero ? VRK_pieceEvidence::kImpossible : VRK_pieceEvidence::kPossible;
     }
     failure = tree->MemoryRefusal().empty() ? VRK_outOfMemoryText(std::bad_alloc(), "while building a junction tree")

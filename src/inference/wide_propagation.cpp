@@ -16,6 +16,7 @@
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "foundation/underflow_watch.h"
 #include "inference/clique_engine.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
@@ -46,44 +47,113 @@ double VRK_wideNumber::ToPositiveDouble() const {
 
 namespace {
 
-using Table = std::vector<long double>;
+// A nonnegative number as m x 2^e, each entry with its own exponent: m is 0
+// (e then 0) or lies within [2^-256, 2^256], so that the product or quotient
+// of two mantissas never leaves the range of doubles, and the exponent takes
+// what the mantissa cannot hold. No product of such numbers underflows.
+struct Scaled {
+  double m = 0;
+  int64_t e = 0;
+};
 
-// Brings the largest entry to [0.5, 1) by a power of two (exact) and adds
-// that power to `exponent`; an all-zero table stays as it is.
-void Rescale(Table& t, int64_t& exponent) {
-  long double largest = 0;
-  for (long double v : t)
-    if (v > largest) largest = v;
-  if (!(largest > 0)) return;
-  int shift = 0;
-  std::frexp(largest, &shift);
-  if (shift == 0) return;
-  for (long double& v : t) v = std::ldexp(v, -shift);
-  exponent += shift;
+constexpr double kLow = 0x1p-256, kHigh = 0x1p256;
+
+inline void Settle(Scaled& x) {
+  if (x.m != 0 && (x.m < kLow || x.m > kHigh)) {
+    int shift = 0;
+    x.m = std::frexp(x.m, &shift);
+    x.e += shift;
+  }
 }
 
+inline Scaled FromDouble(double v) {
+  Scaled x;
+  if (!(v > 0)) return x;
+  int shift = 0;
+  x.m = std::frexp(v, &shift);
+  x.e = shift;
+  return x;
+}
+
+inline Scaled Times(const Scaled& a, const Scaled& b) {
+  if (a.m == 0 || b.m == 0) return Scaled();
+  Scaled r{a.m * b.m, a.e + b.e};
+  Settle(r);
+  return r;
+}
+
+inline Scaled Over(const Scaled& a, const Scaled& b) {
+  if (a.m == 0) return Scaled();
+  Scaled r{a.m / b.m, a.e - b.e};
+  Settle(r);
+  return r;
+}
+
+// 2^shift for shift <= 0, down to 0 where even a mantissa of 2^256 would
+// vanish beside the other addend.
+inline double PowerOfTwo(int64_t shift) { return shift < -1400 ? 0.0 : std::ldexp(1.0, static_cast<int>(shift)); }
+
+inline void Add(Scaled& sum, const Scaled& x) {
+  if (x.m == 0) return;
+  if (sum.m == 0) {
+    sum = x;
+    return;
+  }
+  if (x.e == sum.e) {
+    sum.m += x.m;
+  } else if (x.e < sum.e) {
+    sum.m += x.m * PowerOfTwo(x.e - sum.e);
+  } else {
+    sum.m = x.m + sum.m * PowerOfTwo(sum.e - x.e);
+    sum.e = x.e;
+  }
+  Settle(sum);
+}
+
+// The nearest double (0 below the smallest one).
+inline double ToDouble(const Scaled& x) {
+  if (x.m == 0) return 0;
+  if (x.e > 4096) return std::numeric_limits<double>::infinity();
+  if (x.e < -4096) return 0;
+  return std::ldexp(x.m, static_cast<int>(x.e));
+}
+
+VRK_wideNumber ToWide(const Scaled& x) {
+  VRK_wideNumber w;
+  w.mantissa = x.m;
+  w.exponent = x.m == 0 ? 0 : x.e;
+  w.Multiply(VRK_wideNumber());  // normalised
+  return w;
+}
+
+using Table = std::vector<Scaled>;
+
+// The clique engine's tree of a sub-network, eliminated by the smallest
+// clique first, propagated with entries that carry their own exponents; the
+// evidence is not cut out of the cliques but entered as zeros of an
+// observed node's other outcomes.
 class WideTree {
  public:
-  explicit WideTree(VRK_subnet* subnet) : subnet_(subnet), tree_(subnet, VRK_cliqueEngine::TreeOnly()) {}
+  explicit WideTree(VRK_subnet* subnet) : subnet_(subnet), tree_(subnet, VRK_cliqueEngine::TreeOnly{true}) {}
 
-  // The collect pass: the root's total, scaled.
+  // The collect pass: the sum of the root's entries, the probability of the
+  // sub-network's evidence.
   VRK_wideNumber Collect() {
     int64_t entries = 0;
     for (int c = 0; c < tree_.GetCliqueCount(); c++) entries += tree_.GetClique(c).tableSize;
-    if (entries > kMaxWideEntries) throw std::length_error("The tables need too many entries");
+    if (entries > kMaxWideEntries)
+      throw std::overflow_error("The extended-range tables would need " + std::to_string(entries) +
+                                " entries, more than " + std::to_string(kMaxWideEntries));
     // Refused before it is asked for, rather than granted and the process
     // killed while the tables are filled.
-    VRK_checkBlock(entries * static_cast<int64_t>(sizeof(long double)));
+    VRK_checkBlock(entries * static_cast<int64_t>(sizeof(Scaled)));
     Load();
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
     maps_.resize(messages_.size());
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
-    VRK_wideNumber total;
-    total.mantissa = 0;
-    for (long double v : tables_[0]) total.mantissa += v;
-    total.exponent = exponent_;
-    total.Multiply(VRK_wideNumber());  // normalised
-    return total;
+    Scaled total;
+    for (const Scaled& v : tables_[0]) Add(total, v);
+    return ToWide(total);
   }
 
   void Distribute() {
@@ -92,6 +162,7 @@ class WideTree {
 
   void WriteBeliefs(const unsigned char* wanted) {
     std::vector<int> strides;
+    std::vector<Scaled> marginal;
     for (int i = 0; i < subnet_->GetSize(); i++) {
       const VRK_subnetNode* record = (*subnet_)[i];
       if (record->node == nullptr || record->evidence >= 0) continue;
@@ -100,58 +171,63 @@ class WideTree {
       int outcomes = record->GetOutcomeCount();
       strides.assign(static_cast<size_t>(q.memberCount), 0);
       strides[static_cast<size_t>(q.members.FindPosition(i))] = 1;
-      std::vector<long double> marginal(static_cast<size_t>(outcomes), 0.0L);
+      marginal.assign(static_cast<size_t>(outcomes), Scaled());
       const Table& t = tables_[static_cast<size_t>(q.index)];
       VRK_walkStrided(q.outcomeCounts.Items(), strides.data(), q.memberCount,
-                      [&](int e, int k) { marginal[static_cast<size_t>(k)] += t[static_cast<size_t>(e)]; });
-      long double sum = 0;
-      for (long double v : marginal) sum += v;
-      if (!(sum > 0)) continue;
+                      [&](int e, int k) { Add(marginal[static_cast<size_t>(k)], t[static_cast<size_t>(e)]); });
+      Scaled sum;
+      for (const Scaled& v : marginal) Add(sum, v);
+      if (sum.m == 0) continue;
       VRK_nodeVal* value = record->node->GetValue();
       VRK_matrix* belief = value->GetMatrix();
       belief->SetSize(outcomes);
-      for (int k = 0; k < outcomes; k++) (*belief)[k] = static_cast<double>(marginal[static_cast<size_t>(k)] / sum);
+      // A positive posterior below the smallest double reads as that
+      // double, as the probability of evidence does: 0 stays impossible.
+      for (int k = 0; k < outcomes; k++) {
+        const Scaled& entry = marginal[static_cast<size_t>(k)];
+        const double p = ToDouble(Over(entry, sum));
+        (*belief)[k] = p == 0 && entry.m != 0 ? std::numeric_limits<double>::denorm_min() : p;
+      }
       value->MarkValid();
     }
   }
 
  private:
-  // Each node's table times the indicator of its evidence, in its home
-  // clique, in extended range; every clique brought into range.
+  // The evidence first, as zeros in each observed node's home clique; then
+  // each node's table multiplied into its home clique, entry by entry, its
+  // own exponent kept.
   void Load() {
     tables_.resize(static_cast<size_t>(tree_.GetCliqueCount()));
     for (int c = 0; c < tree_.GetCliqueCount(); c++)
-      tables_[static_cast<size_t>(c)].assign(static_cast<size_t>(tree_.GetClique(c).tableSize), 1.0L);
-    std::vector<int> strides;
+      tables_[static_cast<size_t>(c)].assign(static_cast<size_t>(tree_.GetClique(c).tableSize), Scaled{1.0, 0});
+    std::vector<int> indicator;
     for (int i = 0; i < subnet_->GetSize(); i++) {
       const VRK_subnetNode* record = (*subnet_)[i];
+      if (record->evidence < 0) continue;
       const VRK_cliqueEngine::Clique& q = tree_.GetClique(tree_.GetHome(i));
       Table& t = tables_[static_cast<size_t>(q.index)];
-      strides.assign(static_cast<size_t>(q.memberCount), 0);
-      const VRK_matrix* potential = record->GetPotential();
-      if (potential != nullptr) {
-        const int parentCount = record->parents.GetSize();
-        if (potential->GetNumberOfDimensions() != parentCount + 1)
-          throw std::runtime_error("A node's table does not match its parents");
-        for (int d = 0; d < q.memberCount; d++) {
-          int a = q.members[d];
-          if (a == i) strides[static_cast<size_t>(d)] = potential->GetStrides()[parentCount];
-          for (int k = 0; k < parentCount; k++)
-            if (record->parents[k]->position == a) strides[static_cast<size_t>(d)] = potential->GetStrides()[k];
-        }
-        const double* from = potential->GetItems().Items();
-        VRK_walkStrided(q.outcomeCounts.Items(), strides.data(), q.memberCount,
-                        [&](int e, int k) { t[static_cast<size_t>(e)] *= from[k]; });
-      }
-      if (record->evidence >= 0) {
-        strides.assign(static_cast<size_t>(q.memberCount), 0);
-        strides[static_cast<size_t>(q.members.FindPosition(i))] = 1;
-        const int observed = record->evidence;
-        VRK_walkStrided(q.outcomeCounts.Items(), strides.data(), q.memberCount, [&](int e, int k) {
-          if (k != observed) t[static_cast<size_t>(e)] = 0;
-        });
-      }
-      Rescale(t, exponent_);
+      indicator.assign(static_cast<size_t>(q.memberCount), 0);
+      indicator[static_cast<size_t>(q.members.FindPosition(i))] = 1;
+      const int observed = record->evidence;
+      VRK_walkStrided(q.outcomeCounts.Items(), indicator.data(), q.memberCount, [&](int e, int k) {
+        if (k != observed) t[static_cast<size_t>(e)] = Scaled();
+      });
+    }
+    VRK_intArray strides;
+    std::vector<Scaled> factors;
+    for (int i = 0; i < subnet_->GetSize(); i++) {
+      const VRK_matrix* potential = (*subnet_)[i]->GetPotential();
+      if (potential == nullptr) continue;
+      const VRK_cliqueEngine::Clique& q = tree_.GetClique(tree_.GetHome(i));
+      Table& t = tables_[static_cast<size_t>(q.index)];
+      tree_.FamilyStrides(i, *potential, strides);
+      const double* from = potential->GetItems().Items();
+      factors.resize(static_cast<size_t>(potential->GetSize()));
+      for (size_t k = 0; k < factors.size(); k++) factors[k] = FromDouble(from[k]);
+      VRK_walkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount, [&](int e, int k) {
+        Scaled& entry = t[static_cast<size_t>(e)];
+        if (entry.m != 0) entry = Times(entry, factors[static_cast<size_t>(k)]);
+      });
     }
   }
 
@@ -175,33 +251,29 @@ class WideTree {
     for (int j = 0; j < s.members.GetSize(); j++) m *= s.members[j].outcomes;
     const Table& child = tables_[static_cast<size_t>(s.second)];
     Table& message = messages_[static_cast<size_t>(index)];
-    message.assign(static_cast<size_t>(m), 0.0L);
-    for (size_t j = 0; j < child.size(); j++) message[j % static_cast<size_t>(m)] += child[j];
-    Rescale(message, exponent_);
+    message.assign(static_cast<size_t>(m), Scaled());
+    for (size_t j = 0; j < child.size(); j++) Add(message[j % static_cast<size_t>(m)], child[j]);
     std::vector<int> strides = ParentStrides(s);
     std::vector<int>& map = maps_[static_cast<size_t>(index)];
     Table& p = tables_[static_cast<size_t>(s.first)];
     map.assign(p.size(), 0);
     VRK_walkStrided(parent.outcomeCounts.Items(), strides.data(), parent.memberCount, [&](int i, int k) {
       map[static_cast<size_t>(i)] = k;
-      p[static_cast<size_t>(i)] *= message[static_cast<size_t>(k)];
+      p[static_cast<size_t>(i)] = Times(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
     });
-    Rescale(p, exponent_);
   }
 
   void DistributeSeparator(int index) {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
-    Table& message = messages_[static_cast<size_t>(index)];
+    const Table& message = messages_[static_cast<size_t>(index)];
     const size_t m = message.size();
-    Table fresh(m, 0.0L);
+    Table fresh(m);
     const Table& p = tables_[static_cast<size_t>(s.first)];
     const std::vector<int>& map = maps_[static_cast<size_t>(index)];
-    for (size_t i = 0; i < p.size(); i++) fresh[static_cast<size_t>(map[i])] += p[i];
-    for (size_t k = 0; k < m; k++) fresh[k] = message[k] > 0 ? fresh[k] / message[k] : 0.0L;
+    for (size_t i = 0; i < p.size(); i++) Add(fresh[static_cast<size_t>(map[i])], p[i]);
+    for (size_t k = 0; k < m; k++) fresh[k] = message[k].m != 0 ? Over(fresh[k], message[k]) : Scaled();
     Table& child = tables_[static_cast<size_t>(s.second)];
-    for (size_t j = 0; j < child.size(); j++) child[j] *= fresh[j % m];
-    int64_t ignored = 0;
-    Rescale(child, ignored);
+    for (size_t j = 0; j < child.size(); j++) child[j] = Times(child[j], fresh[j % m]);
   }
 
   VRK_subnet* subnet_;
@@ -209,26 +281,37 @@ class WideTree {
   std::vector<Table> tables_;
   std::vector<Table> messages_;
   std::vector<std::vector<int>> maps_;
-  int64_t exponent_ = 0;
 };
 
 // A sub-network of one node: its table at the evidence, or its table as it
 // stands (a root's prior) for its posterior.
 VRK_wideNumber PropagateSingle(VRK_subnetNode* record, bool writeBeliefs, const unsigned char* wanted) {
-  VRK_wideNumber total;
   const VRK_matrix* potential = record->GetPotential();
-  if (potential == nullptr) return total;
+  if (potential == nullptr) return VRK_wideNumber();
   const double* items = potential->GetItems().Items();
   int n = record->GetOutcomeCount();
+  Scaled total;
   if (record->evidence >= 0) {
-    total.mantissa = record->evidence < potential->GetSize() ? items[record->evidence] : 0.0;
+    if (record->evidence < potential->GetSize()) total = FromDouble(items[record->evidence]);
   } else {
-    total.mantissa = 0;
-    for (int k = 0; k < n && k < potential->GetSize(); k++) total.mantissa += items[k];
+    for (int k = 0; k < n && k < potential->GetSize(); k++) Add(total, FromDouble(items[k]));
     if (writeBeliefs && (wanted == nullptr || wanted[0])) record->StorePotentialAsBelief();
   }
-  total.Multiply(VRK_wideNumber());
-  return total;
+  return ToWide(total);
+}
+
+// What a propagation in extended range may throw for want of room: memory
+// refused, or tables beyond kMaxWideEntries or beyond what the engine's
+// tables can count.
+template <class F>
+auto WithinRoom(F f, decltype(f()) noRoom) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    return noRoom;
+  } catch (const std::overflow_error&) {
+    return noRoom;
+  }
 }
 
 }  // namespace
@@ -244,36 +327,62 @@ VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const un
   return total;
 }
 
-bool VRK_pieceIsPossibleInWideRange(VRK_subnet* piece) {
-  try {
-    return VRK_propagateWide(piece, false, nullptr).mantissa > 0;
-  } catch (const std::exception&) {
-    return false;
-  }
+int VRK_pieceIsPossibleInWideRange(VRK_subnet* piece) {
+  return WithinRoom([piece] { return VRK_propagateWide(piece, false, nullptr).mantissa > 0 ? 1 : 0; }, -1);
 }
 
-int VRK_updateBeliefsWide(VRK_network* network) {
+namespace {
+
+// The node an impossible sub-network is reported under: its observed node
+// of the smallest handle (-1 for none).
+int ObservedNode(const VRK_subnet* subnet) {
+  int named = -1;
+  for (int k = 0; k < subnet->GetSize(); k++) {
+    const VRK_subnetNode* r = (*subnet)[k];
+    if (r->evidence < 0) continue;
+    const int handle = r->node != nullptr ? r->node->GetHandle() : r->observes;
+    if (handle >= 0 && (named < 0 || handle < named)) named = handle;
+  }
+  return named;
+}
+
+}  // namespace
+
+int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt) {
+  if (impossibleAt != nullptr) *impossibleAt = -1;
   VRK_subnetList* list = nullptr;
   if (!TryBuildRelevantSubnets(&list, network, VRK_subnetBuilder::kImpliedEvidence)) return -42;
   if (list == nullptr) return 0;
   VRK_subnetListOwner owner(list);
-  if (list->ImpossibleObservations().GetSize() > 0) return -43;
-  const bool hasTargets = network->GetNumberOfTargets() > 0;
-  try {
-    for (int i = 0; i < list->GetCheckCount(); i++)
-      if (!(VRK_propagateWide(list->GetToCheck(i), false, nullptr).mantissa > 0)) return -43;
-    std::vector<unsigned char> wanted;
-    for (int i = 0; i < list->GetSize(); i++) {
-      VRK_subnet* subnet = (*list)[i];
-      wanted.assign(static_cast<size_t>(subnet->GetSize()), 0);
-      for (int k = 0; k < subnet->GetSize(); k++) wanted[static_cast<size_t>(k)] = (*subnet)[k]->IsWanted(hasTargets);
-      if (!(VRK_propagateWide(subnet, true, wanted.data()).mantissa > 0)) return -43;
-      DeleteSubnetAt(&list, i);
-    }
-  } catch (const std::exception&) {
-    return -42;
+  if (list->ImpossibleObservations().GetSize() > 0) {
+    if (impossibleAt != nullptr) *impossibleAt = list->ImpossibleObservations()[0];
+    return -43;
   }
-  return 0;
+  const bool hasTargets = network->GetNumberOfTargets() > 0;
+  return WithinRoom(
+      [&] {
+        for (int i = 0; i < list->GetCheckCount(); i++) {
+          VRK_subnet* piece = list->GetToCheck(i);
+          if (!(VRK_propagateWide(piece, false, nullptr).mantissa > 0)) {
+            if (impossibleAt != nullptr) *impossibleAt = ObservedNode(piece);
+            return -43;
+          }
+        }
+        std::vector<unsigned char> wanted;
+        for (int i = 0; i < list->GetSize(); i++) {
+          VRK_subnet* subnet = (*list)[i];
+          wanted.assign(static_cast<size_t>(subnet->GetSize()), 0);
+          for (int k = 0; k < subnet->GetSize(); k++)
+            wanted[static_cast<size_t>(k)] = (*subnet)[k]->IsWanted(hasTargets);
+          if (!(VRK_propagateWide(subnet, true, wanted.data()).mantissa > 0)) {
+            if (impossibleAt != nullptr) *impossibleAt = ObservedNode(subnet);
+            return -43;
+          }
+          DeleteSubnetAt(&list, i);
+        }
+        return 0;
+      },
+      -42);
 }
 
 namespace {
@@ -296,70 +405,43 @@ class HeldEntries : public VRK_loggerRedirect {
 
 }  // namespace
 
-namespace {
-
-bool HoldsTinyEntry(const double* items, size_t n) {
-  for (size_t i = 0; i < n; i++)
-    if (items[i] > 0 && items[i] < kTinyEntry) return true;
-  return false;
-}
-
-}  // namespace
-
-bool VRK_tablesHoldTinyEntries(VRK_network* network) {
-  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
-    VRK_node* node = network->GetNode(h);
-    VRK_nodeDef* definition = node->GetDefinition();
-    if (definition == nullptr || VRK_nodeDef::IsInfluenceDiagramType(node->GetType())) continue;
-    // A table computed from parameters is read as far as it has been
-    // computed: its parameters otherwise.
-    VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(definition);
-    const VRK_matrix* table = computed != nullptr && !computed->IsCptValid() ? definition->GetDefinitionMatrix()
-                                                                             : definition->GetExpandedDefinition();
-    if (table != nullptr && HoldsTinyEntry(table->GetItems().Items(), static_cast<size_t>(table->GetSize())))
-      return true;
-  }
-  return false;
-}
-
-int64_t VRK_computedTableCount(VRK_network* network) {
-  int64_t count = 0;
-  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
-    VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(network->GetNode(h)->GetDefinition());
-    if (computed != nullptr && computed->IsCptValid()) count++;
-  }
-  return count;
-}
-
-bool VRK_likelihoodsHoldTinyEntries(VRK_network* network) {
-  std::vector<double> likelihoods;
-  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
-    const VRK_nodeVal* value = network->GetNode(h)->GetValue();
-    if (value->HasVirtualEvidence() && value->GetVirtualEvidence(likelihoods) == 0 &&
-        HoldsTinyEntry(likelihoods.data(), likelihoods.size()))
-      return true;
-  }
-  return false;
-}
-
-int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, bool tinyEntries, const std::function<int()>& update) {
+int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update) {
   VRK_logger& logger = *network->GetLogger();
   HeldEntries held;
   int status;
+  bool underflowed;
   try {
     VRK_redirectKeeper keeper(logger);
     logger.SetRedirect(&held);
+    VRK_underflowWatch watch;
     status = update();
+    underflowed = watch.Underflowed();
   } catch (...) {
     held.PassOn(logger);
     throw;
   }
-  if (status == -43 && VRK_updateBeliefsWide(network) == 0) return 0;
-  // An answer can also have lost a few entries of a table to underflow while
-  // others remained: where products of tiny entries can arise, the answer is
-  // taken from the extended range when that fits (the doubles' answer stays
-  // otherwise).
-  if (status == 0 && tinyEntries) VRK_updateBeliefsWide(network);
+  // Without underflow the doubles' zeros are the inputs' own zeros and
+  // their positive entries kept every digit a double holds: the answer,
+  // an impossible evidence included, is exact as it stands.
+  if (!underflowed || (status != 0 && status != -43)) {
+    held.PassOn(logger);
+    return status;
+  }
+  int impossibleAt = -1;
+  const int wide = VRK_updateBeliefsWide(network, &impossibleAt);
+  if (wide == 0) {
+    // A refusal of the doubles is not passed on; what an answer logged is.
+    if (status == 0) held.PassOn(logger);
+    return 0;
+  }
   held.PassOn(logger);
+  if (wide == -43 && status == 0) {
+    // The extended range found no positive entry where the doubles kept
+    // one: it decides.
+    VRK_node* node = impossibleAt >= 0 ? network->GetNode(impossibleAt) : nullptr;
+    return node != nullptr ? logger.ErrorF(-43, "All potential entries are zeros for node %s", node->GetId())
+                           : logger.Error(-43, "All potential entries are zeros: the evidence is impossible");
+  }
+  // The tables do not fit in extended range: the doubles' answer stands.
   return status;
 }

@@ -3,14 +3,17 @@
 // The exact algorithms keep their tables in doubles and scale messages and
 // tables as a whole, which keeps long products in range; but one entry can
 // be a product of factors that are each a double while the product is not
-// (two table entries of 1e-170 give 1e-340, below the smallest double), and
-// when the evidence leaves only such entries the tables sum to zero and
-// possible evidence would be refused as impossible. Such an update is
+// (two table entries of 1e-170 give 1e-340, below the smallest double).
+// Such a product raises the processor's underflow flag
+// (foundation/underflow_watch.h), and an exact update that raised it is
 // answered again here: over the same relevant sub-networks, built without
 // summing roots into their children (that sum is such a product too), the
-// clique engine's tree is propagated with entries of extended range (long
-// double, down to about 1e-4951), every table and message brought back to a
-// largest entry near 1 after each product, the powers of two kept aside.
+// clique engine's tree is propagated with entries that each carry their own
+// power of two beside a double mantissa, the evidence entered before any
+// table. Every product and quotient of such entries is exact to a double's
+// digits whatever its size; a sum keeps what a double keeps beside its
+// largest term. An update whose doubles raised no underflow lost nothing to
+// the range of doubles and pays nothing here.
 #ifndef TARSK_INFERENCE_WIDE_PROPAGATION_H
 #define TARSK_INFERENCE_WIDE_PROPAGATION_H
 
@@ -35,43 +38,36 @@ struct VRK_wideNumber {
 // every node without evidence that `wanted` flags (by position in the
 // sub-network; null: every such node) is written when the evidence is
 // possible. Throws std::bad_alloc when the tables do not fit in memory, and
-// std::length_error when they would exceed kMaxWideEntries.
+// std::overflow_error when they would exceed kMaxWideEntries (or the
+// engine's tables could not count their entries).
 VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const unsigned char* wanted);
 
 // Whether the sub-network's evidence has a positive probability in extended
-// range; false also when its tables do not fit (kMaxWideEntries) or memory.
-bool VRK_pieceIsPossibleInWideRange(VRK_subnet* piece);
+// range: 1 when it has, 0 when it is impossible, -1 when its tables do not
+// fit (kMaxWideEntries, or memory).
+int VRK_pieceIsPossibleInWideRange(VRK_subnet* piece);
 
 // The tables of one such propagation hold at most this many entries (2 GB of
-// long doubles): a tree beyond that is not answered this way.
+// 16-byte entries): a tree beyond that is not answered this way.
 constexpr int64_t kMaxWideEntries = int64_t{1} << 27;
 
 // The update again in extended range (the network's wanted nodes, as the
 // exact algorithms answer them): 0 when the evidence is possible and every
-// wanted posterior was written, -43 when it is impossible, -42 when it could
-// not be answered this way (the tables do not fit). Logs nothing.
-int VRK_updateBeliefsWide(VRK_network* network);
+// wanted posterior was written, -43 when it is impossible (`impossibleAt`,
+// when given, then names an observed node of the impossible sub-network, or
+// -1), -42 when it could not be answered this way (the tables do not fit).
+// Logs nothing; faults other than a want of room are thrown.
+int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt = nullptr);
 
-// Runs an exact update (codes 0, 2, 10, 11, 12) and, when it finds the
-// evidence impossible, answers it in extended range instead: what the update
-// logged is passed on only when its answer stands. With `tinyEntries` (the
-// tables or likelihoods hold entries below kTinyEntry) an answer is
-// computed again in extended range too, since some of its entries may have
-// underflowed while others remained.
-int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, bool tinyEntries, const std::function<int()>& update);
-
-// Entries below this (2^-128, about 2.9e-39) can make products below the
-// smallest double within one table: eight of them in one product already.
-constexpr double kTinyEntry = 0x1p-128;
-
-// Whether a probability table (as far as computed: the parameters of a
-// table not computed yet) holds a positive entry below kTinyEntry. The
-// answer changes only with the model stamp and with the number of tables
-// computed from parameters (VRK_computedTableCount).
-bool VRK_tablesHoldTinyEntries(VRK_network* network);
-int64_t VRK_computedTableCount(VRK_network* network);
-// Whether likelihoods set hold a positive entry below kTinyEntry.
-bool VRK_likelihoodsHoldTinyEntries(VRK_network* network);
+// Runs an exact update (the codes VRK_bnAlgorithm::IsExact names) watching
+// for underflow. When none occurred its answer stands as it is. When one
+// did and the update answered or found the evidence impossible, the update
+// is answered in extended range instead: its -43 as well as its answer (a
+// -43 logged with the first observed node of the impossible piece when the
+// doubles had answered); where the tables do not fit in extended range the
+// doubles' answer stands. What the update logged is passed on only when its
+// answer stands.
+int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update);
 
 // The probability of the network's evidence in extended range, by the same
 // sub-networks the junction trees use for it; -1 when it could not be

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "decision/cooper_solver.h"
 #include "decision/shachter_solver.h"
@@ -133,16 +134,17 @@ int VRK_network::RunBNAlgorithm() {
     exactMemo_.Forget();
     return overrides_[code]->UpdateBeliefs(*this);
   }
-  const bool exact = code == VRK_bnAlgorithm::kClustering || code == VRK_bnAlgorithm::kPolytree ||
-                     code >= VRK_bnAlgorithm::kCliqueEngine;
-  if (exact && exactMemo_.Answers(*this, code)) return 0;
+  const bool exact = VRK_bnAlgorithm::IsExact(code);
+  const bool memoAnswers = exact && exactMemo_.Answers(*this, code);
+  if (memoAnswers && !VRK_exactAnswerMemo::Checking()) return 0;
+  // Checking mode: the propagation runs and is compared with the memo.
+  const std::vector<uint64_t> recorded = memoAnswers ? exactMemo_.Recorded() : std::vector<uint64_t>();
   exactMemo_.Forget();
-  const bool tiny = exact && exactMemo_.HoldsTinyEntries(*this);
-  auto run = [this, code, tiny] {
+  auto run = [this, code] {
     switch (code) {
-      case VRK_bnAlgorithm::kClustering: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsClustering(); });
+      case VRK_bnAlgorithm::kClustering: return UpdateBeliefsClustering();
       case VRK_bnAlgorithm::kLogicSampling: return UpdateBeliefsLogicSampling();
-      case VRK_bnAlgorithm::kPolytree: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsPolyTree(); });
+      case VRK_bnAlgorithm::kPolytree: return UpdateBeliefsPolyTree();
       case VRK_bnAlgorithm::kLikelihoodWeighting:
       case VRK_bnAlgorithm::kLikelihoodWeighting2: return UpdateBeliefsLikelihoodWeighting();
       case VRK_bnAlgorithm::kSelfImportance: return UpdateBeliefsSelfImportance();
@@ -150,14 +152,15 @@ int VRK_network::RunBNAlgorithm() {
       case VRK_bnAlgorithm::kAdaptiveImportance: return UpdateBeliefsAdaptiveImportance();
       case VRK_bnAlgorithm::kEpis: return UpdateBeliefsEpis();
       case VRK_bnAlgorithm::kLoopyPropagation: return UpdateBeliefsLoopyPropagation();
-      case VRK_bnAlgorithm::kCliqueEngine: return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsCliqueEngine(); });
-      case VRK_bnAlgorithm::kRelevanceDecomposition:
-        return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition(); });
-      default:
-        return VRK_exactUpdateAnsweringUnderflow(this, tiny, [this] { return UpdateBeliefsRelevanceDecomposition2(); });
+      case VRK_bnAlgorithm::kCliqueEngine: return UpdateBeliefsCliqueEngine();
+      case VRK_bnAlgorithm::kRelevanceDecomposition: return UpdateBeliefsRelevanceDecomposition();
+      default: return UpdateBeliefsRelevanceDecomposition2();
     }
   };
-  const int status = run();
+  // An exact answer is taken from extended range where the doubles lost a
+  // product to underflow (wide_propagation.h).
+  const int status = exact ? VRK_exactUpdateAnsweringUnderflow(this, run) : run();
+  if (memoAnswers) exactMemo_.Check(*this, code, status, recorded);
   if (exact && status == 0) exactMemo_.Remember(*this, code);
   return status;
 }

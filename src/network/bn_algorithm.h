@@ -23,6 +23,13 @@ struct VRK_bnAlgorithm {
     // The number of codes, 0 to 12.
     kCount = 13
   };
+  // The codes that answer by exact propagation: their answers are as exact
+  // as the doubles allow, read again from the memo when nothing changed,
+  // and computed in extended range where the doubles lost something.
+  static constexpr bool IsExact(int code) {
+    return code == kClustering || code == kPolytree || code == kCliqueEngine || code == kRelevanceDecomposition ||
+           code == kRelevanceDecomposition2;
+  }
 };
 
 #endif

@@ -1,12 +1,14 @@
 #include "network/exact_answer_memo.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/user_properties.h"
-#include "inference/wide_propagation.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -77,13 +79,37 @@ bool VRK_exactAnswerMemo::Answers(VRK_network& network, int code) {
 
 void VRK_exactAnswerMemo::Remember(VRK_network& network, int code) { Describe(network, code, inputs_); }
 
-bool VRK_exactAnswerMemo::HoldsTinyEntries(VRK_network& network) {
-  const int64_t computed = VRK_computedTableCount(&network);
-  if (!tinyKnown_ || tinyStamp_ != network.GetModelStamp() || tinyComputed_ != computed) {
-    tinyTables_ = VRK_tablesHoldTinyEntries(&network);
-    tinyStamp_ = network.GetModelStamp();
-    tinyComputed_ = computed;
-    tinyKnown_ = true;
+
+namespace {
+
+std::atomic<int> checkingScopes{0};
+std::atomic<long long> contradictions{0};
+
+bool CheckingByEnvironment() {
+  static const bool on = [] {
+    const char* value = std::getenv("TARSK_CHECK_EXACT_MEMO");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return on;
+}
+
+}  // namespace
+
+bool VRK_exactAnswerMemo::Checking() { return checkingScopes.load() > 0 || CheckingByEnvironment(); }
+
+long long VRK_exactAnswerMemo::Contradictions() { return contradictions.load(); }
+
+VRK_exactAnswerMemo::CheckingScope::CheckingScope() { ++checkingScopes; }
+
+VRK_exactAnswerMemo::CheckingScope::~CheckingScope() { --checkingScopes; }
+
+void VRK_exactAnswerMemo::Check(VRK_network& network, int code, int status, const std::vector<uint64_t>& recorded) {
+  if (status == 0) {
+    Describe(network, code, scratch_);
+    if (scratch_ == recorded) return;
   }
-  return tinyTables_ || VRK_likelihoodsHoldTinyEntries(&network);
+  ++contradictions;
+  std::fprintf(stderr,
+               "tarsk: the exact-answer memo answered a network of %d nodes (algorithm %d) where a propagation %s\n",
+               network.GetNumberOfNodes(), code, status == 0 ? "wrote other inputs or values" : "failed");
 }

@@ -11,6 +11,14 @@
 // every wanted node's value (validity and entries). An update answers from the
 // memo only when all of these are as they were and every wanted value is
 // valid; any other update, and any failed one, forgets it.
+//
+// The memo is right only while that list names every input an exact update
+// reads. In its checking mode (the environment variable
+// TARSK_CHECK_EXACT_MEMO set to 1 when the process starts, or a
+// CheckingScope, as the random tests run it) an update the memo would answer
+// propagates all the same, and its inputs and values are compared with those
+// the memo held: every difference is counted and written to the standard
+// error stream.
 #ifndef TARSK_NETWORK_EXACT_ANSWER_MEMO_H
 #define TARSK_NETWORK_EXACT_ANSWER_MEMO_H
 
@@ -27,20 +35,32 @@ class VRK_exactAnswerMemo {
   void Remember(VRK_network& network, int code);
   void Forget() { inputs_.clear(); }
 
-  // Whether the tables or likelihoods hold entries small enough for
-  // products to underflow (VRK_tablesHoldTinyEntries): the tables are read
-  // once per model stamp and count of tables computed from parameters.
-  bool HoldsTinyEntries(VRK_network& network);
+  // What the memo holds, for a check against the propagation it saves.
+  const std::vector<uint64_t>& Recorded() const { return inputs_; }
+  // After an update propagated although the memo answered it (checking
+  // mode): whether it left the inputs and values `recorded` holds, counted
+  // and reported when not.
+  void Check(VRK_network& network, int code, int status, const std::vector<uint64_t>& recorded);
+
+  // Whether checking mode is on (see above).
+  static bool Checking();
+  // The number of answers of the memo that a propagation contradicted in
+  // this process.
+  static long long Contradictions();
+  // Checking mode on while the scope lives (scopes nest).
+  class CheckingScope {
+   public:
+    CheckingScope();
+    ~CheckingScope();
+    CheckingScope(const CheckingScope&) = delete;
+    CheckingScope& operator=(const CheckingScope&) = delete;
+  };
 
  private:
   static void Describe(VRK_network& network, int code, std::vector<uint64_t>& out);
 
   std::vector<uint64_t> inputs_;
   std::vector<uint64_t> scratch_;
-  bool tinyKnown_ = false;
-  bool tinyTables_ = false;
-  unsigned long long tinyStamp_ = 0;
-  int64_t tinyComputed_ = 0;
 };
 
 #endif

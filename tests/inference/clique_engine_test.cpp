@@ -293,6 +293,7 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
       continue;
     }
     ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
+    tarsk_test::ExpectMemoAnswerConfirmed(net, status, label);
     for (int h : net.GetNumberOfTargets() > 0 ? targets : handles)
       ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << label << " node " << h;
     // Every value shown valid (targets and the other nodes of their

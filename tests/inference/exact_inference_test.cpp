@@ -87,6 +87,8 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
         continue;
       }
       ASSERT_EQ(status, 0) << where;
+      // Asked again, the memo answers; checked here against a propagation.
+      tarsk_test::ExpectMemoAnswerConfirmed(net, status, where);
       for (int h : handles) {
         bool wanted = targets.empty() || std::find(targets.begin(), targets.end(), h) != targets.end();
         if (!wanted) continue;

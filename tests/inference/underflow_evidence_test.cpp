@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
+#include "support/seed_count.h"
 
 namespace underflow_evidence_test {
 
@@ -144,6 +146,109 @@ TEST(UnderflowEvidence, LoopIsAnsweredInEveryCreationOrder) {
         tarsk_test::AssertPosterior(net, handle[0], {1, 0}, 1e-12, where);
         tarsk_test::AssertPosterior(net, handle[1], {1, 0}, 1e-12, where);
       }
+    }
+  }
+}
+
+// A node with arcs from the parents, in order, and its table.
+int AddWithParents(VRK_network& net, const char* id, const std::vector<int>& parents, const std::vector<double>& table) {
+  const int h = AddCpt(net, id, 2);
+  for (int p : parents) EXPECT_EQ(net.AddArc(p, h), 0);
+  EXPECT_EQ(net.GetNode(h)->GetDefinition()->SetDefinition(table), 0);
+  return h;
+}
+
+// Roots X1 .. Xk, each (1 - u, u) with u = 1e-310 (a subnormal double); Y
+// is y1 only when every root is x1 (deterministic), and Y = y1 is observed;
+// a child C of X1 (0.3, 0.7 | 0.6, 0.4) is not. P(e) = u^k: 1e-4960 for 16
+// roots, below the range of long double too, 1e-4650 for 15. The evidence
+// leaves one configuration, so each root's posterior is (0, 1) and C's
+// (0.6, 0.4). The probability of the evidence, below the smallest double,
+// reads the smallest positive double: never 0, which says impossible.
+TEST(UnderflowEvidence, EvidenceBelowEveryFloatingRangeIsAnsweredFromOneConfiguration) {
+  const double u = 1e-310;
+  for (int k : {15, 16}) {
+    for (bool relevance : {true, false}) {
+      VRK_network net;
+      std::vector<int> roots;
+      for (int i = 0; i < k; i++) roots.push_back(AddCpt(net, ("X" + std::to_string(i)).c_str(), 2, {}, {1 - u, u}));
+      std::vector<double> y;
+      for (int row = 0; row < (1 << k); row++) {
+        const bool allX1 = row == (1 << k) - 1;
+        y.push_back(allX1 ? 0 : 1);
+        y.push_back(allX1 ? 1 : 0);
+      }
+      const int yh = AddWithParents(net, "Y", roots, y);
+      const int c = AddCpt(net, "C", 2, {roots[0]}, {0.3, 0.7, 0.6, 0.4});
+      ASSERT_EQ(net.GetNode(yh)->GetValue()->SetEvidence(1), 0);
+      net.SetRelevanceOn(relevance);
+      const std::string label = std::to_string(k) + " roots" + (relevance ? ", relevance on" : ", relevance off");
+      for (bool chainRule : {false, true}) {
+        double pe = -1;
+        ASSERT_EQ(net.ProbEvidence(&pe, chainRule), 0) << label;
+        EXPECT_EQ(pe, kSmallest) << label << (chainRule ? ", chain rule" : ", trees");
+      }
+      for (unsigned code : kExactCodes) {
+        const std::string where = label + ", code " + std::to_string(code);
+        const int status = tarsk_test::UpdateWithAlgorithm(net, code);
+        ASSERT_EQ(status, 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+        EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << where;
+        for (int r : roots) tarsk_test::AssertPosterior(net, r, {0, 1}, 1e-12, where);
+        tarsk_test::AssertPosterior(net, c, {0.6, 0.4}, 1e-12, where);
+      }
+    }
+  }
+}
+
+// The same roots with the evidence on their own: each root observed x1 and
+// a child D of all of them (y1 only when all are x1) unobserved: P(e) = u^k
+// again, D's posterior (0, 1), by a table loaded beside zeros it does not
+// hold.
+TEST(UnderflowEvidence, ObservedTinyRootsAnswerTheirChild) {
+  const double u = 1e-310;
+  const int k = 16;
+  for (bool relevance : {true, false}) {
+    VRK_network net;
+    std::vector<int> roots;
+    for (int i = 0; i < k; i++) roots.push_back(AddCpt(net, ("X" + std::to_string(i)).c_str(), 2, {}, {1 - u, u}));
+    std::vector<double> d;
+    for (int row = 0; row < (1 << k); row++) {
+      const bool allX1 = row == (1 << k) - 1;
+      d.push_back(allX1 ? 0 : 1);
+      d.push_back(allX1 ? 1 : 0);
+    }
+    const int dh = AddWithParents(net, "D", roots, d);
+    for (int r : roots) ASSERT_EQ(net.GetNode(r)->GetValue()->SetEvidence(1), 0);
+    net.SetRelevanceOn(relevance);
+    double pe = -1;
+    ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+    EXPECT_EQ(pe, kSmallest);
+    for (unsigned code : kExactCodes) {
+      const std::string where = Where(code, relevance);
+      ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, code), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+      tarsk_test::AssertPosterior(net, dh, {0, 1}, 1e-12, where);
+    }
+  }
+}
+
+// A (1 - t, t) -> B with P(b0 | a0) = 1, P(b0 | a1) = t, B = b0: P(A = a1 |
+// e) = t * t / (1 - t + t * t), about 1e-340, below the smallest double. It
+// reads as the smallest double, never 0 (which would say a1 is impossible),
+// by every exact code.
+TEST(UnderflowEvidence, APosteriorBelowTheSmallestDoubleReadsThatDouble) {
+  for (bool relevance : {true, false}) {
+    VRK_network net;
+    const int a = AddCpt(net, "A", 2, {}, {1 - t, t});
+    const int b = AddCpt(net, "B", 2, {a}, {1, 0, t, 1 - t});
+    ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(0), 0);
+    net.SetRelevanceOn(relevance);
+    for (unsigned code : kExactCodes) {
+      const std::string where = Where(code, relevance);
+      ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, code), 0) << where << ": " << net.GetLogger()->GetLastErrorMessage();
+      const std::vector<double> p = ValueOf(net, a);
+      ASSERT_EQ(p.size(), 2u) << where;
+      EXPECT_EQ(p[0], 1.0) << where;
+      EXPECT_EQ(p[1], kSmallest) << where;
     }
   }
 }
@@ -277,7 +382,8 @@ bool SetFindings(VRK_network& net, const RandomNet& r, const std::vector<int>& h
 TEST(UnderflowEvidence, RandomTinyNetworksMatchEnumeration) {
   std::mt19937 rng(76);
   int underflowing = 0, impossible = 0;
-  for (int round = 0; round < 150; round++) {
+  const int rounds = tarsk_test::SeedCount(150);
+  for (int round = 0; round < rounds; round++) {
     RandomNet r = MakeRandom(rng);
     long double pe = 0;
     std::vector<std::vector<double>> truth = Enumerate(r, &pe);
@@ -322,6 +428,7 @@ TEST(UnderflowEvidence, RandomTinyNetworksMatchEnumeration) {
             if (r.evidence[static_cast<size_t>(i)] >= 0) continue;
             tarsk_test::AssertPosterior(net, handle[static_cast<size_t>(i)], truth[static_cast<size_t>(i)], 1e-9, where);
           }
+          tarsk_test::ExpectMemoAnswerConfirmed(net, status, where);
         }
       }
     }

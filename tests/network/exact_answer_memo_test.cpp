@@ -10,6 +10,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "network/exact_answer_memo.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
@@ -126,6 +127,35 @@ TEST(ExactAnswerMemo, ValuesChangedOutsideAnUpdateAreComputedAgain) {
   (*belief)[1] = 0.5;
   ASSERT_EQ(loop.net.UpdateBeliefs(), 0);
   ExpectEnumerated(loop.net, "overwritten");
+}
+
+// The checking mode propagates where the memo would answer and counts every
+// difference: an input the memo does not list (here a table entry written
+// in place, which no edit call notes) shows as a contradiction, and the
+// answer is the propagation's; nothing unlisted, no contradiction.
+TEST(ExactAnswerMemo, CheckingModeCatchesAnInputTheMemoDoesNotList) {
+  Loop loop;
+  VRK_exactAnswerMemo::CheckingScope checking;
+  ASSERT_TRUE(VRK_exactAnswerMemo::Checking());
+  for (unsigned code : {0u, 10u, 11u, 12u}) {
+    const std::string where = "code " + std::to_string(code);
+    loop.net.SetDefaultBNAlgorithm(code);
+    const long long before = VRK_exactAnswerMemo::Contradictions();
+    ASSERT_EQ(loop.net.UpdateBeliefs(), 0) << where;
+    ASSERT_EQ(loop.net.UpdateBeliefs(), 0) << where;
+    EXPECT_EQ(VRK_exactAnswerMemo::Contradictions(), before) << where;
+    VRK_matrix* table = loop.net.GetNode(loop.a)->GetDefinition()->GetDefinitionMatrixForChange();
+    const double kept = (*table)[0];
+    (*table)[0] = 0.6;
+    (*table)[1] = 0.4;
+    ASSERT_EQ(loop.net.UpdateBeliefs(), 0) << where;
+    EXPECT_EQ(VRK_exactAnswerMemo::Contradictions(), before + 1) << where;
+    ExpectEnumerated(loop.net, where + " (written in place)");
+    (*table)[0] = kept;
+    (*table)[1] = 1 - kept;
+    loop.net.InvalidateValues();
+    ASSERT_EQ(loop.net.UpdateBeliefs(), 0) << where;
+  }
 }
 
 }  // namespace

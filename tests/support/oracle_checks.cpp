@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "network/exact_answer_memo.h"
 #include "support/network_builder.h"
 
 namespace tarsk_test {
@@ -11,6 +12,13 @@ int UpdateWithAlgorithm(VRK_network& network, unsigned code) {
   network.InvalidateValues();
   network.GetLogger()->Flush();
   return network.UpdateBeliefs();
+}
+
+void ExpectMemoAnswerConfirmed(VRK_network& network, int status, const std::string& where) {
+  VRK_exactAnswerMemo::CheckingScope checking;
+  const long long before = VRK_exactAnswerMemo::Contradictions();
+  EXPECT_EQ(network.UpdateBeliefs(), status) << where << ": asked again";
+  EXPECT_EQ(VRK_exactAnswerMemo::Contradictions(), before) << where << ": the memo's answer differs from a propagation";
 }
 
 void ExpectImpossibleEvidenceFailure(VRK_network& network, int status, const std::string& where) {

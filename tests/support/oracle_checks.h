@@ -13,6 +13,13 @@ namespace tarsk_test {
 // invalidated and the Logger emptied first. The update's status.
 int UpdateWithAlgorithm(VRK_network& network, unsigned code);
 
+// Asks for the update again with nothing changed, the exact-answer memo in
+// checking mode: an exact code then propagates although the memo would
+// answer, and the memo's answer is compared with the propagation's. Expects
+// the same status as `status` (the status of the update just before) and no
+// contradiction of the memo.
+void ExpectMemoAnswerConfirmed(VRK_network& network, int status, const std::string& where);
+
 // Expects the status and the last logged message of an update that met
 // impossible evidence: -43, and the message about a node whose potential
 // entries are all zeros.
