@@ -95,6 +95,8 @@ public final class ContractClient {
             firstCall = t;
         }
         for (int i = 0; i < thrown.length; i++) {
+            // Whatever room a collection found since is taken again: each call meets a full heap.
+            FullHeap.topUp();
             thrown[i] = thrownBy(i % 2 == 0 ? refuse : list);
             codes[i] = thrown[i] instanceof TARSKException ? ((TARSKException) thrown[i]).code() : 1;
         }

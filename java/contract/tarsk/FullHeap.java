@@ -38,7 +38,20 @@ public final class FullHeap {
      * @param spared how many of the last blocks to drop again
      */
     public static void fill(int spared) {
-        int n = 0;
+        kept = 0;
+        topUp();
+        int n = kept;
+        for (int i = n - 1; i >= 0 && i >= n - spared; i--) {
+            HOG[i] = null;
+        }
+    }
+
+    /**
+     * Fills again what room the heap has gained since the last fill (a collection may find some
+     * later, when objects only softly or weakly held go), keeping what the fill holds.
+     */
+    public static void topUp() {
+        int n = kept;
         for (int size = 1 << 20; size >= 16 && n < HOG.length;) {
             try {
                 HOG[n] = new byte[size];
@@ -46,9 +59,6 @@ public final class FullHeap {
             } catch (OutOfMemoryError e) {
                 size /= 2;
             }
-        }
-        for (int i = n - 1; i >= 0 && i >= n - spared; i--) {
-            HOG[i] = null;
         }
         kept = n;
     }

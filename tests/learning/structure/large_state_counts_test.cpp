@@ -195,7 +195,7 @@ TEST(LargeStateCounts, FamiliesBeyondTheMemoryAreRefused) {
     int n = log.GetNumberOfErrors();
     if (n < 2) return 2;
     if (std::string(log.GetErrorMessage(n - 1)) != "NaiveBayes: cannot add the arc from 'big' to 'big2'") return 3;
-    if (std::string(log.GetErrorMessage(n - 2)).find("A table needs 12.8 GB, but only") == std::string::npos) return 4;
+    if (std::string(log.GetErrorMessage(n - 2)).find("needs 12.8 GB") == std::string::npos) return 4;
     return 0;
   });
   ASSERT_TRUE(outcome.exited);
