@@ -367,18 +367,57 @@ void VRK_annealedMapSearch::FinalScore(VRK_network& network, const VRK_intArray&
                                        double evidenceProbability) {
   // The network holds the evidence and the answer: the probability of both
   // over that of the evidence is the answer's own probability, computed as
-  // the evidence's was. Where the evidence's probability is no normal
-  // double the quotient would be rounding, and the product stays.
-  if (!(evidenceProbability >= std::numeric_limits<double>::min())) return;
-  double joint = -1;
-  if (network.ProbEvidence(&joint, false) != 0 || joint < 0) return;
-  // A MAP node's finding took the place of its likelihoods, which weigh
-  // the answer's outcome all the same.
-  for (int i = 0; i < mapNodes.GetSize(); i++) {
-    const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(i)];
-    if (!likelihoods.empty()) joint *= likelihoods[static_cast<size_t>(bestConfig_[i])];
+  // the evidence's was. Where either is no normal double the quotient would
+  // be rounding (or 1, the evidence's probability held to the smallest
+  // double), and the chain rule of exact beliefs gives it instead.
+  if (evidenceProbability >= std::numeric_limits<double>::min()) {
+    double joint = -1;
+    if (network.ProbEvidence(&joint, false) != 0 || joint < 0) return;
+    // A MAP node's finding took the place of its likelihoods, which weigh
+    // the answer's outcome all the same.
+    for (int i = 0; i < mapNodes.GetSize(); i++) {
+      const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(i)];
+      if (!likelihoods.empty()) joint *= likelihoods[static_cast<size_t>(bestConfig_[i])];
+    }
+    if (joint >= std::numeric_limits<double>::min()) {
+      best_ = std::min(joint / evidenceProbability, 1.0);
+      return;
+    }
   }
-  best_ = std::min(joint / evidenceProbability, 1.0);
+  ChainRuleScore(network, mapNodes);
+}
+
+void VRK_annealedMapSearch::ChainRuleScore(VRK_network& network, const VRK_intArray& mapNodes) {
+  // P(x | e) = P(x1 | e) P(x2 | x1, e) ...: each factor is a posterior, a
+  // normalised belief whatever the probability of the evidence, so that the
+  // product keeps every digit the beliefs have. The beliefs are exact ones:
+  // the network's own algorithm where it is an exact junction-tree one,
+  // else clustering. A MAP node's likelihoods weigh its own posterior; once
+  // its finding is set they are a constant factor that no later posterior
+  // sees. The product is held in long double, whose range no product of
+  // a few thousand doubles leaves.
+  const int algorithm = network.GetDefaultBNAlgorithm();
+  const bool exact = algorithm == VRK_bnAlgorithm::kClustering || algorithm == VRK_bnAlgorithm::kCliqueEngine ||
+                     algorithm == VRK_bnAlgorithm::kRelevanceDecomposition ||
+                     algorithm == VRK_bnAlgorithm::kRelevanceDecomposition2;
+  if (!exact) network.SetDefaultBNAlgorithm(VRK_bnAlgorithm::kClustering);
+  const int count = mapNodes.GetSize();
+  long double product = 1;
+  bool answered = true;
+  std::vector<double> beliefs;
+  {
+    // A failed update leaves the product; its refusal is no fault of the search.
+    VRK_redirectKeeper aside(*network.GetLogger());
+    VRK_logCapture::Muted muted;
+    for (int i = 0; i < count && answered; i++)
+      answered = Release(network, i, mapNodes[i]) == 0;
+    for (int i = 0; i < count && answered; i++) {
+      answered = Posterior(network, mapNodes[i], beliefs) == 0 && Observe(network, mapNodes[i], bestConfig_[i]) == 0;
+      if (answered) product *= beliefs[static_cast<size_t>(bestConfig_[i])];
+    }
+  }
+  if (!exact) network.SetDefaultBNAlgorithm(static_cast<unsigned>(algorithm));
+  if (answered) best_ = std::min(static_cast<double>(product), 1.0);
 }
 
 int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNodes,

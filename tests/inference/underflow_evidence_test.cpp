@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
