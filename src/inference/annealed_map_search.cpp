@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -242,13 +244,31 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
       entropy[static_cast<size_t>(i)] = Entropy(beliefs);
     }
   }
-  // Entropies equal but for the update's rounding are equal (StatesByBelief).
-  std::vector<long long> rank(static_cast<size_t>(count));
-  for (size_t i = 0; i < rank.size(); i++) rank[i] = std::llround(entropy[i] / (kRounding * 100));
+  // Entropies equal but for the update's rounding are equal (StatesByBelief):
+  // the nodes by ascending entropy, and each run of entropies within
+  // kEntropyTolerance of the one before taken by identifier, so that the
+  // rounding, which follows the order the nodes were created in, does not
+  // choose among them. (Buckets of a fixed width would part two equal
+  // values that fall either side of an edge.)
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&rank](int a, int b) { return rank[static_cast<size_t>(a)] < rank[static_cast<size_t>(b)]; });
+  auto byIdentifier = [&network, &mapNodes](int a, int b) {
+    const int c = std::strcmp(IdOf(network, mapNodes[a]), IdOf(network, mapNodes[b]));
+    return c != 0 ? c < 0 : a < b;
+  };
+  std::sort(order.begin(), order.end(), [&entropy, &byIdentifier](int a, int b) {
+    const double x = entropy[static_cast<size_t>(a)], y = entropy[static_cast<size_t>(b)];
+    return x != y ? x < y : byIdentifier(a, b);
+  });
+  for (size_t start = 0; start < order.size();) {
+    size_t end = start + 1;
+    while (end < order.size() &&
+           entropy[static_cast<size_t>(order[end])] - entropy[static_cast<size_t>(order[end - 1])] <= kEntropyTolerance)
+      end++;
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(start), order.begin() + static_cast<std::ptrdiff_t>(end),
+              byIdentifier);
+    start = end;
+  }
   VRK_intArray config;
   config.SetSize(count);
   config.Fill(0);

@@ -87,6 +87,8 @@ class VRK_annealedMapSearch {
   // `above`: only states whose belief is above it.
   static std::vector<int> StatesByBelief(const std::vector<double>& beliefs, double above = -1);
   static constexpr double kRounding = 1e-12;
+  // Entropies (in nats) closer than this are equal but for rounding.
+  static constexpr double kEntropyTolerance = 1e-10;
   // The code of a finding refused because the other evidence rules it out
   // (a contradiction of what it implies, or an outcome its table gives
   // probability 0 under the parents' evidence); and of an update that

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -694,6 +695,47 @@ TEST(AnnealedMapSearch, ScoreWithASubnormalJointProbabilityIsExact) {
         << net.GetLogger()->GetLastErrorMessage();
     EXPECT_NEAR(score, expected, expected * 1e-12) << seed;
     EXPECT_EQ(pe, 1e-305) << seed;
+  }
+}
+
+// Nodes whose entropies are equal take their greedy turn by identifier,
+// however their handles (the order of creation) run: X -> Y1, X -> Y2 with
+// Y1 and Y2 alike, and an evidence node E under both that makes their
+// outcomes depend on which one is fixed first. The same answer, configuration
+// and score, in every creation order, for each seed.
+TEST(AnnealedMapSearch, EqualEntropiesGiveOneAnswerInEveryCreationOrder) {
+  // Y1 and Y2 (0.5, 0.5) apart; E | Y1, Y2 prefers them unequal, each of
+  // the two unequal configurations as much: the greedy start fixes the
+  // first node taken at its first outcome and the second then opposite.
+  const std::vector<std::vector<const char*>> orders{{"Y1", "Y2", "Q"}, {"Y2", "Y1", "Q"}, {"Q", "Y2", "Y1"}};
+  std::vector<std::vector<int>> answers;
+  std::vector<double> scores;
+  for (const auto& order : orders) {
+    VRK_network net;
+    std::map<std::string, int> handle;
+    for (const char* id : order)
+      if (std::string(id) != "Q") handle[id] = AddCpt(net, id, 2, {}, {0.5, 0.5});
+    handle["Q"] = AddCpt(net, "Q", 2, {handle["Y1"], handle["Y2"]}, {0.1, 0.9, 0.9, 0.1, 0.9, 0.1, 0.1, 0.9});
+    ASSERT_EQ(net.GetNode(handle["Q"])->GetValue()->SetEvidence(1), 0);
+    VRK_intArray map;
+    map.Add(handle["Y2"]);
+    map.Add(handle["Y1"]);
+    VRK_intArray states;
+    double score = -1, pe = -1;
+    // A search that stops at once: the greedy start is the answer.
+    VRK_annealedMapTuning tuning;
+    tuning.iReheatSteps = 1;
+    tuning.iStopSteps = 1;
+    ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
+    ASSERT_EQ(net.AnnealedMAP({}, map, states, &score, &pe, 5, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+    answers.push_back({states[0], states[1]});
+    scores.push_back(score);
+    // P(Y1 != Y2 | Q = q1) = 0.9 * 0.5 / 0.5: each unequal pair 0.45.
+    EXPECT_NEAR(score, 0.45, 1e-12);
+  }
+  for (size_t i = 1; i < answers.size(); i++) {
+    EXPECT_EQ(answers[i], answers[0]) << i;
+    EXPECT_EQ(scores[i], scores[0]) << i;
   }
 }
 
