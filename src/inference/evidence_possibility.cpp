@@ -4,6 +4,8 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -134,9 +136,16 @@ VRK_findingSet VRK_networkFindings(const VRK_network& network) {
 }
 
 VRK_pieceEvidence VRK_checkNetworkEvidence(VRK_network& network, const VRK_findingSet* findings, std::string* why) {
+  // Findings given for another number of slots were made for another
+  // network, or another state of this one: answering for the network's own
+  // instead would answer a question nobody asked.
+  if (findings != nullptr && findings->size() != static_cast<size_t>(network.GetSlotCount()))
+    throw std::logic_error("The findings to check the evidence with are given for " +
+                           std::to_string(findings->size()) + " node slots, where the network has " +
+                           std::to_string(network.GetSlotCount()));
   try {
     VRK_findingSet own;
-    if (findings == nullptr || findings->size() != static_cast<size_t>(network.GetSlotCount())) {
+    if (findings == nullptr) {
       own = VRK_networkFindings(network);
       findings = &own;
     }
