@@ -103,7 +103,7 @@ int VRK_annealedMapSearch::Release(VRK_network& network, int index, int handle) 
   if (value->EvidenceFlags() & VRK_nodeVal::kEvidence) value->ClearEvidence();
   const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(index)];
   if (likelihoods.empty() || value->HasVirtualEvidence()) return 0;
-  int status = value->SetVirtualEvidence(likelihoods);
+  int status = value->SetVirtualEvidenceAsRead(likelihoods, givenLikelihoods_[static_cast<size_t>(index)]);
   if (status != 0)
     network.GetLogger()->ErrorF(status, "The annealed MAP search could not give node %s its likelihoods again",
                                 IdOf(network, handle));
@@ -217,9 +217,12 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   }
   int count = mapNodes.GetSize();
   likelihoods_.assign(static_cast<size_t>(count), std::vector<double>());
+  givenLikelihoods_.assign(static_cast<size_t>(count), std::vector<double>());
   for (int i = 0; i < count; i++) {
     const VRK_nodeVal* value = network.GetNode(mapNodes[i])->GetValue();
-    if (value->HasVirtualEvidence()) value->GetVirtualEvidence(likelihoods_[static_cast<size_t>(i)]);
+    if (!value->HasVirtualEvidence()) continue;
+    value->GetVirtualEvidence(likelihoods_[static_cast<size_t>(i)]);
+    value->GetGivenLikelihoods(givenLikelihoods_[static_cast<size_t>(i)]);
   }
   double evidenceProbability = -1;
   if (int status = network.ProbEvidence(&evidenceProbability, false))

@@ -143,6 +143,8 @@ class VRK_annealedMapSearch {
   // The likelihoods each MAP node held when the search began (empty for
   // none).
   std::vector<std::vector<double>> likelihoods_;
+  // The same as they were set (VRK_nodeVal::GetGivenLikelihoods).
+  std::vector<std::vector<double>> givenLikelihoods_;
   double passed_ = 1.0;
   VRK_intArray passedConfig_;
   double speed_ = 0.8;

@@ -102,7 +102,11 @@ std::unique_ptr<VRK_subnet> BuildPiece(VRK_network& network, const VRK_findingSe
     }
     if (r->evidence >= n) return nullptr;
     if (!value->HasVirtualEvidence()) continue;
-    if (value->GetVirtualEvidence(likelihoods) != 0 || static_cast<int>(likelihoods.size()) != n) return nullptr;
+    // Those whose zeros are the likelihoods' own (a scaled entry can
+    // underflow to 0).
+    double divisor = 1;
+    if (value->GetPropagatedLikelihoods(likelihoods, divisor) != 0 || static_cast<int>(likelihoods.size()) != n)
+      return nullptr;
     // The likelihoods as the chance of the first outcome of an observed
     // child, scaled to at most 1.
     double most = *std::max_element(likelihoods.begin(), likelihoods.end());
