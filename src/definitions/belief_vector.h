@@ -22,6 +22,9 @@ class VRK_beliefVector : public VRK_discVal {
   int SetVirtualEvidence(const std::vector<double>& likelihoods) override;
   int SetVirtualEvidence(const VRK_doubleArray& likelihoods) override;
   int ClearVirtualEvidence() override;
+  int GetGivenLikelihoods(std::vector<double>& out) const override;
+  int SetVirtualEvidenceAsRead(const std::vector<double>& scaled, const std::vector<double>& given) override;
+  int GetPropagatedLikelihoods(std::vector<double>& out, double& divisor) const override;
   // One likelihood per outcome, each in [0, 1], not all 0; a refusal is
   // logged with what is wrong.
   int CheckVirtualEvidence(const double* values, int count) const override;
@@ -39,7 +42,13 @@ class VRK_beliefVector : public VRK_discVal {
  private:
   int StoreVirtualEvidence(const double* values, int count);
 
+  // The likelihoods scaled to sum 1; and those as they were set (the same
+  // length, remapped alike) where the scaling left a positive entry below
+  // the smallest normal double, whose digits it cut (GetPropagatedLikelihoods),
+  // null otherwise. An outcome removed scales the rest again, and they are
+  // the likelihoods as set from then on.
   std::vector<double>* virtual_ = nullptr;
+  std::vector<double>* given_ = nullptr;
 };
 
 #endif

@@ -81,6 +81,22 @@ class VRK_nodeVal {
   virtual int SetVirtualEvidence(const std::vector<double>& likelihoods) { return -51; }
   virtual int SetVirtualEvidence(const VRK_doubleArray& likelihoods) { return -51; }
   virtual int ClearVirtualEvidence() { return -51; }
+  // The likelihoods as they were set, before GetVirtualEvidence's scaling
+  // to sum 1, where that scaling lost digits (else the scaled ones, which
+  // then say the same); and the setter that puts back both, as read, so
+  // that a copy or a restored value holds the same numbers to the last bit
+  // (setting either again would scale them again).
+  virtual int GetGivenLikelihoods(std::vector<double>& out) const { return -51; }
+  virtual int SetVirtualEvidenceAsRead(const std::vector<double>& scaled, const std::vector<double>& given) {
+    return SetVirtualEvidence(scaled);
+  }
+  // The likelihoods a propagation multiplies in, and the number by which
+  // it divides the probability of the evidence it computes with them: those
+  // GetVirtualEvidence gives, with divisor 1, unless scaling leaves a
+  // positive entry below the smallest normal double, whose digits (or the
+  // entry itself) the scaling would lose; then the likelihoods as set, in
+  // exact proportion to each other, with their sum as the divisor.
+  virtual int GetPropagatedLikelihoods(std::vector<double>& out, double& divisor) const { return -51; }
   // Whether the likelihoods, or the number, would be taken as this value's
   // evidence: 0, or the code (and the message, where the value gives one)
   // the setter would refuse them with. The temporal evidence of later

@@ -24,6 +24,9 @@ struct VRK_savedEvidence {
   // Outcome evidence set by intervention.
   bool controlled = false;
   std::vector<double> virtualEvidence;
+  // The likelihoods as they were set, before their scaling to sum 1 (empty:
+  // those of virtualEvidence).
+  std::vector<double> givenLikelihoods;
 };
 
 #endif

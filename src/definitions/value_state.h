@@ -24,6 +24,8 @@ struct VRK_valueState {
   VRK_matrix table;
   bool hasLikelihoods = false;
   std::vector<double> likelihoods;
+  // The likelihoods as they were set (VRK_nodeVal::GetGivenLikelihoods).
+  std::vector<double> givenLikelihoods;
   // The nodes that index the table (an influence diagram's solved values):
   // evidence makes the table one cell per outcome and empties the list, so
   // a refused change must put both back together.

@@ -353,8 +353,10 @@ bool IsValueEvidence(const VRK_nodeVal* value) {
 
 int EnterVirtualEvidence(const VRK_nodeVal& from, VRK_nodeVal& to) {
   std::vector<double> likelihoods;
+  std::vector<double> given;
   from.GetVirtualEvidence(likelihoods);
-  return to.SetVirtualEvidence(likelihoods);
+  from.GetGivenLikelihoods(given);
+  return to.SetVirtualEvidenceAsRead(likelihoods, given);
 }
 
 }  // namespace

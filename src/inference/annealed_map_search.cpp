@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -101,7 +103,7 @@ int VRK_annealedMapSearch::Release(VRK_network& network, int index, int handle) 
   if (value->EvidenceFlags() & VRK_nodeVal::kEvidence) value->ClearEvidence();
   const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(index)];
   if (likelihoods.empty() || value->HasVirtualEvidence()) return 0;
-  int status = value->SetVirtualEvidence(likelihoods);
+  int status = value->SetVirtualEvidenceAsRead(likelihoods, givenLikelihoods_[static_cast<size_t>(index)]);
   if (status != 0)
     network.GetLogger()->ErrorF(status, "The annealed MAP search could not give node %s its likelihoods again",
                                 IdOf(network, handle));
@@ -215,9 +217,12 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   }
   int count = mapNodes.GetSize();
   likelihoods_.assign(static_cast<size_t>(count), std::vector<double>());
+  givenLikelihoods_.assign(static_cast<size_t>(count), std::vector<double>());
   for (int i = 0; i < count; i++) {
     const VRK_nodeVal* value = network.GetNode(mapNodes[i])->GetValue();
-    if (value->HasVirtualEvidence()) value->GetVirtualEvidence(likelihoods_[static_cast<size_t>(i)]);
+    if (!value->HasVirtualEvidence()) continue;
+    value->GetVirtualEvidence(likelihoods_[static_cast<size_t>(i)]);
+    value->GetGivenLikelihoods(givenLikelihoods_[static_cast<size_t>(i)]);
   }
   double evidenceProbability = -1;
   if (int status = network.ProbEvidence(&evidenceProbability, false))
@@ -242,13 +247,31 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
       entropy[static_cast<size_t>(i)] = Entropy(beliefs);
     }
   }
-  // Entropies equal but for the update's rounding are equal (StatesByBelief).
-  std::vector<long long> rank(static_cast<size_t>(count));
-  for (size_t i = 0; i < rank.size(); i++) rank[i] = std::llround(entropy[i] / (kRounding * 100));
+  // Entropies equal but for the update's rounding are equal (StatesByBelief):
+  // the nodes by ascending entropy, and each run of entropies within
+  // kEntropyTolerance of the one before taken by identifier, so that the
+  // rounding, which follows the order the nodes were created in, does not
+  // choose among them. (Buckets of a fixed width would part two equal
+  // values that fall either side of an edge.)
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&rank](int a, int b) { return rank[static_cast<size_t>(a)] < rank[static_cast<size_t>(b)]; });
+  auto byIdentifier = [&network, &mapNodes](int a, int b) {
+    const int c = std::strcmp(IdOf(network, mapNodes[a]), IdOf(network, mapNodes[b]));
+    return c != 0 ? c < 0 : a < b;
+  };
+  std::sort(order.begin(), order.end(), [&entropy, &byIdentifier](int a, int b) {
+    const double x = entropy[static_cast<size_t>(a)], y = entropy[static_cast<size_t>(b)];
+    return x != y ? x < y : byIdentifier(a, b);
+  });
+  for (size_t start = 0; start < order.size();) {
+    size_t end = start + 1;
+    while (end < order.size() &&
+           entropy[static_cast<size_t>(order[end])] - entropy[static_cast<size_t>(order[end - 1])] <= kEntropyTolerance)
+      end++;
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(start), order.begin() + static_cast<std::ptrdiff_t>(end),
+              byIdentifier);
+    start = end;
+  }
   VRK_intArray config;
   config.SetSize(count);
   config.Fill(0);
@@ -367,18 +390,57 @@ void VRK_annealedMapSearch::FinalScore(VRK_network& network, const VRK_intArray&
                                        double evidenceProbability) {
   // The network holds the evidence and the answer: the probability of both
   // over that of the evidence is the answer's own probability, computed as
-  // the evidence's was. Where the evidence's probability is no normal
-  // double the quotient would be rounding, and the product stays.
-  if (!(evidenceProbability >= std::numeric_limits<double>::min())) return;
-  double joint = -1;
-  if (network.ProbEvidence(&joint, false) != 0 || joint < 0) return;
-  // A MAP node's finding took the place of its likelihoods, which weigh
-  // the answer's outcome all the same.
-  for (int i = 0; i < mapNodes.GetSize(); i++) {
-    const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(i)];
-    if (!likelihoods.empty()) joint *= likelihoods[static_cast<size_t>(bestConfig_[i])];
+  // the evidence's was. Where either is no normal double the quotient would
+  // be rounding (or 1, the evidence's probability held to the smallest
+  // double), and the chain rule of exact beliefs gives it instead.
+  if (evidenceProbability >= std::numeric_limits<double>::min()) {
+    double joint = -1;
+    if (network.ProbEvidence(&joint, false) != 0 || joint < 0) return;
+    // A MAP node's finding took the place of its likelihoods, which weigh
+    // the answer's outcome all the same.
+    for (int i = 0; i < mapNodes.GetSize(); i++) {
+      const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(i)];
+      if (!likelihoods.empty()) joint *= likelihoods[static_cast<size_t>(bestConfig_[i])];
+    }
+    if (joint >= std::numeric_limits<double>::min()) {
+      best_ = std::min(joint / evidenceProbability, 1.0);
+      return;
+    }
   }
-  best_ = std::min(joint / evidenceProbability, 1.0);
+  ChainRuleScore(network, mapNodes);
+}
+
+void VRK_annealedMapSearch::ChainRuleScore(VRK_network& network, const VRK_intArray& mapNodes) {
+  // P(x | e) = P(x1 | e) P(x2 | x1, e) ...: each factor is a posterior, a
+  // normalised belief whatever the probability of the evidence, so that the
+  // product keeps every digit the beliefs have. The beliefs are exact ones:
+  // the network's own algorithm where it is an exact junction-tree one,
+  // else clustering. A MAP node's likelihoods weigh its own posterior; once
+  // its finding is set they are a constant factor that no later posterior
+  // sees. The product is held in long double, whose range no product of
+  // a few thousand doubles leaves.
+  const int algorithm = network.GetDefaultBNAlgorithm();
+  const bool exact = algorithm == VRK_bnAlgorithm::kClustering || algorithm == VRK_bnAlgorithm::kCliqueEngine ||
+                     algorithm == VRK_bnAlgorithm::kRelevanceDecomposition ||
+                     algorithm == VRK_bnAlgorithm::kRelevanceDecomposition2;
+  if (!exact) network.SetDefaultBNAlgorithm(VRK_bnAlgorithm::kClustering);
+  const int count = mapNodes.GetSize();
+  long double product = 1;
+  bool answered = true;
+  std::vector<double> beliefs;
+  {
+    // A failed update leaves the product; its refusal is no fault of the search.
+    VRK_redirectKeeper aside(*network.GetLogger());
+    VRK_logCapture::Muted muted;
+    for (int i = 0; i < count && answered; i++)
+      answered = Release(network, i, mapNodes[i]) == 0;
+    for (int i = 0; i < count && answered; i++) {
+      answered = Posterior(network, mapNodes[i], beliefs) == 0 && Observe(network, mapNodes[i], bestConfig_[i]) == 0;
+      if (answered) product *= beliefs[static_cast<size_t>(bestConfig_[i])];
+    }
+  }
+  if (!exact) network.SetDefaultBNAlgorithm(static_cast<unsigned>(algorithm));
+  if (answered) best_ = std::min(static_cast<double>(product), 1.0);
 }
 
 int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNodes,

@@ -21,7 +21,8 @@
 // the most probable configuration it met, one node at a time, until no
 // single node's change improves it; the answer's probability is computed
 // afresh at the end, from the probability of the evidence with and without
-// it. Moves never pass through a configuration the evidence makes
+// it (or, where those lie below the smallest normal double, as the product of
+// exact beliefs by the chain rule). Moves never pass through a configuration the evidence makes
 // impossible (a state the copy refuses as a finding counts as one of
 // probability 0, whatever belief the update gave it, and under loopy
 // propagation so does one an update of every node then finds impossible),
@@ -86,6 +87,8 @@ class VRK_annealedMapSearch {
   // `above`: only states whose belief is above it.
   static std::vector<int> StatesByBelief(const std::vector<double>& beliefs, double above = -1);
   static constexpr double kRounding = 1e-12;
+  // Entropies (in nats) closer than this are equal but for rounding.
+  static constexpr double kEntropyTolerance = 1e-10;
   // The code of a finding refused because the other evidence rules it out
   // (a contradiction of what it implies, or an outcome its table gives
   // probability 0 under the parents' evidence); and of an update that
@@ -111,14 +114,21 @@ class VRK_annealedMapSearch {
   // best_ becomes the probability of the configuration the network holds
   // given the evidence: the probability of the evidence with the
   // configuration (and the MAP nodes' likelihoods at it) over that without
-  // it, each computed as VRK_network::ProbEvidence does. The product of the ratios of beliefs
-  // that the moves multiplied is only as good as the update that gave them:
-  // a sampler's ratios are off by its error, and one whose current state
-  // had belief 0 made the product infinite, which the search holds to 1.
-  // The product stays where the evidence's probability is below the
-  // smallest normal double or the probability with the configuration cannot
-  // be computed.
+  // it, each computed as VRK_network::ProbEvidence does; where either lies
+  // below the smallest normal double, where the quotient would be rounding,
+  // by the chain rule of exact beliefs (ChainRuleScore). The product of the
+  // ratios of beliefs that the moves multiplied is only as good as the
+  // update that gave them: a sampler's ratios are off by its error, one
+  // whose current state had belief 0 made the product infinite, which the
+  // search holds to 1, and a subnormal belief carries few digits. The
+  // product stays only where neither way can be computed.
   void FinalScore(VRK_network& network, const VRK_intArray& mapNodes, double evidenceProbability);
+  // best_ becomes the product over the MAP nodes, in list order, of each
+  // one's exact posterior belief in its outcome given the evidence and the
+  // outcomes of the nodes before it (the network's algorithm where it is an
+  // exact junction-tree one, else clustering); unchanged where an update
+  // fails. The network is left holding the configuration.
+  void ChainRuleScore(VRK_network& network, const VRK_intArray& mapNodes);
 
   // A climb step must raise the probability by more than this share: a
   // smaller gain is within the rounding of the belief update, and a climb
@@ -133,6 +143,8 @@ class VRK_annealedMapSearch {
   // The likelihoods each MAP node held when the search began (empty for
   // none).
   std::vector<std::vector<double>> likelihoods_;
+  // The same as they were set (VRK_nodeVal::GetGivenLikelihoods).
+  std::vector<std::vector<double>> givenLikelihoods_;
   double passed_ = 1.0;
   VRK_intArray passedConfig_;
   double speed_ = 0.8;

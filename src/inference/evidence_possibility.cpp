@@ -4,6 +4,8 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -100,7 +102,11 @@ std::unique_ptr<VRK_subnet> BuildPiece(VRK_network& network, const VRK_findingSe
     }
     if (r->evidence >= n) return nullptr;
     if (!value->HasVirtualEvidence()) continue;
-    if (value->GetVirtualEvidence(likelihoods) != 0 || static_cast<int>(likelihoods.size()) != n) return nullptr;
+    // Those whose zeros are the likelihoods' own (a scaled entry can
+    // underflow to 0).
+    double divisor = 1;
+    if (value->GetPropagatedLikelihoods(likelihoods, divisor) != 0 || static_cast<int>(likelihoods.size()) != n)
+      return nullptr;
     // The likelihoods as the chance of the first outcome of an observed
     // child, scaled to at most 1.
     double most = *std::max_element(likelihoods.begin(), likelihoods.end());
@@ -134,9 +140,16 @@ VRK_findingSet VRK_networkFindings(const VRK_network& network) {
 }
 
 VRK_pieceEvidence VRK_checkNetworkEvidence(VRK_network& network, const VRK_findingSet* findings, std::string* why) {
+  // Findings given for another number of slots were made for another
+  // network, or another state of this one: answering for the network's own
+  // instead would answer a question nobody asked.
+  if (findings != nullptr && findings->size() != static_cast<size_t>(network.GetSlotCount()))
+    throw std::logic_error("The findings to check the evidence with are given for " +
+                           std::to_string(findings->size()) + " node slots, where the network has " +
+                           std::to_string(network.GetSlotCount()));
   try {
     VRK_findingSet own;
-    if (findings == nullptr || findings->size() != static_cast<size_t>(network.GetSlotCount())) {
+    if (findings == nullptr) {
       own = VRK_networkFindings(network);
       findings = &own;
     }

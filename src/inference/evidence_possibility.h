@@ -35,7 +35,9 @@ VRK_findingSet VRK_networkFindings(const VRK_network& network);
 // piece's junction tree would pass the default clique-weight limit, memory
 // ran out, or a node of the piece has no discrete table (an equation node),
 // so that it is not known. With `findings` the question is asked of those
-// findings instead of the network's.
+// findings instead of the network's; they must hold one entry per slot of
+// the network (std::logic_error otherwise: a caller's fault, which no
+// answer about other findings would show).
 VRK_pieceEvidence VRK_checkNetworkEvidence(VRK_network& network, const VRK_findingSet* findings = nullptr,
                                            std::string* why = nullptr);
 

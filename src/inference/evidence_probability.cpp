@@ -4,8 +4,10 @@
 // roots, and observed nodes whose parents are all observed). The caller makes
 // the parents of the observed nodes the targets, so every other observed node
 // shares a sub-network with its parents.
+#include <cmath>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -59,6 +61,22 @@ double OutsideFactor(VRK_network* network, VRK_node* node) {
   return p;
 }
 
+// What the sub-network's constant is divided by: the sums of the
+// likelihoods its virtual observations hold as they were set rather than
+// scaled to sum 1 (VRK_nodeVal::GetPropagatedLikelihoods), 1 for none.
+long double LikelihoodDivisor(VRK_network* network, const VRK_subnet* subnet) {
+  long double divisor = 1;
+  std::vector<double> likelihoods;
+  for (int k = 0; k < subnet->GetSize(); k++) {
+    const VRK_subnetNode* record = (*subnet)[k];
+    if (record->node != nullptr || record->observes < 0 || network->GetNode(record->observes) == nullptr) continue;
+    double sum = 1;
+    if (network->GetNode(record->observes)->GetValue()->GetPropagatedLikelihoods(likelihoods, sum) == 0 && sum > 0)
+      divisor *= sum;
+  }
+  return divisor;
+}
+
 // `wide`: each sub-network in extended range (VRK_propagateWide), its roots
 // not summed into their children.
 double JointreeEvidenceProbability(VRK_network* network, bool wide) {
@@ -77,8 +95,15 @@ double JointreeEvidenceProbability(VRK_network* network, bool wide) {
       VRK_subnet* subnet = (*list)[i];
       for (int k = 0; k < subnet->GetSize(); k++)
         if ((*subnet)[k]->node != nullptr) outside[(*subnet)[k]->node->GetHandle()] = 0;
+      const long double divisor = LikelihoodDivisor(network, subnet);
       if (wide) {
-        const double q = VRK_propagateWide(subnet, false, nullptr).ToPositiveDouble();
+        VRK_wideNumber w = VRK_propagateWide(subnet, false, nullptr);
+        if (w.mantissa > 0) {
+          int shift = 0;
+          w.mantissa = std::frexp(w.mantissa / divisor, &shift);
+          w.exponent += shift;
+        }
+        const double q = w.ToPositiveDouble();
         p = VRK_positiveProduct(p, q > 1.0 ? 1.0 : q);
       } else if (subnet->GetSize() == 1) {
         (*subnet)[0]->StorePotentialAsBelief();
@@ -86,6 +111,7 @@ double JointreeEvidenceProbability(VRK_network* network, bool wide) {
         VRK_subnetJointreeAdapter adapter(subnet, nullptr);
         std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
         double q = tree ? tree->CollectProbability() : -1.0;
+        if (q > 0) q = static_cast<double>(q / divisor);
         // The tree's constant is a sum of products of probabilities, at most
         // 1, but summed in floating point over many cliques it comes out a
         // few units in the last place above 1 on some networks without

@@ -176,8 +176,10 @@ int VRK_polytree::LinkRecords() {
       for (int i = 0; i < r.outcomes; i++) local[i] = i == r.evidence ? 1.0 : 0.0;
     }
     if (value->HasVirtualEvidence()) {
+      // Those in exact proportion: the beliefs are scaled to sum 1 after.
       std::vector<double> likelihoods;
-      if (value->GetVirtualEvidence(likelihoods) != 0 ||
+      double divisor = 1;
+      if (value->GetPropagatedLikelihoods(likelihoods, divisor) != 0 ||
           static_cast<int>(likelihoods.size()) != r.outcomes)
         return logger->ErrorF(-2, "The virtual evidence of node %s does not match its outcomes",
                               IdOf(r.node));

@@ -6,8 +6,9 @@
 const char* const VRK_kNoUsefulSamples = "No useful samples have been generated for some of nodes.";
 
 const char* const VRK_kNoLoopyBeliefs =
-    "Loopy propagation found no beliefs for some of nodes: every outcome has probability 0 under "
-    "the evidence and the messages passed.";
+    "Loopy propagation found no beliefs for some of nodes: the messages passed gave every outcome of a node "
+    "belief 0 (their products fell below the smallest double, or the messages around a loop ruled out each "
+    "outcome), although the evidence is possible.";
 
 const char* const VRK_kLoopyImpossible =
     "Loopy propagation met evidence of probability 0: no configuration of the nodes around some of the "

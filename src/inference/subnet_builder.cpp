@@ -212,7 +212,7 @@ void VRK_subnetBuilder::LinkRecord(VRK_subnetNode* record, int index) {
 void VRK_subnetBuilder::AddVirtualEvidence() {
   int next = records_.GetSize() - virtualCount_;
   int end = records_.GetSize();
-  VRK_doubleArray likelihoods;
+  std::vector<double> likelihoods;
   // The virtual-evidence records are appended last; the loop below only
   // visits the records that existed before them.
   for (int i = 0; i < end - virtualCount_; i++) {
@@ -221,19 +221,22 @@ void VRK_subnetBuilder::AddVirtualEvidence() {
       continue;
     if (next >= end) break;
     VRK_subnetNode* observation = records_[next++];
-    likelihoods.Flush();
     int n = record->GetOutcomeCount();
     // A vector that does not fit the node leaves its record alone and without
     // links: it reaches no wanted node and is dropped with the unrelated ones.
-    if (record->node->GetValue()->GetVirtualEvidence(likelihoods) != 0 || likelihoods.GetSize() != n ||
-        n < 1)
+    // The likelihoods are those whose proportions are exact: where scaling
+    // to sum 1 would make an entry subnormal, those set, and the probability
+    // of the evidence divides their sum out (evidence_probability.cpp).
+    double divisor = 1;
+    if (record->node->GetValue()->GetPropagatedLikelihoods(likelihoods, divisor) != 0 ||
+        static_cast<int>(likelihoods.size()) != n || n < 1)
       continue;
     int sizes[2] = {n, 2};
     std::unique_ptr<VRK_matrix> table(new VRK_matrix());
     table->Setup(sizes, 2);
     for (int j = 0; j < n; j++) {
-      (*table)[2 * j] = likelihoods[j];
-      (*table)[2 * j + 1] = 1 - likelihoods[j];
+      (*table)[2 * j] = likelihoods[static_cast<size_t>(j)];
+      (*table)[2 * j + 1] = 1 - likelihoods[static_cast<size_t>(j)];
     }
     observation->SetOwnedPotential(std::move(table));
     observation->evidence = 0;

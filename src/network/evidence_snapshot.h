@@ -42,6 +42,8 @@ class VRK_evidenceSnapshot {
     int outcome = -1;
     double number = 0.0;
     std::vector<double> likelihoods;
+    // The likelihoods as set (VRK_nodeVal::GetGivenLikelihoods).
+    std::vector<double> givenLikelihoods;
     // Slices after the first of plate nodes.
     VRK_sliceOutcomeList sliceOutcomes;
     VRK_sliceValueList sliceNumbers;

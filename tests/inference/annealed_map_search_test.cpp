@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -602,6 +604,139 @@ TEST(AnnealedMapSearch, HeatCapacity) {
   double mean = w * 0.5, square = w * 0.25;
   EXPECT_NEAR(search.HeatCapacity({0.5, 1.0}, 0.5), (square - mean * mean) / 0.25, 1e-15);
   EXPECT_EQ(search.HeatCapacity({1.0, 1.0, 1.0}, 0.3), 0.0);
+}
+
+// ---- Scores where the evidence lies below the smallest double ---------------
+
+// A (1e-150, 1); B | A with P(b0 | a0) = 1, P(b0 | a1) = 1e-175, B = b0; C | A
+// with P(c0 | a0) = 1e-190, P(c0 | a1) = 1e-164, C = c0; D (1e-160, 1) with
+// the likelihoods (1e-155, 1). P(e) is about 1.1e-339, below every double,
+// and D's belief in d0 (about 1e-315) is subnormal. P(a, d | e) is worked out
+// here from the joint over A and D, in long double: (a1, d1) = 10/11 / (1 +
+// 1e-315), which is 10/11 to the last bit of a double.
+struct TinyEvidence {
+  TinyEvidence() {
+    a = AddCpt(net, "A", 2, {}, {1e-150, 1});
+    b = AddCpt(net, "B", 2, {a}, {1, 0, 1e-175, 1});
+    c = AddCpt(net, "C", 2, {a}, {1e-190, 1, 1e-164, 1});
+    d = AddCpt(net, "D", 2, {}, {1e-160, 1});
+    EXPECT_EQ(net.GetNode(b)->GetValue()->SetEvidence(0), 0);
+    EXPECT_EQ(net.GetNode(c)->GetValue()->SetEvidence(0), 0);
+    EXPECT_EQ(net.GetNode(d)->GetValue()->SetVirtualEvidence(std::vector<double>{1e-155, 1}), 0);
+  }
+  // P(A = x, D = y | e) by enumeration of the joint of A and D with the
+  // evidence, in long double.
+  static double Posterior(int x, int y) {
+    const long double prior[2] = {1e-150L, 1}, b0[2] = {1, 1e-175L}, c0[2] = {1e-190L, 1e-164L};
+    const long double dPrior[2] = {1e-160L, 1}, likelihood[2] = {1e-155L, 1};
+    long double joint[2][2], total = 0;
+    for (int i = 0; i < 2; i++)
+      for (int j = 0; j < 2; j++) {
+        joint[i][j] = prior[i] * b0[i] * c0[i] * dPrior[j] * likelihood[j];
+        total += joint[i][j];
+      }
+    return static_cast<double>(joint[x][y] / total);
+  }
+  VRK_network net;
+  int a, b, c, d;
+};
+
+TEST(AnnealedMapSearch, ScoreBelowTheSmallestDoubleIsExactForEverySeed) {
+  const double expected = TinyEvidence::Posterior(1, 1);
+  ASSERT_EQ(expected, 10.0 / 11.0);
+  for (unsigned code : {0u, 10u, 11u, 12u, 3u}) {
+    TinyEvidence net;
+    net.net.SetDefaultBNAlgorithm(code);
+    net.net.SetNumberOfSamples(2000);
+    VRK_intArray map;
+    map.Add(net.a);
+    map.Add(net.d);
+    for (int seed = 1; seed <= 12; seed++) {
+      SCOPED_TRACE(testing::Message() << "code " << code << ", seed " << seed);
+      VRK_intArray states;
+      double score = -1, pe = -1;
+      ASSERT_EQ(net.net.AnnealedMAP({}, map, states, &score, &pe, seed, nullptr), 0)
+          << net.net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(states[0], 1);
+      EXPECT_EQ(states[1], 1);
+      EXPECT_NEAR(score, expected, 1e-15);
+      EXPECT_EQ(pe, std::numeric_limits<double>::denorm_min());
+    }
+    // The explanation, seeded from the clock: the same on every call.
+    for (int call = 0; call < 4; call++) {
+      SCOPED_TRACE(testing::Message() << "code " << code << ", call " << call);
+      std::vector<std::pair<int, int>> explanation;
+      double score = -1, pe = -1;
+      ASSERT_EQ(net.net.AnnealedMPE(explanation, &score, &pe, 0, nullptr), 0)
+          << net.net.GetLogger()->GetLastErrorMessage();
+      std::vector<std::pair<int, int>> answer{{net.a, 1}, {net.d, 1}};
+      EXPECT_EQ(explanation, answer);
+      EXPECT_NEAR(score, expected, 1e-15);
+    }
+  }
+}
+
+// Evidence of a normal probability, an answer whose joint probability with
+// it is subnormal: R (1e-305, 1) with R = r0 observed, and 40 coins (0.5,
+// 0.5) apart. Every configuration of the coins has probability 2^-40 given
+// the evidence, and 2^-40 * 1e-305, about 9e-318, with it: a quotient of
+// that by 1e-305 would carry about 19 bits.
+TEST(AnnealedMapSearch, ScoreWithASubnormalJointProbabilityIsExact) {
+  VRK_network net;
+  int r = AddCpt(net, "R", 2, {}, {1e-305, 1});
+  ASSERT_EQ(net.GetNode(r)->GetValue()->SetEvidence(0), 0);
+  VRK_intArray map;
+  for (int i = 0; i < 40; i++) map.Add(AddCpt(net, ("coin" + std::to_string(i)).c_str(), 2, {}, {0.5, 0.5}));
+  const double expected = std::ldexp(1.0, -40);
+  for (int seed : {1, 2, 3}) {
+    VRK_intArray states;
+    double score = -1, pe = -1;
+    ASSERT_EQ(net.AnnealedMAP({}, map, states, &score, &pe, seed, nullptr), 0)
+        << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_NEAR(score, expected, expected * 1e-12) << seed;
+    EXPECT_EQ(pe, 1e-305) << seed;
+  }
+}
+
+// Nodes whose entropies are equal take their greedy turn by identifier,
+// however their handles (the order of creation) run: X -> Y1, X -> Y2 with
+// Y1 and Y2 alike, and an evidence node E under both that makes their
+// outcomes depend on which one is fixed first. The same answer, configuration
+// and score, in every creation order, for each seed.
+TEST(AnnealedMapSearch, EqualEntropiesGiveOneAnswerInEveryCreationOrder) {
+  // Y1 and Y2 (0.5, 0.5) apart; E | Y1, Y2 prefers them unequal, each of
+  // the two unequal configurations as much: the greedy start fixes the
+  // first node taken at its first outcome and the second then opposite.
+  const std::vector<std::vector<const char*>> orders{{"Y1", "Y2", "Q"}, {"Y2", "Y1", "Q"}, {"Q", "Y2", "Y1"}};
+  std::vector<std::vector<int>> answers;
+  std::vector<double> scores;
+  for (const auto& order : orders) {
+    VRK_network net;
+    std::map<std::string, int> handle;
+    for (const char* id : order)
+      if (std::string(id) != "Q") handle[id] = AddCpt(net, id, 2, {}, {0.5, 0.5});
+    handle["Q"] = AddCpt(net, "Q", 2, {handle["Y1"], handle["Y2"]}, {0.1, 0.9, 0.9, 0.1, 0.9, 0.1, 0.1, 0.9});
+    ASSERT_EQ(net.GetNode(handle["Q"])->GetValue()->SetEvidence(1), 0);
+    VRK_intArray map;
+    map.Add(handle["Y2"]);
+    map.Add(handle["Y1"]);
+    VRK_intArray states;
+    double score = -1, pe = -1;
+    // A search that stops at once: the greedy start is the answer.
+    VRK_annealedMapTuning tuning;
+    tuning.iReheatSteps = 1;
+    tuning.iStopSteps = 1;
+    ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
+    ASSERT_EQ(net.AnnealedMAP({}, map, states, &score, &pe, 5, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+    answers.push_back({states[0], states[1]});
+    scores.push_back(score);
+    // P(Y1 != Y2 | Q = q1) = 0.9 * 0.5 / 0.5: each unequal pair 0.45.
+    EXPECT_NEAR(score, 0.45, 1e-12);
+  }
+  for (size_t i = 1; i < answers.size(); i++) {
+    EXPECT_EQ(answers[i], answers[0]) << i;
+    EXPECT_EQ(scores[i], scores[0]) << i;
+  }
 }
 
 }  // namespace

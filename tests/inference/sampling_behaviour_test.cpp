@@ -400,6 +400,28 @@ TEST(LoopyPropagation, ImpossibleObservationFailsTheUpdate) {
   EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
 }
 
+// A (1 - 2t, t, t) -> B with P(b1 | A) = (0, t, t), t = 1e-170, B = b1:
+// P(e) = 2t^2 = 2e-340, possible (and implying no outcome of A), yet B's pi
+// message at b1 is that sum of products, 0 in a double. The refusal says
+// what happened: the messages underflowed, not the evidence.
+TEST(LoopyPropagation, MessagesThatUnderflowAreNamedAsSuch) {
+  const double t = 1e-170;
+  VRK_network net;
+  int a = AddCpt(net, "A", 3, {}, {1 - 2 * t, t, t});
+  int b = AddCpt(net, "B", 2, {a}, {1, 0, 1 - t, t, 1 - t, t});
+  ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
+  double pe = -1;
+  ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+  EXPECT_GT(pe, 0);
+  net.SetDefaultBNAlgorithm(9);
+  EXPECT_EQ(net.UpdateBeliefs(), -5);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Loopy propagation found no beliefs for some of nodes: the messages passed gave every outcome of a "
+               "node belief 0 (their products fell below the smallest double, or the messages around a loop ruled "
+               "out each outcome), although the evidence is possible.");
+  EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
+}
+
 }  // namespace
 
 }  // namespace sampling_behaviour_test

@@ -170,7 +170,61 @@ TEST(TinyEvidence, ASumBelowTheSmallestNormalDoubleStillScalesToOne) {
   }
 }
 
+// Likelihoods with an entry below the smallest normal double: A (a, 0, 1)
+// with a = 1.985012e-318, likelihoods (1, 0.03, l) with l = 2.526415e-318.
+// Scaled to sum 1 (by 1.03) in doubles, l would keep about 19 bits; the
+// posterior is P(A | e) = (a, 0, l) / (a + l) from the numbers as given,
+// worked out here in long double (whose 64 bits hold each subnormal
+// exactly): 0.43999658315473383 for a0. P(e) = (a + l) / 1.03. Every exact
+// code, and loopy propagation, relevance on and off, before and after the
+// probability of the evidence (which sets the evidence aside and back) is
+// asked; the likelihoods read back are still those scaled to sum 1.
+TEST(TinyEvidence, SubnormalLikelihoodsKeepTheirDigits) {
+  const double a = 1.985012e-318, l = 2.526415e-318;
+  const long double sum = static_cast<long double>(a) + static_cast<long double>(l);
+  const std::vector<double> expected{static_cast<double>(a / sum), 0, static_cast<double>(l / sum)};
+  ASSERT_EQ(expected[0], 0.43999658315473383);
+  const double pe = static_cast<double>(sum / (1.0L + 0.03L + static_cast<long double>(l)));
+  for (bool relevance : {true, false}) {
+    VRK_network net;
+    net.SetRelevanceOn(relevance);
+    int x = AddCpt(net, "A", 3, {}, {a, 0, 1});
+    ASSERT_EQ(net.GetNode(x)->GetValue()->SetVirtualEvidence(std::vector<double>{1, 0.03, l}), 0);
+    std::vector<double> scaled;
+    ASSERT_EQ(net.GetNode(x)->GetValue()->GetVirtualEvidence(scaled), 0);
+    EXPECT_EQ(scaled[0], 1 / 1.03);
+    EXPECT_NEAR(scaled[2], l / 1.03, 1e-323);
+    for (int round = 0; round < 2; round++) {
+      double probability = -1;
+      ASSERT_EQ(net.ProbEvidence(&probability, false), 0);
+      EXPECT_NEAR(probability, pe, 1e-323) << relevance;
+      for (unsigned code : {0u, 2u, 9u, 10u, 11u, 12u}) {
+        SCOPED_TRACE(testing::Message() << "code " << code << ", relevance " << relevance << ", round " << round);
+        net.SetDefaultBNAlgorithm(code);
+        net.InvalidateValues();
+        ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+        const std::vector<double> p = ValueOf(net, x);
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_NEAR(p[0], expected[0], 1e-15);
+        EXPECT_EQ(p[1], 0);
+        EXPECT_NEAR(p[2], expected[2], 1e-15);
+      }
+    }
+    // The annealed search sets the likelihoods aside and back: its answer,
+    // a2, has the same digits, and the network keeps them.
+    VRK_intArray map, states;
+    map.Add(x);
+    double score = -1, probability = -1;
+    ASSERT_EQ(net.AnnealedMAP({}, map, states, &score, &probability, 1, nullptr), 0)
+        << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(states[0], 2);
+    EXPECT_NEAR(score, expected[2], 1e-15);
+    net.SetDefaultBNAlgorithm(0);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_NEAR(ValueOf(net, x)[0], expected[0], 1e-15);
+  }
+}
+
 }  // namespace
 
 }  // namespace tiny_evidence_test
-

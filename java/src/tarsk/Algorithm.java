@@ -268,11 +268,13 @@ public final class Algorithm {
      * format, and native XML files without the element), and writes it to the native XML formats;
      * no Java call sets it. Exact only on singly connected networks whose messages cross the network
      * within those iterations; elsewhere the beliefs can be far off: on alarm with its reference
-     * evidence set one posterior was 0.35 off (mean error 0.026). It draws no samples: when a
-     * node's every outcome gets probability 0 under the evidence and the messages (impossible
-     * evidence), {@link Network#updateBeliefs()} fails with -5 "Loopy propagation found no beliefs
-     * for some of nodes: every outcome has probability 0 under the evidence and the messages
-     * passed." Messages around a loop need not show evidence of probability 0, so each sub-network
+     * evidence set one posterior was 0.35 off (mean error 0.026). It draws no samples: when the
+     * messages give a node's every outcome belief 0 while the evidence is possible (their products
+     * fell below the smallest double, as evidence of probability 1e-340 makes them, or the messages
+     * around a loop ruled out each outcome), {@link Network#updateBeliefs()} fails with -5 "Loopy
+     * propagation found no beliefs for some of nodes: the messages passed gave every outcome of a
+     * node belief 0 (their products fell below the smallest double, or the messages around a loop
+     * ruled out each outcome), although the evidence is possible." Messages around a loop need not show evidence of probability 0, so each sub-network
      * has its evidence checked exactly first: by a search over the zeros of its tables (a
      * configuration with a positive entry in every table shows the evidence possible; values no
      * positive entry supports are struck out, and nothing left shows it impossible), which settles
