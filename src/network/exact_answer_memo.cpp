@@ -52,7 +52,10 @@ void VRK_exactAnswerMemo::Describe(VRK_network& network, int code, std::vector<u
     double number = 0;
     out.push_back(value->GetContEvidence(number) == 0 ? Bits(number) : 0);
     likelihoods.clear();
-    if (value->HasVirtualEvidence()) value->GetVirtualEvidence(likelihoods);
+    // The likelihoods as given: where scaling them would have lost digits the
+    // update reads these, and the scaled ones alone need not tell two apart.
+    if (value->HasVirtualEvidence() && value->GetGivenLikelihoods(likelihoods) != 0)
+      value->GetVirtualEvidence(likelihoods);
     out.push_back(likelihoods.size());
     for (double l : likelihoods) out.push_back(Bits(l));
     // The values of the wanted nodes only: an update with targets puts the
