@@ -3,9 +3,12 @@
 // reasoning the findings were taken unchecked, and the update's own words
 // name only the family where every entry became 0, which may lie slices
 // away from the findings that caused it.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -19,10 +22,13 @@
 
 namespace {
 
-// A finding of an outcome in the unrolled network: its copy and outcome.
+// A finding of an outcome in the unrolled network: its copy and outcome,
+// the dynamic network's node it copies and the slice (-1 outside the plate).
 struct Finding {
   int copy;
   int outcome;
+  int node;
+  int slice;
 };
 
 // Enters the findings listed by `use` (all when empty), then `last`: the
@@ -55,8 +61,10 @@ std::string VRK_dbnImpl::NameContradictingFindings() {
     if (Unroll(probe, map) != 0) return out;
     probe.GetLogger()->Redirect(nullptr);
     const int n = sliceCount_ > 0 ? static_cast<int>(map.size()) / sliceCount_ : 0;
-    // The findings of outcomes the copy holds, in the order of time: the
-    // nodes before the plate, each slice's copies, the terminal nodes.
+    // Each slice copy's place in `map`, the slice times n plus the node's.
+    std::unordered_map<int, size_t> place;
+    for (size_t p = map.size(); p-- > 0;) place[map[p]] = p;
+    // The findings of outcomes the copy holds.
     std::vector<Finding> findings;
     for (int u = probe.GetFirstNode(); u >= 0; u = probe.GetNextNode(u)) {
       const VRK_nodeVal* value = probe.GetNode(u)->GetValue();
@@ -64,8 +72,29 @@ std::string VRK_dbnImpl::NameContradictingFindings() {
       if (!(flags & VRK_nodeVal::kEvidence) || value->HasPropagatedEvidence() || value->IsControlled() ||
           value->GetType() == VRK_nodeVal::kEquationEvaluation || value->GetEvidence() < 0)
         continue;
-      findings.push_back({u, value->GetEvidence()});
+      int node = u, slice = -1;
+      const auto at = place.find(u);
+      if (at != place.end()) {
+        node = map[at->second % static_cast<size_t>(n)];
+        slice = static_cast<int>(at->second / static_cast<size_t>(n));
+      }
+      findings.push_back({u, value->GetEvidence(), node, slice});
     }
+    // The copy's handles follow the order the nodes were made in, which
+    // differs between networks built or read differently: the findings are
+    // taken in the order of time (the nodes before the plate, each slice's
+    // copies, the terminal nodes) and, within one time, of identifiers, so
+    // that one set of findings is searched and named alike however the
+    // network came to be.
+    auto rank = [&](const Finding& f) {
+      if (f.slice >= 0) return 1;
+      return owner_->GetNode(f.node)->GetTemporalType() == VRK_node::kTerminal ? 2 : 0;
+    };
+    std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
+      if (rank(a) != rank(b)) return rank(a) < rank(b);
+      if (a.slice != b.slice) return a.slice < b.slice;
+      return std::strcmp(owner_->GetNode(a.node)->GetId(), owner_->GetNode(b.node)->GetId()) < 0;
+    });
     // Relevance reasoning refuses the first finding the others contradict
     // under the propagation rules.
     probe.SetPropagationOn(true);
@@ -85,23 +114,15 @@ std::string VRK_dbnImpl::NameContradictingFindings() {
         use[k] = false;
         if (EnterAll(probe, findings, use, refused) != -26) use[k] = true;
       }
-    // The copy's slice, and the node it copies.
     auto describe = [&](const Finding& f) {
-      int node = f.copy, slice = -1;
-      for (size_t p = 0; p < map.size(); p++)
-        if (map[p] == f.copy) {
-          node = map[p % static_cast<size_t>(n)];
-          slice = static_cast<int>(p / static_cast<size_t>(n));
-          break;
-        }
-      const VRK_node* owner = owner_->GetNode(node);
+      const VRK_node* owner = owner_->GetNode(f.node);
       const VRK_idArray* ids = owner->GetDefinition()->GetOutcomeIds();
       std::string text = std::string("'") + owner->GetId() + "' = ";
       if (ids != nullptr && f.outcome < ids->GetSize() && *(*ids)[f.outcome] != '\0')
         text += std::string("'") + (*ids)[f.outcome] + "'";
       else
         text += "outcome " + std::to_string(f.outcome);
-      if (slice >= 0) text += " in slice " + std::to_string(slice);
+      if (f.slice >= 0) text += " in slice " + std::to_string(f.slice);
       return text;
     };
     std::vector<std::string> named;

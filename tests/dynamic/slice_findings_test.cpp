@@ -189,6 +189,41 @@ TEST(SliceFindings, WithRelevanceOffTheUpdateRefusesThem) {
   EXPECT_EQ(message.find("'Y'"), std::string::npos) << message;
 }
 
+// The contradicting findings are named alike however the network was built
+// and the findings set: before the slices what lies outside the plate, then
+// slice by slice. Z (contemporal) -> X, X in slice t is Z xor X of slice
+// t - 1: Z = 1, X = 1 in slices 0 and 1 contradict, any two of them agree.
+TEST(SliceFindings, ContradictingFindingsAreNamedAlikeWhateverTheOrder) {
+  const std::string expected =
+      ": the findings 'Z' = 'State1', 'X' = 'State1' in slice 0 and 'X' = 'State1' in slice 1 contradict one "
+      "another";
+  for (bool zFirst : {true, false})
+    for (bool zFindingFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "Z made first " << zFirst << ", its finding set first " << zFindingFirst);
+      VRK_network net;
+      int z = -1, x = -1;
+      if (zFirst) z = AddCpt(net, "Z", 2, {}, {0.5, 0.5});
+      x = AddCpt(net, "X", 2, {}, {0.5, 0.5});
+      if (!zFirst) z = AddCpt(net, "Z", 2, {}, {0.5, 0.5});
+      ASSERT_EQ(net.AddArc(z, x), 0);
+      ASSERT_EQ(net.GetNode(x)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.5, 0.5}), 0);
+      ASSERT_EQ(net.SetTemporalType(x, VRK_node::kPlate), 0);
+      ASSERT_EQ(net.SetNumberOfSlices(2), 0);
+      ASSERT_EQ(net.AddTemporalArc(x, x, 1), 0);
+      ASSERT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 0, 1, 0, 1, 1, 0}),
+                0);
+      net.SetRelevanceOn(false);
+      VRK_nodeVal* xv = net.GetNode(x)->GetValue();
+      if (zFindingFirst) ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+      ASSERT_EQ(xv->SetTemporalEvidence(1, 1), 0);
+      ASSERT_EQ(xv->SetTemporalEvidence(0, 1), 0);
+      if (!zFindingFirst) ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+      net.GetLogger()->Flush();
+      EXPECT_EQ(net.UpdateBeliefs(), -43);
+      const std::string message = net.GetLogger()->GetLastErrorMessage();
+      EXPECT_NE(message.find(expected), std::string::npos) << message;
+    }
+}
 
 // Findings of nodes outside the plate meet the findings of later slices
 // through the unrolled network: an anchor rules slice 0, a contemporal node
