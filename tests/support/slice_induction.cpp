@@ -103,7 +103,13 @@ bool CheckBestPolicy(const VRK_network& unsolved, const Written& w) {
   ExpectNextRefusal(copy);
   int status = copy.UpdateBeliefs();
   if (decisions.empty()) {
-    EXPECT_NE(status, 0);
+    // Nothing left to recommend: the solve is the expected utility of the
+    // choices made, refused only where the evidence is impossible.
+    if (Mass(m, w.evidence) == 0) {
+      EXPECT_NE(status, 0) << "the evidence is impossible";
+    } else {
+      EXPECT_EQ(status, 0) << copy.GetLogger()->GetLastErrorMessage();
+    }
     return false;
   }
   const InfluenceModel::Node& first = m.nodes[static_cast<size_t>(decisions[0])];

@@ -42,6 +42,8 @@ struct Written {
 int CheckPolicies(VRK_network& unrolled, const Written& w);
 
 // The best-policy algorithm on a copy of the unsolved unrolled network: it
+// answers a diagram whose decisions are all made (the expected utility of
+// those choices, refused only for impossible evidence), and otherwise
 // recommends a choice for the first decision in time without evidence when
 // each of that decision's parents (what it observes, and the decisions
 // before it) has evidence, and refuses, naming it and changing nothing, when
