@@ -401,7 +401,20 @@ bool CheckCooper(MauDiagram& x, const std::string& context) {
   EXPECT_EQ(status, 0) << context << ": " << g.net.GetLogger()->GetLastErrorMessage();
   if (status != 0) return false;
   Assignment evidence = g.EvidenceAssignment();
+  // The scenario: what some value is indexed by, the MAU nodes' values
+  // among them (a terminal MAU node is indexed by every scenario node, one
+  // that indexes nothing else included), in the order of time.
   std::vector<int> scenario = tarsk_test::ScenarioNodes(g);
+  std::vector<int> mauIndexing;
+  for (const Mau& mau : x.maus) {
+    const VRK_intArray& parents = g.net.GetNode(mau.handle)->GetValue()->GetIndexingParents();
+    for (int k = 0; k < parents.GetSize(); k++) mauIndexing.push_back(g.indexOf.at(parents[k]));
+  }
+  std::vector<int> ordered;
+  for (int p : g.DecisionOrder())
+    if (std::count(scenario.begin(), scenario.end(), p) + std::count(mauIndexing.begin(), mauIndexing.end(), p) > 0)
+      ordered.push_back(p);
+  scenario = ordered;
   // Every decision the utility depends on has a policy: a decision parent
   // of a MAU node among them.
   for (const Mau& mau : x.maus)
