@@ -15,21 +15,18 @@
 #include "network/node.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 
 namespace mau_cells_test {
 
 using tarsk_test::AddNode;
 using tarsk_test::ExpectNear;
+using tarsk_test::SolveWithAlgorithm;
 using tarsk_test::ValueOf;
 
 namespace {
 
 const double kTolerance = 1e-9;
-
-int Solve(VRK_network& net, int algorithm) {
-  net.SetDefaultIDAlgorithm(algorithm);
-  return net.UpdateBeliefs();
-}
 
 int SetExpressions(VRK_network& net, int m, const std::vector<std::string>& texts, std::string* error = nullptr) {
   std::string ignored;
@@ -56,7 +53,7 @@ bool IsValid(VRK_network& net, int h) { return net.GetNode(h)->GetValue()->IsVal
 std::vector<double> BestChoice(VRK_network& net, int d) {
   VRK_network best;
   best.Copy(net, 0);
-  EXPECT_EQ(Solve(best, 1), 0) << best.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(SolveWithAlgorithm(best, 1), 0) << best.GetLogger()->GetLastErrorMessage();
   return ValueOf(best, d);
 }
 
@@ -76,7 +73,7 @@ TEST(MauCells, AUtilityNamedInALaterCellCounts) {
     ASSERT_EQ(net.AddArc(d2, m), 0);
     ASSERT_EQ(SetExpressions(net, m, {first, "U1"}), 0) << first;
     EXPECT_EQ(ParentsOf(net, m), (std::vector<int>{d2, u0, u1})) << first;
-    ASSERT_EQ(Solve(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(SolveWithAlgorithm(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
     ASSERT_TRUE(IsValid(net, d1)) << first;
     ExpectNear(ValueOf(net, d1), {3, 5}, kTolerance);
     EXPECT_EQ(IndexingOf(net, d2), std::vector<int>{d1}) << first;
@@ -99,7 +96,7 @@ TEST(MauCells, ALaterCellChangesTheRecommendation) {
   int m = net.AddNode(VRK_nodeDef::kMau, "M");
   ASSERT_EQ(net.AddArc(d0, m), 0);
   ASSERT_EQ(SetExpressions(net, m, {"U1", "U0"}), 0);
-  ASSERT_EQ(Solve(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+  ASSERT_EQ(SolveWithAlgorithm(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
   ExpectNear(ValueOf(net, d0), {7, 10}, kTolerance);
   std::vector<int> indexing = IndexingOf(net, d);
   EXPECT_NE(std::find(indexing.begin(), indexing.end(), x), indexing.end());
@@ -139,7 +136,7 @@ TEST(MauCells, OneAnswerWhateverTheCreationOrder) {
     ASSERT_EQ(net.AddArc(d2, m0), 0);
     ASSERT_EQ(SetExpressions(net, m0, {"U0", "U1"}), 0) << context;
     ASSERT_EQ(SetExpressions(net, m1, {"M0 + U1"}), 0) << context;
-    ASSERT_EQ(Solve(net, 0), 0) << context << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(SolveWithAlgorithm(net, 0), 0) << context << net.GetLogger()->GetLastErrorMessage();
     ExpectNear(ValueOf(net, d1), {6, 10}, kTolerance);
     EXPECT_EQ(IndexingOf(net, d2), std::vector<int>{d1}) << context;
     ExpectNear(ValueOf(net, d2), {4, 6, 6, 10}, kTolerance);
@@ -162,7 +159,7 @@ TEST(MauCells, WeightsHoldABlockPerDecisionConfiguration) {
   int m = net.AddNode(VRK_nodeDef::kMau, "M");
   for (int p : {cost, value, test}) ASSERT_EQ(net.AddArc(p, m), 0);
   ASSERT_EQ(net.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{1, 2, 3, 4}), 0);
-  ASSERT_EQ(Solve(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+  ASSERT_EQ(SolveWithAlgorithm(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
   ExpectNear(ValueOf(net, test), {12, 34}, kTolerance);
   ExpectNear(ValueOf(net, m), {12, 34}, kTolerance);
 }

@@ -18,21 +18,18 @@
 #include "network/node.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 
 namespace mau_solvers_test {
 
 using tarsk_test::AddNode;
 using tarsk_test::ExpectNear;
+using tarsk_test::SolveWithAlgorithm;
 using tarsk_test::ValueOf;
 
 namespace {
 
 const double kTolerance = 1e-9;
-
-int Solve(VRK_network& net, int algorithm) {
-  net.SetDefaultIDAlgorithm(algorithm);
-  return net.UpdateBeliefs();
-}
 
 // A MAU node over the parents, in order, with the weights (none: as made).
 int AddMau(VRK_network& net, const char* id, const std::vector<int>& parents, const std::vector<double>& weights = {}) {
@@ -70,11 +67,11 @@ Answers SolveBoth(VRK_network& net, int d) {
   Answers out;
   VRK_network cooper;
   cooper.Copy(net, 0);
-  EXPECT_EQ(Solve(cooper, 0), 0) << cooper.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(SolveWithAlgorithm(cooper, 0), 0) << cooper.GetLogger()->GetLastErrorMessage();
   out.policy = ValueOf(cooper, d);
   VRK_network best;
   best.Copy(net, 0);
-  EXPECT_EQ(Solve(best, 1), 0) << best.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(SolveWithAlgorithm(best, 1), 0) << best.GetLogger()->GetLastErrorMessage();
   out.choice = ValueOf(best, d);
   return out;
 }
@@ -162,11 +159,11 @@ TEST(MauSolvers, BestPolicyRefusesAnExpressionThatIsNoWeightedSum) {
     int u = AddNode(net, 8, "U", 0, {d}, {1, -3});
     int m = AddMau(net, "M", {u});
     ASSERT_EQ(SetExpressions(net, m, {text}), 0) << text;
-    EXPECT_EQ(Solve(net, 1), -2) << text;
+    EXPECT_EQ(SolveWithAlgorithm(net, 1), -2) << text;
     std::string message = net.GetLogger()->GetLastErrorMessage();
     EXPECT_NE(message.find("'M'"), std::string::npos) << message;
     EXPECT_FALSE(IsValid(net, d)) << text;
-    ASSERT_EQ(Solve(net, 0), 0) << text;
+    ASSERT_EQ(SolveWithAlgorithm(net, 0), 0) << text;
     EXPECT_TRUE(IsValid(net, d)) << text;
   }
 }
@@ -186,7 +183,7 @@ TEST(MauSolvers, ImpossibleConfigurationsHoldTheMarker) {
     int u1 = AddNode(net, 8, "U1", 0, {d0, d1}, {1, 2, 3, 4});
     int m0 = AddMau(net, "M0", {u0, u1}, {1, 1});
     if (second) AddNode(net, 8, "U2", 0, {d1}, {1, 1});
-    ASSERT_EQ(Solve(net, 0), 0);
+    ASSERT_EQ(SolveWithAlgorithm(net, 0), 0);
     ASSERT_EQ(IndexingOf(net, m0), (std::vector<int>{d0, c0, d1})) << second;
     std::vector<double> m = ValueOf(net, m0);
     std::vector<double> expected = {1, 2, X, X, 3, 4, 13, 14};
@@ -207,14 +204,14 @@ TEST(MauSolvers, ADecisionParentOfAMauNodeGetsAPolicy) {
   int d = AddNode(net, 17, "D", 2);
   int u = AddNode(net, 8, "U", 0, {}, {5});
   int m = AddMau(net, "M", {u, d}, {-1, 2});
-  ASSERT_EQ(Solve(net, 0), 0);
+  ASSERT_EQ(SolveWithAlgorithm(net, 0), 0);
   EXPECT_EQ(IndexingOf(net, m), std::vector<int>{d});
   ExpectNear(ValueOf(net, m), {-5, 10}, kTolerance);
   EXPECT_TRUE(IsValid(net, d));
   ExpectNear(ValueOf(net, d), {-5, 10}, kTolerance);
   VRK_network best;
   best.Copy(net, 0);
-  ASSERT_EQ(Solve(best, 1), 0);
+  ASSERT_EQ(SolveWithAlgorithm(best, 1), 0);
   EXPECT_EQ(ValueOf(best, d), (std::vector<double>{0, 1}));
 }
 
@@ -236,7 +233,7 @@ TEST(MauSolvers, UnrolledPlateDecisionsOfMauNodesGetPolicies) {
   VRK_network unrolled;
   std::vector<int> map;
   ASSERT_EQ(net.UnrollNetwork(unrolled, map), 0);
-  ASSERT_EQ(Solve(unrolled, 0), 0) << unrolled.GetLogger()->GetLastErrorMessage();
+  ASSERT_EQ(SolveWithAlgorithm(unrolled, 0), 0) << unrolled.GetLogger()->GetLastErrorMessage();
   const int n = 3;  // D, U, M in handle order
   int d0 = map[0], d1 = map[n], m0 = map[2], m1 = map[n + 2];
   ASSERT_TRUE(IsValid(unrolled, d0));
@@ -250,11 +247,11 @@ TEST(MauSolvers, UnrolledPlateDecisionsOfMauNodesGetPolicies) {
   ExpectNear(ValueOf(unrolled, m1), {-5, 10}, kTolerance);
   VRK_network best;
   best.Copy(unrolled, 0);
-  ASSERT_EQ(Solve(best, 1), 0);
+  ASSERT_EQ(SolveWithAlgorithm(best, 1), 0);
   EXPECT_EQ(ValueOf(best, d0), (std::vector<double>{0, 1}));
   // The dynamic network's own values cannot name the decision that indexes
   // M in each slice: its update says so, where it answered NaN before.
-  EXPECT_EQ(Solve(net, 0), -2);
+  EXPECT_EQ(SolveWithAlgorithm(net, 0), -2);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
                "The value of M in slice 0 depends on the decisions and observations (D), which the values of a "
                "dynamic network cannot index: solve the unrolled network instead");
@@ -288,13 +285,13 @@ TEST(MauSolvers, AMauNodeWithoutUtilityParentsIsWorthNothing) {
     if (arcFirst) {
       ASSERT_EQ(net.RemoveArc(u, m), 0);
     }
-    ASSERT_EQ(Solve(net, 0), 0);
+    ASSERT_EQ(SolveWithAlgorithm(net, 0), 0);
     for (double item : ValueOf(net, m)) EXPECT_EQ(item, 0.0) << arcFirst;
     EXPECT_TRUE(IsValid(net, m));
     ExpectNear(ValueOf(net, d), {3, 5}, kTolerance);
     VRK_network best;
     best.Copy(net, 0);
-    ASSERT_EQ(Solve(best, 1), 0);
+    ASSERT_EQ(SolveWithAlgorithm(best, 1), 0);
     EXPECT_EQ(ValueOf(best, d), (std::vector<double>{0, 1}));
   }
 }

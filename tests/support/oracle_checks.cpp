@@ -14,6 +14,11 @@ int UpdateWithAlgorithm(VRK_network& network, unsigned code) {
   return network.UpdateBeliefs();
 }
 
+int SolveWithAlgorithm(VRK_network& network, int code) {
+  network.SetDefaultIDAlgorithm(code);
+  return network.UpdateBeliefs();
+}
+
 void ExpectMemoAnswerConfirmed(VRK_network& network, int status, const std::string& where) {
   VRK_exactAnswerMemo::CheckingScope checking;
   const long long before = VRK_exactAnswerMemo::Contradictions();

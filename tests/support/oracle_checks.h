@@ -13,6 +13,10 @@ namespace tarsk_test {
 // invalidated and the Logger emptied first. The update's status.
 int UpdateWithAlgorithm(VRK_network& network, unsigned code);
 
+// Solves an influence diagram with the influence-diagram algorithm of that
+// code (0 Cooper's, 1 best policy). The update's status.
+int SolveWithAlgorithm(VRK_network& network, int code);
+
 // Asks for the update again with nothing changed, the exact-answer memo in
 // checking mode: an exact code then propagates although the memo would
 // answer, and the memo's answer is compared with the propagation's. Expects
