@@ -411,6 +411,57 @@ struct RefusalCase {
   const char* need;    // the size needed, worked out by hand
 };
 
+// What an edit refused for want of memory must leave as it was: each node's
+// type, outcome count, parents and table (its size and its entries, weighed
+// by their places, so that nothing is copied under the limit).
+struct NodeState {
+  int type;
+  int outcomes;
+  std::vector<int> parents;
+  int entries;
+  double weighed;
+  bool operator==(const NodeState& o) const {
+    return type == o.type && outcomes == o.outcomes && parents == o.parents && entries == o.entries &&
+           weighed == o.weighed;
+  }
+};
+
+std::vector<NodeState> StateOf(VRK_network& net) {
+  std::vector<NodeState> out;
+  out.reserve(64);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_node* node = net.GetNode(h);
+    NodeState state{node->GetType(), node->GetDefinition()->GetNumberOfOutcomes(), {}, 0, 0};
+    for (int i = 0; i < node->Parents().GetSize(); i++) state.parents.push_back(node->Parents()[i]);
+    if (const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix()) {
+      state.entries = table->GetSize();
+      for (int i = 0; i < state.entries; i++) state.weighed += table->GetItems()[i] * (1 + i % 7);
+    }
+    out.push_back(state);
+  }
+  return out;
+}
+
+// Builds the case's network in this process and runs its operation in a
+// child under the limit: the operation must be refused -42 saying what it
+// needs (the size worked out by hand) and what is left and, where
+// `unchanged`, leave every node as it was. The child's outcome (status 100:
+// no address-space limit can be set).
+tarsk_test::ChildOutcome RunRefusal(const RefusalCase& c, bool unchanged) {
+  VRK_network net;
+  c.build(net);
+  const std::vector<NodeState> before = StateOf(net);
+  return tarsk_test::RunInChild([&] {
+    if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+    if (c.run(net) != -42) return 2;
+    const std::string text = net.GetLogger()->GetLastErrorMessage();
+    int said = SaysNeedAndLeft(text, c.prefix);
+    if (said != 0) return said;
+    if (!StartsWith(text, std::string(c.prefix) + c.need + ",")) return 3;
+    return !unchanged || StateOf(net) == before ? 0 : 4;
+  });
+}
+
 }  // namespace
 
 // Operations that needed more memory than was left said at most that memory
@@ -482,57 +533,13 @@ TEST(MemoryLimits, RefusalsOfFindingsArcsAndSearchesSayWhatTheyNeedAndWhatIsLeft
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    VRK_network net;
-    c.build(net);
-    std::string message;
-    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
-      if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
-      if (c.run(net) != -42) return 2;
-      const std::string text = net.GetLogger()->GetLastErrorMessage();
-      int said = SaysNeedAndLeft(text, c.prefix);
-      if (said != 0) return said;
-      return StartsWith(text, std::string(c.prefix) + c.need + ",") ? 0 : 3;
-    });
+    tarsk_test::ChildOutcome child = RunRefusal(c, false);
     if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
     ASSERT_TRUE(child.exited) << "signal " << child.signal;
     EXPECT_EQ(child.status, 0);
   }
 }
 
-namespace {
-
-// What an edit refused for want of memory must leave as it was: each node's
-// type, outcome count, parents and table (its size and its entries, weighed
-// by their places, so that nothing is copied under the limit).
-struct NodeState {
-  int type;
-  int outcomes;
-  std::vector<int> parents;
-  int entries;
-  double weighed;
-  bool operator==(const NodeState& o) const {
-    return type == o.type && outcomes == o.outcomes && parents == o.parents && entries == o.entries &&
-           weighed == o.weighed;
-  }
-};
-
-std::vector<NodeState> StateOf(VRK_network& net) {
-  std::vector<NodeState> out;
-  out.reserve(64);
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    const VRK_node* node = net.GetNode(h);
-    NodeState state{node->GetType(), node->GetDefinition()->GetNumberOfOutcomes(), {}, 0, 0};
-    for (int i = 0; i < node->Parents().GetSize(); i++) state.parents.push_back(node->Parents()[i]);
-    if (const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix()) {
-      state.entries = table->GetSize();
-      for (int i = 0; i < state.entries; i++) state.weighed += table->GetItems()[i] * (1 + i % 7);
-    }
-    out.push_back(state);
-  }
-  return out;
-}
-
-}  // namespace
 
 // An edit that grows a table held entry by entry made it whatever the
 // memory left (a child of 40,000 outcomes under a parent of 40,000 took
@@ -595,18 +602,7 @@ TEST(MemoryLimits, EditsThatGrowATableBeyondTheMemoryLeftAreRefusedBeforeAnythin
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    VRK_network net;
-    c.build(net);
-    const std::vector<NodeState> before = StateOf(net);
-    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
-      if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
-      if (c.run(net) != -42) return 2;
-      const std::string text = net.GetLogger()->GetLastErrorMessage();
-      int said = SaysNeedAndLeft(text, c.prefix);
-      if (said != 0) return said;
-      if (!StartsWith(text, std::string(c.prefix) + c.need + ",")) return 3;
-      return StateOf(net) == before ? 0 : 4;
-    });
+    tarsk_test::ChildOutcome child = RunRefusal(c, true);
     if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
     ASSERT_TRUE(child.exited) << "signal " << child.signal;
     EXPECT_EQ(child.status, 0);
