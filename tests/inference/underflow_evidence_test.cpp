@@ -158,6 +158,22 @@ int AddWithParents(VRK_network& net, const char* id, const std::vector<int>& par
   return h;
 }
 
+// Roots X0 .. X(k-1), each (1 - u, u), and their child `id`, whose second
+// outcome comes exactly when every root takes its second. The roots; the
+// child's handle in `child`.
+std::vector<int> AddTinyRootsAndChild(VRK_network& net, int k, double u, const char* id, int& child) {
+  std::vector<int> roots;
+  for (int i = 0; i < k; i++) roots.push_back(AddCpt(net, ("X" + std::to_string(i)).c_str(), 2, {}, {1 - u, u}));
+  std::vector<double> table;
+  for (int row = 0; row < (1 << k); row++) {
+    const bool allSecond = row == (1 << k) - 1;
+    table.push_back(allSecond ? 0 : 1);
+    table.push_back(allSecond ? 1 : 0);
+  }
+  child = AddWithParents(net, id, roots, table);
+  return roots;
+}
+
 // Roots X1 .. Xk, each (1 - u, u) with u = 1e-310 (a subnormal double); Y
 // is y1 only when every root is x1 (deterministic), and Y = y1 is observed;
 // a child C of X1 (0.3, 0.7 | 0.6, 0.4) is not. P(e) = u^k: 1e-4960 for 16
@@ -170,15 +186,8 @@ TEST(UnderflowEvidence, EvidenceBelowEveryFloatingRangeIsAnsweredFromOneConfigur
   for (int k : {15, 16}) {
     for (bool relevance : {true, false}) {
       VRK_network net;
-      std::vector<int> roots;
-      for (int i = 0; i < k; i++) roots.push_back(AddCpt(net, ("X" + std::to_string(i)).c_str(), 2, {}, {1 - u, u}));
-      std::vector<double> y;
-      for (int row = 0; row < (1 << k); row++) {
-        const bool allX1 = row == (1 << k) - 1;
-        y.push_back(allX1 ? 0 : 1);
-        y.push_back(allX1 ? 1 : 0);
-      }
-      const int yh = AddWithParents(net, "Y", roots, y);
+      int yh = -1;
+      const std::vector<int> roots = AddTinyRootsAndChild(net, k, u, "Y", yh);
       const int c = AddCpt(net, "C", 2, {roots[0]}, {0.3, 0.7, 0.6, 0.4});
       ASSERT_EQ(net.GetNode(yh)->GetValue()->SetEvidence(1), 0);
       net.SetRelevanceOn(relevance);
@@ -209,15 +218,8 @@ TEST(UnderflowEvidence, ObservedTinyRootsAnswerTheirChild) {
   const int k = 16;
   for (bool relevance : {true, false}) {
     VRK_network net;
-    std::vector<int> roots;
-    for (int i = 0; i < k; i++) roots.push_back(AddCpt(net, ("X" + std::to_string(i)).c_str(), 2, {}, {1 - u, u}));
-    std::vector<double> d;
-    for (int row = 0; row < (1 << k); row++) {
-      const bool allX1 = row == (1 << k) - 1;
-      d.push_back(allX1 ? 0 : 1);
-      d.push_back(allX1 ? 1 : 0);
-    }
-    const int dh = AddWithParents(net, "D", roots, d);
+    int dh = -1;
+    const std::vector<int> roots = AddTinyRootsAndChild(net, k, u, "D", dh);
     for (int r : roots) ASSERT_EQ(net.GetNode(r)->GetValue()->SetEvidence(1), 0);
     net.SetRelevanceOn(relevance);
     double pe = -1;
