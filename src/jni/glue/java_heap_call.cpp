@@ -70,6 +70,22 @@ bool RequestTextInto(const JavaHeapRequest& request, char* text, size_t size) {
   }
 }
 
+// A String's modified UTF-8 into text, without the heap; empty when it does
+// not fit. Leaves no Java exception pending.
+void JavaStringInto(JNIEnv* env, jstring string, char* text, size_t size) {
+  text[0] = '\0';
+  if (string == nullptr) return;
+  jsize bytes = env->GetStringUTFLength(string);
+  if (!env->ExceptionCheck() && bytes >= 0 && static_cast<size_t>(bytes) < size) {
+    env->GetStringUTFRegion(string, 0, env->GetStringLength(string), text);
+    text[bytes] = '\0';
+  }
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    text[0] = '\0';
+  }
+}
+
 // The message of a Throwable into text, without the heap; empty when it has
 // none or cannot be read. Leaves no Java exception pending.
 void ThrowableMessageInto(JNIEnv* env, jthrowable throwable, char* text, size_t size) {
@@ -79,17 +95,10 @@ void ThrowableMessageInto(JNIEnv* env, jthrowable throwable, char* text, size_t 
   jstring message = getMessage != nullptr && !env->ExceptionCheck()
                         ? static_cast<jstring>(env->CallObjectMethod(throwable, getMessage))
                         : nullptr;
-  if (message != nullptr && !env->ExceptionCheck()) {
-    jsize bytes = env->GetStringUTFLength(message);
-    if (!env->ExceptionCheck() && bytes >= 0 && static_cast<size_t>(bytes) < size) {
-      env->GetStringUTFRegion(message, 0, env->GetStringLength(message), text);
-      text[bytes] = '\0';
-    }
-  }
-  if (env->ExceptionCheck()) {
+  if (env->ExceptionCheck())
     env->ExceptionClear();
-    text[0] = '\0';
-  }
+  else
+    JavaStringInto(env, message, text, size);
   if (message != nullptr) env->DeleteLocalRef(message);
   if (cls != nullptr) env->DeleteLocalRef(cls);
 }
@@ -107,22 +116,6 @@ void NoteJavaHeapObjects(const char* className, int32_t count) noexcept {
 }
 
 namespace {
-
-// A String's modified UTF-8 into text, without the heap; empty when it does
-// not fit. Leaves no Java exception pending.
-void JavaStringInto(JNIEnv* env, jstring string, char* text, size_t size) {
-  text[0] = '\0';
-  if (string == nullptr) return;
-  jsize bytes = env->GetStringUTFLength(string);
-  if (!env->ExceptionCheck() && bytes >= 0 && static_cast<size_t>(bytes) < size) {
-    env->GetStringUTFRegion(string, 0, env->GetStringLength(string), text);
-    text[bytes] = '\0';
-  }
-  if (env->ExceptionCheck()) {
-    env->ExceptionClear();
-    text[0] = '\0';
-  }
-}
 
 // "java.lang.NoClassDefFoundError: Could not initialize class X" into text:
 // the throwable's class name (which the heap may be too full to make: then
