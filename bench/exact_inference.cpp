@@ -248,15 +248,65 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Places the tiny entry of `kind` (BM_TinyEntryUpdate's comment lists the
+// kinds; "none" places nothing): false when the network has no place for it.
+bool PlaceTinyEntry(VRK_network& net, const std::string& kind) {
+  bool placed = false;
+  if (kind == "table" || kind == "meeting") {
+    VRK_nodeDef* definition = net.GetNode(net.GetLastNode())->GetDefinition();
+    std::vector<double> items;
+    const VRK_matrix* table = definition->GetDefinitionMatrix();
+    for (int k = 0; k < table->GetSize(); k++) items.push_back(table->GetItems()[k]);
+    const int n = definition->GetNumberOfOutcomes();
+    int largest = 0;
+    for (int k = 1; k < n; k++)
+      if (items[static_cast<size_t>(k)] > items[static_cast<size_t>(largest)]) largest = k;
+    const int other = largest == 0 ? 1 : 0;
+    items[static_cast<size_t>(largest)] += items[static_cast<size_t>(other)] - 1e-40;
+    items[static_cast<size_t>(other)] = kind == "table" ? 1e-40 : 1e-170;
+    placed = definition->SetDefinition(items) == 0;
+    if (kind == "meeting" && placed) {
+      // Likelihoods that give the same outcome 1e-170: their product with
+      // the table's entry, 1e-340, lies below every double.
+      std::vector<double> likelihoods(static_cast<size_t>(n), 1.0);
+      likelihoods[static_cast<size_t>(other)] = 1e-170;
+      placed = net.GetNode(net.GetLastNode())->GetValue()->SetVirtualEvidence(likelihoods) == 0;
+    }
+  } else if (kind == "likelihood") {
+    for (int h = net.GetFirstNode(); h >= 0 && !placed; h = net.GetNextNode(h)) {
+      VRK_nodeVal* value = net.GetNode(h)->GetValue();
+      if (value->HasEvidence()) continue;
+      std::vector<double> likelihoods(static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()), 1.0);
+      likelihoods[0] = 1e-40;
+      placed = value->SetVirtualEvidence(likelihoods) == 0;
+    }
+  } else if (kind == "zero") {
+    const int h = net.FindNode("CBODD_12_45");
+    if (h >= 0) {
+      VRK_nodeDef* definition = net.GetNode(h)->GetDefinition();
+      const VRK_matrix* table = definition->GetDefinitionMatrix();
+      std::vector<double> items;
+      for (int k = 0; k < table->GetSize(); k++) items.push_back(table->GetItems()[k]);
+      // The first row is (1, 0, 0, 0): its 0 becomes 1e-100, its 1 keeps the sum.
+      items[1] = 1e-100;
+      items[0] = 1 - 1e-100;
+      placed = definition->SetDefinition(items) == 0;
+    }
+  } else {
+    placed = kind == "none";
+  }
+  return placed;
+}
+
 // The child's side: reads the network, times its first update and three
 // more, counts its tables, then destroys it, reads it again and times the
 // new copy's first update; writes "first later bound firstCpu reread" in
 // seconds on one line (firstCpu: the first update's processor time, kernel
 // included, which a loaded machine disturbs less). Answers the process exit
 // status.
-int RunFirstUpdate(const std::string& name, bool evidence) {
+int RunFirstUpdate(const std::string& name, bool evidence, const std::string& tiny) {
   VRK_network* net = Load(name, evidence);
-  if (net == nullptr) return 2;
+  if (net == nullptr || !PlaceTinyEntry(*net, tiny)) return 2;
   double c0 = ThreadSeconds();
   auto t0 = std::chrono::steady_clock::now();
   if (net->UpdateBeliefs() != 0) return 3;
@@ -273,7 +323,7 @@ int RunFirstUpdate(const std::string& name, bool evidence) {
   double bound = CopyBound(f.entries * static_cast<int64_t>(sizeof(double)));
   Unload(name, evidence);
   net = Load(name, evidence);
-  if (net == nullptr) return 2;
+  if (net == nullptr || !PlaceTinyEntry(*net, tiny)) return 2;
   auto t2 = std::chrono::steady_clock::now();
   if (net->UpdateBeliefs() != 0) return 3;
   double reread = Seconds(t2);
@@ -283,9 +333,9 @@ int RunFirstUpdate(const std::string& name, bool evidence) {
 
 // Runs this program again in first-update mode and reads its line; false
 // when it could not be run or failed.
-bool RunChild(const std::string& name, bool evidence, double* first, double* later, double* bound,
-              double* firstCpu, double* reread) {
-  std::vector<std::string> args = {"--first-update", name, evidence ? "1" : "0"};
+bool RunChild(const std::string& name, bool evidence, const std::string& tiny, double* first, double* later,
+              double* bound, double* firstCpu, double* reread) {
+  std::vector<std::string> args = {"--first-update", name, evidence ? "1" : "0", "--tiny", tiny};
   if (thpDisabled) args.push_back("--thp-disable");
   std::string out;
   if (!tarsk_bench::RunSelf(args, &out)) return false;
@@ -293,12 +343,12 @@ bool RunChild(const std::string& name, bool evidence, double* first, double* lat
   return static_cast<bool>(in >> *first >> *later >> *bound >> *firstCpu >> *reread);
 }
 
-void BM_FirstUpdate(benchmark::State& state, const std::string& name, bool evidence) {
+void BM_FirstUpdate(benchmark::State& state, const std::string& name, bool evidence, const std::string& tiny) {
   std::vector<double> firsts, laters, bounds, cpus, rereads;
   for (auto _ : state) {
     for (int run = 0; run < firstRuns; run++) {
       double first, later, bound, cpu, reread;
-      if (!RunChild(name, evidence, &first, &later, &bound, &cpu, &reread)) {
+      if (!RunChild(name, evidence, tiny, &first, &later, &bound, &cpu, &reread)) {
         state.SkipWithError(("the first-update process failed for " + name + " (networks from " +
                              NetworkFolder() + ")").c_str());
         return;
@@ -461,6 +511,11 @@ BENCHMARK(BM_TinyEntryChain)
 // the clique engine's tree of the fewest fill-in edges, 75 ms and 770 ms over
 // that of the smallest cliques; munin 6,850 ms and 21 ms, then 1,970 ms and
 // 14.5 ms (the ordinary update 48 ms and 3.9 ms).
+// BM_FirstTinyEntryUpdate times the first update in a fresh process (the
+// smallest of five), beside BM_FirstUpdate of the network as read, on an
+// idle machine: link table 72 ms (as read 71 ms), munin table and
+// likelihood 48 ms (50 ms), water zero 8.2 ms (8.6 ms); munin meeting,
+// which does pay the extended range, 758 ms.
 void BM_TinyEntryUpdate(benchmark::State& state, const std::string& name, const std::string& kind, bool evidence) {
   VRK_network net;
   const std::string base = NetworkFolder() + "/" + name;
@@ -468,51 +523,7 @@ void BM_TinyEntryUpdate(benchmark::State& state, const std::string& name, const 
     state.SkipWithError(("cannot read " + name + " from " + NetworkFolder()).c_str());
     return;
   }
-  bool placed = false;
-  if (kind == "table" || kind == "meeting") {
-    VRK_nodeDef* definition = net.GetNode(net.GetLastNode())->GetDefinition();
-    std::vector<double> items;
-    const VRK_matrix* table = definition->GetDefinitionMatrix();
-    for (int k = 0; k < table->GetSize(); k++) items.push_back(table->GetItems()[k]);
-    const int n = definition->GetNumberOfOutcomes();
-    int largest = 0;
-    for (int k = 1; k < n; k++)
-      if (items[static_cast<size_t>(k)] > items[static_cast<size_t>(largest)]) largest = k;
-    const int other = largest == 0 ? 1 : 0;
-    items[static_cast<size_t>(largest)] += items[static_cast<size_t>(other)] - 1e-40;
-    items[static_cast<size_t>(other)] = kind == "table" ? 1e-40 : 1e-170;
-    placed = definition->SetDefinition(items) == 0;
-    if (kind == "meeting" && placed) {
-      // Likelihoods that give the same outcome 1e-170: their product with
-      // the table's entry, 1e-340, lies below every double.
-      std::vector<double> likelihoods(static_cast<size_t>(n), 1.0);
-      likelihoods[static_cast<size_t>(other)] = 1e-170;
-      placed = net.GetNode(net.GetLastNode())->GetValue()->SetVirtualEvidence(likelihoods) == 0;
-    }
-  } else if (kind == "likelihood") {
-    for (int h = net.GetFirstNode(); h >= 0 && !placed; h = net.GetNextNode(h)) {
-      VRK_nodeVal* value = net.GetNode(h)->GetValue();
-      if (value->HasEvidence()) continue;
-      std::vector<double> likelihoods(static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()), 1.0);
-      likelihoods[0] = 1e-40;
-      placed = value->SetVirtualEvidence(likelihoods) == 0;
-    }
-  } else if (kind == "zero") {
-    const int h = net.FindNode("CBODD_12_45");
-    if (h >= 0) {
-      VRK_nodeDef* definition = net.GetNode(h)->GetDefinition();
-      const VRK_matrix* table = definition->GetDefinitionMatrix();
-      std::vector<double> items;
-      for (int k = 0; k < table->GetSize(); k++) items.push_back(table->GetItems()[k]);
-      // The first row is (1, 0, 0, 0): its 0 becomes 1e-100, its 1 keeps the sum.
-      items[1] = 1e-100;
-      items[0] = 1 - 1e-100;
-      placed = definition->SetDefinition(items) == 0;
-    }
-  } else {
-    placed = true;
-  }
-  if (!placed) {
+  if (!PlaceTinyEntry(net, kind)) {
     state.SkipWithError(("cannot place the tiny entry in " + name).c_str());
     return;
   }
@@ -550,20 +561,33 @@ void Register() {
     }
   for (const char* name : kNetworks)
     benchmark::RegisterBenchmark((std::string("BM_FirstUpdate/") + name + "/none").c_str(),
-                                 [name](benchmark::State& s) { BM_FirstUpdate(s, name, false); })
+                                 [name](benchmark::State& s) { BM_FirstUpdate(s, name, false, "none"); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1);
+  // The first update in a fresh process of a network holding a tiny entry,
+  // beside BM_FirstUpdate of the network as read.
+  for (const auto& c : tinyCases) {
+    const std::string name = c.first, kind = c.second;
+    if (kind == "none") continue;
+    benchmark::RegisterBenchmark(("BM_FirstTinyEntryUpdate/" + name + "/" + kind).c_str(),
+                                 [name, kind](benchmark::State& s) { BM_FirstUpdate(s, name, false, kind); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+  }
 }
 
 }  // namespace
 
 // Own options first (--thp-disable, --first-runs=N, and the child mode
-// --first-update <name> <0|1>), the rest to the benchmark library.
+// --first-update <name> <0|1> [--tiny <kind>]), the rest to the benchmark
+// library.
 int main(int argc, char** argv) {
   std::vector<char*> rest = {argv[0]};
   const char* firstName = nullptr;
   bool firstEvidence = false;
+  std::string firstTiny = "none";
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--thp-disable") == 0) {
       thpDisabled = true;
@@ -573,6 +597,8 @@ int main(int argc, char** argv) {
       firstName = argv[i + 1];
       firstEvidence = std::strcmp(argv[i + 2], "1") == 0;
       i += 2;
+    } else if (std::strcmp(argv[i], "--tiny") == 0 && i + 1 < argc) {
+      firstTiny = argv[++i];
     } else {
       rest.push_back(argv[i]);
     }
@@ -581,7 +607,7 @@ int main(int argc, char** argv) {
     std::perror("prctl(PR_SET_THP_DISABLE)");
     return 1;
   }
-  if (firstName != nullptr) return RunFirstUpdate(firstName, firstEvidence);
+  if (firstName != nullptr) return RunFirstUpdate(firstName, firstEvidence, firstTiny);
   int count = static_cast<int>(rest.size());
   benchmark::Initialize(&count, rest.data());
   if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
