@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
 
