@@ -4,7 +4,6 @@
 // name only the family where every entry became 0, which may lie slices
 // away from the findings that caused it.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,6 +16,7 @@
 #include "foundation/id_array.h"
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
+#include "network/id_order.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -83,7 +83,8 @@ std::string VRK_dbnImpl::NameContradictingFindings() {
     // The copy's handles follow the order the nodes were made in, which
     // differs between networks built or read differently: the findings are
     // taken in the order of time (the nodes before the plate, each slice's
-    // copies, the terminal nodes) and, within one time, of identifiers, so
+    // copies, the terminal nodes) and, within one time, of identifiers
+    // (network/id_order.h), so
     // that one set of findings is searched and named alike however the
     // network came to be.
     auto rank = [&](const Finding& f) {
@@ -93,7 +94,7 @@ std::string VRK_dbnImpl::NameContradictingFindings() {
     std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
       if (rank(a) != rank(b)) return rank(a) < rank(b);
       if (a.slice != b.slice) return a.slice < b.slice;
-      return std::strcmp(owner_->GetNode(a.node)->GetId(), owner_->GetNode(b.node)->GetId()) < 0;
+      return VRK_compareIds(owner_->GetNode(a.node)->GetId(), owner_->GetNode(b.node)->GetId()) < 0;
     });
     // Relevance reasoning refuses the first finding the others contradict
     // under the propagation rules.
