@@ -261,9 +261,9 @@ void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
     if (position < static_cast<int>(v.size())) v.erase(v.begin() + position);
     double sum = 0;
     for (double x : v) sum += x;
-    // The rest, scaled to sum 1 again, are the likelihoods from here on,
-    // as set (entries below the smallest normal double keep only the
-    // digits those scaled had).
+    // The rest, scaled to sum 1 again, are the likelihoods from here on, as
+    // set: nothing apart from them is kept (entries below the smallest
+    // normal double keep only the digits those scaled had).
     delete given_;
     given_ = nullptr;
     if (sum == 0) {
@@ -273,7 +273,6 @@ void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
       return;
     }
     NormalizeLikelihoods(v, sum);
-    given_ = new std::vector<double>(v);
     return;
   }
   if (permutation != nullptr && permutation->GetSize() == static_cast<int>(v.size())) {
