@@ -60,6 +60,34 @@ const char* RefusedKind(mode_t mode) {
   return "no regular file";
 }
 
+// Opens the path for writing without waiting (a named pipe would hold the
+// call in open() until some reader came) and checks what was opened, so that
+// a pipe, socket or block device put in place since an earlier check is
+// refused too. The descriptor, set to wait as writes do; -1 with `err` (the
+// system's reason) or `kind` (RefusedKind's words) set.
+int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode, struct stat& opened, int& err,
+                       const char*& kind) {
+  err = 0;
+  kind = nullptr;
+  int fd = open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  if (fstat(fd, &opened) != 0) {
+    err = errno;
+    close(fd);
+    return -1;
+  }
+  if ((kind = RefusedKind(opened.st_mode)) != nullptr) {
+    close(fd);
+    return -1;
+  }
+  int current = fcntl(fd, F_GETFL);
+  if (current >= 0) fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
+  return fd;
+}
+
 // A new file gets the permissions fopen would have given it (0666 less the
 // process's umask); a replaced one keeps its own.
 mode_t NewFileMode() {
@@ -162,29 +190,19 @@ FILE* VRK_safeFileOutput::OpenInPlace(const struct stat& st) {
     return nullptr;
   }
   // A character device (/dev/null, /dev/full, a terminal): there is nothing
-  // to keep and nothing to rename, so it is written in place. It is opened
-  // without waiting, and what was opened is checked again, so that a pipe
-  // put in its place since the check above cannot hold the call either.
-  int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    Fail(nullptr, errno);
-    return nullptr;
-  }
+  // to keep and nothing to rename, so it is written in place, opened
+  // without waiting.
   struct stat opened;
-  if (fstat(fd, &opened) != 0) {
-    int err = errno;
-    close(fd);
-    Fail(nullptr, err);
+  int err;
+  const char* kind;
+  int fd = OpenWithoutWaiting(path_, 0, 0, opened, err, kind);
+  if (fd < 0) {
+    if (kind != nullptr)
+      FailAs(std::string("it is ") + kind + ", and only a regular file is written");
+    else
+      Fail(nullptr, err);
     return nullptr;
   }
-  if (const char* kind = RefusedKind(opened.st_mode)) {
-    close(fd);
-    FailAs(std::string("it is ") + kind + ", and only a regular file is written");
-    return nullptr;
-  }
-  // Writes wait as writes to a device do.
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   stream_ = fdopen(fd, "w");
   if (!stream_) {
     int err = errno;
@@ -260,28 +278,22 @@ FILE* VRK_openForAppending(const char* path, std::string& why) {
   }
   // Opened without waiting; a pipe put in place since the check above is
   // refused by what was opened.
-  int fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = name + ": " + strerror(errno);
-    return nullptr;
-  }
   struct stat opened;
-  const char* kind = fstat(fd, &opened) != 0 ? nullptr : RefusedKind(opened.st_mode);
-  if (kind != nullptr) {
-    close(fd);
-    why = name + ": it is " + kind + refusal;
+  int err;
+  const char* kind;
+  int fd = OpenWithoutWaiting(name, O_APPEND | O_CREAT, 0666, opened, err, kind);
+  if (fd < 0) {
+    why = name + (kind != nullptr ? std::string(": it is ") + kind + refusal : ": " + std::string(strerror(err)));
     return nullptr;
   }
   // A write of no bytes changes no file, and a device that takes none
   // (/dev/full) answers it with its reason.
   if (S_ISCHR(opened.st_mode) && write(fd, "", 0) < 0) {
-    int err = errno;
+    err = errno;
     close(fd);
     why = name + ": " + strerror(err);
     return nullptr;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   FILE* stream = fdopen(fd, "a");
   if (stream == nullptr) {
     why = name + ": " + strerror(errno);
