@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -16,6 +15,7 @@
 #include "foundation/progress.h"
 #include "network/algorithm_settings.h"
 #include "network/bn_algorithm.h"
+#include "network/id_order.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -256,7 +256,7 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
   auto byIdentifier = [&network, &mapNodes](int a, int b) {
-    const int c = std::strcmp(IdOf(network, mapNodes[a]), IdOf(network, mapNodes[b]));
+    const int c = VRK_compareIds(IdOf(network, mapNodes[a]), IdOf(network, mapNodes[b]));
     return c != 0 ? c < 0 : a < b;
   };
   std::sort(order.begin(), order.end(), [&entropy, &byIdentifier](int a, int b) {
