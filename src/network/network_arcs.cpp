@@ -92,9 +92,15 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   int status = ValidateArc(parent, child);
   if (status != 0) return ArcRefused(parent, child, status);
   // The child's table grows by the parent's outcomes: refused before any
-  // change where the system cannot give that much.
+  // change where the system cannot give that much. The outcome counts bound
+  // what any definition of the child holds (a multi-attribute node's weights
+  // a row per parent at most), and spare the look at the definition where
+  // even that bound is small (every arc of an unrolling).
+  const int parentOutcomes = slots_[parent]->GetDefinition()->GetNumberOfOutcomes();
+  const double bound = static_cast<double>(VRK_tableBytes(*this, child)) * (parentOutcomes > 1 ? parentOutcomes : 1) *
+                       (slots_[child]->Parents().GetSize() + 1);
   const int64_t grown =
-      VRK_tableWithParentBytes(*this, child, slots_[parent]->GetDefinition()->GetNumberOfOutcomes());
+      bound < kCheckedBlockBytes ? 0 : VRK_tableWithParentBytes(*this, child, parentOutcomes);
   if (grown >= kCheckedBlockBytes) {
     const std::string p = slots_[parent]->GetId() != nullptr ? slots_[parent]->GetId() : "";
     const std::string c = slots_[child]->GetId() != nullptr ? slots_[child]->GetId() : "";
