@@ -182,9 +182,16 @@ def access_of(r):
     return "public"
 
 
+# The HTML a comment may use to give its text a form: paragraphs, lists, short headings and bold
+# lead-ins. Only these exact tags pass through; any other "<" is text.
+FORM_TAGS = re.compile(r"&lt;(/?(?:p|ul|li|h4|b|dl|dt|dd))&gt;")
+
+
 def html(text):
-    """Escapes text for a javadoc comment; {@...} tags and links (<a href="...">text</a>) pass through."""
+    """Escapes text for a javadoc comment; {@...} tags, links (<a href="...">text</a>) and the tags
+    of FORM_TAGS pass through."""
     escaped = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    escaped = FORM_TAGS.sub(r"<\1>", escaped)
     return re.sub(r'&lt;a href="([^"]*)"&gt;(.*?)&lt;/a&gt;', r'<a href="\1">\2</a>', escaped)
 
 
@@ -344,7 +351,8 @@ def first_sentence(text):
 
 # Where a condition's opening may end: an aside, a colon or semicolon, a clause
 # of its own, the end of a sentence.
-CLAUSE_END = re.compile(r"\s\(|:\s|;\s|, (?:which|where|so|as)\b|[.](?:\s|$)")
+# A list or paragraph that begins ends it too, so that no tag is left open.
+CLAUSE_END = re.compile(r"\s\(|:\s|;\s|, (?:which|where|so|as)\b|[.](?:\s|$)|:?\s*\\n|:?\s*<(?:p|ul|dl|h4)>")
 
 
 def short_condition(text):
@@ -447,7 +455,11 @@ def javadoc(r, package, docs, primary=None):
     for op in ops:
         if op not in documented and "the codes of %s in %s.%s" % (op, simple, r.method) not in missing_docs:
             missing_docs.append("the codes of %s in %s.%s" % (op, simple, r.method))
-    out += ["     * @throws %s %s" % (exception, html(t)) for t in throws]
+    for t in throws:
+        # A refusal of several cases gives them as a list, one line of the comment each.
+        parts = t.split("\\n")
+        out.append("     * @throws %s %s" % (exception, html(parts[0]).strip()))
+        out += ["     * " + html(part).strip() for part in parts[1:]]
     out.append("     */")
     return out
 
