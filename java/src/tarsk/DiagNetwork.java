@@ -131,7 +131,27 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int getMultiFaultAlgorithm();
     /**
-     * Sets the measure that ranks tests when faults of several nodes are pursued: 0x101 (the default), the largest change of a pursued fault's probability, signed; 0x102, the distance between the pursued faults' probabilities before and after, each list scaled to length 1 (and the distance divided by the square root of 2); 0x103, the cosine distance between them; 0x104, the mean absolute change; 0x105, the mean of the 0x102 and 0x104 measures; each of these for the test's outcome that gives the largest; 0x41 and 0x81, the expected change of a measure of how certain those probabilities are; 0x0a, 0x12 and 0x22, the expected change of the entropy of the faults' configurations, their nodes taken as independent, and 0x0c, 0x14 and 0x24 the same from their joint distribution, counting the configurations with at least one (0x08), exactly one (0x10) or every (0x20) fault node at a pursued fault. A test outcome that rules out every pursued fault (or faults that all have probability 0 already) leaves no direction to compare: 0x102 and 0x103 count 0 for that outcome, not a number, so 0x105 counts half its 0x104 measure, and the test is rated by its other outcomes. {@link #update()} ranks the tests by their value, the size of the measure less the weighted cost, each test charged what the single-fault measures charge it, test groups included. Several pursued faults of one node are ranked with 0x200 whatever the code, by the entropy of that node's pursued outcomes, each an outcome of its own, with the rest of the node's probability counted as one more outcome: with outcomes (a, b, c, d) and a and b pursued, the entropy of (P(a), P(b), P(c) + P(d)); when the pursued outcomes are all of the node's outcomes but one or none, that is the entropy of the node's whole distribution.
+     * Sets the measure that ranks tests when faults of several nodes are pursued.
+     * <p>Measures taken for the test's outcome that gives the largest:</p>
+     * <ul>
+     * <li>0x101 (the default): the largest change of a pursued fault's probability, signed;</li>
+     * <li>0x102: the distance between the pursued faults' probabilities before and after, each list scaled to length 1 (and the distance divided by the square root of 2);</li>
+     * <li>0x103: the cosine distance between them;</li>
+     * <li>0x104: the mean absolute change;</li>
+     * <li>0x105: the mean of the 0x102 and 0x104 measures.</li>
+     * </ul>
+     * <p>Expected changes:</p>
+     * <ul>
+     * <li>0x41 and 0x81: the expected change of a measure of how certain those probabilities are;</li>
+     * <li>0x0a, 0x12 and 0x22: the expected change of the entropy of the faults' configurations, their nodes taken as independent;</li>
+     * <li>0x0c, 0x14 and 0x24: the same from their joint distribution.</li>
+     * </ul>
+     * <p>The last two groups count the configurations with at least one (0x08), exactly one (0x10) or every (0x20) fault node at a pursued fault.</p>
+     * <ul>
+     * <li>A test outcome that rules out every pursued fault (or faults that all have probability 0 already) leaves no direction to compare: 0x102 and 0x103 count 0 for that outcome, not a number, so 0x105 counts half its 0x104 measure, and the test is rated by its other outcomes.</li>
+     * <li>{@link #update()} ranks the tests by their value, the size of the measure less the weighted cost, each test charged what the single-fault measures charge it, test groups included.</li>
+     * <li>Several pursued faults of one node are ranked with 0x200 whatever the code, by the entropy of that node's pursued outcomes, each an outcome of its own, with the rest of the node's probability counted as one more outcome: with outcomes (a, b, c, d) and a and b pursued, the entropy of (P(a), P(b), P(c) + P(d)); when the pursued outcomes are all of the node's outcomes but one or none, that is the entropy of the node's whole distribution.</li>
+     * </ul>
      *
      * @param code the measure's code
      * @throws TARSKException when this object or its network was closed
@@ -188,7 +208,12 @@ public class DiagNetwork extends Wrapper {
      * @return its index in the list of faults; -2 when the network has no fault
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because a table holds no distribution; the message gives the update's reason ("The faults' probabilities could not be computed at the session's last update: Node 'F': row 0 of its probability table sums to 0.6 instead of 1")
-     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the evidence they are given is impossible under the tables: the evidence the faults depend on, or the observations made, which must be possible together also where an observed node stands between them and the faults (two observations that contradict each other, or a table changed after an observation was made), as the message says: first each observation that the others leave probability 0, with its outcome and the rows of its table that give that outcome probability 0 (those the other evidence leaves possible), and that it is to be released; then the update's own reason, which names the node where the contradiction surfaced ("... at the session's last update: Observation 'T' = 'neg' is impossible given the other evidence: rows 0 (F = 'faulty') and 1 (F = 'ok') of its probability table, every row the other evidence leaves possible, give it probability 0; release it (releaseObservation) or change the table" and on the next line "All potential entries are zeros for node F"). Evidence set on the network that neither a fault nor an observation made depends on counts as it does for {@link Network#updateBeliefs()} with targets ({@link Network#setTarget(int, boolean)}): not at all
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the evidence they are given is impossible under the tables: the evidence the faults depend on, or the observations made, which must be possible together also where an observed node stands between them and the faults (two observations that contradict each other, or a table changed after an observation was made). The message says:
+     * <ul>
+     * <li>first each observation that the others leave probability 0, with its outcome and the rows of its table that give that outcome probability 0 (those the other evidence leaves possible), and that it is to be released;</li>
+     * <li>then the update's own reason, which names the node where the contradiction surfaced ("... at the session's last update: Observation 'T' = 'neg' is impossible given the other evidence: rows 0 (F = 'faulty') and 1 (F = 'ok') of its probability table, every row the other evidence leaves possible, give it probability 0; release it (releaseObservation) or change the table" and on the next line "All potential entries are zeros for node F").</li>
+     * </ul>
+     * Evidence set on the network that neither a fault nor an observation made depends on counts as it does for {@link Network#updateBeliefs()} with targets ({@link Network#setTarget(int, boolean)}): not at all
      * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the network's sampling algorithm ({@link Network#setBayesianAlgorithm(int)}) drew no useful sample
      * @throws TARSKException when the belief update ({@link Network#updateBeliefs()}) fails for any other reason, -42 when memory runs out among them: the exception has the update's code, and its message gives the update's reason after "The faults' probabilities could not be computed at the session's last update: "
      */

@@ -124,7 +124,12 @@ public class EM extends Wrapper {
      */
     public synchronized native int getEqSampleSize();
     /**
-     * Sets whether learning starts from random parameters, drawn with the seed of {@link #setSeed(int)} (0, the default, takes it from the clock: see the class comment for repeatable runs). A new EM has it on, with an equivalent sample size of 0: the random start then counts for nothing where records reach. Switching it on switches uniformizing off and sets the equivalent sample size to 1 (also when it was on already: on a new EM, setRandomizeParameters(true) changes the size from 0 to 1), so that where EM iterates (a missing cell, a node without a column, a fixed node) the random start counts as one record in every row, a row of n records with counts c (expected counts where cells are missing) coming out (c + s) / (n + 1) for the start row s. Where the data are complete (every node a chance node with a column, no value missing, no fixed node) the tables are counted in one pass and the random start counts for nothing, whatever the size: they are the frequencies counted, as {@link #setEqSampleSize(int)} says for a size of 0. Switching it off keeps the size; EM then starts from the network's tables as they are.
+     * Sets whether learning starts from random parameters, drawn with the seed of {@link #setSeed(int)} (0, the default, takes it from the clock: see the class comment for repeatable runs). A new EM has it on, with an equivalent sample size of 0: the random start then counts for nothing where records reach.
+     * <ul>
+     * <li>Switching it on switches uniformizing off and sets the equivalent sample size to 1 (also when it was on already: on a new EM, setRandomizeParameters(true) changes the size from 0 to 1), so that where EM iterates (a missing cell, a node without a column, a fixed node) the random start counts as one record in every row, a row of n records with counts c (expected counts where cells are missing) coming out (c + s) / (n + 1) for the start row s.</li>
+     * <li>Where the data are complete (every node a chance node with a column, no value missing, no fixed node) the tables are counted in one pass and the random start counts for nothing, whatever the size: they are the frequencies counted, as {@link #setEqSampleSize(int)} says for a size of 0.</li>
+     * <li>Switching it off keeps the size; EM then starts from the network's tables as they are.</li>
+     * </ul>
      *
      * @param on true to switch it on, false to switch it off
      * @throws tarsk.TARSKException when this object was closed
