@@ -1,7 +1,11 @@
 #include "foundation/logger.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <pthread.h>
+#include <sys/stat.h>
 
 #include "foundation/log_capture.h"
 #include "foundation/safe_file_output.h"
@@ -30,6 +34,44 @@ void CloseUnlessStd(FILE* f) {
   if (f) fclose(f);
 }
 
+// Holds SIGPIPE back from the calling thread for the life of the scope: a
+// write to a pipe whose reader has gone then fails with EPIPE, as a full
+// disk fails, where the signal would end the whole process. A SIGPIPE that
+// such a write raised is taken off the thread before the mask is put back;
+// one that was pending before is left alone.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    pendingBefore_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    held_ = pthread_sigmask(SIG_BLOCK, &pipe_, &old_) == 0;
+  }
+  ~PipeSignalHeld() {
+    if (!held_) return;
+    sigset_t pending;
+    if (!pendingBefore_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec none{0, 0};
+      sigtimedwait(&pipe_, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_;
+  bool pendingBefore_ = false;
+  bool held_ = false;
+};
+
+bool IsPipe(FILE* stream) {
+  struct stat st;
+  return stream != nullptr && fstat(fileno(stream), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 }  // namespace
 
 const char* VRK_logger::DefaultText(int code) {
@@ -46,7 +88,8 @@ VRK_loggerFileRedirect::VRK_loggerFileRedirect(FILE* stream, const char* format,
       format_(format ? format : ""),
       hasFormat_(format != nullptr),
       ownsStream_(ownsStream),
-      path_(ownsStream && path != nullptr ? path : "") {}
+      path_(ownsStream && path != nullptr ? path : ""),
+      isPipe_(!path_.empty() && IsPipe(stream)) {}
 
 void VRK_loggerFileRedirect::Log(int code, const char* text) {
   if (!stream_) return;
@@ -56,8 +99,20 @@ void VRK_loggerFileRedirect::Log(int code, const char* text) {
   // the file at once: a log read while the program runs, or after it died,
   // must hold every message logged so far.
   errno = 0;
-  bool written = fprintf(stream, format, code, text) >= 0;
-  if (fflush(stream) != 0) written = false;
+  bool written;
+  if (isPipe_) {
+    int err;
+    {
+      PipeSignalHeld held;
+      written = fprintf(stream, format, code, text) >= 0;
+      if (fflush(stream) != 0) written = false;
+      err = errno;
+    }
+    errno = err;
+  } else {
+    written = fprintf(stream, format, code, text) >= 0;
+    if (fflush(stream) != 0) written = false;
+  }
   if (written || path_.empty()) {
     failing_ = false;
     return;

@@ -42,9 +42,11 @@ class VRK_loggerLoggerRedirect : public VRK_loggerRedirect {
 // go away.
 //
 // An entry that a log file of its own (path given) cannot take (a full file
-// system, a file-size limit) is not lost: it goes to standard error, after a
-// line that names the file and the system's reason, once for each run of
-// failed writes. The file is tried again with the next entry.
+// system, a file-size limit, a pipe whose reader has gone) is not lost: it
+// goes to standard error, after a line that names the file and the system's
+// reason, once for each run of failed writes. The file is tried again with
+// the next entry. A pipe whose reader has gone fails the write and does not
+// end the process with SIGPIPE.
 class VRK_loggerFileRedirect : public VRK_loggerRedirect {
  public:
   VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream, const char* path = nullptr);
@@ -59,6 +61,7 @@ class VRK_loggerFileRedirect : public VRK_loggerRedirect {
   bool hasFormat_;
   bool ownsStream_;
   std::string path_;     // the log file's path; empty for a stream of the caller
+  bool isPipe_ = false;   // a log file of its own that is a pipe
   bool failing_ = false;  // the last entry could not be written to the file
 };
 
@@ -107,11 +110,13 @@ class VRK_logger {
   // path names the file an owned stream writes to, for the line that says
   // it takes no more entries (VRK_loggerFileRedirect).
   void RedirectToStream(FILE* stream, const char* format, bool ownsStream, const char* path = nullptr);
-  // Appends every later entry to the file. A file that cannot be opened, and
-  // a destination that is no regular file or character device (a named
-  // pipe, whose open would wait for a reader, a socket, a block device) or
-  // that takes no bytes (/dev/full), is refused -103 and the redirect in
-  // force stays; a null path ends the redirection.
+  // Appends every later entry to the file. A file that cannot be opened, a
+  // pipe that no process reads (whose open would wait for a reader), a
+  // destination that is no regular file, character device or pipe (a
+  // socket, a block device), or one that takes no bytes (/dev/full), is
+  // refused -103 and the redirect in force stays; a null path ends the
+  // redirection. A pipe a process reads takes the entries, each write
+  // waiting while the pipe is full.
   int RedirectToFile(const char* path, const char* format);
   void SetRedirect(VRK_loggerRedirect* redirect);
   VRK_loggerRedirect* GetRedirect() const { return redirect_; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,12 +62,13 @@ const char* RefusedKind(mode_t mode) {
 }
 
 // Opens the path for writing without waiting (a named pipe would hold the
-// call in open() until some reader came) and checks what was opened, so that
-// a pipe, socket or block device put in place since an earlier check is
-// refused too. The descriptor, set to wait as writes do; -1 with `err` (the
-// system's reason) or `kind` (RefusedKind's words) set.
-int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode, struct stat& opened, int& err,
-                       const char*& kind) {
+// call in open() until some reader came; opened so, one with no reader fails
+// at once with ENXIO) and checks what was opened, so that a pipe, socket or
+// block device put in place since an earlier check is refused too; a pipe
+// is kept where pipeTaken. The descriptor, set to wait as writes do; -1
+// with `err` (the system's reason) or `kind` (RefusedKind's words) set.
+int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode, bool pipeTaken, struct stat& opened,
+                       int& err, const char*& kind) {
   err = 0;
   kind = nullptr;
   int fd = open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
@@ -79,10 +81,11 @@ int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode, struct s
     close(fd);
     return -1;
   }
-  if ((kind = RefusedKind(opened.st_mode)) != nullptr) {
+  if ((kind = RefusedKind(opened.st_mode)) != nullptr && !(pipeTaken && S_ISFIFO(opened.st_mode))) {
     close(fd);
     return -1;
   }
+  kind = nullptr;
   int current = fcntl(fd, F_GETFL);
   if (current >= 0) fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
   return fd;
@@ -195,7 +198,7 @@ FILE* VRK_safeFileOutput::OpenInPlace(const struct stat& st) {
   struct stat opened;
   int err;
   const char* kind;
-  int fd = OpenWithoutWaiting(path_, 0, 0, opened, err, kind);
+  int fd = OpenWithoutWaiting(path_, 0, 0, false, opened, err, kind);
   if (fd < 0) {
     if (kind != nullptr)
       FailAs(std::string("it is ") + kind + ", and only a regular file is written");
@@ -268,23 +271,46 @@ void VRK_safeFileOutput::Abort() {
 
 FILE* VRK_openForAppending(const char* path, std::string& why) {
   const std::string name = path != nullptr ? path : "";
-  const std::string refusal = ", and only a regular file or a character device is written";
+  const std::string refusal = ", and only a regular file, a character device or a pipe is written";
+  const char* noReader = ": it is a pipe with no reader, and a log does not wait for one";
   struct stat st;
+  bool isPipe = false;
   if (!name.empty() && stat(name.c_str(), &st) == 0) {
-    if (const char* kind = RefusedKind(st.st_mode)) {
+    isPipe = S_ISFIFO(st.st_mode);
+    const char* kind = RefusedKind(st.st_mode);
+    if (kind != nullptr && !isPipe) {
       why = name + ": it is " + kind + refusal;
       return nullptr;
     }
   }
-  // Opened without waiting; a pipe put in place since the check above is
+  // Opened without waiting: a pipe that some process reads (the program's
+  // own output sent through a pipe, as /dev/stdout or /proc/self/fd/1, or a
+  // named pipe a reader holds) takes the log, and one that nobody reads is
+  // refused at once instead of holding the caller in open() until a reader
+  // came. A socket or block device put in place since the check above is
   // refused by what was opened.
   struct stat opened;
   int err;
   const char* kind;
-  int fd = OpenWithoutWaiting(name, O_APPEND | O_CREAT, 0666, opened, err, kind);
+  int fd = OpenWithoutWaiting(name, O_APPEND | O_CREAT, 0666, true, opened, err, kind);
   if (fd < 0) {
-    why = name + (kind != nullptr ? std::string(": it is ") + kind + refusal : ": " + std::string(strerror(err)));
+    if (kind != nullptr)
+      why = name + ": it is " + kind + refusal;
+    else if (isPipe && err == ENXIO)
+      why = name + noReader;
+    else
+      why = name + ": " + strerror(err);
     return nullptr;
+  }
+  // An unnamed pipe (/proc/self/fd/N) opens without a reader; poll tells,
+  // and its writes would only fail.
+  if (S_ISFIFO(opened.st_mode)) {
+    pollfd probe{fd, POLLOUT, 0};
+    if (poll(&probe, 1, 0) == 1 && (probe.revents & POLLERR) != 0) {
+      close(fd);
+      why = name + noReader;
+      return nullptr;
+    }
   }
   // A write of no bytes changes no file, and a device that takes none
   // (/dev/full) answers it with its reason.

@@ -74,11 +74,14 @@ class VRK_safeFileOutput {
 };
 
 // Opens a file to append to, as a log is written: a regular file (made when
-// missing, with the permissions fopen gives) or a character device (/dev/null,
-// a terminal). A named pipe, a socket, a block device or a folder is refused
-// at once, named as Open names it: the open of a pipe would wait for a reader.
-// A device that takes no bytes (/dev/full) is refused too, with the reason
-// its first write gives. nullptr on failure, with why "<path>: <reason>".
+// missing, with the permissions fopen gives), a character device (/dev/null,
+// a terminal) or a pipe that a process reads (a named pipe with a reader, or
+// the program's output sent through a pipe: /dev/stdout, /proc/self/fd/N).
+// A pipe that no process reads is refused at once, saying so, where its open
+// would wait for a reader; a socket, a block device or a folder is refused
+// at once, named as Open names it. A device that takes no bytes (/dev/full)
+// is refused too, with the reason its first write gives. nullptr on failure,
+// with why "<path>: <reason>".
 FILE* VRK_openForAppending(const char* path, std::string& why);
 
 // The messages of the network writers, logged and returned in one step.

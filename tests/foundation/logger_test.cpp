@@ -3,9 +3,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -355,31 +357,36 @@ int RefusedInChild(const std::string& path, const std::string& message) {
   return child.exited ? child.status : -1;
 }
 
-// A log file is opened as the file writers open one: a named pipe held the
-// caller in open() until a reader came (and the network's lock with it), a
-// socket, a block device or a folder takes no log, and /dev/full takes no
-// byte, so every message would be lost. Each is refused at once, naming
-// what it is; the pipe and the socket stay as they were.
-TEST(Logger, ARedirectToAPipeSocketFolderOrFullDeviceIsRefusedAtOnce) {
+// A log file is opened as the file writers open one: a named pipe that no
+// process reads held the caller in open() until a reader came (and the
+// network's lock with it), a socket, a block device or a folder takes no
+// log, and /dev/full takes no byte, so every message would be lost. Each is
+// refused at once, naming what it is; the pipe and the socket stay as they
+// were.
+TEST(Logger, ARedirectToAnUnreadPipeSocketFolderOrFullDeviceIsRefusedAtOnce) {
   const std::string folder = TempFilePath("log_targets");
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  const std::string kinds = ", and only a regular file or a character device is written";
+  const std::string kinds = ", and only a regular file, a character device or a pipe is written";
+  const std::string unread = ": it is a pipe with no reader, and a log does not wait for one";
   const std::string pipe = folder + "/pipe.log";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_EQ(RefusedInChild(pipe, "Cannot open the log file " + pipe + ": it is a named pipe" + kinds), 0);
-  // With a reader waiting, the open would succeed: still no log file.
-  int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  EXPECT_EQ(RefusedInChild(pipe, "Cannot open the log file " + pipe + ": it is a named pipe" + kinds), 0);
-  char byte;
-  EXPECT_LE(read(reader, &byte, 1), 0) << "something was written into the pipe";
-  close(reader);
+  EXPECT_EQ(RefusedInChild(pipe, "Cannot open the log file " + pipe + unread), 0);
   struct stat st;
   ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   const std::string link = folder + "/link.log";
   ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
-  EXPECT_EQ(RefusedInChild(link, "Cannot open the log file " + link + ": it is a named pipe" + kinds), 0);
+  EXPECT_EQ(RefusedInChild(link, "Cannot open the log file " + link + unread), 0);
+  // The write end of an unnamed pipe whose read end is closed, named by the
+  // process's descriptor, is no better.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  close(ends[0]);
+  const std::string unreadEnd = "/proc/self/fd/" + std::to_string(ends[1]);
+  if (access("/proc/self/fd", F_OK) == 0) {
+    EXPECT_EQ(RefusedInChild(unreadEnd, "Cannot open the log file " + unreadEnd + unread), 0);
+  }
+  close(ends[1]);
 
   const std::string socketPath = folder + "/socket.log";
   sockaddr_un address{};
@@ -408,6 +415,114 @@ TEST(Logger, ARedirectToAPipeSocketFolderOrFullDeviceIsRefusedAtOnce) {
   }
   for (const std::string& made : {link, pipe, socketPath}) EXPECT_EQ(unlink(made.c_str()), 0) << made;
   EXPECT_EQ(rmdir(folder.c_str()), 0);
+}
+
+// Everything a pipe's read end yields until every write end is closed.
+std::string ReadToEnd(int fd) {
+  std::string got;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      got.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      return got;
+    }
+  }
+}
+
+// A pipe that a process reads is a log like a file: a named pipe a reader
+// holds, and the program's own output sent through a pipe (/dev/stdout is
+// /proc/self/fd/1) were refused as pipes whose open would wait. Each entry
+// reaches the reader, in the format given. Run in a child that must answer
+// within seconds, so that an open or write that waits fails the test.
+TEST(Logger, APipeThatAProcessReadsTakesTheLog) {
+  const std::string folder = TempFilePath("log_pipes");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string named = folder + "/read.pipe";
+  ASSERT_EQ(mkfifo(named.c_str(), 0600), 0);
+  const std::string expected = "[-3] first\n[-4] second\n";
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    alarm(10);
+    // The reader holds the pipe open before the log is redirected to it,
+    // and reads in a process of its own until the log lets go of it.
+    int reader = open(named.c_str(), O_RDONLY | O_NONBLOCK);
+    if (reader < 0) return 1;
+    int flags = fcntl(reader, F_GETFL);
+    if (flags < 0 || fcntl(reader, F_SETFL, flags & ~O_NONBLOCK) != 0) return 2;
+    pid_t readerProcess = fork();
+    if (readerProcess < 0) return 3;
+    if (readerProcess == 0) _exit(ReadToEnd(reader) == expected ? 0 : 1);
+    {
+      VRK_logger log;
+      int refused = log.RedirectToFile(named.c_str(), "[%d] %s\n");
+      // The log now holds the pipe; this process's read end goes, so that
+      // the reader's end alone is left.
+      close(reader);
+      if (refused != 0) return 4;
+      log.Error(-3, "first");
+      log.Error(-4, "second");
+      if (log.GetNumberOfErrors() != 0 || log.GetNumberForwarded() != 2) return 5;
+    }
+    int status = 0;
+    if (waitpid(readerProcess, &status, 0) != readerProcess) return 6;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 7;
+  });
+  EXPECT_TRUE(child.exited) << "the redirect to a named pipe with a reader waited";
+  EXPECT_EQ(child.status, 0);
+
+  // An unnamed pipe, as the program's output is when it is sent through
+  // one, named by the process's descriptor.
+  if (access("/proc/self/fd", F_OK) == 0) {
+    child = tarsk_test::RunInChild([&] {
+      alarm(10);
+      int ends[2];
+      if (::pipe(ends) != 0) return 1;
+      const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+      {
+        VRK_logger log;
+        if (log.RedirectToFile(path.c_str(), "[%d] %s\n") != 0) return 2;
+        log.Error(-3, "first");
+        log.Error(-4, "second");
+      }
+      close(ends[1]);
+      return ReadToEnd(ends[0]) == expected ? 0 : 3;
+    });
+    EXPECT_TRUE(child.exited) << "the redirect to /proc/self/fd/N of a pipe waited";
+    EXPECT_EQ(child.status, 0);
+  }
+  EXPECT_EQ(unlink(named.c_str()), 0);
+  EXPECT_EQ(rmdir(folder.c_str()), 0);
+}
+
+// A pipe whose reader goes away once the log is redirected to it raised
+// SIGPIPE at the next entry, which ends a process that left the signal as
+// it was: the entry goes to standard error instead, after the line that
+// names the log and the reason, as for a full file system.
+TEST(Logger, APipeWhoseReaderHasGoneSendsTheEntriesToStandardError) {
+  if (access("/proc/self/fd", F_OK) != 0) GTEST_SKIP() << "no /proc/self/fd";
+  const std::string errors = TempFilePath("log_gone_reader.txt");
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    alarm(10);
+    signal(SIGPIPE, SIG_DFL);
+    int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err < 0 || dup2(err, 2) != 2) return 1;
+    int ends[2];
+    if (::pipe(ends) != 0) return 2;
+    const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+    VRK_logger log;
+    if (log.RedirectToFile(path.c_str(), "[%d] %s\n") != 0) return 3;
+    close(ends[0]);
+    log.Error(-3, "after the reader went");
+    return 0;
+  });
+  EXPECT_TRUE(child.exited) << "ended by signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+  const std::string text = ReadAll(errors);
+  EXPECT_NE(text.find("could not be written (" + std::string(std::strerror(EPIPE)) + ")"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("[-3] after the reader went\n"), std::string::npos) << text;
+  std::remove(errors.c_str());
 }
 
 // A log file that stops taking bytes (here at a file-size limit, as at a

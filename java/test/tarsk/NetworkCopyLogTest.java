@@ -153,7 +153,7 @@ public class NetworkCopyLogTest extends NetworkFixture {
     }
 
     /**
-     * A named pipe held the call (and the network) in open() until a reader came, and /dev/full
+     * A named pipe that no process reads held the call (and the network) in open() until a reader came, and /dev/full
      * took the redirect and lost every message: both are refused at once, the log staying where it
      * was. The timeout fails the test, rather than the run, should the open wait again.
      */
@@ -165,8 +165,9 @@ public class NetworkCopyLogTest extends NetworkFixture {
         Path pipe = file("engine.pipe");
         Process mkfifo = new ProcessBuilder("mkfifo", pipe.toString()).start();
         if (mkfifo.waitFor() == 0) {
-            failsWithCode(-103, head + pipe + ": it is a named pipe, and only a regular file or a character device "
-                    + "is written", () -> net.redirectLog(pipe.toString()));
+            // No process reads it: refused where the open would wait for a reader.
+            failsWithCode(-103, head + pipe + ": it is a pipe with no reader, and a log does not wait for one",
+                    () -> net.redirectLog(pipe.toString()));
         }
         if (Files.isWritable(Path.of("/dev/full"))) {
             failsWithCode(-103, head + "/dev/full: No space left on device", () -> net.redirectLog("/dev/full"));
