@@ -90,13 +90,17 @@ public final class Algorithm {
     public static final int CLUSTERING = 0;
     /**
      * Sampling: logic (rejection) sampling. Every node is drawn from its own table, and a sample
-     * in which an observed node draws another outcome than its evidence is rejected. Each part of
+     * in which an observed node draws another outcome than its evidence is rejected.
+     * <p>
+     * Each part of
      * the network that the evidence leaves independent of the others (each relevant sub-network) is
      * sampled on its own, so each part keeps about the sample count times the probability of its own
      * findings: where the evidence splits into such parts that is far more than the sample count
      * times the probability of the whole evidence (on andes with findings of probability 6e-9 it
      * answered every seed at 100,000 samples), and where it does not, as when every finding hangs
-     * from one connected part, that is all it keeps. With unlikely evidence in one part the answer
+     * from one connected part, that is all it keeps.
+     * <p>
+     * With unlikely evidence in one part the answer
      * can rest on one sample, or on none, and then {@link Network#updateBeliefs()} fails with -5: on
      * alarm with four findings of probability 1e-5, 100,000 samples keep about one. With the shipped
      * evidence sets it failed on every one of the seeds 1 to 10 at 100,000 samples on munin2 (evidence
@@ -136,15 +140,20 @@ public final class Algorithm {
      * (their effective share below a quarter) every row they reach learns, and the estimate then
      * starts afresh with the samples the learned tables draw, unless those draw clearly worse than
      * the own rows (measured on each set of learned tables, and then the samples drawn from the own
-     * rows before count again). At small sample counts learning has little to learn from: on barley
+     * rows before count again).
+     * <p>
+     * At small sample counts learning has little to learn from: on barley
      * under three findings of probability 0.023 its mean error over the seeds 1 to 200 was 0.032
      * against likelihood weighting's 0.021 at 500 samples, 0.017 against 0.015 at 1,000 and 0.011
-     * against 0.011 at 2,000; below 1,000 samples prefer likelihood weighting. With the evidence
+     * against 0.011 at 2,000; below 1,000 samples prefer likelihood weighting.
+     * <p>
+     * With the evidence
      * sets of the table above its error was at most 1.04 times that
      * of likelihood weighting (barley, unlikely findings) and down to a twelfth of it (water,
      * unlikely findings). On mildew with five findings of probability 1e-9, where likelihood
      * weighting keeps a handful of 100,000 samples, its mean absolute error was 0.004 to 0.028 over
      * the seeds 1 to 5 (likelihood weighting's 0.08 to 0.11, adaptive importance sampling's 0.003).
+     * <p>
      * Like likelihood weighting it fails with -5 where no sample keeps a weight above 0: under the
      * unlikely findings of win95pts at 1,000 samples on 7 of the seeds 1 to 10, and with the shipped
      * evidence sets of link and diabetes on every seed at 1,000, 10,000 and 100,000 samples.
@@ -170,6 +179,7 @@ public final class Algorithm {
      * 0.001 or less, while their exact posterior lay more than 0.1 away (mean error 0.15); under
      * those of win95pts up to 16, of water up to 2, and none with the other networks and evidence
      * sets of the table above. An answer near 0 or 1 is no sign that it is right.
+     * <p>
      * It also fails with -5 ("No useful samples have been generated for some of nodes.") where
      * likelihood weighting answers: wherever the samples it draws backward from a finding's table
      * reach a configuration that the evidence or the tables of the nodes drawn forward give
@@ -178,11 +188,14 @@ public final class Algorithm {
      * seeds 1 to 10 at 1,000, 10,000 and 100,000 samples, and with munin1's (1.1e-5) on all ten at
      * 1,000 samples, eight at 10,000 and five at 100,000, where likelihood weighting answered every
      * seed; likewise on water with 11 unlikely findings at 1,000 and 10,000 samples on every seed, and
-     * on water with some sets of five likely findings at 1,000 samples on every seed. On long chains it does not
+     * on water with some sets of five likely findings at 1,000 samples on every seed.
+     * <p>
+     * On long chains it does not
      * converge: on x0 &rarr; x1 &rarr; ... (the chains of the table above) with a finding at the last
      * node, where P(x0 = 1 | e) is 0.40, its estimates at 10,000 samples over the seeds 1 to 5 were
      * 0.34 to 0.45 on 100 nodes, 0.07 to 0.99 on 1,000 nodes (0.754, 0.986 and 0.968 for the seeds 1
      * to 3) and 1.000 on 5,000 nodes.
+     * <p>
      * Prefer {@link #ADAPTIVE_IMPORTANCE}; backward sampling suits only evidence whose ancestors
      * have nearly flat priors.
      */
@@ -196,7 +209,9 @@ public final class Algorithm {
      * have puts them back; otherwise a stage whose samples count for little (effective share below
      * a quarter) learns every row they reached, and any other stage only the rows its samples show
      * the evidence changed, the rest going back to the own rows. The samples are drawn from the last
-     * stage's tables unless an earlier stage's, or the own tables, drew clearly better. With the
+     * stage's tables unless an earlier stage's, or the own tables, drew clearly better.
+     * <p>
+     * With the
      * evidence sets of the table above its error ranged from 0.07 (water, unlikely findings) to 1.58
      * (barley, unlikely findings) times that of likelihood weighting, and was at most 1.09 times it
      * elsewhere.
@@ -210,10 +225,13 @@ public final class Algorithm {
      * samples included, cost 1.1 to 1.5 times one of likelihood weighting (0.9 to 1.3 times on alarm,
      * 1.0 to 1.9 on mildew, 2.7 to 3.5 on pathfinder), and the training samples come on top of the
      * sample count.
+     * <p>
      * Against likelihood weighting an update therefore cost 2.2 to 2.8 times as much at 1,000
      * samples on alarm, 5 to 20 times on water, hailfinder and barley, 12 to 48 times on
      * pathfinder and 25 to 190 times on mildew; 1.6 (alarm) to 50 (mildew) times at 10,000 and 1.1
-     * to 4.7 times at 100,000: at small sample counts the fixed part decides. Where in those ranges
+     * to 4.7 times at 100,000: at small sample counts the fixed part decides.
+     * <p>
+     * Where in those ranges
      * a machine lands depends on how busy its memory is more than on its processors: in three runs
      * on one core of a shared 8-core machine at a load of 13 to 22, water took 11.6 to 14.7 times as
      * much at 1,000 samples and barley 5.8 to 6.3 times (mildew 142 to 174), and 3.4 to 4.9, 2.5 to
@@ -266,21 +284,28 @@ public final class Algorithm {
      * (xvrk, qvrk) read into the network gives ({@code <epis proplen="1">} runs one iteration). The
      * network keeps that count, also through later reads of files that give none (every other
      * format, and native XML files without the element), and writes it to the native XML formats;
-     * no Java call sets it. Exact only on singly connected networks whose messages cross the network
+     * no Java call sets it.
+     * <p>
+     * Exact only on singly connected networks whose messages cross the network
      * within those iterations; elsewhere the beliefs can be far off: on alarm with its reference
-     * evidence set one posterior was 0.35 off (mean error 0.026). It draws no samples: when the
+     * evidence set one posterior was 0.35 off (mean error 0.026).
+     * <p>
+     * It draws no samples: when the
      * messages give a node's every outcome belief 0 while the evidence is possible (their products
      * fell below the smallest double, as evidence of probability 1e-340 makes them, or the messages
      * around a loop ruled out each outcome), {@link Network#updateBeliefs()} fails with -5 "Loopy
      * propagation found no beliefs for some of nodes: the messages passed gave every outcome of a
      * node belief 0 (their products fell below the smallest double, or the messages around a loop
-     * ruled out each outcome), although the evidence is possible." Messages around a loop need not show evidence of probability 0, so each sub-network
+     * ruled out each outcome), although the evidence is possible."
+     * <p>
+     * Messages around a loop need not show evidence of probability 0, so each sub-network
      * has its evidence checked exactly first: by a search over the zeros of its tables (a
      * configuration with a positive entry in every table shows the evidence possible; values no
      * positive entry supports are struck out, and nothing left shows it impossible), which settles
      * the reference networks' evidence at a small share of the update (munin1: 0.2 ms against 5 to
      * 10 ms for a junction tree, the whole update 0.9 ms), and where that search does not settle it within sixteen readings of
      * the tables, by a junction tree within the default clique-weight limit of 268435456 entries.
+     * <p>
      * Impossible evidence fails with -5 "Loopy propagation met evidence of probability 0: ...";
      * a sub-network that neither can check fails with -42 "The evidence the wanted nodes depend on
      * could not be checked. ...", as a part of the network that the other algorithms cannot check
@@ -326,7 +351,9 @@ public final class Algorithm {
      * observed or without evidence: D1 -> X -> D2 with X = 1 set, or implied by other findings, gets
      * no arc), a solve assumes the first is made before the second,
      * adds the arc from the first to the second to the network and logs "Temporal order assumed: node [D0]
-     * before node [D2]" with code -2 (a warning; the update succeeds). Only a solve that succeeds adds them
+     * before node [D2]" with code -2 (a warning; the update succeeds).
+     * <p>
+     * Only a solve that succeeds adds them
      * (a refused or failed one adds none and logs none), and they stay: {@link Network#getParentIds(int)}
      * lists them, the files keep them, and clearing the evidence that made the order open leaves them, so
      * that D0 -> D1 -> D2 with D1 made gives D2 the parents [D1, D0] after a solve, also once D1 is
@@ -336,7 +363,9 @@ public final class Algorithm {
      * {@link Network#setBayesianAlgorithm(int)}) per configuration of the scenario nodes, and one more per
      * configuration of those before each observation, for its belief; and memory for the utility's
      * expected utilities and each decision's policy, one cell per configuration (the update refuses with -42,
-     * before it starts, what memory cannot hold). Two things keep that in proportion to the number of
+     * before it starts, what memory cannot hold).
+     * <p>
+     * Two things keep that in proportion to the number of
      * configurations: a utility node all of whose parents are scenario nodes or have evidence is read
      * from its table, and the last decisions on which nothing but such utilities depends (typically the
      * last decision, and all of them where every decision only acts on the utility) share one update for
@@ -352,14 +381,20 @@ public final class Algorithm {
      * findings) there is no choice to recommend, and the update computes the expected utilities of the
      * choices made and the beliefs as Cooper's algorithm does ({@link #ID_COOPER}), every value valid and
      * indexed as that algorithm indexes it (by the nodes observed before a decision made that the
-     * utility depends on). It is no backward induction: from the last decision
+     * utility depends on).
+     * <p>
+     * It is no backward induction: from the last decision
      * to the first, each is fixed to the choice that is most probable given the evidence and the best
      * utility, one choice whatever is observed before it, so where later decisions follow observations
      * (a test whose outcome a later decision would use) the recommendation can differ from the first choice
-     * of Cooper's policy. With evidence below the decision, each choice is weighed by the chance of that
+     * of Cooper's policy.
+     * <p>
+     * With evidence below the decision, each choice is weighed by the chance of that
      * evidence given the choice: the recommendation is the choice of the largest P(e | choice) times its
      * expected utility above the lowest one the utilities can sum to, which can also differ from Cooper's
-     * choice. When every configuration the evidence allows has that lowest utility, the choices the evidence
+     * choice.
+     * <p>
+     * When every configuration the evidence allows has that lowest utility, the choices the evidence
      * allows are equally good and the most probable one given the evidence is recommended; the update fails
      * with -43 only when the evidence itself is impossible, and it refuses such evidence before anything else,
      * as Cooper's algorithm does (under every Bayesian algorithm, before any arc is added): also where the
@@ -378,11 +413,14 @@ public final class Algorithm {
      * utility nodes, each multi-attribute utility node combining its parents' utilities with the weights,
      * or the expression, of its decision parents' choices, as Cooper's algorithm combines their expected
      * utilities: a utility that reaches the sum through several multi-attribute utility nodes counts once
-     * along each. An expression counts where it is a sum of its utility parents scaled by constants, with a
+     * along each.
+     * <p>
+     * An expression counts where it is a sum of its utility parents scaled by constants, with a
      * constant ("-1*U", "3 - U/2", "-(A + 2*B)"); another ("U*U", "abs(U)") has no table of utilities whose
      * expectation is the expected utility Cooper's algorithm computes from it, and the update is refused
      * with -2 naming the node ("Cannot solve this network using the best policy algorithm: MAU node 'M'
      * combines its utility parents by an expression that is no sum of them scaled by constants, ...").
+     * <p>
      * The parents of the utility nodes and the decision parents of the multi-attribute utility nodes
      * together may be at most 20, or the update is refused with -2 ("Cannot solve this network using
      * SHACHTER's algorithm. Error while merging utility nodes (too many parents)").
@@ -392,7 +430,9 @@ public final class Algorithm {
      * the decisions (which carry no number in its updates) may close loops that are not the diagram's, and
      * so may the arcs into a node set from outside ({@link Network#setControlledValue(int, int)}), which
      * tell its causes nothing; such updates are made by the junction tree instead, which answers as
-     * exactly. A loop of the diagram's own (among its chance and decision nodes, or through a utility
+     * exactly.
+     * <p>
+     * A loop of the diagram's own (among its chance and decision nodes, or through a utility
      * node one of whose parents is a chance node without evidence that no decision observes) is refused
      * with -1, polytree propagation's "PolyTree algorithm can not be applied to this network, because it
      * is not singly connected."; a utility node whose parents all have evidence, are decisions or are

@@ -203,7 +203,9 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int[] getPursuedFaults();
     /**
-     * Finds the fault with the largest posterior probability given the observations made; the faults' probabilities are updated first, so that evidence a later table change made impossible is found (-43) rather than read from values that still look current. A refused update leaves the network's values as they were.
+     * Finds the fault with the largest posterior probability given the observations made.
+     * The faults' probabilities are updated first, so that evidence a later table change made impossible is found (-43) rather than read from values that still look current.
+     * A refused update leaves the network's values as they were.
      *
      * @return its index in the list of faults; -2 when the network has no fault
      * @throws TARSKException when this object or its network was closed

@@ -4521,7 +4521,9 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getMauExpressions(int node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities, one per configuration of its decision parents (those in parent order, the last fastest; one expression without decision parents); the node's utility parents become the utility and multi-attribute utility nodes the expressions name, in any cell; an empty array or null returns the node to combining its parents by weights. Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities, one per configuration of its decision parents.
+     * The decision parents are taken in parent order, the last fastest; without decision parents there is one expression. The node's utility parents become the utility and multi-attribute utility nodes the expressions name, in any cell; an empty array or null returns the node to combining its parents by weights.
+     * Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
      *
      * @param node the node's handle
      * @param expressions the expressions, or null for none
@@ -4619,7 +4621,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getMauExpressions(String node);
     /**
-     * The same as {@link #setMauExpressions(int, String[])}, whose description holds for this overload too.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities, one per configuration of its decision parents. The same as {@link #setMauExpressions(int, String[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param expressions the expressions, or null for none
@@ -5358,7 +5360,7 @@ public class Network extends Wrapper {
      * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
      * <ul>
      * <li>A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused, and its message says so as a descriptor other than 1 and 2 does), and a copy made by {@link #cloneme()} sends its messages where this network sends them.</li>
-     * <li>The log goes to a regular file (made when missing), a character device (/dev/null, a terminal) or a pipe that a process reads: a named pipe that a reader holds open, or the program's own output sent through a pipe, named "/dev/stdout" or "/proc/self/fd/1" (under <code>java ... | tee log</code>, or the log collector of a container). A pipe that no process reads is refused at once (its open would wait for a reader), and so are a socket, a block device, a folder and a device that takes no bytes (/dev/full). A message written to a pipe that is full waits until the reader takes some of it.</li>
+     * <li>The log goes to a regular file (made when missing), a character device (/dev/null, a terminal) or a pipe that a process reads: a named pipe that a reader holds open, or the program's own output sent through a pipe, named "/dev/stdout" or "/proc/self/fd/1" (under &lt;code&gt;java ... | tee log&lt;/code&gt;, or the log collector of a container). A pipe that no process reads is refused at once (its open would wait for a reader), and so are a socket, a block device, a folder and a device that takes no bytes (/dev/full). A message written to a pipe that is full waits until the reader takes some of it.</li>
      * <li>A message that the log file cannot take once it is redirected (a full file system, a file-size limit, a pipe whose reader has gone) is not lost: it goes to standard error, after one line "TARSK: the log file &lt;path&gt; could not be written (&lt;reason&gt;); its messages go to standard error until it takes them again", and the next message tries the file again.</li>
      * </ul>
      *
@@ -5577,7 +5579,8 @@ public class Network extends Wrapper {
      */
     public synchronized native AnnealedMapResults annealedMap(String[] nodes, AnnealedMapTuning tuning);
     /**
-     * Performs one expectation step of EM for the evidence now set and writes the expected counts of every node's family into the array, node after node in handle order, each laid out as the node's definition; an EM spread over several processes adds these up.
+     * Performs one expectation step of EM for the evidence now set.
+     * It writes the expected counts of every node's family into the array, node after node in handle order, each laid out as the node's definition; an EM spread over several processes adds these up.
      *
      * @param counts the array that receives the counts
      * @throws TARSKException when this object was closed or counts is null
