@@ -9,7 +9,9 @@ package tarsk;
  * object is in use, and its automatic updating is off while the session lives. The faults'
  * probabilities and the ranking read the network as it is at each call: probability tables, costs,
  * arcs, equations, algorithm settings and properties changed after the session was made count at the
- * next {@link #update()}, and both come from the same tables. The session collects its faults and tests
+ * next {@link #update()}, and both come from the same tables.
+ *
+ * <p>The session collects its faults and tests
  * when it starts and when it restarts: once a node it holds as a fault or a test is deleted, put in
  * another's place, read anew or given other outcomes (outcomes added or removed, or a fault node's
  * outcomes put in another order, so that a fault's index would name another outcome), or one of its
@@ -23,7 +25,9 @@ package tarsk;
  * node stands between them and the faults, or when what it asks for (the faults, and for a ranking the
  * tests it rates and their cost parents) depends on impossible evidence. Evidence set on the network
  * that none of these depends on counts as it does for {@link Network#updateBeliefs()} with targets: not
- * at all. A refused call leaves the network's values and properties and the session's last results as
+ * at all.
+ *
+ * <p>A refused call leaves the network's values and properties and the session's last results as
  * they were.
  *
  * <p>A session over the chest clinic, whose diseases are the faults and whose findings are the tests:
@@ -57,7 +61,9 @@ package tarsk;
  * alike; blanks around a number are allowed), and each ranking that reads it so logs a warning of
  * code 0 naming the text ("The weight of costs, the network's property DIAG_alphaValue, is '0,5',
  * which is no number: it is read as 0 (numbers take a decimal point: 0.5, not 0,5)"; see
- * {@link Network#redirectLog(String)}). A negative weight would make a cost raise a test, and
+ * {@link Network#redirectLog(String)}).
+ *
+ * <p>A negative weight would make a cost raise a test, and
  * an infinite one (or "NaN") would give every costly test the same value: {@link #update()} refuses
  * them with code -4, naming the property and its text, until the weight is a finite number of 0 or
  * more. The network's property {@code DIAG_maxAlphaValue} (10 by default), a largest weight kept beside

@@ -66,18 +66,25 @@
  * <h2 id="identifiers">Identifiers</h2>
  *
  * <p>Nodes, submodels, the network, outcomes and user properties are named by identifiers: a text that
- * begins with a letter and goes on with letters, digits and '_'. A letter is an ASCII letter (A to Z, a to
+ * begins with a letter and goes on with letters, digits and '_'.
+ * <ul>
+ * <li>A letter is an ASCII letter (A to Z, a to
  * z) or a character beyond ASCII that Unicode lets begin a word in an identifier (its property
- * XID_Start): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;"). After the
+ * XID_Start): the letters and ideographs of every script ("&eacute;", "&szlig;", "&alpha;", "&#x436;", "&#x4E2D;").</li>
+ * <li>After the
  * first character, as ASCII digits and '_' may, so may the characters Unicode lets continue such a word
  * (XID_Continue): their combining marks ("&#x301;"), the digits of other scripts ("&#x663;") and joining
  * punctuation such as "&#x203F;" and "&middot;", which begin none ("Identifier '&#x663;' is invalid - ...;
- * U+0663, a mark, digit or joining punctuation, cannot begin an identifier"). The rule follows the tables
+ * U+0663, a mark, digit or joining punctuation, cannot begin an identifier").</li>
+ * <li>The rule follows the tables
  * of Unicode 14, whatever the machine; a character that Unicode had not assigned by version 14 counts as
- * a letter too, so that the identifiers of a later version still read. No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
+ * a letter too, so that the identifiers of a later version still read.</li>
+ * <li>No letter are controls (U+0085), spaces and other separators (U+00A0, U+2028,
  * U+3000), invisible and formatting characters (U+200B, U+200D, U+FEFF, the soft hyphen U+00AD, the
  * direction controls U+202A to U+202E and U+2066 to U+2069, variation selectors), non-characters (U+FFFE,
- * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and other punctuation. Every method that
+ * U+FFFF), private-use characters, symbols and emoji ("&euro;", "&deg;", "&sup2;", "&#x1F600;") and other punctuation.</li>
+ * </ul>
+ * <p>Every method that
  * sets an identifier refuses one that holds any of these, naming it ("Identifier 'a&nbsp;b' is invalid - it
  * should start with a letter and contain only letters, digits and underscores; U+00A0, a space or
  * separator, is no letter"; the message shows a character that shows nothing or moves the text, such as
@@ -143,7 +150,9 @@
  * findings of one drawn configuration of 10,000 nodes, four in five deterministic, are cleared one by
  * one in 0.1 to 0.3 s, and 1,000 findings on munin in about 15 ms; at 20,000 nodes 0.6 to 1.2 s, most of
  * it the walks of the last clears, which are done at once while implied findings are held and reach
- * most of the network once few findings are left. What propagation implies does not depend on the order
+ * most of the network once few findings are left.
+ *
+ * <p>What propagation implies does not depend on the order
  * of a node's parents or of the findings. An implied outcome separates nothing: the walks pass an
  * implied node as one without evidence, so a change on one side of it makes the values on the other
  * side stale (the node itself shows its outcome). A finding is refused with -26, nothing set, whenever
@@ -158,23 +167,31 @@
  * algorithm ({@link tarsk.Algorithm#ID_COOPER}, the default) evaluates every configuration of the scenario
  * nodes: the decisions without evidence and the nodes without evidence observed before a decision (its
  * parents; also before a decision already made, since what was to be seen then still tells of the
- * utility), as far as the expected utility depends on them. Each value then holds one block per configuration of the scenario nodes it
+ * utility), as far as the expected utility depends on them.
+ *
+ * <p>Each value then holds one block per configuration of the scenario nodes it
  * depends on, its indexing parents ({@link tarsk.Network#getValueIndexingParents(int)}, the first slowest,
  * in the decision order: decisions after those they descend from, those no path orders by identifier, each
  * decision's observations just before it, causes first and the others by identifier; the same however the
  * network was built or read):
  * the beliefs of a chance node, the expected utility of a utility node, and for a decision the expected
  * utility of each choice (the best later choices taken, the later observations averaged), the choices
- * fastest. A decision gets a policy exactly when it is a scenario node: when the expected utility
+ * fastest.
+ *
+ * <p>A decision gets a policy exactly when it is a scenario node: when the expected utility
  * depends on it, directly, through an observation made before a later decision, or through evidence below
  * a later decision that rules that decision's choices in or out; its choices are then valued even where
  * they are all worth the same. Any other decision gets no policy: its value stays invalid and indexes no
  * value, whatever its place in the decision order, the number of utility nodes and the relevance setting;
  * so does a decision some of whose choices a finding below it makes impossible while the expected utility
- * does not depend on it. The belief of
+ * does not depend on it.
+ *
+ * <p>The belief of
  * an observation made before a decision is given the scenario nodes before it, the later decisions taken
  * as uniformly random (not as any particular choice), so it does not depend on the order in which choices
- * are tried. Likelihoods (virtual evidence) and interventions count in every configuration, as other
+ * are tried.
+ *
+ * <p>Likelihoods (virtual evidence) and interventions count in every configuration, as other
  * evidence does; an outcome that the evidence implies is written as certain (1 and 0, not a rounded
  * belief). Such an outcome, implied through entries of 0 in the tables ({@link
  * tarsk.Network#isPropagatedEvidence(int)}), is known as surely as an observation: its node is no scenario
@@ -243,11 +260,14 @@
  * {@code unroll} returns is solved with every indexed value, its decisions taken in the order of time:
  * those before the plate (anchor and contemporal) first, the plate decisions slice by slice, the terminal
  * ones after the last slice (arcs from every decision of one step into every one of the next say so).
- * Where its evidence needs the discretized update, every equation node of a dynamic network that is not
+ *
+ * <p>Where its evidence needs the discretized update, every equation node of a dynamic network that is not
  * a constant needs intervals of its own, or the update is refused naming those that have none.
  * A dynamic diagram's refusal names the first value it cannot index in the order of time (the nodes
  * before the plate, each slice, the terminal nodes; within each, causes before their effects, the others
- * by identifier), the same however the network was built or read. A question of the temporal structure
+ * by identifier), the same however the network was built or read.
+ *
+ * <p>A question of the temporal structure
  * ({@link tarsk.Network#getTemporalParents(int, int)} and the other temporal getters), or a temporal
  * change that is refused, leaves a network without a dynamic part without one: its slice count stays 0.
  *
@@ -266,25 +286,35 @@
  * observations pursues one fault or several, enters observations, gives the faults' probabilities and ranks
  * the tests not yet performed: for one pursued fault by the measures 0x200, 0x400 and 0x800, and for
  * several by the distance, certainty and entropy families, with observation costs and test-group costs
- * under every measure; also over networks with equation nodes, through a discretized copy. How costs are weighed: a
+ * under every measure; also over networks with equation nodes, through a discretized copy.
+ *
+ * <p>How costs are weighed: a
  * test's value is the size of its strength (how much it is expected to move the pursued faults) less the
  * network's user property {@code DIAG_alphaValue} (default 1, added to the network the first time a cost
  * is weighed) times its cost, and tests come by value, largest first, so a cost never raises a test; 0
  * ranks by strength alone, a larger weight favours cheap tests (the class comment of
  * {@link tarsk.DiagNetwork} shows how to set it), and a negative, infinite or NaN weight is refused with
- * code -4 at the ranking (a text that is not wholly a number reads as 0). A session reads the network as
+ * code -4 at the ranking (a text that is not wholly a number reads as 0).
+ *
+ * <p>A session reads the network as
  * it is at each call: fault probabilities and rankings come from the same tables and costs, also after
  * they changed since the session was made (its private copies of the network are taken again only when
- * the network changed, so a session that observes and ranks in turn pays for no copy). Observations that
+ * the network changed, so a session that observes and ranks in turn pays for no copy).
+ *
+ * <p>Observations that
  * are impossible together are refused with -43 by every call that computes from them, also where an
  * observed node stands between them and the faults, and a refused call leaves the network's values and
  * the last results as they were; such a refusal names each observation the others rule out and the
- * rows of its table that do, and says to release it. A test's cost is the same under every measure: the
+ * rows of its table that do, and says to release it.
+ *
+ * <p>A test's cost is the same under every measure: the
  * entry of its cost table at its cost parents' observed outcomes and, over cost parents without evidence,
  * the expected cost under their joint posterior given the evidence (a test none of whose possible entries
  * is available is not rated), plus the cost of its test groups not yet started: a group starts when one
  * of its tests is performed (its outcome set as evidence), not when other evidence only implies a test's
- * outcome. A session whose fault node's outcomes are reordered refuses every call but
+ * outcome.
+ *
+ * <p>A session whose fault node's outcomes are reordered refuses every call but
  * {@link tarsk.DiagNetwork#restart()} until it is restarted, which follows the fault to its new place; so
  * does a session one of whose faults is no longer marked as one, whose restart drops that fault.
  *
@@ -365,12 +395,14 @@
  * tools' formats read an empty description back as none), and so is a Netica, Hugin or XMLBIF file
  * written, read and written again (networks whose nodes all stand at one place are written laid out, as
  * these readers lay out such files).</li>
- * <li>No format keeps the current evidence or the values of the last update. A part of the model that a
+ * <li>No format keeps the current evidence or the values of the last update.</li>
+ * <li>A part of the model that a
  * format cannot hold (temporal nodes, equation and multi-attribute utility nodes, canonical and
  * qualitative nodes in XMLBIF, decisions and utilities in Ergo, diagnosis roles, observation costs, tables
  * holding NaN or an infinite value, a node user property that a Hugin file would read back as one of its
  * node attributes, label, position, states, subtype or state_values) is refused naming the node (the file
- * stays as it was), and only what
+ * stays as it was).</li>
+ * <li>Only what
  * leaves the model alone is dropped where a format has no place for it: in every such format the layout
  * but node positions, with the nodes' bar charts and border widths, documentation links, the network's
  * user properties, targets, saved cases, the settings of the algorithms, default outcomes, outcome labels
@@ -447,7 +479,14 @@
  * <tr><td>-26</td><td>(none)</td><td>evidence contradicts evidence already set, in whatever order it is set: the node's own table gives the outcome probability 0 where its parents are at their evidence, another outcome of the node is implied by it, or through deterministic nodes the new evidence implies an outcome that other evidence rules out</td></tr>
  * <tr><td>-30</td><td>ILLEGAL IDENTIFIER</td><td>an identifier names nothing it should: a validator's node that is no class node or has no column, a learner's class variable that is not in the data set</td></tr>
  * <tr><td>-32</td><td>DUPLICATED IDENTIFIER</td><td>an identifier or item is taken already: the new identifier of a renamed node ({@link tarsk.Network#setNodeId(int, String)}; a new node's is -2), a data-set variable, a class node, a cost arc, a label of a discretization interval</td></tr>
- * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, a table would have more entries than one table can hold (more than 2147483647: a node of many parents whose table is computed, such as a noisy-MAX node of 64 parents, named with the entries its table would have), or a junction tree cannot be built; the message says what (the entries and bytes needed and the largest clique, what the call asked for when memory was refused, or why the triangulation failed) and how much memory was left (where the process has an address-space limit that leaves less, how much room it left under that limit: "... it asked for 40 bytes more, which the system refused with 31.7 MB of address space left under the process's limit"), also when memory ran out while the message itself was made, which then names the Java method and what it asked for as any other; memory that runs out outside the engine's operations names the Java method as the operation, and so does a result or argument copy the Java heap cannot hold, saying what the call asked for (so many bytes, so many texts of so many characters, an array of so many objects) and what the heap has free (a native method never throws the virtual machine's OutOfMemoryError: "Out of memory in Network.writeString: the Java heap cannot hold what the call makes (Java heap space): it asked for 21.0 MB, and 7.2 MB of the Java heap's 8.4 MB is free"; nor any other Error of the virtual machine that a call meets, such as a class that could not be loaded or initialised, which the message names: "The Java virtual machine failed in Network.getNodeChartSize (java.lang.NoClassDefFoundError: ...): 15.5 MB of the Java heap's 16.3 MB is free"; the java.awt classes of the results, and the package's own, are initialised when the library loads, so that a first call under a full heap leaves them usable; where the heap is too full to hold even the exception, a spare one the library made while the heap had room carries the message and is never written again, see {@link tarsk.TARSKException}); the probability of evidence answers it for every failure</td></tr>
+ * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, a table would have more entries than one table can hold (more than 2147483647: a node of many parents whose table is computed, such as a noisy-MAX node of 64 parents, named with the entries its table would have), or a junction tree cannot be built. The probability of evidence answers it for every failure.
+ * <ul>
+ * <li>The message says what (the entries and bytes needed and the largest clique, what the call asked for when memory was refused, or why the triangulation failed) and how much memory was left (where the process has an address-space limit that leaves less, how much room it left under that limit: "... it asked for 40 bytes more, which the system refused with 31.7 MB of address space left under the process's limit"), also when memory ran out while the message itself was made, which then names the Java method and what it asked for as any other.</li>
+ * <li>Memory that runs out outside the engine's operations names the Java method as the operation, and so does a result or argument copy the Java heap cannot hold, saying what the call asked for (so many bytes, so many texts of so many characters, an array of so many objects) and what the heap has free.</li>
+ * <li>A native method never throws the virtual machine's OutOfMemoryError: "Out of memory in Network.writeString: the Java heap cannot hold what the call makes (Java heap space): it asked for 21.0 MB, and 7.2 MB of the Java heap's 8.4 MB is free"; nor any other Error of the virtual machine that a call meets, such as a class that could not be loaded or initialised, which the message names: "The Java virtual machine failed in Network.getNodeChartSize (java.lang.NoClassDefFoundError: ...): 15.5 MB of the Java heap's 16.3 MB is free".</li>
+ * <li>The java.awt classes of the results, and the package's own, are initialised when the library loads, so that a first call under a full heap leaves them usable.</li>
+ * <li>Where the heap is too full to hold even the exception, a spare one the library made while the heap had room carries the message and is never written again, see {@link tarsk.TARSKException}.</li>
+ * </ul></td></tr>
  * <tr><td>-43</td><td>(none)</td><td>the evidence is impossible: every configuration that agrees with it has probability 0</td></tr>
  * <tr><td>-51</td><td>WRONG NODE TYPE</td><td>the node's type does not allow the operation: outcomes of a utility node, evidence on a node outside the temporal plate, an arc between types that cannot be joined, a file format without a place for the node</td></tr>
  * <tr><td>-52</td><td>(none)</td><td>a data-set column of the other kind: a class node matched to a continuous column</td></tr>

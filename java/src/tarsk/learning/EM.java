@@ -71,7 +71,9 @@ import tarsk.Wrapper;
  * positive, and each pass keeps a possible record possible: a learned probability
  * is 0 only where no record put any weight, and a row that no record reaches (or
  * reaches with less weight than a normal double holds, below about 2.2e-308) keeps its
- * starting values. So only tables EM does not learn can rule a record out: those
+ * starting values.
+ *
+ * <p>So only tables EM does not learn can rule a record out: those
  * of the fixed nodes, or the network's own tables when random and uniform starts
  * are both off (learning then fails on a record that contradicts a 0 of the
  * network, even a record observed in full). This holds alike with an equivalent

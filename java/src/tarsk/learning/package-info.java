@@ -68,7 +68,9 @@
  * starts, an equivalent sample size, noisy-MAX nodes through their decomposition (a fixed one kept whole
  * and a learned one given back in its parents' own strength orders), online EM and least-squares fits of
  * linear equation nodes. EM also learns over dynamic networks: each record is unrolled into the slices
- * its columns reach, and one table is learned per temporal order. EM learns only from records possible
+ * its columns reach, and one table is learned per temporal order.
+ *
+ * <p>EM learns only from records possible
  * under the tables it learns with and refuses one that is impossible (-43, naming it; the network keeps
  * its tables), and every row it learns is a distribution. EM starts from random tables by default and,
  * like the Bayesian search, repeats only with a seed: the default seed 0 takes the clock, so give one
