@@ -24,7 +24,7 @@ int VRK_diagRanker::PrepareMultiFault() {
   if (adapter_->GetDSep()) MarkTestsNotBelow(faultNodes);
   VRK_intArray groups, members;
   adapter_->GetTestGroups(groups, members);
-  if (int status = UpdateFirstCopy(faultNodes, groups)) return status;
+  if (int status = UpdateFirstCopy(faultNodes, ChargedGroups(groups))) return status;
   if (int status = ChargeTestCosts(groups)) return status;
   for (int node : faultNodes)
     if (second_.IsTarget(node) == 0) second_.SetTarget(node, true);

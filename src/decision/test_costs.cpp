@@ -271,7 +271,8 @@ double VRK_diagRanker::ChargedCost(int node) const {
 }
 
 // Test groups. While no test of a group is performed, each test of it is
-// charged the group's cost on top of its own; a group whose cost parent is
+// charged the group's cost on top of its own (the group is started once one
+// is, and charges nothing more); a group whose cost parent is
 // another group not yet started carries that one's cost too. The group's
 // node is read at its outcome 1 in every cost lookup (the group set up),
 // yet it is no evidence: the probabilities the measures read are given the
@@ -280,14 +281,12 @@ double VRK_diagRanker::ChargedCost(int node) const {
 // A test whose entries are available only where the evidence leaves its cost
 // parents no chance has no cost now: it is not rated, as a test whose every
 // entry for its observed cost parents is not available.
-int VRK_diagRanker::ChargeTestCosts(const VRK_intArray& groups) {
-  costs_.clear();
-  if (int status = ComputeOpenParentJoints(groups)) return status;
-  // Whether a group is started is a matter of the observations made, looked
-  // at in the session before any group's node is set. An outcome the other
-  // findings only imply is no test performed (the second copy holds it as a
-  // finding, and the test stays among those not yet performed): it starts
-  // no group.
+// Whether a group is started is a matter of the observations made, looked
+// at in the session before any group's node is set. An outcome the other
+// findings only imply is no test performed (the second copy holds it as a
+// finding, and the test stays among those not yet performed): it starts no
+// group.
+std::map<int, bool> VRK_diagRanker::StartedGroups(const VRK_intArray& groups) {
   std::map<int, bool> started;
   VRK_intArray descendants;
   const VRK_network& session = *adapter_->GetNetwork();
@@ -304,6 +303,37 @@ int VRK_diagRanker::ChargeTestCosts(const VRK_intArray& groups) {
     }
     started[groups[g]] = any;
   }
+  return started;
+}
+
+VRK_intArray VRK_diagRanker::ChargedGroups(const VRK_intArray& groups) {
+  const std::map<int, bool> started = StartedGroups(groups);
+  std::map<int, bool> reached;
+  std::vector<int> stack;
+  for (int i = 0; i < tests_.GetSize(); i++)
+    if (tests_[i] >= 0) stack.push_back(tests_[i]);
+  while (!stack.empty()) {
+    const VRK_node* n = second_.GetNode(stack.back());
+    stack.pop_back();
+    if (n == nullptr) continue;
+    const VRK_intArray& parents = n->GetCostParents();
+    for (int p = 0; p < parents.GetSize(); p++) {
+      auto group = started.find(parents[p]);
+      if (group == started.end() || group->second || reached[parents[p]]) continue;
+      reached[parents[p]] = true;
+      stack.push_back(parents[p]);
+    }
+  }
+  VRK_intArray charged;
+  for (int g = 0; g < groups.GetSize(); g++)
+    if (reached[groups[g]]) charged.Add(groups[g]);
+  return charged;
+}
+
+int VRK_diagRanker::ChargeTestCosts(const VRK_intArray& groups) {
+  costs_.clear();
+  if (int status = ComputeOpenParentJoints(ChargedGroups(groups))) return status;
+  const std::map<int, bool> started = StartedGroups(groups);
   for (int g = 0; g < groups.GetSize(); g++) SetEvidence(second_, groups[g], 1);
   // The cost a group adds to each of its cost children, with what the
   // groups above it add to it, along every path of cost arcs. Cost arcs may

@@ -341,7 +341,7 @@ int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& 
   // probabilities (and the posteriors that weigh costs with open cost parents).
   VRK_intArray groups, members;
   adapter_->GetTestGroups(groups, members);
-  if (int status = UpdateFirstCopy({faultNode}, groups)) return status;
+  if (int status = UpdateFirstCopy({faultNode}, ChargedGroups(groups))) return status;
   int faultOutcomes = OutcomeCount(faultNode);
   const double* prior = Beliefs(first_, faultNode);
   std::vector<double> P(prior, prior + faultOutcomes);

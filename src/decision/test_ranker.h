@@ -19,7 +19,8 @@
 //
 // Every measure charges a test the same cost: its expected cost given the
 // session's evidence (test_costs.cpp), plus the cost of its test groups not
-// yet started.
+// yet started. The cost parents asked for are those of the rated tests and
+// of the groups whose cost a rated test is charged (ChargedGroups).
 //
 // Result values of a rated test t with n outcomes and K pursued fault
 // outcomes, from the count C before it: [C, C+n) P(t = i); then n*K
@@ -130,6 +131,15 @@ class VRK_diagRanker {
   // while the second copy holds the session's evidence only, which it holds
   // again afterwards. 0, or the status of ComputeOpenParentJoints.
   int ChargeTestCosts(const VRK_intArray& groups);
+  // Per test group of the list, whether it is started: a test among its
+  // cost descendants is performed in the session (an outcome the other
+  // findings only imply performs no test).
+  std::map<int, bool> StartedGroups(const VRK_intArray& groups);
+  // The groups of the list whose cost some rated test is charged: not
+  // started, and reached from a rated test along cost arcs through groups
+  // not started. Only their cost parents are asked for: a started group
+  // charges nothing, so what its cost depends on plays no part.
+  VRK_intArray ChargedGroups(const VRK_intArray& groups);
   double ChargedCost(int node) const;
   bool IsPerformedTest(int node);
   void StoreTestResult(int node, int posteriorsAt, int probabilitiesAt, int outcomeMeasuresAt,

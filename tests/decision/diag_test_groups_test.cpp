@@ -329,3 +329,111 @@ TEST(DiagTestGroups, ACostThatIsNoFiniteNumberRefusesTheRanking) {
 }  // namespace
 
 }  // namespace diag_test_groups_test
+
+namespace diag_test_groups_test {
+
+namespace {
+
+// F (0.5, 0.5) -> T0 (0.7, 0.3 | 0.3, 0.7), F -> T1 (0.9, 0.1 | 0.2, 0.8);
+// F's fault at outcome 0, and F2 (0.4, 0.6) a fault node of its own for the
+// multi-fault code. G a group over T0 and T1 (costs 1 and (3, 2) by G, read
+// at G = 1: 1 and 2), whose own cost 5 depends on A (0, 1) through a cost
+// arc A -> G; A's likelihoods make A impossible or leave it as it is.
+struct GroupCostOnAnImpossibleNode {
+  explicit GroupCostOnAnImpossibleNode(const std::vector<double>& likelihoods) {
+    f = AddCpt(net, "F", 2, {}, {0.5, 0.5});
+    f2 = AddCpt(net, "F2", 2, {}, {0.4, 0.6});
+    t0 = AddCpt(net, "T0", 2, {f}, {0.7, 0.3, 0.3, 0.7});
+    t1 = AddCpt(net, "T1", 2, {f}, {0.9, 0.1, 0.2, 0.8});
+    g = AddCpt(net, "G", 2, {}, {0.5, 0.5});
+    a = AddCpt(net, "A", 2, {}, {0, 1});
+    MakeFaultNode(net, f, {0});
+    MakeFaultNode(net, f2, {0});
+    MakeTest(net, t0);
+    MakeTest(net, t1);
+    MakeGroup(net, g);
+    EXPECT_EQ(net.AddCostArc(g, t0), 0);
+    EXPECT_EQ(net.AddCostArc(g, t1), 0);
+    EXPECT_EQ(net.AddCostArc(a, g), 0);
+    SetCosts(net, g, {5, 5});
+    SetCosts(net, t0, {1, 1});
+    SetCosts(net, t1, {3, 2});
+    EXPECT_EQ(net.GetNode(a)->GetValue()->SetVirtualEvidence(likelihoods), 0);
+  }
+  VRK_network net;
+  int f, f2, t0, t1, g, a;
+};
+
+// Once T0 is performed (by the session or on the network) the group is
+// started: T1 is charged its own 2 alone, and what the group's cost depends
+// on plays no part, so A's impossible likelihoods refuse nothing. T0 = 0
+// gives P(F = 0) = 0.35 / 0.5 = 0.7; P(T1 = 0) = 0.7 * 0.9 + 0.3 * 0.2 =
+// 0.69, P(F = 0 | T1 = 0) = 0.63 / 0.69, P(F = 0 | T1 = 1) = 0.07 / 0.31.
+// Before the group is started every test is charged the group's cost, which
+// reads A: impossible likelihoods refuse the ranking (-43), possible ones
+// charge T0 1 + 5 and T1 2 + 5.
+TEST(DiagTestGroups, AStartedGroupsCostParentsPlayNoPart) {
+  enum Start { kNone, kBySession, kOnNetwork };
+  struct Case {
+    Start start;
+    bool impossible;
+  } cases[] = {{kBySession, true},  {kOnNetwork, true},  {kBySession, false},
+               {kOnNetwork, false}, {kNone, true},       {kNone, false}};
+  for (const Case& c : cases) {
+    for (unsigned code : {0x800u, 0x101u}) {
+      SCOPED_TRACE(testing::Message() << "start " << c.start << (c.impossible ? " impossible" : " possible")
+                                      << " code 0x" << std::hex << code);
+      GroupCostOnAnImpossibleNode n(c.impossible ? std::vector<double>{1, 0} : std::vector<double>{1, 1});
+      VRK_diagNetwork session(&n.net);
+      if (c.start == kBySession) {
+        ASSERT_EQ(session.InstantiateObservation(n.t0, 0), 0);
+      } else if (c.start == kOnNetwork) {
+        ASSERT_EQ(n.net.GetNode(n.t0)->GetValue()->SetEvidence(0), 0);
+      }
+      if (code >= 0x200) {
+        ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+        ASSERT_EQ(session.SetPursuedFault(session.FindFault(n.f, 0)), 0);
+      } else {
+        ASSERT_EQ(session.SetMultiFaultAlgorithm(code), 0);
+        VRK_intArray pursued;
+        pursued.Add(session.FindFault(n.f, 0));
+        pursued.Add(session.FindFault(n.f2, 0));
+        ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+      }
+      VRK_logCapture capture;
+      int status = session.UpdateFaultBeliefsAndTests();
+      if (c.start == kNone) {
+        if (c.impossible) {
+          EXPECT_EQ(status, -43);
+          continue;
+        }
+        ASSERT_EQ(status, 0);
+        EXPECT_NEAR(CostOf(session, n.t0), 6, 1e-12);
+        EXPECT_NEAR(CostOf(session, n.t1), 7, 1e-12);
+        continue;
+      }
+      ASSERT_EQ(status, 0) << (capture.Messages().empty() ? "" : capture.Messages().back());
+      double p = -1;
+      ASSERT_EQ(session.GetFaultProbability(session.FindFault(n.f, 0), p), 0);
+      EXPECT_NEAR(p, 0.7, 1e-12);
+      EXPECT_NEAR(CostOf(session, n.t1), 2, 1e-12);
+      if (code != 0x800) continue;
+      const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+      const std::vector<double>& values = session.GetResultValues();
+      const VRK_intArray& unperformed = session.GetUnperformedObservations();
+      for (int i = 0; i < unperformed.GetSize(); i++) {
+        if (unperformed[i] != n.t1) continue;
+        const VRK_diagTestResult& row = rows[static_cast<size_t>(i)];
+        EXPECT_NEAR(values[static_cast<size_t>(row.probabilitiesAt)], 0.69, 1e-12);
+        EXPECT_NEAR(values[static_cast<size_t>(row.posteriorsAt)], 0.63 / 0.69, 1e-12);
+        EXPECT_NEAR(values[static_cast<size_t>(row.posteriorsAt) + 1], 0.07 / 0.31, 1e-12);
+        EXPECT_NEAR(row.measure, 0.07 / 0.31 - 0.7, 1e-12);
+        EXPECT_NEAR(row.value, 0.7 - 0.07 / 0.31 - 2, 1e-12);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace diag_test_groups_test
