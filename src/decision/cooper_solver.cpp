@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decision/impossible_evidence.h"
+#include "decision/solver_loops.h"
 #include "decision/solver_scopes.h"
 #include "definitions/expected_utility.h"
 #include "definitions/node_def.h"
@@ -201,6 +202,9 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (int code = FindIndexingParents()) return Fail(code, false);
   RemoveMauNodes();
   ConvertWorkingCopy();
+  // Utility nodes kept apart and decisions as chance roots may close loops
+  // the diagram's chance part has not (solver_loops.h).
+  vrk_decision::KeepTheDiagramsLoopsOnly(workingCopy, net);
 
   workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
   workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);

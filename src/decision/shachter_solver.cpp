@@ -86,7 +86,7 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   keeper.Restore();
   workingCopy.SetAutoUpdate(false);
   ConvertToChanceNodes();
-  vrk_decision::KeepTheDiagramsLoopsOnly(workingCopy, net, Implied());
+  vrk_decision::KeepTheDiagramsLoopsOnly(workingCopy, net);
   workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
   workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
   workingCopy.InvalidateValues();

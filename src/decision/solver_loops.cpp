@@ -3,7 +3,6 @@
 #include <numeric>
 #include <vector>
 
-#include "decision/cooper_solver.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "network/bn_algorithm.h"
@@ -14,34 +13,19 @@ namespace vrk_decision {
 
 namespace {
 
-// Whether the node's outcome is known in every scenario Cooper's solver
-// runs: it has evidence, or it is a decision or a node observed before one
-// (a scenario node wherever a utility reads it).
-bool KnownInEveryScenario(VRK_network& network, const VRK_network& known, int handle) {
-  if (VRK_CooperSolver::HasEvidence(known, handle)) return true;
+// Whether the node is one of the diagram's chance nodes: no decision, no
+// utility or MAU node.
+bool IsChance(const VRK_network& network, int handle) {
   const VRK_node* node = network.GetNode(handle);
-  if (VRK_nodeDef::IsDecisionType(node->GetType())) return true;
-  const VRK_intArray& children = node->Children();
-  for (int k = 0; k < children.GetSize(); k++)
-    if (VRK_nodeDef::IsDecisionType(network.GetNode(children[k])->GetType())) return true;
-  return false;
-}
-
-bool Propagates(VRK_network& network, const VRK_network& known, int handle) {
-  const VRK_node* node = network.GetNode(handle);
+  if (node == nullptr) return false;
   int type = node->GetType();
-  if (type == VRK_nodeDef::kMau) return false;
-  if (!VRK_nodeDef::IsUtilityType(type)) return true;
-  const VRK_intArray& parents = node->Parents();
-  for (int k = 0; k < parents.GetSize(); k++)
-    if (!KnownInEveryScenario(network, known, parents[k])) return true;
-  return false;
+  return !VRK_nodeDef::IsDecisionType(type) && !VRK_nodeDef::IsUtilityType(type);
 }
 
-// Whether the diagram's own propagation has a loop (KeepTheDiagramsLoopsOnly).
+// Whether the diagram's chance part has a loop (KeepTheDiagramsLoopsOnly).
 // Singly connected means no two arcs link the same two parts: each arc kept
 // joins two parts of the kept arcs so far, or closes a loop.
-bool DiagramHasLoop(VRK_network& network, const VRK_network& known) {
+bool DiagramHasLoop(const VRK_network& network) {
   std::vector<int> part(static_cast<size_t>(network.GetSlotCount()));
   std::iota(part.begin(), part.end(), 0);
   auto root = [&](int x) {
@@ -53,12 +37,10 @@ bool DiagramHasLoop(VRK_network& network, const VRK_network& known) {
   };
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     const VRK_node* node = network.GetNode(h);
-    if (VRK_nodeDef::IsDecisionType(node->GetType()) || node->GetValue()->IsControlled() ||
-        !Propagates(network, known, h))
-      continue;
+    if (!IsChance(network, h) || node->GetValue()->IsControlled()) continue;
     const VRK_intArray& parents = node->Parents();
     for (int k = 0; k < parents.GetSize(); k++) {
-      if (network.GetNode(parents[k]) == nullptr || !Propagates(network, known, parents[k])) continue;
+      if (!IsChance(network, parents[k])) continue;
       int a = root(h), b = root(parents[k]);
       if (a == b) return true;
       part[static_cast<size_t>(a)] = b;
@@ -69,9 +51,9 @@ bool DiagramHasLoop(VRK_network& network, const VRK_network& known) {
 
 }  // namespace
 
-void KeepTheDiagramsLoopsOnly(VRK_network& copy, VRK_network& network, const VRK_network& known) {
+void KeepTheDiagramsLoopsOnly(VRK_network& copy, const VRK_network& network) {
   if (copy.GetDefaultBNAlgorithm() != VRK_bnAlgorithm::kPolytree || copy.IsSinglyConnected() ||
-      DiagramHasLoop(network, known))
+      DiagramHasLoop(network))
     return;
   copy.SetDefaultBNAlgorithm(VRK_bnAlgorithm::kClustering);
 }

@@ -234,10 +234,10 @@ TEST(ShachterSolver, AllDecisionsMadeGivesTheExpectedUtility) {
 }
 
 // D; X0 -> X1; U0(X0, D), U1(X1, D); X0 = 0. The loop X0 - U0 - D - U1 -
-// X1 - X0 passes through U0, whose parents are known in every scenario (X0
-// observed, D decided): it is no loop of the diagram's own, and polytree
-// propagation answers with both solvers. With X0 = 0, X1 is (0.6, 0.4);
-// EU(D) = U0(0, D) + 0.6 U1(0, D) + 0.4 U1(1, D).
+// X1 - X0 passes through a decision and utility nodes: the chance part X0 ->
+// X1 is singly connected, and polytree propagation answers with both
+// solvers. With X0 = 0, X1 is (0.6, 0.4); EU(D) = U0(0, D) + 0.6 U1(0, D) +
+// 0.4 U1(1, D).
 TEST(ShachterSolver, PolytreeAnswersWhereOnlyAUtilityReadFromItsTableClosesALoop) {
   VRK_network net;
   int d = AddNode(net, 17, "D", 2);
@@ -253,13 +253,16 @@ TEST(ShachterSolver, PolytreeAnswersWhereOnlyAUtilityReadFromItsTableClosesALoop
   ExpectNear(ValueOf(net, d), {4.8, 5.4}, 1e-12);
   ASSERT_EQ(Solve(net), 0) << net.GetLogger()->GetLastErrorMessage();
   ExpectNear(ValueOf(net, d), {0, 1}, 0);
-  // Without the finding both utilities read a chance node that is neither
-  // observed nor seen before a decision: the loop is the diagram's own, and
-  // both solvers refuse it.
+  // Without the finding the loop is still no loop of the chance part: both
+  // solvers answer. X0 (0.5, 0.5), X1 (0.35, 0.65); D = 0: 0.5 * 1 + 0.35 *
+  // 5 + 0.65 * 2 = 3.55; D = 1: 0.5 * 2 + 0.35 * 3 + 0.65 * 4 = 4.65.
   ASSERT_EQ(net.GetNode(x0)->GetValue()->ClearEvidence(), 0);
-  EXPECT_EQ(Solve(net), -1);
+  ASSERT_EQ(Solve(net), 0) << net.GetLogger()->GetLastErrorMessage();
+  ExpectNear(ValueOf(net, d), {0, 1}, 0);
   net.SetDefaultIDAlgorithm(0);
-  EXPECT_EQ(net.UpdateBeliefs(), -1);
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  ExpectNear(ValueOf(net, d), {3.55, 4.65}, 1e-12);
+  EXPECT_EQ(net.GetDefaultBNAlgorithm(), 2);
 }
 
 }  // namespace shachter_solver_test
