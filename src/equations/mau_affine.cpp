@@ -10,6 +10,7 @@
 #include "equations/expression_matrix.h"
 #include "equations/expression_operators.h"
 #include "equations/mau_def.h"
+#include "equations/std_function.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ struct Affine {
 
 // The expression's value (its own sign applied) as an affine form: sums and
 // differences of affine parts, products with and quotients by parts that
-// name no variable. Anything else that names a variable is no such form.
+// name no variable, and calls of Sum over affine parts. Anything else that
+// names a variable is no such form.
 bool ToAffine(const VRK_expression& e, Affine& out) {
   out = Affine();
   std::vector<std::string> names;
@@ -40,6 +42,20 @@ bool ToAffine(const VRK_expression& e, Affine& out) {
     return true;
   }
   int kind = e.GetKind();
+  // The built-in Sum is the sum of its arguments: affine when each is. No
+  // other built-in is linear whatever its arguments (Choose, If and Switch
+  // pick an argument by the value of another, Max and Min by comparing them).
+  if (kind == VRK_expression::kFunction) {
+    const VRK_stdFunction* call = dynamic_cast<const VRK_stdFunction*>(&e);
+    if (call == nullptr || call->GetEntry() != VRK_stdFunction::FindEntry("Sum")) return false;
+    for (const VRK_expression* argument : call->GetArguments()) {
+      Affine term;
+      if (argument == nullptr || !ToAffine(*argument, term)) return false;
+      out.Add(term, 1.0);
+    }
+    out.Scale(e.GetSign());
+    return true;
+  }
   if (kind == VRK_expression::kVariable) {
     const VRK_variable& variable = static_cast<const VRK_variable&>(e);
     if (variable.GetSubscript() != nullptr) return false;

@@ -69,7 +69,8 @@ class VRK_mau : public VRK_nodeDef {
   // The utility of one decision configuration (its flat index, the last
   // decision parent fastest) as constant + the sum of coefficient k times
   // the utility of utility parent k, in parent order: the weights, or an
-  // expression of sums and differences of utilities scaled by constants.
+  // expression of sums and differences of utilities scaled by constants
+  // (the built-in Sum among the sums).
   // False for an expression of another form (mau_affine.cpp).
   bool AffineCell(int cell, double& constant, std::vector<double>& coefficients) const;
   // Sizes m for the current decision parents, every cell the constant 0.

@@ -131,6 +131,43 @@ TEST(MauSolvers, ExpressionsCountAsWritten) {
   }
 }
 
+// The built-in Sum adds its arguments, as + does, also to the best-policy
+// solver: D with three choices, U0(D) (1, 5, 2), U1(D) (4, -3, 1). Sum(U0,
+// U1) is (5, 2, 3): Choice0; Sum(U0, 2*U1, -7) is (2, -8, -3): Choice0;
+// -Sum(U0, U1)/2 is (-2.5, -1, -1.5): Choice1; Sum(U0, U1*U1) squares a
+// utility and is still refused.
+TEST(MauSolvers, SumIsASumOfItsArguments) {
+  struct Case {
+    const char* text;
+    std::vector<double> policy;
+    std::vector<double> choice;
+  } cases[] = {
+      {"Sum(U0, U1)", {5, 2, 3}, {1, 0, 0}},
+      {"sum(U0, 2*U1, -7)", {2, -8, -3}, {1, 0, 0}},
+      {"-Sum(U0, U1)/2", {-2.5, -1, -1.5}, {0, 1, 0}},
+      {"U0 + U1", {5, 2, 3}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    VRK_network net;
+    int d = AddNode(net, 17, "D", 3);
+    int u0 = AddNode(net, 8, "U0", 0, {d}, {1, 5, 2});
+    int u1 = AddNode(net, 8, "U1", 0, {d}, {4, -3, 1});
+    int m = AddMau(net, "M", {u0, u1});
+    ASSERT_EQ(SetExpressions(net, m, {c.text}), 0);
+    Answers a = SolveBoth(net, d);
+    ExpectNear(a.policy, c.policy, kTolerance);
+    EXPECT_EQ(a.choice, c.choice);
+  }
+  VRK_network net;
+  int d = AddNode(net, 17, "D", 3);
+  int u0 = AddNode(net, 8, "U0", 0, {d}, {1, 5, 2});
+  int u1 = AddNode(net, 8, "U1", 0, {d}, {4, -3, 1});
+  int m = AddMau(net, "M", {u0, u1});
+  ASSERT_EQ(SetExpressions(net, m, {"Sum(U0, U1*U1)"}), 0);
+  EXPECT_EQ(SolveWithAlgorithm(net, 1), -2);
+}
+
 // Weights and expressions that depend on a decision parent of the MAU node
 // apply to that decision's choice: M = -U for Choice0 and 2 U for Choice1
 // over U (3, -9) is (-3, -18).
