@@ -37,6 +37,9 @@ class VRK_voiEngine {
   int Solve(VRK_intArray& indexing, VRK_matrix& table);
   int Difference();
   int InformedValues(const VRK_intArray& missing, const VRK_intArray& missingStates);
+  // The value of the observations in one configuration: the difference of
+  // the expected utilities, 0 where it is within rounding of 0.
+  static double ValueOfObserving(double informed, double uninformed);
   // Hands what the working copy logged to the caller's Logger, leaving out
   // every message that names the auxiliary decision, a node the caller's
   // network does not have.

@@ -588,3 +588,33 @@ TEST(ValueOfInfo, AddingAndRemovingInAnyOrderKeepsTheOrderAdded) {
 }
 
 }  // namespace value_of_info_test
+
+namespace value_of_info_test {
+
+// Information that cannot change the choice is worth nothing, and reads 0
+// exactly, not a rounding away from it: D's first choice is the best
+// whatever C shows, so the informed and uninformed expected utilities are
+// the same sum, sum_c P(c) U(c, d0), which the two solves reach in other
+// orders. Checked over tables whose sums round: C's probabilities tenths
+// and thirds, U's entries decimals.
+TEST(ValueOfInfo, InformationThatChangesNoChoiceReadsZero) {
+  const std::vector<std::vector<double>> priors = {
+      {0.1, 0.2, 0.7}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.3, 0.3, 0.4}, {0.7, 0.2, 0.1}, {0.15, 0.35, 0.5}};
+  const std::vector<std::vector<double>> utilities = {
+      {0.3, 0.1, 0.7, 0.6, 0.9, 0.8}, {10.1, 3.3, 7.7, 7.6, 2.2, 1.1}, {-0.1, -0.2, 0.3, 0.2, 1e3 + 0.1, 1e3}};
+  for (const std::vector<double>& prior : priors)
+    for (const std::vector<double>& table : utilities) {
+      VRK_network net;
+      int c = AddNode(net, 18, "C", 3, {}, prior);
+      int d = AddNode(net, 17, "D", 2);
+      AddNode(net, 8, "U", 0, {c, d}, table);
+      VRK_valueOfInfo request(&net);
+      ASSERT_EQ(request.AddNode(c), 0);
+      ASSERT_EQ(request.SetDecision(d), 0);
+      ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+      ASSERT_EQ(request.GetValues().GetSize(), 1);
+      EXPECT_EQ(request.GetValues()[0], 0.0) << prior[0] << " " << table[1];
+    }
+}
+
+}  // namespace value_of_info_test
