@@ -22,6 +22,13 @@ void VRK_ptrDiffMulThrowOnOverflow(int64_t& value, int factor) {
   if (!VRK_checkedMul(value, factor)) throw std::overflow_error("VRK_ptrDiffMulThrowOnOverflow");
 }
 
+int64_t VRK_heldBytes(double bytes) {
+  // 2^63, exactly a double: everything below it converts without overflow.
+  const double kPast = 9223372036854775808.0;
+  if (!(bytes > 0)) return 0;
+  return bytes >= kPast ? INT64_MAX : static_cast<int64_t>(bytes);
+}
+
 std::string VRK_productText(const int* sizes, int count, bool* fitsInt) {
   // Little-endian base 10^9 limbs: exact for any number of factors.
   std::vector<uint32_t> limbs(1, 1);

@@ -18,6 +18,10 @@ void VRK_ptrDiffMulThrowOnOverflow(int64_t& value, int factor);
 // entries a table would have; fitsInt (when given) gets whether it is at
 // most 2147483647. Sizes below 1 count as 1.
 std::string VRK_productText(const int* sizes, int count, bool* fitsInt = nullptr);
+// A byte count worked out in double (where a product of sizes past 2^63 is
+// held, not wrapped) as an int64_t: INT64_MAX from 2^63 on, 0 below 0 and
+// for NaN. Every estimate of what memory a request needs ends here.
+int64_t VRK_heldBytes(double bytes);
 // Orders (int, int) pairs by decreasing second element.
 bool VRK_pairSecondGreater(const std::pair<int, int>& a, const std::pair<int, int>& b);
 

@@ -97,7 +97,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   // a row per parent at most), and spare the look at the definition where
   // even that bound is small (every arc of an unrolling).
   const int parentOutcomes = slots_[parent]->GetDefinition()->GetNumberOfOutcomes();
-  const double bound = static_cast<double>(VRK_tableBytes(*this, child)) * (parentOutcomes > 1 ? parentOutcomes : 1) *
+  const double bound = static_cast<double>(VRK_tableBytesWithParent(*this, child, parent)) *
                        (slots_[child]->Parents().GetSize() + 1);
   const int64_t grown =
       bound < kCheckedBlockBytes ? 0 : VRK_tableWithParentBytes(*this, child, parentOutcomes);
@@ -126,14 +126,12 @@ int VRK_network::AddArc(int parent, int child, int layer) {
     evidenceAncestors_.Forget();
   } catch (const std::bad_alloc& e) {
     Unlink(p, c, childAdded, parentAdded);
-    // The child's table grows by the parent's outcomes.
-    int outcomes = p->GetDefinition()->GetNumberOfOutcomes();
-    double needed = static_cast<double>(VRK_tableBytes(*this, child)) * (outcomes > 0 ? outcomes : 1);
+    // The child's table grows by the parent's outcomes (the arc is unlinked
+    // again, so its parents are those it had).
+    const int64_t needed = VRK_tableBytesWithParent(*this, child, parent);
     std::string context = std::string("while adding the arc from '") + (p->GetId() != nullptr ? p->GetId() : "") + "' to '" +
                           (c->GetId() != nullptr ? c->GetId() : "") + "'";
-    return logger_->Error(
-        -42, VRK_outOfMemoryText(e, context.c_str(), needed >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(needed))
-                 .c_str());
+    return logger_->Error(-42, VRK_outOfMemoryText(e, context.c_str(), needed).c_str());
   } catch (const std::exception& e) {
     Unlink(p, c, childAdded, parentAdded);
     return logger_->Error(-42, VRK_faultText(e).c_str(), "Can't add arc: ");

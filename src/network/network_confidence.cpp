@@ -8,6 +8,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/checked_math.h"
 #include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
@@ -40,7 +41,7 @@ double StoredSampleBytes(const VRK_network& network, const VRK_intArray& nodes, 
 int64_t IntervalBytes(const VRK_network& network, const VRK_intArray& nodes, int numSamples) {
   double stored = StoredSampleBytes(network, nodes, numSamples);
   int64_t copy = VRK_networkBytes(network);
-  return VRK_addBytes(VRK_addBytes(copy, copy), stored >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(stored));
+  return VRK_addBytes(VRK_addBytes(copy, copy), VRK_heldBytes(stored));
 }
 
 // Draws the row anew: x_j = Gamma(p_j n, 1) (0 where p_j is 0), normalised.
@@ -122,7 +123,7 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
         // The whole request is what it needs, the store's cap what it may have.
         double bytes = StoredSampleBytes(network, nodes, numSamples);
         std::string text = "Too many samples for confidence intervals: the posteriors kept for their ranks need " +
-                           VRK_byteText(bytes >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(bytes)) +
+                           VRK_byteText(VRK_heldBytes(bytes)) +
                            ", and at most " + VRK_byteText(static_cast<int64_t>(kMaxStoredSamples * sizeof(double))) +
                            " may be kept";
         return network.GetLogger()->Error(-42, text.c_str());

@@ -201,21 +201,27 @@ int VRK_node::ChangeType(int typeCode) {
 
   // The table the new type holds (a decision holds none, a utility one
   // value a row), beside the copy of the old definition kept below: refused
-  // before anything changes where the system cannot give that much.
+  // before anything changes where the system cannot give that much. It
+  // spans the parents the conversion keeps: a decision's parents are
+  // informational arcs, all of which its conversion to any other type
+  // removes (VRK_decision::FillConversionData), so it gets a table over no
+  // parents however many it had.
   if (typeCode == VRK_nodeDef::kCpt || typeCode == VRK_nodeDef::kTruthTable || typeCode == VRK_nodeDef::kUtility) {
     VRK_intArray kept;
-    for (int i = 0; i < parents_.GetSize(); i++)
-      if (std::find(dropParents.begin(), dropParents.end(), parents_[i]) == dropParents.end()) kept.Add(parents_[i]);
-    double entries = static_cast<double>(VRK_tableBytes(*network_, handle_, kept)) / 8;
+    if (oldType != VRK_nodeDef::kDecision) {
+      for (int i = 0; i < parents_.GetSize(); i++)
+        if (std::find(dropParents.begin(), dropParents.end(), parents_[i]) == dropParents.end())
+          kept.Add(parents_[i]);
+    }
     const int outcomes = definition_->GetNumberOfOutcomes();
-    if (typeCode == VRK_nodeDef::kUtility && outcomes > 0) entries /= outcomes;
-    if (typeCode != VRK_nodeDef::kUtility && outcomes < 2) entries *= 2;
-    const double bytes = 8 * entries + static_cast<double>(VRK_heldTableBytes(*network_, handle_));
+    const int perRow = typeCode == VRK_nodeDef::kUtility ? 1 : std::max(outcomes, 2);
+    const double entries = VRK_configurations(*network_, kept) * perRow;
+    const int64_t bytes = VRK_addBytes(VRK_entryBytes(entries), VRK_heldTableBytes(*network_, handle_));
     // A table past what one table can index is refused by the conversion,
     // naming its size.
-    if (bytes >= kCheckedBlockBytes && entries <= 2147483647.0) {
+    if (bytes >= kCheckedBlockBytes && entries <= kMaxTableEntries) {
       const int status = VRK_refuseTablesBeyondMemory(
-          *network_, bytes >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(bytes),
+          *network_, bytes,
           std::string("while giving node '") + (GetId() != nullptr ? GetId() : "") + "' the type " +
               std::to_string(typeCode));
       if (status != 0) return undo.Finish(status);

@@ -3,6 +3,7 @@
 #include "definitions/lazy_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/checked_math.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
@@ -16,10 +17,6 @@ int OutcomesOf(const VRK_node* node) {
   return outcomes > 0 ? outcomes : 1;
 }
 
-// More entries than one table can index: the edit itself refuses such a
-// table, naming its size.
-constexpr double kMaxTableEntries = 2147483647.0;
-
 // The entries of the table the node's definition holds entry by entry.
 double HeldEntries(const VRK_node* node) {
   const VRK_nodeDef* def = node != nullptr ? node->GetDefinition() : nullptr;
@@ -28,9 +25,15 @@ double HeldEntries(const VRK_node* node) {
   return table != nullptr ? static_cast<double>(table->GetSize()) : 0;
 }
 
-int64_t BytesOf(double entries) { return 8.0 * entries >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(8.0 * entries); }
-
 }  // namespace
+
+int64_t VRK_entryBytes(double entries) { return VRK_heldBytes(8.0 * entries); }
+
+double VRK_configurations(const VRK_network& network, const VRK_intArray& parents) {
+  double configurations = 1;
+  for (int i = 0; i < parents.GetSize(); i++) configurations *= OutcomesOf(network.GetNode(parents[i]));
+  return configurations;
+}
 
 int64_t VRK_grownTablesBytes(const VRK_network& network, int handle, int outcomes) {
   const VRK_node* node = network.GetNode(handle);
@@ -45,30 +48,34 @@ int64_t VRK_grownTablesBytes(const VRK_network& network, int handle, int outcome
     if (child > kMaxTableEntries) return -1;
     entries += child;
   }
-  return BytesOf(entries);
+  return VRK_entryBytes(entries);
 }
 
 int64_t VRK_tableWithParentBytes(const VRK_network& network, int child, int parentOutcomes) {
   const double entries = HeldEntries(network.GetNode(child)) * (parentOutcomes > 1 ? parentOutcomes : 1);
-  return entries > kMaxTableEntries ? -1 : BytesOf(entries);
+  return entries > kMaxTableEntries ? -1 : VRK_entryBytes(entries);
 }
 
 int64_t VRK_heldTableBytes(const VRK_network& network, int handle) {
-  return BytesOf(HeldEntries(network.GetNode(handle)));
+  return VRK_entryBytes(HeldEntries(network.GetNode(handle)));
 }
 
 int64_t VRK_tableBytes(const VRK_network& network, int handle, const VRK_intArray& parents) {
   const VRK_node* node = network.GetNode(handle);
   if (node == nullptr) return 0;
-  // Counted in double: a product past 2^63 is held, not wrapped.
-  double bytes = 8.0 * OutcomesOf(node);
-  for (int i = 0; i < parents.GetSize(); i++) bytes *= OutcomesOf(network.GetNode(parents[i]));
-  return bytes >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(bytes);
+  return VRK_entryBytes(OutcomesOf(node) * VRK_configurations(network, parents));
 }
 
 int64_t VRK_tableBytes(const VRK_network& network, int handle) {
   const VRK_node* node = network.GetNode(handle);
   return node == nullptr ? 0 : VRK_tableBytes(network, handle, node->Parents());
+}
+
+int64_t VRK_tableBytesWithParent(const VRK_network& network, int child, int parent) {
+  const VRK_node* node = network.GetNode(child);
+  if (node == nullptr) return 0;
+  return VRK_entryBytes(OutcomesOf(node) * VRK_configurations(network, node->Parents()) *
+                        OutcomesOf(network.GetNode(parent)));
 }
 
 int VRK_refuseTablesBeyondMemory(VRK_network& network, int64_t bytes, const std::string& context) {

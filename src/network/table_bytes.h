@@ -10,6 +10,18 @@
 
 class VRK_network;
 
+// More entries than one table can index (its sizes are ints): an edit
+// refuses such a table itself, naming its size.
+constexpr double kMaxTableEntries = 2147483647.0;
+
+// The bytes of a table of that many entries, 8 an entry, held at INT64_MAX.
+int64_t VRK_entryBytes(double entries);
+
+// The configurations of the parents: the product of their outcome counts (a
+// parent without outcomes counts once), in double, so that a product past
+// 2^63 is held, not wrapped.
+double VRK_configurations(const VRK_network& network, const VRK_intArray& parents);
+
 // The bytes of the full table of the node over the given parents: its
 // outcomes times those of every parent, 8 bytes an entry (a node without
 // outcomes, a utility, counts one value a row). INT64_MAX when that does
@@ -17,6 +29,8 @@ class VRK_network;
 int64_t VRK_tableBytes(const VRK_network& network, int handle, const VRK_intArray& parents);
 // The same over the node's own parents.
 int64_t VRK_tableBytes(const VRK_network& network, int handle);
+// The same over the child's own parents and one more, the parent given.
+int64_t VRK_tableBytesWithParent(const VRK_network& network, int child, int parent);
 
 // The bytes of the tables an edit would hold in full where it gives the node
 // `outcomes` outcomes: its own table and its children's, each grown by the

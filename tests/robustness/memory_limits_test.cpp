@@ -584,11 +584,13 @@ TEST(MemoryLimits, EditsThatGrowATableBeyondTheMemoryLeftAreRefusedBeforeAnythin
          return net.GetNode(net.FindNode("p0"))->GetDefinition()->InsertOutcome(0, "first");
        },
        "Out of memory while inserting an outcome into node 'p0' (3 outcomes): it needs ", "100.7 MB"},
-      // A decision holds no table; as a chance node under its 22 binary
-      // parents it holds 2^23 entries.
-      {"type changed", [](VRK_network& net) { AddWithParents(net, VRK_nodeDef::kDecision, "d", "p", 22); },
-       [](VRK_network& net) { return net.GetNode(net.FindNode("d"))->ChangeType(18); },
-       "Out of memory while giving node 'd' the type 18: it needs ", "67.1 MB"},
+      // A utility holds one value a row, 2^22 entries under its 22 binary
+      // parents; as a chance node of two outcomes it holds 2^23 entries,
+      // made beside a copy of the old table: 100,663,296 bytes. (A decision
+      // keeps none of its parents as another type: see the next test.)
+      {"type changed", [](VRK_network& net) { AddWithParents(net, VRK_nodeDef::kUtility, "u", "p", 22); },
+       [](VRK_network& net) { return net.GetNode(net.FindNode("u"))->ChangeType(18); },
+       "Out of memory while giving node 'u' the type 18: it needs ", "100.7 MB"},
       // The plate node c under 21 binary parents (2^22 entries): its table
       // of order 1 starts as its own and takes c of the slice before, 2^23
       // entries.
@@ -603,6 +605,41 @@ TEST(MemoryLimits, EditsThatGrowATableBeyondTheMemoryLeftAreRefusedBeforeAnythin
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     tarsk_test::ChildOutcome child = RunRefusal(c, true);
+    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    ASSERT_TRUE(child.exited) << "signal " << child.signal;
+    EXPECT_EQ(child.status, 0);
+  }
+}
+
+// A decision's parents are the information its choice is made with, arcs
+// that its conversion to any other type removes: as a chance node or a
+// truth table it holds two entries over no parents, however many parents it
+// had. The memory check sized that table over the parents it loses (2^28
+// entries, 2.1 GB, for 27 binary parents) and refused the edit under a limit
+// the two entries fit with room to spare.
+TEST(MemoryLimits, ADecisionMadeAChanceNodeIsSizedWithoutTheParentsItLoses) {
+  // A chance node starts uniform; a truth table takes the uniform row made
+  // deterministic, the tie going to the first outcome.
+  const struct {
+    int type;
+    double first, second;
+  } conversions[] = {{VRK_nodeDef::kCpt, 0.5, 0.5}, {VRK_nodeDef::kTruthTable, 1, 0}};
+  for (const auto& conversion : conversions) {
+    const int type = conversion.type;
+    SCOPED_TRACE(type);
+    VRK_network net;
+    const int d = AddWithParents(net, VRK_nodeDef::kDecision, "d", "p", 27);
+    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+      if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+      if (net.GetNode(d)->ChangeType(type) != 0) return 2;
+      const VRK_node* node = net.GetNode(d);
+      if (node->GetType() != type || node->Parents().GetSize() != 0) return 3;
+      for (int p = 0; p < 27; p++)
+        if (net.GetNode(net.FindNode(("p" + std::to_string(p)).c_str()))->Children().GetSize() != 0) return 4;
+      const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
+      if (table == nullptr || table->GetSize() != 2) return 5;
+      return (*table)[0] == conversion.first && (*table)[1] == conversion.second ? 0 : 6;
+    });
     if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
     ASSERT_TRUE(child.exited) << "signal " << child.signal;
     EXPECT_EQ(child.status, 0);
