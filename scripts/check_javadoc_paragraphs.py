@@ -57,7 +57,10 @@ def inline_tags(text):
             name, _, rest = body.partition(" ")
             rest = rest.strip()
             if name in ("link", "linkplain"):
-                target, _, label = rest.partition(" ")
+                # The target runs to its first blank, or past the closing
+                # parenthesis of a method's parameter list (which holds blanks).
+                m = re.match(r"[^\s(]*(?:\([^)]*\))?", rest)
+                target, label = m.group(0), rest[m.end():]
                 rest = label.strip() or target.replace("#", ".")
             elif name == "docRoot":
                 rest = ""

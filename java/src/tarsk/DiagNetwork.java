@@ -98,7 +98,7 @@ public class DiagNetwork extends Wrapper {
     }
 
     /**
-     * The network this object works on.
+     * Returns the network this object works on.
      *
      * @return the network
      */

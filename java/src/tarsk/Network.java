@@ -864,7 +864,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getOutcomeCount(String node);
     /**
-     * Adds an outcome after the last one; the definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does.
+     * Adds an outcome after the last one. The definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does.
      *
      * @param node the node's handle
      * @param id the new outcome's identifier
@@ -877,7 +877,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addOutcome(int node, String id);
     /**
-     * The same as {@link #addOutcome(int, String)}, whose description holds for this overload too.
+     * Adds an outcome after the last one. The same as {@link #addOutcome(int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param id the new outcome's identifier
@@ -968,7 +968,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(String node, String outcome);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0"). For a CPT or truth table node outside a dynamic network, without likelihoods, intervention or implied outcome, whose finding (if it has one) is on an outcome kept and whose children are CPT, truth table or decision nodes, the call costs time in proportion to the tables it changes (a million new outcomes of a node without parents took under a second); otherwise the edits are made one by one, each costing as much as the tables it changes, so that a list of n outcomes costs n times that (20,000 new outcomes of a node with likelihoods took 0.06 s, 80,000 took 0.55 s).
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them. The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0"). For a CPT or truth table node outside a dynamic network, without likelihoods, intervention or implied outcome, whose finding (if it has one) is on an outcome kept and whose children are CPT, truth table or decision nodes, the call costs time in proportion to the tables it changes (a million new outcomes of a node without parents took under a second); otherwise the edits are made one by one, each costing as much as the tables it changes, so that a list of n outcomes costs n times that (20,000 new outcomes of a node with likelihoods took 0.06 s, 80,000 took 0.55 s).
      *
      * @param node the node's handle
      * @param ids the outcome identifiers, in their new order
@@ -982,7 +982,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
-     * The same as {@link #setOutcomes(int, String[], int[])}, whose description holds for this overload too.
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them. The same as {@link #setOutcomes(int, String[], int[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param ids the outcome identifiers, in their new order
@@ -1258,7 +1258,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getIntervals(String node);
     /**
-     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node.
+     * Sets a node's definition table. It holds the probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node.
      * <ul>
      * <li>A multi-attribute utility node's value is the weighted sum of its utility parents' utilities, weight times each parent's (expected) utility, added up as they are (the weights are not normalised: (2, 3) over utilities 10 and 1 gives 23); its table holds one block of weights per configuration of its decision parents, those in parent order with the last fastest, and within a block one weight per utility parent in parent order, whatever the places of the decision parents among the parents: with parents [UCost, UValue, Test], Test a decision of two choices, the table is (UCost's, UValue's weight for Test's first choice, then the two for its second), the decision varying slowest.</li>
      * <li>The numbers are stored as they are: nothing is normalized or checked (the update reads a deterministic node's row that is not one outcome, a single 1 and zeros elsewhere, as probabilities, and the native formats, which name one outcome per row, refuse to write it).</li>
@@ -1273,7 +1273,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeDefinition(int node, double[] table);
     /**
-     * The same as {@link #setNodeDefinition(int, double[])}, whose description holds for this overload too.
+     * Sets a node's definition table. The same as {@link #setNodeDefinition(int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
@@ -1534,7 +1534,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getNodeSampleHistogram(String node, double low, double high, int binCount);
     /**
-     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first, in the order the solver takes them: each decision after the decisions it descends from, decisions that no path orders by identifier (numbers in them counted as numbers), and before each decision the nodes first observed then, causes first, the others by identifier; so the same network indexes its values alike however it was built or read. None while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first. They come in the order the solver takes them: each decision after the decisions it descends from, decisions that no path orders by identifier (numbers in them counted as numbers), and before each decision the nodes first observed then, causes first, the others by identifier; so the same network indexes its values alike however it was built or read. None while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
      * <h4>Which nodes index a value after a solve with Cooper's algorithm</h4>
      * <ul>
      * <li>After a solve with Cooper's algorithm ({@link Algorithm#ID_COOPER}) the scenario nodes are the decisions without evidence and the nodes without evidence (set or implied) observed before a decision, its parents, on which the utility depends (directly, or through what a later observation shows); the decision may be one already made: what was to be seen before it still tells of the utility, so with X observed before D2 and D2 set, U(X) and a multi-attribute node over U are indexed by X, and an expression "U*U" gives E[U^2], not the square of E[U].</li>
@@ -1551,7 +1551,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getValueIndexingParents(int node);
     /**
-     * The same as {@link #getValueIndexingParents(int)}, whose description holds for this overload too.
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first. The same as {@link #getValueIndexingParents(int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @return the indexing nodes' handles
@@ -2123,7 +2123,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isControlled(String node);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention. Its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -2135,7 +2135,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(int node, int outcome);
     /**
-     * The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
+     * Sets a node to an outcome by intervention. The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -2147,7 +2147,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(String node, int outcome);
     /**
-     * The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
+     * Sets a node to an outcome by intervention. The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -2159,7 +2159,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(int node, String outcome);
     /**
-     * The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
+     * Sets a node to an outcome by intervention. The same as {@link #setControlledValue(int, int)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -4386,7 +4386,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalDefinition(String node, int order);
     /**
-     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters, each row a distribution over the node's outcomes, checked as an update checks the node's own table. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
+     * Sets a plate node's definition for the temporal arcs of one order (1 or more). It is a probability table, or for a noisy-MAX node its parameters, each row a distribution over the node's outcomes, checked as an update checks the node's own table. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
      *
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -4403,7 +4403,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalDefinition(int node, int order, double[] values);
     /**
-     * The same as {@link #setNodeTemporalDefinition(int, int, double[])}, whose description holds for this overload too.
+     * Sets a plate node's definition for the temporal arcs of one order (1 or more). The same as {@link #setNodeTemporalDefinition(int, int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -4694,7 +4694,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationDiscretization(int node, DiscretizationInterval[] intervals);
     /**
-     * Observes a number at a node: a discrete node with intervals takes the outcome of the interval that holds it; an equation node takes it as it is where the update samples the network, but where the update answers through the node's discretization (evidence below an equation node that varies, or a discrete child; then {@link #isValueDiscretized(int)} tells true) only the interval that holds the number counts, so that two numbers of one interval give the same posteriors.
+     * Observes a number at a node. A discrete node with intervals takes the outcome of the interval that holds it; an equation node takes it as it is where the update samples the network, but where the update answers through the node's discretization (evidence below an equation node that varies, or a discrete child; then {@link #isValueDiscretized(int)} tells true) only the interval that holds the number counts, so that two numbers of one interval give the same posteriors.
      * <ul>
      * <li>Where the update would sample the network, a number that a deterministic equation of parents with known values (observed, or deterministic in observed ones) does not give, lying outside the interval of the value it does give, is evidence of probability 0, as is a discrete outcome such parents give probability 0: the update answers through the discretization instead, which refuses it (-43) as it refuses any impossible evidence.</li>
      * <li>An equation node with intervals takes only a number within their span; one without intervals takes any finite number (should an update then give it intervals, a number beyond its bounds counts as the interval at that end).</li>
@@ -4785,7 +4785,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationDiscretization(String node, DiscretizationInterval[] intervals);
     /**
-     * The same as {@link #setContEvidence(int, double)}, whose description holds for this overload too.
+     * Observes a number at a node. The same as {@link #setContEvidence(int, double)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param value the number observed
@@ -5591,7 +5591,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void distributedHelperEM(double[] counts);
     /**
-     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level. The network is left as it is, but its random generator is seeded with the seed.
+     * Computes confidence intervals of the posteriors of the given nodes. The parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level. The network is left as it is, but its random generator is seeded with the seed.
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables
@@ -5608,7 +5608,7 @@ public class Network extends Wrapper {
      */
     public native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
     /**
-     * The same as {@link #calcConfidenceIntervals(int[], InstanceCounts, double, int, int)}, whose description holds for this overload too.
+     * Computes confidence intervals of the posteriors of the given nodes. The same as {@link #calcConfidenceIntervals(int[], InstanceCounts, double, int, int)}, whose description holds for this overload too.
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables

@@ -95,7 +95,7 @@ public class TARSKException extends RuntimeException {
     }
 
     /**
-     * The message: "TARSK error &lt;code&gt; in function &lt;operation&gt;" and the reasons, or the
+     * Returns the message: "TARSK error &lt;code&gt; in function &lt;operation&gt;" and the reasons, or the
      * refused argument's one line.
      *
      * @return the message
@@ -106,7 +106,7 @@ public class TARSKException extends RuntimeException {
     }
 
     /**
-     * The engine's error code.
+     * Returns the engine's error code.
      *
      * @return the code (negative), or 0 when the failure did not come from an engine operation
      */

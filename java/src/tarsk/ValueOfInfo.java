@@ -45,7 +45,7 @@ public class ValueOfInfo extends Wrapper {
     }
 
     /**
-     * The network this object works on.
+     * Returns the network this object works on.
      *
      * @return the network
      */

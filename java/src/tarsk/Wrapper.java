@@ -86,7 +86,7 @@ public abstract class Wrapper implements AutoCloseable {
     }
 
     /**
-     * The version of the loaded library.
+     * Returns the version of the loaded library.
      *
      * @return the version text, for example "2.4.0"
      */

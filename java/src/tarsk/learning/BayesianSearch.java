@@ -34,7 +34,7 @@ public class BayesianSearch extends Wrapper {
     }
 
     /**
-     * The score of the structure the last successful learn found.
+     * Returns the score of the structure the last successful learn found.
      *
      * @return the score
      */

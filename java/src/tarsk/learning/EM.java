@@ -92,7 +92,7 @@ public class EM extends Wrapper {
     }
 
     /**
-     * The log-likelihood of the data that the last successful learn computed. Where EM iterates
+     * Returns the log-likelihood of the data that the last successful learn computed. Where EM iterates
      * (missing cells, nodes without a column) it is that of its last pass, under the tables the pass started
      * from, not under the returned tables, which the pass went on to re-estimate.
      *

@@ -49,7 +49,7 @@ public class Validator extends Wrapper {
     }
 
     /**
-     * The network under validation.
+     * Returns the network under validation.
      *
      * @return the network
      */
