@@ -2,6 +2,9 @@
 // the two combination functions.
 #include "definitions/noisy_adder.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "definitions/permute_entries.h"
 #include "network/update_scope.h"
 
@@ -239,7 +242,7 @@ int VRK_noisyAdder::SetParentDistinguishedState(int position, int state) {
 }
 
 int VRK_noisyAdder::SetParentWeight(int index, double weight) {
-  if (index < 0 || index > GetNumberOfParents() || index >= weights_.GetSize() || !(weight > 0))
+  if (index < 0 || index > GetNumberOfParents() || index >= weights_.GetSize() || !IsValidWeight(weight))
     return -2;
   InvalidateCpt();
   weights_[index] = weight;
@@ -265,14 +268,26 @@ void VRK_noisyAdder::Average(const VRK_intArray& x, const VRK_intArray& offsets,
   int parents = x.GetSize();
   const double* items = parameters.GetItems().Items();
   const double* leak = items + static_cast<size_t>(rows - 1) * m;
-  double wLeak = weights_[parents];
+  // Weights near the largest double would overflow their sum: the weights
+  // that take part are scaled first so that the largest lies in [0.5, 1).
+  // The scale is a power of two, so every product and sum is the one the
+  // unscaled weights give wherever they do not overflow, and the column is
+  // the same bit for bit.
+  double largest = weights_[parents];
+  for (int p = 0; p < parents; p++)
+    if (x[p] != parentStates_[p] && weights_[p] > largest) largest = weights_[p];
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  const double scale = std::ldexp(1.0, -exponent);
+  double wLeak = weights_[parents] * scale;
   double w = wLeak;
   for (int j = 0; j < m; j++) out[j] = wLeak * leak[j];
   for (int p = 0; p < parents; p++) {
     if (x[p] == parentStates_[p]) continue;
     const double* row = items + static_cast<size_t>(offsets[p] + x[p]) * m;
-    w += weights_[p];
-    for (int j = 0; j < m; j++) out[j] += weights_[p] * row[j];
+    const double weight = weights_[p] * scale;
+    w += weight;
+    for (int j = 0; j < m; j++) out[j] += weight * row[j];
   }
   for (int j = 0; j < m; j++) out[j] /= w;
 }
@@ -372,6 +387,12 @@ int VRK_noisyAdder::SetTemporalWeightsAndParentStates(int order, const VRK_doubl
                                                       const VRK_intArray& states) {
   VRK_noisyAdder* def = FindTemporalAdder(order);
   if (def == nullptr) return -51;
+  // A list that does not fit the parents, or a weight the average cannot
+  // use, would leave a table that cannot be computed.
+  const int parents = def->GetNumberOfParents();
+  if (weights.GetSize() != parents + 1 || states.GetSize() != parents) return -2;
+  for (int i = 0; i < weights.GetSize(); i++)
+    if (!IsValidWeight(weights[i])) return -2;
   def->InvalidateCpt();
   def->weights_ = weights;
   def->parentStates_ = states;

@@ -10,6 +10,7 @@
 #ifndef TARSK_DEFINITIONS_NOISY_ADDER_H
 #define TARSK_DEFINITIONS_NOISY_ADDER_H
 
+#include <cfloat>
 #include <vector>
 
 #include "definitions/ci_def.h"
@@ -54,8 +55,11 @@ class VRK_noisyAdder : public VRK_ciDef {
   int SetDistinguishedState(int state);
   // -2 for a bad position or outcome index.
   int SetParentDistinguishedState(int position, int state);
+  // A weight the average can use: a number above 0 and finite (an
+  // infinite weight would make every column it enters NaN).
+  static bool IsValidWeight(double weight) { return weight > 0 && weight <= DBL_MAX; }
   // -2 for an index above the parent count (which names the leak) or a
-  // weight not above 0.
+  // weight that is not valid.
   int SetParentWeight(int index, double weight);
   // -2 for a code other than kAverage and kSingleFault.
   int SetFunction(int code);
