@@ -225,7 +225,7 @@ public class Network extends Wrapper {
      * <p>Evidence whose probability lies below the smallest double (hundreds of findings of moderate probability: {@link #probEvidence()} then reads that smallest double, 4.9e-324) is still answered:</p>
      * <ul>
      * <li>The exact algorithms scale their messages. Where a product of entries nevertheless falls below the smallest normal double in a table or message (two entries of 1e-170 under a finding that leaves only their product), which the processor reports, they answer the update again with entries that each carry their own power of two, so that no product underflows and only evidence of probability 0 is refused with -43.</li>
-     * <li>An update in which nothing fell below that range, tiny entries or not, is answered once, at its usual cost.</li>
+     * <li>The exact algorithms answer an update in which nothing fell below that range, tiny entries or not, once, at its usual cost.</li>
      * <li>The extended-range tables take 16 bytes an entry, and a tree of more than 134,217,728 such entries keeps the answer of the doubles.</li>
      * <li>A posterior that is positive but below the smallest double reads as that double, 4.9e-324, so that 0 means impossible there too.</li>
      * <li>The samplers keep each sample's weight as a mantissa and a power of two, so they answer it as any other evidence, or refuse it with -5 where no sample agrees with it.</li>
@@ -968,7 +968,16 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(String node, String outcome);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them. The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0"). For a CPT or truth table node outside a dynamic network, without likelihoods, intervention or implied outcome, whose finding (if it has one) is on an outcome kept and whose children are CPT, truth table or decision nodes, the call costs time in proportion to the tables it changes (a million new outcomes of a node without parents took under a second); otherwise the edits are made one by one, each costing as much as the tables it changes, so that a list of n outcomes costs n times that (20,000 new outcomes of a node with likelihoods took 0.06 s, 80,000 took 0.55 s).
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them.
+     * <ul>
+     * <li>The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept).</li>
+     * <li>Repeated identifiers are numbered (two "x" become "x" and "x0").</li>
+     * </ul>
+     * <h4>What it costs</h4>
+     * <ul>
+     * <li>For a CPT or truth table node outside a dynamic network, without likelihoods, intervention or implied outcome, whose finding (if it has one) is on an outcome kept and whose children are CPT, truth table or decision nodes, the call costs time in proportion to the tables it changes (a million new outcomes of a node without parents took under a second).</li>
+     * <li>Otherwise the edits are made one by one, each costing as much as the tables it changes, so that a list of n outcomes costs n times that (20,000 new outcomes of a node with likelihoods took 0.06 s, 80,000 took 0.55 s).</li>
+     * </ul>
      *
      * @param node the node's handle
      * @param ids the outcome identifiers, in their new order
