@@ -107,22 +107,70 @@ public class ObjectsTest {
     }
 
     /**
-     * A class the library cannot load or initialise is no Error of the virtual machine thrown from
-     * the native method: a TARSKException -42 naming the method and the Error, each time.
+     * A class the library cannot load or initialise, or whose constructor fails with an Error, is no
+     * Error of the virtual machine thrown from the native method: a TARSKException naming the method
+     * and the Error, each time. Only an Error that came of want of memory is -42 (an
+     * OutOfMemoryError, and a class that could not be initialised for one); any other is -1, so
+     * that the caller does not go looking for memory.
      */
     @Test
     public void classThatCannotBeMadeIsARefusalNamingTheError() {
-        String[][] cases = {
-            {"tarsk/NoSuchClass", "java.lang.NoClassDefFoundError: tarsk/NoSuchClass"},
-            {"tarsk/ObjectsTest$BrokenInitializer", "java.lang.ExceptionInInitializerError"},
-            {"tarsk/ObjectsTest$BrokenInitializer",
-                "java.lang.NoClassDefFoundError: Could not initialize class tarsk.ObjectsTest$BrokenInitializer"},
+        String failed = "The Java virtual machine failed in GlueProbe.newObject (";
+        Object[][] cases = {
+            {"tarsk/NoSuchClass", -1, failed + "java.lang.NoClassDefFoundError: tarsk/NoSuchClass)"},
+            {"tarsk/ObjectsTest$BrokenInitializer", -1, failed + "java.lang.ExceptionInInitializerError)"},
+            {"tarsk/ObjectsTest$BrokenInitializer", -1,
+                failed + "java.lang.NoClassDefFoundError: Could not initialize class tarsk.ObjectsTest$BrokenInitializer)"},
+            {"tarsk/ObjectsTest$FailingConstructor", -1, failed + "java.lang.AssertionError: no upper)"},
+            {"tarsk/ObjectsTest$EndlessConstructor", -1, failed + "java.lang.StackOverflowError)"},
+            // The memory the initialiser wanted is what the call lacked, and the class stays
+            // unusable for that reason: both are -42, followed by what the heap has free.
+            {"tarsk/ObjectsTest$StarvedInitializer", -42, "Out of memory in GlueProbe.newObject: the Java heap "
+                + "cannot hold what the call makes (no room for the class)"},
+            {"tarsk/ObjectsTest$StarvedInitializer", -42, failed
+                + "java.lang.NoClassDefFoundError: Could not initialize class tarsk.ObjectsTest$StarvedInitializer)"},
         };
-        for (String[] c : cases) {
-            TARSKException e = assertThrows(TARSKException.class, () -> probe.newObject(c[0]));
-            assertEquals(-42, e.getErrorCode());
-            assertTrue(e.getMessage(), e.getMessage().startsWith("TARSK error -42 in function newObject. \nThe Java "
-                    + "virtual machine failed in GlueProbe.newObject (" + c[1]));
+        for (Object[] c : cases) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.newObject((String) c[0]));
+            int code = (Integer) c[1];
+            assertEquals(e.getMessage(), code, e.getErrorCode());
+            String head = "TARSK error " + code + " in function newObject. \n" + c[2];
+            if (code == -42) {
+                assertTrue(e.getMessage(), e.getMessage().startsWith(head));
+                assertTrue(e.getMessage(), e.getMessage().contains(" of the Java heap's "));
+            } else {
+                assertEquals(head, e.getMessage());
+            }
+        }
+    }
+
+    /** A constructor that fails with an AssertionError. */
+    static final class FailingConstructor {
+        FailingConstructor(String label, double value) {
+            throw new AssertionError("no " + label);
+        }
+    }
+
+    /** A constructor that recurses without end. */
+    static final class EndlessConstructor {
+        EndlessConstructor(String label, double value) {
+            deeper(value);
+        }
+
+        static double deeper(double value) {
+            return deeper(value + 1) + 1;
+        }
+    }
+
+    /** A class whose initialisation met a full heap (here, an OutOfMemoryError of its own). */
+    static final class StarvedInitializer {
+        static final int VALUE = starve();
+
+        StarvedInitializer(String label, double value) {
+        }
+
+        static int starve() {
+            throw new OutOfMemoryError("no room for the class");
         }
     }
 
@@ -147,9 +195,10 @@ public class ObjectsTest {
         ScoreHolder holder = new ScoreHolder();
         probe.setScore(holder, -12.25);
         assertEquals(-12.25, holder.lastScore, 0.0);
-        // An object without the field: the virtual machine's NoSuchFieldError, named in a refusal.
+        // An object without the field: the virtual machine's NoSuchFieldError, named in a refusal
+        // that is no want of memory.
         e = assertThrows(TARSKException.class, () -> probe.setScore("no such field", 1.0));
-        assertEquals(-42, e.getErrorCode());
+        assertEquals(-1, e.getErrorCode());
         assertTrue(e.getMessage(), e.getMessage().matches("(?s).*failed in GlueProbe\\.setScore \\(java\\.lang\\."
                 + "NoSuchFieldError: [^)]*lastScore.*"));
     }

@@ -141,15 +141,56 @@ void ErrorTextInto(JNIEnv* env, jthrowable throwable, char* text, size_t size) {
                 detail);
 }
 
-// When the pending Java exception is an Error of the virtual machine (an
-// OutOfMemoryError where a JNI call could not allocate in the Java heap; a
-// class that could not be loaded or initialised, which a full heap causes
-// too), clears it and throws a tarsk.TARSKException -42 naming the running
-// Java method, with what the call asked for (when a request was noted) and
-// what the Java heap has free; any other pending exception stays. The
-// message is made without the heap, and where the heap cannot hold even the
-// exception a spare one is thrown. Only when there is no spare does the
-// Error stay.
+// Whether an Error that is no OutOfMemoryError came of want of memory all
+// the same: a class whose initialisation an OutOfMemoryError ended (as a
+// full heap does) stays unusable, and each later use of it meets a
+// NoClassDefFoundError "Could not initialize class" whose cause, an
+// ExceptionInInitializerError, names that OutOfMemoryError in its message
+// alone. Follows the causes a few steps; leaves no Java exception pending.
+bool CameOfWantOfMemory(JNIEnv* env, jthrowable error) noexcept {
+  static const char kLostToMemory[] = "Exception java.lang.OutOfMemoryError";
+  jthrowable current = static_cast<jthrowable>(env->NewLocalRef(error));
+  bool found = false;
+  for (int step = 0; step < 8 && current != nullptr && !found; step++) {
+    jclass cls = env->GetObjectClass(current);
+    jmethodID getCause = cls != nullptr ? env->GetMethodID(cls, "getCause", "()Ljava/lang/Throwable;") : nullptr;
+    jthrowable cause = getCause != nullptr && !env->ExceptionCheck()
+                           ? static_cast<jthrowable>(env->CallObjectMethod(current, getCause))
+                           : nullptr;
+    if (env->ExceptionCheck()) {
+      env->ExceptionClear();
+      if (cause != nullptr) env->DeleteLocalRef(cause);
+      cause = nullptr;
+    }
+    if (cls != nullptr) env->DeleteLocalRef(cls);
+    env->DeleteLocalRef(current);
+    current = cause;
+    if (current == nullptr) break;
+    char message[600];
+    ThrowableMessageInto(env, current, message, sizeof message);
+    found = IsJavaOutOfMemoryError(env, current) ||
+            std::strncmp(message, kLostToMemory, sizeof kLostToMemory - 1) == 0;
+  }
+  if (current != nullptr) env->DeleteLocalRef(current);
+  return found;
+}
+
+// The code of an Error of the virtual machine that did not come of want of
+// memory (an AssertionError, a StackOverflowError, a class the class set
+// lacks): the call failed, and -42 would send the caller looking for
+// memory.
+constexpr int kJavaErrorCode = -1;
+
+// When the pending Java exception is an Error of the virtual machine,
+// clears it and throws a tarsk.TARSKException naming the running Java
+// method and the Error: -42 where it came of want of memory (an
+// OutOfMemoryError where a JNI call could not allocate in the Java heap, or
+// a class that could not be initialised for it), with what the call asked
+// for (when a request was noted) and what the Java heap has free; -1 for any
+// other Error, named by its class and message. Any other pending exception
+// stays. The message is made without the heap, and where the heap cannot
+// hold even the exception a spare one is thrown. Only when there is no spare
+// does the Error stay.
 void ReplaceJavaError(JNIEnv* env) noexcept {
   if (!env->ExceptionCheck()) return;
   jthrowable pending = env->ExceptionOccurred();
@@ -160,6 +201,8 @@ void ReplaceJavaError(JNIEnv* env) noexcept {
     char where[2 * kNativeNameBytes] = "the native method", method[kNativeNameBytes] = "native method";
     RunningNativeMethodNamesInto(env, where, sizeof where, method, sizeof method);
     const bool outOfMemory = IsJavaOutOfMemoryError(env, pending);
+    const bool wantOfMemory = outOfMemory || CameOfWantOfMemory(env, pending);
+    const int code = wantOfMemory ? -42 : kJavaErrorCode;
     char detail[600], asked[320], room[200] = "", free[64], max[64];
     if (outOfMemory)
       ThrowableMessageInto(env, pending, detail, sizeof detail);
@@ -169,7 +212,7 @@ void ReplaceJavaError(JNIEnv* env) noexcept {
     int64_t freeBytes = 0, maxBytes = 0;
     // What it asked for, when a result array or text of the binding was
     // refused, and what the heap has room for.
-    if (JavaHeapRoom(env, &freeBytes, &maxBytes) && VRK_byteTextInto(freeBytes, free, sizeof free) &&
+    if (wantOfMemory && JavaHeapRoom(env, &freeBytes, &maxBytes) && VRK_byteTextInto(freeBytes, free, sizeof free) &&
         VRK_byteTextInto(maxBytes, max, sizeof max))
       std::snprintf(room, sizeof room, "%s of the Java heap's %s is free", free, max);
     char text[1400];
@@ -184,13 +227,13 @@ void ReplaceJavaError(JNIEnv* env) noexcept {
     std::strncat(text, room, sizeof text - std::strlen(text) - 1);
     try {
       // With the messages the engine logged during the call, as every refusal.
-      ThrowJavaEngineError(env, tarsk_exception(method, -42, text));
+      ThrowJavaEngineError(env, tarsk_exception(method, code, text));
     } catch (...) {
       // The message could not be built in the native heap either: the head
       // and the text alone, on a spare.
       char whole[1600];
-      std::snprintf(whole, sizeof whole, "TARSK error -42 in function %s. \n%s", method, text);
-      ThrowSpareTarskException(env, -42, whole);
+      std::snprintf(whole, sizeof whole, "TARSK error %d in function %s. \n%s", code, method, text);
+      ThrowSpareTarskException(env, code, whole);
     }
   }
   // Whatever could not be replaced is given back as it came (a failed

@@ -3,11 +3,14 @@
 // overload's twin, called inside the overload's Guard, is part of the same
 // call). Between the two, the glue's helpers note what each JNI allocation
 // asks the Java heap for; leaving turns an Error of the virtual machine the
-// call left pending (an OutOfMemoryError; a class that could not be loaded or
-// initialised) into the tarsk.TARSKException -42 that names the Java method,
-// says what was asked for and what the heap has free (made without the heap,
-// on a spare where even the exception does not fit), then fills the store of
-// spare exceptions again where the heap has room (java_heap_full.h).
+// call left pending into a tarsk.TARSKException that names the Java method
+// and the Error (made without the heap, on a spare where even the exception
+// does not fit), then fills the store of spare exceptions again where the
+// heap has room (java_heap_full.h). An Error that came of want of memory (an
+// OutOfMemoryError; a class that could not be initialised for it) gives
+// -42, saying what was asked for and what the heap has free; any other (an
+// AssertionError, a StackOverflowError, a class the class set lacks) gives
+// -1.
 #ifndef TARSK_JNI_GLUE_JAVA_HEAP_CALL_H
 #define TARSK_JNI_GLUE_JAVA_HEAP_CALL_H
 
