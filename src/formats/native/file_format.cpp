@@ -146,12 +146,14 @@ int VRK_fileFormat::RefuseForeignFile(const char* what) {
   return r;
 }
 
-void VRK_fileFormat::NoteBlockInUnknownStatement() {
+void VRK_fileFormat::NoteBlockInUnknownStatement(bool assignedBlockIsValue) {
   if (tokenizer_ == nullptr) return;
+  bool afterEquals = false;
   while (LookAhead() == 0) {
     const char c = token_.kind == VRK_token::kPunctuation ? TokenText()[0] : '\0';
-    if (c == '{') NoteDamage();
+    if (c == '{' && !(assignedBlockIsValue && afterEquals)) NoteDamage();
     if (c == '{' || c == '}' || c == ';') return;
+    afterEquals = TokenEquals("=") == 1;
     tokenizer_->ConsumeToken();
   }
 }

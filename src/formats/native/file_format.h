@@ -220,8 +220,12 @@ class VRK_fileFormat {
   // An unknown statement is a warning; but one that opens a block may hold
   // a node whose keyword the damage changed, lost when it is passed over.
   // Passes over the statement's tokens up to its first ";", "{" or "}"
-  // (which stays unread) and notes damage at a "{".
-  void NoteBlockInUnknownStatement();
+  // (which stays unread) and notes damage at a "{". With
+  // assignedBlockIsValue, a "{" right after "=" opens the value of an
+  // assignment ("FOO = { a; b };"), not a node: no damage there, and the
+  // skip that follows passes the block over whole (still finding any node
+  // that stands inside it).
+  void NoteBlockInUnknownStatement(bool assignedBlockIsValue = false);
   // The words that begin a node (or its table) in the speaker's format,
   // null-terminated; none unless the speaker sets them. A node stands only
   // where its format puts nodes: in text that a skip passes over, one of

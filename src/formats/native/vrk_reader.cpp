@@ -80,6 +80,11 @@ int VRK_vrkReader::Structural(int result) {
   return result;
 }
 
+int VRK_vrkReader::WholeList(int result) {
+  if (result != 0) s_.NoteDamage();
+  return result;
+}
+
 bool VRK_vrkReader::IdTakenByOther(int submodelHandle, const char* id) const {
   return net_->FindNode(id) >= 0 || net_->GetSubmodelSet()->IdExistsElsewhere(id, submodelHandle);
 }
@@ -175,7 +180,10 @@ int VRK_vrkReader::NetStatement() {
   if (s_.TokenIs("submodel") == 1) return SubmodelBlock();
   if (s_.TokenIs("OBSERVATION_COST") == 1) return CostBlock();
   int r = Unknown("Unknown Net Statement");
-  s_.NoteBlockInUnknownStatement();
+  // A word followed by a name and a block may be a node whose keyword the
+  // damage changed; a word assigned a block ("FOO = { a; b };") is a
+  // statement of another writer, passed over whole like "FOO = 3;".
+  s_.NoteBlockInUnknownStatement(true);
   return r;
 }
 
@@ -324,7 +332,7 @@ int VRK_vrkReader::TextBoxStatement(VRK_submodel& submodel) {
   r = s_.Expect(kPunct, "{");
   if (r) return r;
   VRK_intArray rectangle;
-  r = s_.ReadIntList(rectangle);
+  r = WholeList(s_.ReadIntList(rectangle));
   if (r) return r;
   r = s_.Expect(kPunct, ",");
   if (r) return r;

@@ -158,6 +158,11 @@ class VRK_vrkReader {
   // as written, would be missing or emptied.
   // Runs a statement that shapes the node: its failure is damage.
   int Structural(int result);
+  // The result of reading the elements of a list whose keyword was read: a
+  // list that could not be read whole (an element of another kind, a
+  // missing ")") is lost with its statement, which is damage wherever the
+  // list stands, as it is for the node's outcomes, parents and tables.
+  int WholeList(int result);
   bool unknown_ = false;      // the statement just run was not recognised
   // Nodes of a single outcome, which get a second one.
   VRK_singleOutcomes single_;

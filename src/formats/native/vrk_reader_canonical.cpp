@@ -8,6 +8,7 @@
 // DISTINGUISHED_STATE, PARENT_DISTINGUISHED_STATES, ADDER_WEIGHTS,
 // ADDER_FUNCTION), so that those nodes keep their definitions through a file.
 #include <string>
+#include <vector>
 
 #include "definitions/cast.h"
 #include "definitions/demorgan.h"
@@ -16,6 +17,7 @@
 #include "formats/native/tokenizer.h"
 #include "formats/native/vrk_reader.h"
 #include "formats/native/vrk_speaker.h"
+#include "formats/native/weight_checks.h"
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
@@ -32,6 +34,12 @@ VRK_intArray Reversed(int n) {
   VRK_intArray order;
   for (int i = n - 1; i >= 0; i--) order.Add(i);
   return order;
+}
+
+std::vector<double> ToVector(const VRK_doubleArray& list) {
+  std::vector<double> out;
+  for (int i = 0; i < list.GetSize(); i++) out.push_back(list[i]);
+  return out;
 }
 
 }  // namespace
@@ -162,6 +170,8 @@ int VRK_vrkReader::DemorganStatement(VRK_node& node) {
   r = NumberListStatement("PARENT_WEIGHTS", weights);
   if (r) return r;
   if (demorgan == nullptr) return s_.ReportError(-51, nullptr);
+  const std::string fault = VRK_demorganWeightFault(ToVector(weights));
+  if (!fault.empty()) return Report(-4, "ERROR: Node '%s': PARENT_WEIGHTS %s", node.GetId(), fault.c_str());
   return s_.ReportError(demorgan->SetParentWeights(weights), nullptr);
 }
 
@@ -195,6 +205,8 @@ int VRK_vrkReader::AdderStatement(VRK_node& node) {
     if (r) return r;
     if (adder == nullptr) return s_.ReportError(-51, nullptr);
     if (weights.GetSize() != adder->GetNumberOfParents() + 1) return s_.ReportError(-2, nullptr);
+    const std::string fault = VRK_adderWeightFault(ToVector(weights));
+    if (!fault.empty()) return Report(-2, "ERROR: Node '%s': ADDER_WEIGHTS %s", node.GetId(), fault.c_str());
     for (int i = 0; i < weights.GetSize(); i++) {
       r = adder->SetParentWeight(i, weights[i]);
       if (r) return s_.ReportError(r, nullptr);

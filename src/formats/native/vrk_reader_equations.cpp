@@ -43,7 +43,7 @@ int VRK_vrkReader::FunctionsStatement() {
   int r = ListStart("FUNCTIONS");
   if (r) return r;
   VRK_stringArray list;
-  r = s_.ReadStringList(list);
+  r = WholeList(s_.ReadStringList(list));
   if (r) return r;
   std::vector<std::string> texts = ToVector(list);
   int index = -1, position = -1;

@@ -45,6 +45,11 @@ const char* const kDefinitionKeywords[] = {
     "DEFAULT_VALUE", "DISCRETIZATION", "EXPRESSIONS",   "INTERVALS",
     "POINT_VALUES",  nullptr};
 
+// The words a TYPE statement takes, as a refusal lists them: those of the
+// node kinds, then this reader's forms of other writers.
+const char kTypeWords[] =
+    "CPT, TRUTHTABLE, LIST, TABLE, NOISY_MAX, NOISY_ADDER, MAU, CAST, DEMORGAN, EQUATION, NOISY_OR and NOISY_AND";
+
 // The outcome count of a discrete definition; 0 for the others.
 int OutcomeCount(const VRK_node& node) {
   int n = node.GetDefinition()->GetNumberOfOutcomes();
@@ -265,19 +270,30 @@ int VRK_vrkReader::TypeStatement(VRK_node& node) {
     r = MakeEquation(node);
   } else {
     int type = VRK_node::TypeCodeFromName(s_.TokenText());
-    r = type < 0 ? -2 : node.ChangeType(type);
+    if (type < 0)
+      return Report(-2, "ERROR: Node '%s': '%s' is no node type; the types are %s", node.GetId(), s_.TokenText(),
+                    kTypeWords);
+    r = node.ChangeType(type);
   }
   return s_.ReportError(r, nullptr);
 }
 
 // The block is read into a header of its own; the node takes its identifier
-// first, and its name and comment only when the identifier was accepted.
+// first, and its name and comment only when the identifier was accepted. A
+// header without an identifier (none given, or one its statement could not
+// read, which was reported) leaves the node the one of its block and still
+// gives its name and comment.
 int VRK_vrkReader::NodeHeader(VRK_node& node) {
   VRK_header read;
   int r = KeywordBlock("HEADER", [this, &read] { return HeaderStatement(read); });
   if (r) return r;
-  r = node.Header().SetId(read.GetId());
-  if (r) return r;
+  if (read.GetId() != nullptr) {
+    const std::string before = node.GetId() != nullptr ? node.GetId() : "";
+    r = node.Header().SetId(read.GetId());
+    if (r)
+      return Report(r, "ERROR: Node '%s' cannot take the identifier '%s' of its HEADER; its NAME and COMMENT are not read",
+                    before.c_str(), read.GetId());
+  }
   node.Header().SetName(read.GetName());
   node.Header().SetComment(read.GetComment());
   return 0;
@@ -431,7 +447,7 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
   if (r != -129) {
     if (r) return r;
     VRK_intArray faults;
-    r = s_.ReadIntList(faults);
+    r = WholeList(s_.ReadIntList(faults));
     if (r) return r;
     for (int i = 0; apply && i < outcomes && i < faults.GetSize(); i++)
       if (faults[i] != 0) disc->SetFaultOutcome(i, true);
@@ -443,10 +459,11 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
     // Entry i belongs to outcome i; an empty entry stands for an outcome
     // without label, so every later entry keeps its place.
     VRK_stringArray labels;
-    r = s_.ReadStringList(labels);
+    r = WholeList(s_.ReadStringList(labels));
+    if (r) return r;
     for (int i = 0; apply && i < outcomes && i < labels.GetSize(); i++)
       disc->SetOutcomeLabel(i, labels[i]);
-    return r;
+    return 0;
   }
   r = s_.ReadIntAssignment("DEFAULT_STATE", value);
   if (r != -129) {
@@ -458,7 +475,11 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
                    [this, &documentation] { return DocumentationStatement(documentation); });
   if (r != -129) {
     if (r) return r;
-    if (outcomes <= outcomeDocCounter_) return -2;
+    // The blocks belong to the outcomes in their order: one past the last
+    // outcome has none to go to.
+    if (outcomes <= outcomeDocCounter_)
+      return Report(-2, "ERROR: Node '%s' has %d outcomes; DOCUMENTATION block %d of its EXTRA_DEFINITION has no outcome",
+                    node.GetId(), outcomes, outcomeDocCounter_ + 1);
     if (apply) disc->SetOutcomeDocumentation(outcomeDocCounter_, &documentation);
     outcomeDocCounter_++;
     return 0;
@@ -474,7 +495,7 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
     if (r == -129) continue;
     if (r) return r;
     VRK_stringArray list;
-    r = s_.ReadStringList(list);
+    r = WholeList(s_.ReadStringList(list));
     if (r) return r;
     if (list.GetSize() != outcomes) return s_.ReportError(-2, t.countError);
     for (int i = 0; apply && i < outcomes; i++) (disc->*t.set)(i, list[i]);
@@ -537,7 +558,7 @@ int VRK_vrkReader::CostStatement(VRK_node& node) {
   if (r != -129) {
     if (r) return r;
     VRK_stringArray ids;
-    r = s_.ReadIdentifierList(ids);
+    r = WholeList(s_.ReadIdentifierList(ids));
     if (r) return r;
     for (int i = 0; i < ids.GetSize(); i++) {
       int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 1);
@@ -552,13 +573,10 @@ int VRK_vrkReader::CostStatement(VRK_node& node) {
     costsRead_ = true;
     if (r) return r;
     VRK_doubleArray costs;
-    r = s_.ReadDoubleList(costs);
     // A list that holds what is no number would leave the costs at 0 and
     // the read a success.
-    if (r) {
-      s_.NoteDamage();
-      return r;
-    }
+    r = WholeList(s_.ReadDoubleList(costs));
+    if (r) return r;
     return s_.ReportError(node.SetCost(costs), nullptr);
   }
   return Unknown("Unknown Cost Statement");

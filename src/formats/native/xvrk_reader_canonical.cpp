@@ -11,6 +11,7 @@
 #include "definitions/demorgan.h"
 #include "definitions/noisy_adder.h"
 #include "definitions/noisy_max.h"
+#include "formats/native/weight_checks.h"
 #include "formats/native/xvrk_net_loader.h"
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
@@ -192,6 +193,11 @@ void XmlNetLoader::SetDemorgan(IXmlReader&) {
   // As for CAST nodes: weights or types beside no parents are a lost
   // parents element.
   if (parents_.empty() && demorganWeights_.empty() && demorganTypes_.empty()) return;
+  const std::string fault = VRK_demorganWeightFault(demorganWeights_);
+  if (!fault.empty()) {
+    ReportErrorF("Node '%s': %s", CurrentId(), fault.c_str());
+    return;
+  }
   if (demorgan->SetParentWeights(ToDoubleArray(demorganWeights_)) != 0) {
     ReportErrorF("Node '%s' needs one weight per parent (%zu), the list holds %zu", CurrentId(), parents_.size(),
                  demorganWeights_.size());
@@ -274,7 +280,13 @@ void XmlNetLoader::SetNoisyAdder(IXmlReader&) {
     ReportErrorF("Size of weights vector is invalid: %zu, expected %d", adderWeights_.size(), k);
     return;
   }
-  // A weight the definition refuses (not positive) keeps the one it has.
+  // Every weight is checked before any is set: one the definition refuses
+  // (not a finite number above 0) would keep the one the node has.
+  const std::string fault = VRK_adderWeightFault(adderWeights_);
+  if (!fault.empty()) {
+    ReportErrorF("Node '%s': %s", CurrentId(), fault.c_str());
+    return;
+  }
   for (int j = 0; j < k; j++) adder->SetParentWeight(j, adderWeights_[static_cast<size_t>(j)]);
   int expected = adder->GetParameters().GetSize();
   if (parameters_.size() != static_cast<size_t>(expected)) {

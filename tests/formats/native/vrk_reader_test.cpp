@@ -365,6 +365,7 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
         "-100|(line 9) : WARNING: 'BOGUS' : Unknown Definition Statement; passed over",
         "-2|(line 10) : Wrong number of state comments",
         "-2|(line 10) : Wrong number of state repairs",
+        "-2|(line 11) : ERROR: Node 'a' has 3 outcomes; DOCUMENTATION block 4 of its EXTRA_DEFINITION has no outcome",
         "-100|(line 11) : WARNING: 'WHAT' : Unknown Definition Statement; passed over",
         "-30|Unknown submodel",
         "-30|(line 12) : Invalid submodel",
@@ -465,9 +466,11 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        " node a { TYPE = CPT; DEFINITION = { NAMESTATES = (s0, s1); PROBABILITIES = (0.5, 0.5); };\n"
        "  EXTRA_DEFINITION = { DEFAULT_STATE = 1e0; FAULT_STATES = (0, 1E309); }; };\n"
        "};\n",
+       // The fault outcomes' list is lost with the number, as a table would be.
        {"-2|(line 3) : ERROR: '5E2' : Expecting a whole number written in digits",
         "-2|(line 5) : ERROR: '1e0' : Expecting a whole number written in digits",
-        "-2|(line 5) : ERROR: '1E309' : Expecting a whole number written in digits"}, -2},
+        "-2|(line 5) : ERROR: '1E309' : Expecting a whole number written in digits",
+        "-127|(line 5) : ERROR: Node 'a' could not be read whole; the file is damaged"}, -127},
       {"file cut off inside a node block",
        "net N\n"
        "{\n"
@@ -594,9 +597,10 @@ TEST(VrkReader, StatementEdgeCases) {
             0);
   // Keywords inside blocks are matched ignoring case.
   EXPECT_EQ(Text(Node(net, "a").Header().GetName()), "A");
-  // Without an identifier the header changes nothing.
-  EXPECT_EQ(Text(Node(net, "b").Header().GetName()), "b");
-  EXPECT_EQ(Text(Node(net, "b").Header().GetComment()), "<null>");
+  // Without an identifier the node keeps the one of its block and takes
+  // the header's name and comment.
+  EXPECT_EQ(Text(Node(net, "b").Header().GetName()), "B");
+  EXPECT_EQ(Text(Node(net, "b").Header().GetComment()), "c");
   // The node takes the identifier, then the name.
   EXPECT_LT(net.FindNode("c"), 0);
   EXPECT_EQ(Text(Node(net, "d").Header().GetName()), "renamed");
@@ -627,14 +631,16 @@ TEST(VrkReader, StatementEdgeCases) {
 
 TEST(VrkReader, OutcomeStatementsOfNodesWithoutOutcomes) {
   // A utility node has no outcomes: the outcome statements are read and not
-  // applied; DOCUMENTATION and STATECOMMENTS keep their count checks.
+  // applied; DOCUMENTATION and STATECOMMENTS keep their count checks (a
+  // DOCUMENTATION block there is refused, see
+  // OutcomeDocumentationBeyondTheOutcomesIsRefused).
   VRK_network net;
   ASSERT_EQ(ReadVrkText(net,
                         "net N {\n"
                         " node u { TYPE = TABLE; EXTRA_DEFINITION = {\n"
                         "  FAULT_STATES = (1); FAULT_LABELS = (\"l\"); DEFAULT_STATE = 0;\n"
                         "  STATECOMMENTS = ();\n"
-                        "  DOCUMENTATION = { \"t\" = \"p\"; };\n"
+                        "\n"
                         "  QUESTION = \"q\"; }; };\n"
                         "};\n"),
             0);
