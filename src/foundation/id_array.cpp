@@ -1,6 +1,7 @@
 #include "foundation/id_array.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/identifiers.h"
 
@@ -77,25 +78,38 @@ void VRK_idArray::ValidateIds() {
 
 namespace {
 
-void AddRepaired(VRK_idArray& ids, const char* name) {
+// Adds the name, else the name made valid, else "x" followed by the first
+// free number from 2 on. The array only grows, so a number found taken stays
+// taken: the search for the next clash starts where the last one ended
+// (nextNumber), and n names that all clash cost time in proportion to n, not
+// to its square, while each still gets the first free number from 2 on.
+void AddRepaired(VRK_idArray& ids, const char* name, long long& nextNumber, std::string& scratch) {
   if (!name) name = "";
   if (ids.Add(name) == 0) return;
-  std::string fixed(name);
-  VRK_makeValidId(fixed, 'x');
-  if (ids.Add(fixed.c_str()) == 0) return;
-  ids.AddUniqueId("x", 2);
+  scratch.assign(name);
+  VRK_makeValidId(scratch, 'x');
+  if (ids.Add(scratch.c_str()) == 0) return;
+  for (;; nextNumber++) {
+    scratch = "x" + std::to_string(nextNumber);
+    if (ids.Add(scratch.c_str()) == 0) break;
+  }
+  nextNumber++;
 }
 
 }  // namespace
 
 void VRK_makeIdArray(const VRK_stringArray& names, VRK_idArray& out) {
   VRK_idArray fresh;
-  for (int i = 0; i < names.GetSize(); i++) AddRepaired(fresh, names[i]);
-  out = fresh;
+  long long nextNumber = 2;
+  std::string scratch;
+  for (int i = 0; i < names.GetSize(); i++) AddRepaired(fresh, names[i], nextNumber, scratch);
+  out.Swap(fresh);
 }
 
 void VRK_makeIdArray(const std::vector<std::string>& names, VRK_idArray& out) {
   VRK_idArray fresh;
-  for (const std::string& name : names) AddRepaired(fresh, name.c_str());
-  out = fresh;
+  long long nextNumber = 2;
+  std::string scratch;
+  for (const std::string& name : names) AddRepaired(fresh, name.c_str(), nextNumber, scratch);
+  out.Swap(fresh);
 }

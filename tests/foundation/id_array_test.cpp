@@ -181,6 +181,11 @@ TEST(IdArray, MakeIdArrayRepairsEachName) {
       {{"", ""}, {"x", "x2"}},
       {{"x2", "x2"}, {"x2", "x3"}},
       {{"\xC3\xA9 1"}, {"\xC3\xA9_1"}},
+      // Each clash takes the first free number from 2 on, past the names the
+      // list holds itself, before or after the clash.
+      {{"x3", "a", "a", "a"}, {"x3", "a", "x2", "x4"}},
+      {{"a", "x2", "a", "x5", "a", "a"}, {"a", "x2", "x3", "x5", "x4", "x6"}},
+      {{"a", "a", "x3", "a"}, {"a", "x2", "x3", "x4"}},
   };
   for (const Case& c : cases) {
     VRK_idArray out = Ids({"old"});
@@ -195,6 +200,18 @@ TEST(IdArray, MakeIdArrayRepairsEachName) {
     VRK_makeIdArray(asStrings, out2);
     EXPECT_EQ(Contents(out2), c.expected);
   }
+}
+
+// Thousands of one name (what some tools write for states they leave
+// unnamed): the first keeps it, the k-th (k from 2 on) becomes xk.
+TEST(IdArray, MakeIdArrayRenamesManyRepeatsInOrder) {
+  const int n = 20000;
+  const std::vector<std::string> names(n, "s");
+  VRK_idArray out;
+  VRK_makeIdArray(names, out);
+  ASSERT_EQ(out.GetSize(), n);
+  EXPECT_STREQ(out[0], "s");
+  for (int k = 2; k <= n; k++) ASSERT_EQ(std::string(out[k - 1]), "x" + std::to_string(k));
 }
 
 TEST(DefaultOutcomeIds, FilledOnceWithThePrefix) {
