@@ -113,6 +113,12 @@ int VRK_huginSpeaker::SkipValue() {
 }
 
 int VRK_huginSpeaker::ReadNetAttribute() {
+  // The net block's one attribute of use here is node_size; any other (what
+  // a tool keeps of its display, the network's name) is passed over with a
+  // warning naming it, counted for the block. A node keyword is looked at
+  // below: it may open a node that stands inside the block.
+  if (TokenIsIdentifier() == 1 && TokenIs("node_size") != 1 && !IsNodeKeyword(TokenText()))
+    return PassOverUnknown("Unknown net attribute");
   std::string name;
   int r = ReadIdentifier(name);
   if (r) return r;
@@ -120,7 +126,10 @@ int VRK_huginSpeaker::ReadNetAttribute() {
   if (IsNodeKeyword(name.c_str()) && TokenIs("=") != 1) return NodeInsideBlock(name.c_str());
   r = Expect(kPunct, "=");
   if (r) return r;
-  if (name != "node_size") return SkipValue();
+  if (name != "node_size") {
+    ReportErrorF(kWarningCode, "WARNING: '%s' : Unknown net attribute; passed over", name.c_str());
+    return SkipValue();
+  }
   VRK_doubleArray size;
   r = ReadDoubleList(size);
   if (r) return r;
@@ -139,10 +148,12 @@ int VRK_huginSpeaker::ReadNet() {
   int r = MatchToken(kWord, "net");
   if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     if (ReadNetAttribute() != 0) SkipStatement();
     EndStatement(false);
   }
+  CloseUnknownWords();
   return ExpectCloseBrace();
 }
 
@@ -213,7 +224,8 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
   if (name == "model_nodes" || name == "model_data")
     return Refuse(name.c_str(), "Tables defined by expressions are not supported");
   // Any other attribute with a single value is kept as a user property;
-  // lists and other values are passed over.
+  // lists and other values are passed over, with a warning naming the
+  // attribute.
   if (TokenIsString() == 1 || TokenIsIdentifier() == 1 || TokenIsNumber() == 1) {
     std::string value(TokenText(), CurrentToken().length);
     GetTokenizer()->ConsumeToken();
@@ -222,6 +234,8 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     return ReportError(r, nullptr);
   }
   skippedList_ = true;
+  ReportErrorF(kWarningCode, "WARNING: '%s' : Unknown node attribute whose value is not a single text, number or word; passed over",
+               name.c_str());
   return SkipValue();
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -931,6 +932,15 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
     if (noStates || noTable)
       return LostAt(record, -127, LostToUnknownText("Node [" + record.name + "]", noStates ? "states" : "table"));
   }
+  // A node of a table keeps the table: the equation it was made from (what
+  // the format writes beside it) cannot stand beside it in one node, and
+  // is not kept, which is said.
+  if (!record.equation.empty())
+    ReportAt(record.line, kWarning,
+             "WARNING: Node [" + record.name + "] gives both an equation and " +
+                 (type == kDecision ? "a decision" : "a table") + "; the " +
+                 (type == kDecision ? "decision" : "table") + " is kept and the equation \"" + record.equation +
+                 "\" is not");
   if (type == kDecision) return 0;
   const int tableLine = TableLine(record);
   int outcomes = type == kUtility ? 1 : single_.FileOutcomes(*node);
@@ -938,7 +948,16 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
   bool isFunction = record.probs.empty() && !record.functable.empty() && type != kUtility;
   if (items.empty()) {
     if (type == kCpt) def->MakeUniform();
-    if (!IsDamaged())
+    // A truth table keeps what a new one holds: every row names the first
+    // state, which no uniform row could.
+    const VRK_idArray* ids = def->GetOutcomeIds();
+    if (!IsDamaged() && type == kTruthTable)
+      ReportAt(record.line, kWarning,
+               "WARNING: Node [" + record.name + "] has no table; every row of its truth table names its first state" +
+                   (ids != nullptr && ids->GetSize() > 0 && (*ids)[0] != nullptr && (*ids)[0][0] != '\0'
+                        ? std::string(", ") + (*ids)[0]
+                        : std::string()));
+    else if (!IsDamaged())
       ReportAt(record.line, kWarning, VRK_defaultTableWarning("Node [" + record.name + "]", "table", type == kUtility));
     single_.MakeCertain(*node);
     return 0;
@@ -1168,6 +1187,24 @@ void AppendNumbers(std::string& out, const char* name, const std::vector<double>
   out += ");\n";
 }
 
+// The levels written for the node's point values or interval bounds. The
+// format spells an infinity (INFINITY, -INFINITY) but no NaN, which its
+// reader refuses: a node whose levels hold one is refused, named, rather than
+// written as a file that does not read back.
+int CheckLevels(VRK_network& network, int handle) {
+  const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(network.GetNode(handle)->GetDefinition());
+  std::vector<double> levels;
+  if (disc == nullptr || (disc->GetPointValues(levels) != 0 && disc->GetIntervals(levels) != 0)) return 0;
+  for (size_t i = 0; i < levels.size(); i++) {
+    if (!std::isnan(levels[i])) continue;
+    const std::string message = std::string("ERROR: This Network cannot be saved in Netica format: its ") +
+                                (disc->HasPointValues() ? "point value " : "interval bound ") + std::to_string(i) +
+                                " is NaN, which the format's levels cannot spell";
+    return VRK_refuseNode(network, handle, -2, message.c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int VRK_neticaSpeaker::WriteFile(const char* fileName) {
@@ -1185,6 +1222,7 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     bool table = type == kUtility || type == kDecision || node->GetDefinition()->GetExpandedDefinition() != nullptr;
     if (type == kEquation || !table) return VRK_refuseNodeKind(*network, order[i], -2, "Netica", kTableKinds);
     int r = VRK_checkWrittenNode(*network, order[i], kNeticaParts);
+    if (r == 0) r = CheckLevels(*network, order[i]);
     if (r) return r;
   }
   SetCurrentNode("");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/ci_def.h"
 #include "formats/native/file_format.h"
 #include "formats/native/held_content.h"
 #include "formats/native/written_outcome_ids.h"
@@ -134,8 +135,32 @@ int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenPart
   }
   if (r) return r;
   r = VRK_checkWrittenCentre(network, handle, parts.format, -2);
+  if (r == 0) r = VRK_checkCanonicalParameters(network, handle, parts.format, -2);
   if (r) return r;
   return VRK_checkFiniteTable(network, handle, -2);
+}
+
+int VRK_checkCanonicalParameters(VRK_network& network, int handle, const char* format, int code) {
+  const VRK_ciDef* canonical = dynamic_cast<const VRK_ciDef*>(network.GetNode(handle)->GetDefinition());
+  if (canonical == nullptr) return 0;
+  const VRK_matrix& parameters = canonical->GetParameters();
+  const int dims = parameters.GetNumberOfDimensions();
+  const int width = dims > 0 ? parameters.GetSizeOfDimension(dims - 1) : 1;
+  for (int i = 0; width > 0 && i < parameters.GetSize(); i++) {
+    const double p = parameters[i];
+    if (std::isfinite(p) && p >= 0) continue;
+    char number[32];
+    snprintf(number, sizeof number, "%.10g", p);
+    const std::string fault = std::isnan(p)   ? "a NaN entry"
+                              : std::isinf(p) ? "an infinite entry"
+                                              : std::string("the negative entry ") + number;
+    const std::string message = std::string("ERROR: This Network cannot be saved in ") + format +
+                                " format: row " + std::to_string(i / width) + " of its parameters holds " + fault +
+                                ", which the table the format holds in their place would not keep (the update "
+                                "refuses such parameters)";
+    return VRK_refuseNode(network, handle, code, message.c_str());
+  }
+  return 0;
 }
 
 int VRK_checkWrittenCentre(VRK_network& network, int handle, const char* format, int code) {

@@ -83,8 +83,10 @@ int VRK_checkWrittenNetwork(VRK_network& network, const VRK_writtenParts& parts)
 // Every node the writers put out is checked first: 0, or -2 with a message
 // naming the node when it has a part the format does not hold
 // (VRK_checkHeldContent), one of its identifiers or texts would not read
-// back (the node identifier always stands as a bare word) or its table holds
-// a value that is not a finite number (VRK_checkFiniteTable).
+// back (the node identifier always stands as a bare word), its canonical
+// parameters hold an entry the update refuses (VRK_checkCanonicalParameters)
+// or its table holds a value that is not a finite number
+// (VRK_checkFiniteTable).
 int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenParts& parts);
 
 // 0, or the code naming the node (in the format's name) whose centre, as
@@ -93,6 +95,13 @@ int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenPart
 // centres alone cannot hold it, and the wrapped number kept would move the
 // box to the other end of the range.
 int VRK_checkWrittenCentre(VRK_network& network, int handle, const char* format, int code);
+
+// 0, or the code naming the node (VRK_refuseNode) when it is a noisy-MAX or
+// noisy-adder node whose parameters hold a NaN, an infinite or a negative
+// entry: the update refuses them, while the table they compute, which the
+// formats of other tools hold in their place, would clamp or lose the entry
+// and read back as a table the update takes (or refuses for another reason).
+int VRK_checkCanonicalParameters(VRK_network& network, int handle, const char* format, int code);
 
 // 0, or the code with "ERROR: '<id>' : The table holds a value that is not a
 // finite number" logged: the formats of other tools spell no NaN or

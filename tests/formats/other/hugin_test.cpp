@@ -63,9 +63,12 @@ TEST(HuginRead, HandWrittenFileGivesNodesTablesAndAttributes) {
   std::string path = WriteTempFile("hand.net", kHandFile);
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
-  // The states 0, 1 and 2 become identifiers, which is said.
+  // The net attributes other than node_size are passed over, and the
+  // states 0, 1 and 2 become identifiers, which is said.
   EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
-            (std::vector<std::string>{"-100|(line 17) : WARNING: Node (\"K01_00\") has state names that are no "
+            (std::vector<std::string>{"-100|(line 5) : WARNING: 'HR_Grid_X' : Unknown net attribute; passed over",
+                                      "-100|(line 6) : WARNING: 'name' : Unknown net attribute; passed over",
+                                      "-100|(line 17) : WARNING: Node (\"K01_00\") has state names that are no "
                                       "identifiers; '0' becomes 'x0', '1' becomes 'x1', '2' becomes 'x2'"}));
   int rain = net.FindNode("Rain");
   int k = net.FindNode("K01_00");
