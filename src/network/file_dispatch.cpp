@@ -157,6 +157,12 @@ int VRK_network::PrepareForRead(VRK_fileFormat& speaker) {
   bool running = updateRunning_;
   int nesting = nesting_;
   CleanUp();
+  // Every setting a file may give starts as a new network has it, so that a
+  // file that does not give one reads as it would into a new network; the
+  // clean-up keeps the sampler's parameters and the annealed search's
+  // tuning, which would otherwise come from the network read before.
+  episParams_ = VRK_episParams();
+  tuning_ = VRK_annealedMapTuning();
   delete logger_;
   logger_ = logger.release();
   allocator_ = allocator;
