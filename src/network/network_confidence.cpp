@@ -14,6 +14,7 @@
 #include "foundation/memory_budget.h"
 #include "foundation/rand_gen.h"
 #include "learning/data/instance_counts.h"
+#include "learning/data/setting_ranges.h"
 #include "network/confidence_intervals.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -59,6 +60,11 @@ void ResampleRow(const double* base, double* row, int d, int n, VRK_randGen& ran
   for (int j = 0; j < d; j++) row[j] = x[static_cast<size_t>(j)] / sum;
 }
 
+// A confidence level is a probability: 0 (the bounds meet at the median)
+// to 1 (the extremes of the samples).
+constexpr VRK_settingRange kLevelRange =
+    VRK_settingRange::UnitInterval("calcConfidenceIntervals", "the confidence level", true);
+
 class InstanceRowCounts : public VRK_rowCounts {
  public:
   explicit InstanceRowCounts(const VRK_instanceCounts& counts) : counts_(counts) {}
@@ -76,6 +82,7 @@ int VRK_network::CalcConfidenceIntervals(
   // Counts made for another network, or for this one before its nodes,
   // parents or outcomes changed, would be read as 0 where they are missing
   // and for the wrong rows elsewhere.
+  if (!kLevelRange.Accepts(confidence)) return logger_->Error(-4, kLevelRange.RefusalSentence(confidence).c_str());
   std::string why;
   int fits = counts.CheckFits(*this, why);
   if (fits != 0) return logger_->Error(fits, why.c_str());
@@ -97,13 +104,16 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
                                   std::vector<std::vector<std::pair<double, double>>>& intervals,
                                   double confidence) {
   // The interval ends are the samples of ranks c and numSamples - 1 - c,
-  // c = numSamples * (0.5 * (1 - confidence)) truncated (0 when negative): a
-  // level of 1 or more takes the extremes. A level at or below -1 (or NaN)
-  // would put c outside the samples, as would no sample at all.
-  if (numSamples < 1 || !(confidence > -1)) return -4;
-  double rank = numSamples * (0.5 * (1.0 - confidence));
-  if (rank >= numSamples) return -4;
+  // c = numSamples * (0.5 * (1 - confidence)) truncated: a level of 1 takes
+  // the extremes. At 0 an even count makes c pass numSamples - 1 - c, which
+  // would turn the interval upside down: the bounds then meet at the
+  // median, the mean of the two middle samples (an odd count meets there by
+  // itself). A level outside [0, 1], or NaN, is no level.
+  if (numSamples < 1 || !kLevelRange.Accepts(confidence)) return -4;
+  const double rank = numSamples * (0.5 * (1.0 - confidence));
   int k = rank > 0 ? static_cast<int>(rank) : 0;
+  const bool meet = k > numSamples - 1 - k;
+  if (meet) k = numSamples - 1 - k;
   {
     VRK_network copy(network, 0);
     // The copy's failures are the caller's to read.
@@ -179,7 +189,9 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
         std::nth_element(values.begin(), values.begin() + k, values.end());
         double lo = values[static_cast<size_t>(k)];
         std::nth_element(values.begin(), values.begin() + upper, values.end());
-        result.back().push_back({lo, values[static_cast<size_t>(upper)]});
+        double hi = values[static_cast<size_t>(upper)];
+        if (meet) lo = hi = lo + (hi - lo) / 2;
+        result.back().push_back({lo, hi});
       }
     }
     intervals.swap(result);

@@ -87,8 +87,10 @@ TEST(ConfidenceIntervals, EndsAreRanksOfDirichletDraws) {
 }
 
 // The level picks the ranks c and n - 1 - c, c = n * (0.5 * (1 - level))
-// truncated: 0.9 of 100 samples is 4.999... and gives 4, a level of 1 or
-// more the extremes, and a level between -1 and 0 crosses the ends over.
+// truncated: 0.9 of 100 samples is 4.999... and gives 4, a level of 1 the
+// extremes. At 0, c = 50 would pass n - 1 - c = 49 and turn the interval
+// upside down: both bounds are the median, the mean of the samples of
+// ranks 49 and 50; with 99 samples c = 49 is the middle sample itself.
 TEST(ConfidenceIntervals, LevelPicksTheRanks) {
   Fixture fx;
   FakeCounts counts;
@@ -100,16 +102,60 @@ TEST(ConfidenceIntervals, LevelPicksTheRanks) {
     sorted.push_back(x0 / (x0 + x1));
   }
   std::sort(sorted.begin(), sorted.end());
+  // The first 99 samples drawn are those of a run of 99.
+  std::vector<double> sorted99;
+  VRK_randGen reference99(3);
+  for (int s = 0; s < 99; s++) {
+    double x0 = reference99.Gamma(0.3 * 20, 1), x1 = reference99.Gamma(0.7 * 20, 1);
+    sorted99.push_back(x0 / (x0 + x1));
+  }
+  std::sort(sorted99.begin(), sorted99.end());
+  const double median = (sorted[49] + sorted[50]) / 2;
   struct Case {
     double level;
-    int low, high;
-  } cases[] = {{0.9, 4, 95}, {1.0, 0, 99}, {3.0, 0, 99}, {0.5, 25, 74}, {-0.5, 75, 24}};
+    int samples;
+    double low, high;
+  } cases[] = {{0.9, 100, sorted[4], sorted[95]},   {1.0, 100, sorted[0], sorted[99]},
+               {0.5, 100, sorted[25], sorted[74]},  {0.0, 100, median, median},
+               {0.0, 99, sorted99[49], sorted99[49]}, {1.0, 99, sorted99[0], sorted99[98]}};
   for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.level << " of " << k.samples);
     VRK_randGen random(3);
     Intervals intervals;
-    ASSERT_EQ(VRK_sampleConfidenceIntervals(fx.net, List({fx.a}), counts, random, 100, intervals, k.level), 0);
-    EXPECT_DOUBLE_EQ(intervals[0][0].first, sorted[static_cast<size_t>(k.low)]) << k.level;
-    EXPECT_DOUBLE_EQ(intervals[0][0].second, sorted[static_cast<size_t>(k.high)]) << k.level;
+    ASSERT_EQ(VRK_sampleConfidenceIntervals(fx.net, List({fx.a}), counts, random, k.samples, intervals, k.level), 0);
+    EXPECT_DOUBLE_EQ(intervals[0][0].first, k.low);
+    EXPECT_DOUBLE_EQ(intervals[0][0].second, k.high);
+    // Every lower bound is at most its upper bound, the other outcome's too.
+    EXPECT_LE(intervals[0][1].first, intervals[0][1].second);
+  }
+}
+
+// A level is a probability: one outside [0, 1] (a level of 1.5, or -0.5,
+// which turned every interval upside down), or NaN, is refused -4 with a
+// message that names it, and the intervals are left alone.
+TEST(ConfidenceIntervals, ALevelOutsideZeroToOneIsRefusedNamingIt) {
+  Fixture fx;
+  VRK_instanceCounts counts;
+  ASSERT_EQ(counts.SetUniform(fx.net, 10), 0);
+  const Intervals untouched = {{{9, 9}}};
+  const struct {
+    double level;
+    const char* named;
+  } cases[] = {{-0.5, "-0.5"}, {1.5, "1.5"}, {-1, "-1"}, {std::nan(""), "NaN"}};
+  for (const auto& c : cases) {
+    Intervals intervals = untouched;
+    EXPECT_EQ(fx.net.CalcConfidenceIntervals(List({fx.a}), counts, 10, intervals, c.level), -4) << c.named;
+    EXPECT_EQ(std::string(fx.net.GetLogger()->GetLastErrorMessage()),
+              std::string("The confidence level (calcConfidenceIntervals) is ") + c.named +
+                  ": it must lie between 0 and 1, both included");
+    EXPECT_EQ(intervals, untouched);
+  }
+  // Both ends of the range are levels.
+  for (double level : {0.0, 1.0}) {
+    Intervals intervals;
+    EXPECT_EQ(fx.net.CalcConfidenceIntervals(List({fx.a}), counts, 10, intervals, level), 0) << level;
+    ASSERT_EQ(intervals.size(), 1u);
+    for (const auto& bounds : intervals[0]) EXPECT_LE(bounds.first, bounds.second) << level;
   }
 }
 
@@ -144,7 +190,7 @@ TEST(ConfidenceIntervals, Refusals) {
     int code;
   } cases[] = {{{fx.a, fx.a}, 10, 0.9, -4}, {{fx.a, 7}, 10, 0.9, -2},  {{fx.a}, 0, 0.9, -4},
                {{fx.a}, -3, 0.9, -4},        {{fx.a}, 10, -1.0, -4},   {{fx.a}, 10, -7.5, -4},
-               {{fx.a}, 10, std::nan(""), -4},
+               {{fx.a}, 10, std::nan(""), -4}, {{fx.a}, 10, -0.5, -4},  {{fx.a}, 10, 3.0, -4},
                // Two outcomes of 2^31 - 1 samples each are more than the
                // sample store takes.
                {{fx.a}, 2147483647, 0.9, -42}};

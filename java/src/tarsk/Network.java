@@ -5600,11 +5600,11 @@ public class Network extends Wrapper {
      */
     public synchronized native void distributedHelperEM(double[] counts);
     /**
-     * Computes confidence intervals of the posteriors of the given nodes. The parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level. The network is left as it is, but its random generator is seeded with the seed.
+     * Computes confidence intervals of the posteriors of the given nodes. The parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level: of n samples, those of ranks c and n - 1 - c (from 0), c = n (1 - level) / 2 rounded down, and where c passes n - 1 - c (level 0 and an even n) both bounds are the median, the mean of the two middle samples. Every lower bound is at most its upper bound. The network is left as it is, but its random generator is seeded with the seed.
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables
-     * @param level the confidence level, between 0 and 1 (0.95 for 95%)
+     * @param level the confidence level, from 0 to 1, both included (0.95 for 95%): at 0 the bounds meet, at the median of the samples, and at 1 they are the smallest and the largest sample
      * @param samples the number of samples drawn (1 or more)
      * @param seed the random seed; 0 seeds from the clock
      * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
@@ -5612,7 +5612,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the array is empty ("No nodes specified for confidence intervals calculation.")
      * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when the counts were never set, or were made for another network or for this one before it changed (a node deleted, added, read anew, its type, outcomes or parents changed); the message names the first node that differs
      * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when a handle is not a node's
-     * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
+     * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is below 0, above 1 or NaN ("The confidence level (calcConfidenceIntervals) is 1.5: it must lie between 0 and 1, both included"), or a node is given twice
      * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory
      */
     public native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
@@ -5621,7 +5621,7 @@ public class Network extends Wrapper {
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables
-     * @param level the confidence level, between 0 and 1 (0.95 for 95%)
+     * @param level the confidence level, from 0 to 1, both included (0.95 for 95%): at 0 the bounds meet, at the median of the samples, and at 1 they are the smallest and the largest sample
      * @param samples the number of samples drawn (1 or more)
      * @param seed the random seed; 0 seeds from the clock
      * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
@@ -5630,7 +5630,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when no node has one of the identifiers ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when the counts were never set, or were made for another network or for this one before it changed, as {@link #calcConfidenceIntervals(int[], InstanceCounts, double, int, int)} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when a handle is not a node's
-     * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
+     * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is below 0, above 1 or NaN ("The confidence level (calcConfidenceIntervals) is 1.5: it must lie between 0 and 1, both included"), or a node is given twice
      * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory
      */
     public native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);

@@ -65,6 +65,39 @@ public class InstanceCountsTest {
         assertArrayEquals(d(0.4, 0.6), net.getNodeDefinition("A"), 0);
     }
 
+    /**
+     * A level is a probability. Level 0 gave every lower bound above its upper one, and -0.5 wider
+     * intervals upside down: at 0 the bounds meet (at the median of the samples), at 1 they are the
+     * extremes, and a level outside [0, 1] or NaN is refused naming it. Samples of one seed are the
+     * same at every level, so the intervals nest.
+     */
+    @Test
+    public void levelsRunFromZeroWhereTheBoundsMeetToOne() {
+        DataMatch[] matching = network();
+        counts.calculate(net, data, matching);
+        int[] nodes = {net.getNode("B"), net.getNode("A")};
+        double[][] none = net.calcConfidenceIntervals(nodes, counts, 0, 200, 17);
+        double[][] some = net.calcConfidenceIntervals(nodes, counts, 0.9, 200, 17);
+        double[][] all = net.calcConfidenceIntervals(nodes, counts, 1, 200, 17);
+        for (int n = 0; n < nodes.length; n++) {
+            for (int k = 0; k < none[n].length; k += 2) {
+                assertEquals(none[n][k], none[n][k + 1], 0);
+                assertTrue(all[n][k] <= some[n][k] && some[n][k] <= none[n][k]);
+                assertTrue(none[n][k + 1] <= some[n][k + 1] && some[n][k + 1] <= all[n][k + 1]);
+            }
+        }
+        // A has two outcomes: in every sample P(a1) = 1 - P(a0), so the median of one is 1 less
+        // the median of the other.
+        assertEquals(1 - none[1][0], none[1][2], 1e-12);
+        String head = "TARSK error -4 in function CalcConfidenceIntervals. \nThe confidence level "
+            + "(calcConfidenceIntervals) is ";
+        String range = ": it must lie between 0 and 1, both included";
+        Refusals.all(
+            refused(-4, head + "-0.5" + range, () -> net.calcConfidenceIntervals(nodes, counts, -0.5, 200, 17)),
+            refused(-4, head + "1.5" + range, () -> net.calcConfidenceIntervals(nodes, counts, 1.5, 200, 17)),
+            refused(-4, head + "NaN" + range, () -> net.calcConfidenceIntervals(nodes, counts, Double.NaN, 200, 17)));
+    }
+
     /** Without records behind any row the intervals have no width. */
     @Test
     public void uniformZeroCountsGiveZeroWidth() {
@@ -84,7 +117,8 @@ public class InstanceCountsTest {
                 () -> net.calcConfidenceIntervals(new int[0], counts, 0.9, 10, 1)),
             refused("No nodes specified for confidence intervals calculation.",
                 () -> net.calcConfidenceIntervals(new String[0], counts, 0.9, 10, 1)),
-            refused(-4, "TARSK error -4 in function CalcConfidenceIntervals",
+            refused(-4, "TARSK error -4 in function CalcConfidenceIntervals. \nThe confidence level "
+                    + "(calcConfidenceIntervals) is -1: it must lie between 0 and 1, both included",
                 () -> net.calcConfidenceIntervals(new int[] {a}, counts, -1.0, 10, 1)),
             refused(-4, "TARSK error -4 in function CalcConfidenceIntervals",
                 () -> net.calcConfidenceIntervals(new int[] {a}, counts, 0.9, 0, 1)),
