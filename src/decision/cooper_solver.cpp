@@ -202,8 +202,8 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (int code = FindIndexingParents()) return Fail(code, false);
   RemoveMauNodes();
   ConvertWorkingCopy();
-  // Utility nodes kept apart and decisions as chance roots may close loops
-  // the diagram's chance part has not (solver_loops.h).
+  // Utility nodes kept apart and the arcs into decisions may close loops
+  // the diagram's belief part has not (solver_loops.h).
   vrk_decision::KeepTheDiagramsLoopsOnly(workingCopy, net);
 
   workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);

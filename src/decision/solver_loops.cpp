@@ -13,16 +13,14 @@ namespace vrk_decision {
 
 namespace {
 
-// Whether the node is one of the diagram's chance nodes: no decision, no
-// utility or MAU node.
-bool IsChance(const VRK_network& network, int handle) {
+// Whether the node belongs to the diagram's belief part: no utility or MAU
+// node.
+bool InBeliefPart(const VRK_network& network, int handle) {
   const VRK_node* node = network.GetNode(handle);
-  if (node == nullptr) return false;
-  int type = node->GetType();
-  return !VRK_nodeDef::IsDecisionType(type) && !VRK_nodeDef::IsUtilityType(type);
+  return node != nullptr && !VRK_nodeDef::IsUtilityType(node->GetType());
 }
 
-// Whether the diagram's chance part has a loop (KeepTheDiagramsLoopsOnly).
+// Whether the diagram's belief part has a loop (KeepTheDiagramsLoopsOnly).
 // Singly connected means no two arcs link the same two parts: each arc kept
 // joins two parts of the kept arcs so far, or closes a loop.
 bool DiagramHasLoop(const VRK_network& network) {
@@ -37,10 +35,12 @@ bool DiagramHasLoop(const VRK_network& network) {
   };
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     const VRK_node* node = network.GetNode(h);
-    if (!IsChance(network, h) || node->GetValue()->IsControlled()) continue;
+    if (!InBeliefPart(network, h) || VRK_nodeDef::IsDecisionType(node->GetType()) ||
+        node->GetValue()->IsControlled())
+      continue;
     const VRK_intArray& parents = node->Parents();
     for (int k = 0; k < parents.GetSize(); k++) {
-      if (!IsChance(network, parents[k])) continue;
+      if (!InBeliefPart(network, parents[k])) continue;
       int a = root(h), b = root(parents[k]);
       if (a == b) return true;
       part[static_cast<size_t>(a)] = b;

@@ -517,3 +517,48 @@ TEST(CooperSolver, TheScenarioTablesAreHeldToTheMemoryAvailable) {
 }
 
 }  // namespace cooper_solver_test
+
+namespace cooper_solver_test {
+
+// The order arc between consecutive decisions without evidence, D0 and D2,
+// and what makes it needless: an arc, a node without evidence between them
+// in the decision order that is a child of D0 and observed before a
+// decision (D2, or D1 made between them), or a chance node with evidence
+// that is a child of D0 and a parent of D2. A decision made between them
+// links nothing by itself. U(D0, D2) (1, 4 | 3, 2): D2 takes its second
+// choice after D0's first and its first after D0's second, so D0's
+// expected utilities are (4, 3) whether the arc is added or not.
+TEST(CooperSolver, TheOrderArcIsAddedUnlessSomethingBetweenLinksTheDecisions) {
+  enum Shape { kMadeBetween, kObservedBeforeTheMade, kSeenByD2, kSetAndSeenByD2 };
+  struct Case {
+    Shape shape;
+    bool added;
+  } cases[] = {{kMadeBetween, true}, {kObservedBeforeTheMade, false}, {kSeenByD2, false}, {kSetAndSeenByD2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    VRK_network net;
+    int d0 = AddNode(net, 17, "D0", 2);
+    int x = AddNode(net, 18, "X", 2, {d0}, {0.5, 0.5, 0.2, 0.8});
+    int d1 = -1;
+    if (c.shape == kMadeBetween || c.shape == kObservedBeforeTheMade) {
+      d1 = AddNode(net, 17, "D1", 2, {d0});
+      if (c.shape == kObservedBeforeTheMade) {
+        ASSERT_EQ(net.AddArc(x, d1), 0);
+      }
+    }
+    int d2 = d1 >= 0 ? AddNode(net, 17, "D2", 2, {d1}) : AddNode(net, 17, "D2", 2, {x});
+    AddNode(net, 8, "U", 0, {d0, d2}, {1, 4, 3, 2});
+    if (d1 >= 0) {
+      ASSERT_EQ(net.GetNode(d1)->GetValue()->SetEvidence(0), 0);
+    }
+    if (c.shape == kSetAndSeenByD2) {
+      ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(1), 0);
+    }
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(net.GetNode(d2)->Parents().FindPosition(d0) >= 0, c.added);
+    EXPECT_EQ(Logged(net, "Temporal order assumed: node [D0] before node [D2]"), c.added);
+    ExpectNear(ValueOf(net, d0), {4, 3}, 1e-12);
+  }
+}
+
+}  // namespace cooper_solver_test

@@ -234,9 +234,8 @@ TEST(ShachterSolver, AllDecisionsMadeGivesTheExpectedUtility) {
 }
 
 // D; X0 -> X1; U0(X0, D), U1(X1, D); X0 = 0. The loop X0 - U0 - D - U1 -
-// X1 - X0 passes through a decision and utility nodes: the chance part X0 ->
-// X1 is singly connected, and polytree propagation answers with both
-// solvers. With X0 = 0, X1 is (0.6, 0.4); EU(D) = U0(0, D) + 0.6 U1(0, D) +
+// X1 - X0 passes through utility nodes: the belief part (D, X0 -> X1) is
+// singly connected, and polytree propagation answers with both solvers. With X0 = 0, X1 is (0.6, 0.4); EU(D) = U0(0, D) + 0.6 U1(0, D) +
 // 0.4 U1(1, D).
 TEST(ShachterSolver, PolytreeAnswersWhereOnlyAUtilityReadFromItsTableClosesALoop) {
   VRK_network net;
@@ -253,7 +252,7 @@ TEST(ShachterSolver, PolytreeAnswersWhereOnlyAUtilityReadFromItsTableClosesALoop
   ExpectNear(ValueOf(net, d), {4.8, 5.4}, 1e-12);
   ASSERT_EQ(Solve(net), 0) << net.GetLogger()->GetLastErrorMessage();
   ExpectNear(ValueOf(net, d), {0, 1}, 0);
-  // Without the finding the loop is still no loop of the chance part: both
+  // Without the finding the loop is still no loop of the belief part: both
   // solvers answer. X0 (0.5, 0.5), X1 (0.35, 0.65); D = 0: 0.5 * 1 + 0.35 *
   // 5 + 0.65 * 2 = 3.55; D = 1: 0.5 * 2 + 0.35 * 3 + 0.65 * 4 = 4.65.
   ASSERT_EQ(net.GetNode(x0)->GetValue()->ClearEvidence(), 0);

@@ -1,6 +1,7 @@
-// Influence diagrams under polytree propagation: a loop that only the
-// decisions and utility nodes close is no refusal for either solver, a loop
-// among the chance nodes is refused by both. Expected utilities by hand.
+// Influence diagrams under polytree propagation: a loop that utility nodes
+// close is no refusal for either solver, a loop of the belief part (chance
+// nodes and decisions, the arcs into decisions left out) is refused by
+// both. Expected utilities by hand.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,10 +27,11 @@ using tarsk_test::ValueOf;
 // 10 + 0.7 * 2) = (4.1, 4.4); EU1 = (0.3 * 7 - 0.7 * 5, 0.3 * 2 - 0.7) =
 // (-1.4, -0.1); the sum (2.7, 4.3): Choice1. Under a MAU node of weights
 // (2, 1): (6.8, 8.7), Choice1. With an arc X -> Y and Y, X -> Z (a loop of
-// chance nodes), both solvers refuse.
-TEST(SolverLoops, BothSolversAnswerALoopOfUtilitiesAndRefuseALoopOfChanceNodes) {
-  enum Shape { kSum, kMau, kChanceLoop };
-  for (Shape shape : {kSum, kMau, kChanceLoop}) {
+// chance nodes), or with Y and Z both children of D and X (a loop through the
+// decision's own arcs), both solvers refuse.
+TEST(SolverLoops, BothSolversAnswerALoopOfUtilitiesAndRefuseALoopOfTheBeliefPart) {
+  enum Shape { kSum, kMau, kChanceLoop, kDecisionLoop };
+  for (Shape shape : {kSum, kMau, kChanceLoop, kDecisionLoop}) {
     SCOPED_TRACE(static_cast<int>(shape));
     VRK_network net;
     net.SetAutoUpdate(false);
@@ -48,6 +50,11 @@ TEST(SolverLoops, BothSolversAnswerALoopOfUtilitiesAndRefuseALoopOfChanceNodes) 
       int y = AddNode(net, 18, "Y", 2, {x}, {0.5, 0.5, 0.5, 0.5});
       AddNode(net, 18, "Z", 2, {x, y}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
     }
+    if (shape == kDecisionLoop) {
+      AddNode(net, 18, "Y", 2, {d, x}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+      AddNode(net, 18, "Z", 2, {d, x}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+    }
+    const bool refused = shape == kChanceLoop || shape == kDecisionLoop;
     EXPECT_EQ(net.IsSinglyConnected(), 0);
     net.SetDefaultBNAlgorithm(2);
     for (int algorithm : {0, 1}) {
@@ -55,7 +62,7 @@ TEST(SolverLoops, BothSolversAnswerALoopOfUtilitiesAndRefuseALoopOfChanceNodes) 
       VRK_network copy;
       copy.Copy(net, 0);
       int status = SolveWithAlgorithm(copy, algorithm);
-      if (shape == kChanceLoop) {
+      if (refused) {
         EXPECT_EQ(status, -1);
         continue;
       }

@@ -210,20 +210,23 @@ TEST(Polytree, RefusesANetworkWithAnUndirectedCycle) {
 
 // Influence diagrams are solved through the chosen belief-update
 // algorithm: under polytree propagation both solvers refuse -1 where the
-// diagram's chance and decision nodes hold a loop (A -> B, A -> C, B, C ->
-// E; or A -> B, A -> D -> B through the decision D), and the message names
-// the solver; a loop closed only through the utility U
-// (A -> D -> U <- C <- A) is none, as the solvers take no utility into the
-// update. Nothing is made valid by a refusal.
+// diagram's chance and decision nodes hold a loop, the arcs into the
+// decision left out (A -> B, A -> C, B, C -> E; or D -> B <- A -> C <- D
+// through the decision D), and the message names the solver; a loop closed
+// through the utility U (A -> D -> U <- C <- A, also with D -> B <- A) or
+// through the arc into the decision (A -> D -> B <- A) is none, as the
+// solvers take no utility into the update and a decision is a root there.
+// Nothing is made valid by a refusal.
 TEST(Polytree, RefusesAnInfluenceDiagramWhoseChanceAndDecisionNodesHoldALoop) {
   struct Case {
     const char* name;
-    bool loopThroughE, loopThroughDecision, refused;
+    bool loopThroughE, bThroughDecision, cThroughDecision, refused;
   };
   const Case cases[] = {
-      {"a loop among chance nodes", true, false, true},
-      {"a loop through the decision", false, true, true},
-      {"a loop through the utility alone", false, false, false},
+      {"a loop among chance nodes", true, false, false, true},
+      {"a loop through the decision", false, true, true, true},
+      {"a loop through the arc into the decision and the utility", false, true, false, false},
+      {"a loop through the utility alone", false, false, false, false},
   };
   for (const Case& k : cases)
     for (unsigned solver : {0u, 1u}) {
@@ -231,9 +234,10 @@ TEST(Polytree, RefusesAnInfluenceDiagramWhoseChanceAndDecisionNodesHoldALoop) {
       VRK_network net;
       int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
       int d = tarsk_test::AddNode(net, VRK_nodeDef::kDecision, "D", 2);
-      int b = k.loopThroughDecision ? AddCpt(net, "B", 2, {a, d}, {0.5, 0.5, 0.2, 0.8, 0.3, 0.7, 0.9, 0.1})
-                                    : AddCpt(net, "B", 2, {a}, {0.5, 0.5, 0.2, 0.8});
-      int c = AddCpt(net, "C", 2, {a}, {0.6, 0.4, 0.1, 0.9});
+      int b = k.bThroughDecision ? AddCpt(net, "B", 2, {a, d}, {0.5, 0.5, 0.2, 0.8, 0.3, 0.7, 0.9, 0.1})
+                                 : AddCpt(net, "B", 2, {a}, {0.5, 0.5, 0.2, 0.8});
+      int c = k.cThroughDecision ? AddCpt(net, "C", 2, {a, d}, {0.6, 0.4, 0.6, 0.4, 0.1, 0.9, 0.1, 0.9})
+                                 : AddCpt(net, "C", 2, {a}, {0.6, 0.4, 0.1, 0.9});
       if (k.loopThroughE) AddCpt(net, "E", 2, {b, c}, {0.5, 0.5, 0.2, 0.8, 0.5, 0.5, 0.2, 0.8});
       ASSERT_EQ(net.AddArc(a, d), 0);
       int u = tarsk_test::AddNode(net, VRK_nodeDef::kUtility, "U", 0, {d, c}, {1, 2, 3, 4});

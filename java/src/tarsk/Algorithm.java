@@ -339,6 +339,10 @@ public final class Algorithm {
      * value's do. A multi-attribute utility node without utility parents is worth 0 (weights) or its
      * expression's constant.
      *
+     * <p>Under polytree propagation it answers a diagram when its belief part (its chance and decision
+     * nodes, the arcs into decisions left out) is singly connected, by the one rule both influence-diagram
+     * algorithms follow ({@link #ID_BEST_POLICY}).
+     *
      * <p>Evidence of probability 0 whatever the decisions choose is refused with -43 before anything else,
      * under every Bayesian algorithm (the samplers and loopy propagation too, which could not tell it from
      * evidence they drew no sample of): a search over the zeros of the tables of the evidence's nodes and
@@ -346,12 +350,15 @@ public final class Algorithm {
      * the network as it was. Evidence that search shows possible is never refused with -43: where a sampler
      * evaluates no configuration, the update fails with -5.
      *
-     * <p>Arcs it adds: where two consecutive decisions without evidence in the decision order are linked
-     * by no arc and by no node observed between them (a child of the first and parent of the second,
-     * observed or without evidence: D1 -> X -> D2 with X = 1 set, or implied by other findings, gets
-     * no arc), a solve assumes the first is made before the second,
-     * adds the arc from the first to the second to the network and logs "Temporal order assumed: node [D0]
-     * before node [D2]" with code -2 (a warning; the update succeeds).
+     * <p>Arcs it adds: for two consecutive decisions without evidence in the decision order, D0 and D2, a
+     * solve assumes D0 is made before D2, adds the arc D0 -> D2 to the network and logs "Temporal order
+     * assumed: node [D0] before node [D2]" with code -2 (a warning; the update succeeds), unless one of these
+     * links them already: an arc between them; a node without evidence that comes between them in the
+     * decision order, is a child of D0 and is observed before a decision (a parent of D2, or of a decision
+     * made between them: D0 -> X -> D2 gets no arc, and neither does D0 -> D1 -> D2 with D0 -> X -> D1
+     * and D1 set, though X is no parent of D2); or a node with evidence, no decision, that is a child of
+     * D0 and a parent of D2 (D0 -> X -> D2 with X = 1 set, or implied by other findings). A decision made
+     * between them links nothing by itself: D0 -> D1 -> D2 with D1 set gets the arc.
      * <p>
      * Only a solve that succeeds adds them
      * (a refused or failed one adds none and logs none), and they stay: {@link Network#getParentIds(int)}
@@ -425,19 +432,22 @@ public final class Algorithm {
      * together may be at most 20, or the update is refused with -2 ("Cannot solve this network using
      * SHACHTER's algorithm. Error while merging utility nodes (too many parents)").
      *
-     * <p>Under polytree propagation ({@link #POLYTREE}) it answers every diagram whose own belief part is
-     * singly connected, as Cooper's algorithm does: the utility nodes it joins into one and the arcs into
-     * the decisions (which carry no number in its updates) may close loops that are not the diagram's, and
-     * so may the arcs into a node set from outside ({@link Network#setControlledValue(int, int)}), which
-     * tell its causes nothing; such updates are made by the junction tree instead, which answers as
-     * exactly.
-     * <p>
-     * A loop of the diagram's own (among its chance and decision nodes, or through a utility
-     * node one of whose parents is a chance node without evidence that no decision observes) is refused
-     * with -1, polytree propagation's "PolyTree algorithm can not be applied to this network, because it
-     * is not singly connected."; a utility node whose parents all have evidence, are decisions or are
-     * observed before a decision closes no loop of the diagram's own, since Cooper's algorithm reads it
-     * from its table: D with X0 -> X1, U0(X0, D), U1(X1, D) and X0 observed is answered.
+     * <p>Under polytree propagation ({@link #POLYTREE}) both influence-diagram algorithms follow one
+     * rule: a diagram is answered when its belief part is singly connected, and refused with -1, polytree
+     * propagation's "PolyTree algorithm can not be applied to this network, because it is not singly
+     * connected.", when it is not. The belief part is its chance and decision nodes with the arcs between
+     * them, less the arcs into decisions (what is known when a decision is made carries no probability;
+     * both algorithms update a decision as a root) and the arcs into a node set from outside
+     * ({@link Network#setControlledValue(int, int)}), which tell its causes nothing.
+     *
+     * <p>The utility and multi-attribute utility nodes are no part of it, and the loops they close are
+     * the solvers' own (this algorithm joins the utility nodes into one, Cooper's keeps them apart): where
+     * such a loop is left in the network a solver updates, that update is made by the junction tree, which
+     * answers as exactly. So D with X (0.3, 0.7), U0(D, X) (-5, 8, 10, 2) and U1(D, X) (7, -5, 2, -1),
+     * whose only loop runs through U0 and U1, is answered by both (Cooper's expected utilities 2.7 and 4.3,
+     * this algorithm the second choice), and so are D with X0 -> X1, U0(X0, D), U1(X1, D), and D observing
+     * B and C, children of A; D and X with two children Y and Z in common close a loop of the belief part,
+     * which is refused.
      *
      * <p>What it costs: one belief update of the diagram per decision without evidence, plus one of the
      * evidence alone (with every decision made, what Cooper's algorithm costs); a refusal, for impossible
