@@ -129,10 +129,25 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
   for (int i = 0; i < impossible.GetSize(); i++) ReportZeroNode(network, impossible[i], zeroCount);
 }
 
+namespace {
+
+// A belief update refused for a clique of too many nodes may still be made
+// by an algorithm that builds no junction tree.
+std::string BeliefUpdateFailure(const VRK_jointree& tree, const std::string& criteriaTried = std::string()) {
+  std::string why = tree.TriangulationFailure(criteriaTried);
+  if (tree.FailedForMembers())
+    why += "; or update with a sampling algorithm (1 logic sampling, 3 and 5 likelihood weighting, 4 "
+           "self-importance, 6 backward sampling, 7 adaptive importance, 8 EPIS) or loopy propagation (9), which "
+           "make no cliques";
+  return why;
+}
+
+}  // namespace
+
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter, std::string* failure) {
   std::unique_ptr<VRK_jointree> tree(new VRK_jointree(&adapter));
   auto failed = [&](const VRK_jointree& why) {
-    if (failure != nullptr) *failure = why.TriangulationFailure();
+    if (failure != nullptr) *failure = BeliefUpdateFailure(why);
     return nullptr;
   };
   if (adapter.HasHeuristicProperty()) {
@@ -151,7 +166,11 @@ std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapt
   int64_t needed = ok ? std::max<int64_t>(1, static_cast<int64_t>(tree->GetTotalWeight() / kFillInGain)) : -1;
   if (byFillIn->Triangulate(needed)) return byFillIn;
   adapter.SetTriangulationHeuristic(1);
-  if (!ok) return failed(*tree);
+  if (!ok) {
+    // Both criteria failed, the second without a limit of its own.
+    if (failure != nullptr) *failure = BeliefUpdateFailure(*tree, "elimination criteria 1 and 2, both tried");
+    return nullptr;
+  }
   return tree;
 }
 
@@ -186,7 +205,7 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
   // only by the memory the update can have (checked where the tables are laid
   // out). The relevance decomposition answers the hardest networks this way,
   // one node at a time.
-  if (network->GetNumberOfTargets() == 1) limit = -1;
+  if (network->GetNumberOfTargets() == 1) limit = kNoWeightLimit;
   // Before any tree: a piece to check that does not fit fails the call as a
   // tree of the wanted nodes would, with nothing answered, so that a caller
   // that goes on with smaller groups of them checks it again.
@@ -224,7 +243,7 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
 // nodes left (their flags), not with the whole network again.
 int VRK_network::UpdateBeliefsClustering() {
   int zeros = 0;
-  int64_t limit = GetUserProperties().GetIntProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", 0);
+  int64_t limit = GetUserProperties().GetIntProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", kDefaultWeightLimit);
   bool fallback = GetNumberOfTargets() != 1 &&
                   GetUserProperties().FindProperty("VRK_REL_DECOMP_DISABLE_FALLBACK") < 0;
   if (!fallback) return ClusterSubnets(this, nullptr, limit, &zeros) ? (zeros == 0 ? 0 : -43) : -42;

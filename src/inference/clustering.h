@@ -16,9 +16,19 @@ class VRK_subnetList;
 // One byte per network handle; 1 means the node still needs its posterior.
 typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
 
+// The clique-weight limits a caller passes (VRK_triangulator::EffectiveLimit):
+// the default of 268435456 entries, and none.
+static constexpr int64_t kDefaultWeightLimit = 0;
+static constexpr int64_t kNoWeightLimit = -1;
+
 // Builds the relevant sub-networks (junction-tree mode) and solves each: a
 // single node from its table, the others by a junction tree under the weight
-// limit (0: the default of 268435456, -1: none), with targets or without.
+// limit (kDefaultWeightLimit, kNoWeightLimit or a number of entries), with
+// targets or without. One rule overrides the limit: a network with exactly
+// one target runs without it, whatever the caller passes (no smaller piece
+// would answer that node, so a limit could only refuse it; what bounds the
+// tree then is the memory the update may have, checked where the tables are
+// laid out). Callers that mean a question of one node pass kNoWeightLimit.
 // The trees write the posteriors of the
 // wanted nodes and of the nodes flagged in `pending` (which may be null),
 // clearing the flags of the nodes they meet; the flags of the observed nodes
@@ -47,8 +57,7 @@ bool MarkWantedNodes(VRK_network* network, VRK_pendingFlags& pending);
 // when a node could not be answered.
 int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool triedAll, int zeroCount);
 
-// Whether a triangulated tree fits the clique-weight limit (0: the default
-// of 268435456, -1: none), counted on the entries of all its clique tables,
+// Whether a triangulated tree fits the clique-weight limit (as above), counted on the entries of all its clique tables,
 // rebuilt or not (they are the work of an update). A tree that does not fit
 // gets in why (may be null) the entries needed, their bytes and its largest
 // clique.

@@ -146,7 +146,25 @@ std::string VRK_jointree::LargestCliqueText() const {
   return "its largest clique, of the nodes " + nodes + ", has " + std::to_string(largest->weight) + " table entries";
 }
 
-std::string VRK_jointree::TriangulationFailure() const {
+namespace {
+
+// The elimination criteria the network property VRK_TRIANG_HEUR names.
+const char* const kCriteriaText =
+    "1 smallest clique table, 2 fewest fill-in edges, 3 smallest clique table and then fewest fill-in edges; the "
+    "negative values break ties the other way";
+
+// What a user can do about a clique larger than a tree holds, whatever
+// the tree is for: another criterion.
+std::string TooLargeAdvice() {
+  return std::string(". Another elimination criterion may make smaller cliques (the network property VRK_TRIANG_HEUR: ") +
+         kCriteriaText + ")";
+}
+
+}  // namespace
+
+bool VRK_jointree::FailedForMembers() const { return failure_ == VRK_triangulator::kTooManyMembers; }
+
+std::string VRK_jointree::TriangulationFailure(const std::string& criteriaTried) const {
   std::string node = "a node";
   if (failedNode_ >= 0 && failedNode_ < n_) {
     const char* id = adapter_->GetIdentifier(failedNode_);
@@ -159,13 +177,17 @@ std::string VRK_jointree::TriangulationFailure() const {
     case VRK_triangulator::kUnknownCriterion:
       return text + "the network property VRK_TRIANG_HEUR is " +
              std::to_string(adapter_->GetTriangulationHeuristic()) +
-             ", which names no elimination criterion (1 smallest clique table, 2 fewest fill-in edges, 3 smallest "
-             "clique table and then fewest fill-in edges; the negative values break ties the other way)";
+             ", which names no elimination criterion (" + std::string(kCriteriaText) + ")";
     case VRK_triangulator::kWeightOverflow:
       return text + "the clique of " + node + " would have more table entries than 64-bit arithmetic can count";
-    case VRK_triangulator::kTooManyMembers:
+    case VRK_triangulator::kTooManyMembers: {
+      const int heuristic = adapter_->GetTriangulationHeuristic();
       return text + "eliminating " + node + " would make a clique of more than " +
-             std::to_string(VRK_clique::kMaxMembers) + " nodes, the most a clique holds";
+             std::to_string(VRK_clique::kMaxMembers) + " nodes, the most a clique holds, under " +
+             (criteriaTried.empty() ? "elimination criterion " + std::to_string(heuristic == 0 ? 1 : heuristic)
+                                    : criteriaTried) +
+             TooLargeAdvice();
+    }
     case VRK_triangulator::kOverLimit:
       if (failedLimit_ >= VRK_triangulator::EffectiveLimit(-1))
         return text + "its cliques would need more than " + std::to_string(failedLimit_) +

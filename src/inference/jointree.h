@@ -64,8 +64,13 @@ class VRK_jointree {
   bool Triangulate(int64_t limit);
   // Why the last Triangulate failed, in words that name the node or the
   // setting at fault ("The junction tree could not be built: ..."); empty
-  // after a success.
-  std::string TriangulationFailure() const;
+  // after a success. A clique of more members than a tree holds names the
+  // elimination criteria tried (`criteriaTried`, by default the adapter's)
+  // and what else to use.
+  std::string TriangulationFailure(const std::string& criteriaTried = std::string()) const;
+  // Whether the last Triangulate failed for a clique of more members than a
+  // tree holds.
+  bool FailedForMembers() const;
   // After a successful Triangulate: "its largest clique, of the nodes 'A',
   // 'B' and 'C', has 27 table entries" (at most eight nodes named), so that
   // a refusal says where the size comes from.

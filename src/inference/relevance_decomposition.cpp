@@ -103,7 +103,7 @@ bool SolveGroup(VRK_network* network, VRK_pendingFlags& pending, const Group& gr
                 int64_t firstLimit, int64_t halvesLimit, int* zeros) {
   int count = group.GetSize();
   // A group of one node is that node's only target: it runs without limit.
-  int64_t limit = count == 1 ? 0 : firstLimit;
+  int64_t limit = count == 1 ? kNoWeightLimit : firstLimit;
   for (int i = 0; i < count; i++) network->SetTarget(group[i], true);
   bool solved = ClusterSubnets(network, pending.Items(), limit, zeros, true);
   for (int i = 0; i < count; i++) network->SetTarget(group[i], false);
@@ -146,8 +146,10 @@ bool MarkWantedNodes(VRK_network* network, VRK_pendingFlags& pending) {
 
 int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool triedAll, int zeros) {
   int groupSize = static_cast<int>(Property(network, "VRK_REL_DECOMP_THRESHOLD", 32));
-  int64_t firstLimit = Property(network, "VRK_REL_DECOMP_THRESHOLD3", 0);
-  int64_t halvesLimit = firstLimit != 0 ? firstLimit : Property(network, "VRK_REL_DECOMP_THRESHOLD2", 0);
+  int64_t firstLimit = Property(network, "VRK_REL_DECOMP_THRESHOLD3", kDefaultWeightLimit);
+  int64_t halvesLimit = firstLimit != kDefaultWeightLimit
+                            ? firstLimit
+                            : Property(network, "VRK_REL_DECOMP_THRESHOLD2", kDefaultWeightLimit);
   // The first try is the clustering's own pass, under the first-try limit:
   // with the network's targets, so that it also meets every observation that
   // makes the evidence impossible.
@@ -188,7 +190,7 @@ int VRK_network::UpdateBeliefsRelevanceDecomposition() {
 // All wanted nodes are tried as one group (with the network's targets, as
 // the clustering algorithm does); the nodes left are halved.
 int VRK_network::UpdateBeliefsRelevanceDecomposition2() {
-  int64_t limit = Property(this, "VRK_REL_DECOMP_THRESHOLD2", 0);
+  int64_t limit = Property(this, "VRK_REL_DECOMP_THRESHOLD2", kDefaultWeightLimit);
   VRK_pendingFlags pending, saved;
   if (!MarkWantedNodes(this, pending)) return -42;
   int zeros = 0;

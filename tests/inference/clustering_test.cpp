@@ -120,6 +120,14 @@ void BuildGrid(VRK_network& net, int side, int outcomes) {
     }
 }
 
+// What a refusal of a clique of too many nodes says to do.
+const std::string kTooLargeAdvice =
+    ". Another elimination criterion may make smaller cliques (the network property VRK_TRIANG_HEUR: 1 smallest "
+    "clique table, 2 fewest fill-in edges, 3 smallest clique table and then fewest fill-in edges; the negative values "
+    "break ties the other way); or update with a sampling algorithm (1 logic sampling, 3 and 5 likelihood weighting, "
+    "4 self-importance, 6 backward sampling, 7 adaptive importance, 8 EPIS) or loopy propagation (9), which make no "
+    "cliques";
+
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -154,7 +162,9 @@ TEST(Clustering, ATreeThatCannotBeBuiltSaysWhy) {
        "", true},
       // A 32 x 32 grid of binary nodes needs cliques of more than 30 nodes.
       {"members", [](VRK_network& net) { BuildGrid(net, 32, 2); }, nullptr, head + "eliminating node 'g",
-       "' would make a clique of more than 30 nodes, the most a clique holds", false},
+       "' would make a clique of more than 30 nodes, the most a clique holds, under elimination criteria 1 and 2, "
+       "both tried" + kTooLargeAdvice,
+       false},
       // A 16 x 16 grid of 16 outcomes needs cliques of about 16^17 entries.
       {"entries", [](VRK_network& net) { BuildGrid(net, 16, 16); }, nullptr,
        head + "its cliques would need more than 1152921504606846975 table entries in all, more than can be counted",
@@ -174,6 +184,53 @@ TEST(Clustering, ATreeThatCannotBeBuiltSaysWhy) {
       EXPECT_TRUE(EndsWith(message, c.end)) << message;
     }
   }
+}
+
+// A 24 x 24 grid, each node a child of its upper and left neighbours, with
+// six findings, needs a clique of more than 30 nodes under every criterion,
+// with one target or none, by the clustering and the relevance
+// decomposition alike: the refusal names the criterion it used and what to
+// do, and the sampling algorithm it suggests answers the network.
+TEST(Clustering, ACliqueOfTooManyNodesSaysWhatToDo) {
+  const std::string head = "The junction tree could not be built: eliminating node 'g";
+  struct Case {
+    const char* heuristic;  // VRK_TRIANG_HEUR, or null
+    bool oneTarget;
+    unsigned code;
+    std::string criterion;
+  } cases[] = {
+      {nullptr, false, 0, "elimination criteria 1 and 2, both tried"},
+      {nullptr, true, 0, "elimination criteria 1 and 2, both tried"},
+      {"1", false, 0, "elimination criterion 1"},
+      {"2", false, 0, "elimination criterion 2"},
+      {"3", true, 0, "elimination criterion 3"},
+      {"-2", false, 0, "elimination criterion -2"},
+      {"2", true, 12, "elimination criterion 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.heuristic != nullptr ? c.heuristic : "default") + (c.oneTarget ? " one target" : "") +
+                 " code " + std::to_string(c.code));
+    VRK_network net;
+    BuildGrid(net, 24, 2);
+    net.SetDefaultBNAlgorithm(c.code);
+    for (int k = 0; k < 6; k++) {
+      std::string id = "g" + std::to_string(4 * k) + "_" + std::to_string(23 - 3 * k);
+      ASSERT_EQ(net.GetNode(net.FindNode(id.c_str()))->GetValue()->SetEvidence(k % 2), 0) << id;
+    }
+    if (c.heuristic != nullptr) net.GetUserProperties().AddProperty("VRK_TRIANG_HEUR", c.heuristic);
+    net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+    if (c.oneTarget) net.SetTarget(net.FindNode("g23_23"), true);
+    EXPECT_EQ(net.UpdateBeliefs(), -42);
+    std::string message = net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(message.rfind(head, 0), 0u) << message;
+    EXPECT_TRUE(EndsWith(message, "' would make a clique of more than 30 nodes, the most a clique holds, under " +
+                                      c.criterion + kTooLargeAdvice))
+        << message;
+  }
+  VRK_network net;
+  BuildGrid(net, 24, 2);
+  net.SetDefaultBNAlgorithm(3);
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
 }
 
 // The decomposition algorithms set groups of wanted nodes as targets while
