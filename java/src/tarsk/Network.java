@@ -45,7 +45,7 @@ public class Network extends Wrapper {
     protected static native void deleteNative(long peer);
     /**
      * Reads a network from a file, replacing this network's contents.
-     * The format follows the file's extension, in any case: xvrk or qvrk (the native XML format), vrk (the native text format), and the other tools' formats where they are built. A failed read leaves the network as it was. A read that succeeds has lost nothing.
+     * The format follows the file's extension, in any case: xvrk or qvrk (the native XML format), vrk (the native text format), and the other tools' formats where they are built. A failed read leaves the network as it was. A read that succeeds has lost nothing. Every setting a file can hold and this one does not give (the sample counts, the algorithm choices, the EPIS parameters, the tuning of the annealed search) is what a new network has, whatever this network held before.
      * <h4>What a read fills in, renames and warns of</h4>
      * <ul>
      * <li>Where a file leaves something out that its format lets default, the reader fills it in and says so in a warning that names the node and the line. What a format lets default:
@@ -70,7 +70,7 @@ public class Network extends Wrapper {
      * <li>The Netica format passes a display statement it cannot read as written, a colour, position or size (a centre or size of other than two numbers among them), over with a warning instead: it costs the network nothing.</li>
      * <li>So does the XMLBIF format a position that is not two numbers of the int range, "(x, y)", which leaves the node where a node without a position stands.</li>
      * <li>Table numbers are kept as the file gives them, except in the Hugin format (net), whose probability potentials hold weights. Each row of one (the numbers for one configuration of the parents) that does not sum to 1 within 5e-6, the tolerance within which the update takes a row of decimals for a distribution, is scaled to sum 1: (0.2, 0.2) reads as (0.5, 0.5), percentages (20, 30, 50) as (0.2, 0.3, 0.5), a row of zeros as uniform. Rows that sum to 1 within it (0.333333 three times, and other numbers written with six digits), and utilities, keep their numbers.</li>
-     * <li>Negative or other invalid numbers (NaN, infinities) are kept as the file gives them, in every format, and a Hugin row holding one is not scaled; the update then refuses the table naming the entry.</li>
+     * <li>Negative or other invalid numbers (NaN, infinities) are kept as the file gives them, in every format, and a Hugin row holding one is not scaled; the update then refuses the table naming the entry. Weights are the exception, in both native formats: a noisy-adder weight that is not a finite number above 0, or a DeMorgan weight outside 0 to 1, fails the read naming the node, the weight and the line ("Node 'x': ADDER_WEIGHTS weight 3 is 0; a noisy-adder weight must be a finite number above 0"), as the setters refuse them.</li>
      * </ul>
      * <h4>Tables given in lists</h4>
      * <p>Where a format gives a table's numbers in lists, each list must hold whole rows (the numbers for one configuration of the parents):</p>
@@ -90,6 +90,12 @@ public class Network extends Wrapper {
      * <li>Knowledge-base (dxp): a node that the nodes block names by a quoted text that is no identifier ("my node") gets an identifier the reader makes from it and the text as its name, and the network block finds the node under that text as well as under the identifier made.</li>
      * <li>Knowledge-base (dxp): the fault labels become outcome labels as they stand, two outcomes with one label among them ({@link #setOutcomeLabel(int, int, String)} refuses a label another outcome carries).</li>
      * <li>Native XML: a colour in the layout is six hexadecimal digits, red first, and nothing else. A colour of another form ("0x1234", "+f8000", five digits) fails the read, with a message that asks for the form 'rrggbb'.</li>
+     * <li>Native text (vrk): a carriage return outside a string ends a line as a line feed does, alone or before one, and the lines of messages count so (an older design refused it, -126).</li>
+     * <li>Native text (vrk): TYPE = EQUATION gives an equation node, as the writer writes one (an older design refused it, -51). A TYPE word that names no node type fails the read naming the word, the node and the line, and lists the types ("ERROR: Node 'a': 'LISTX' is no node type; the types are CPT, TRUTHTABLE, LIST, TABLE, NOISY_MAX, NOISY_ADDER, MAU, CAST, DEMORGAN, EQUATION, NOISY_OR and NOISY_AND").</li>
+     * <li>Native text (vrk): FAULT_LABELS gives the outcomes their labels by position, an empty entry standing for an outcome without a label, so that every later label stays with its outcome (an older design left such entries out).</li>
+     * <li>Native text (vrk): a list that cannot be read whole (an element of another kind, a lost parenthesis) fails the read naming the node and the line, whatever the list gives: outcomes, parents and numbers, and as well outcome comments (STATECOMMENTS), repairs (STATEREPAIRINFO), labels (FAULT_LABELS), fault states (FAULT_STATES), observation costs and their parents, user functions and a text box's corners. So does a DOCUMENTATION block of an outcome beyond the node's outcomes (-2).</li>
+     * <li>Native text (vrk): a net statement of a word the reader does not know that assigns a block (FOO = { a; b };, nested blocks too) is passed over whole with a warning, as FOO = 3; is; a word followed by a name and a block (a node whose keyword is damaged), or a node inside such a block, fails the read.</li>
+     * <li>Native text (vrk): a node's HEADER without ID leaves the node the identifier of its block and gives its NAME and COMMENT.</li>
      * </ul>
      *
      * @param path the file's path
@@ -138,7 +144,7 @@ public class Network extends Wrapper {
      * <h4>What the other formats drop</h4>
      * <p>The other formats drop what they have no place for and what leaves the model alone, and nothing else:</p>
      * <ul>
-     * <li>The native text format (vrk) drops the saved cases, the algorithm settings other than the sample count (the algorithm choices and the relevance switch among them) and the nodes' bar charts (shown or not, and their size).</li>
+     * <li>The native text format (vrk) keeps the sample count (NUMSAMPLES) alone of the algorithm settings, and drops the saved cases, every other algorithm setting (the discretization sample count, the random seed, zero avoidance, outlier rejection, noisy decomposition and its limit, the algorithm choices, the relevance switch and the EPIS parameters, which a network read from the file has as a new network has them: a discretization sample count of 777 reads back as 10000) and the nodes' bar charts (shown or not, and their size).</li>
      * <li>Every format of another tool drops the network's user properties, documentation links, colours, submodels, text boxes, targets, saved cases, algorithm settings (the algorithm choices and the relevance switch among them), default outcomes, outcome labels and outcome descriptions, and the nodes' bar charts (shown or not, and their size) and border widths.</li>
      * <li>Every format of another tool also drops the nodes' diagnosis questions and the outcomes' repair texts ({@link #setNodeQuestion(int, String)}, {@link #setOutcomeFix(int, int, String)}) and fault outcomes: what a diagnosis session asks and reads of the nodes of a diagnosis type, which these formats refuse, so that only nodes without one hold them.</li>
      * <li>Netica (dne) drops nothing more, but reading a Netica file shows the bar chart of every node the file places (the writer places them all), so a hidden bar chart reads back shown.</li>

@@ -332,8 +332,10 @@
  *
  * <ul>
  * <li>The native text format has no statements for temporal nodes and refuses to write them, and none for
- * saved cases, the algorithm settings besides the sample count (the algorithm choices and the relevance
- * switch among them) and the nodes' bar charts, which it drops.</li>
+ * saved cases, the algorithm settings besides the sample count (the discretization sample count, the
+ * random seed, zero avoidance, outlier rejection, noisy decomposition, the algorithm choices, the
+ * relevance switch and the EPIS parameters, which a network read from it has as a new network has them)
+ * and the nodes' bar charts, which it drops.</li>
  * <li>Every writer writes each number with the digits it takes to read back the same double (NaN and
  * infinite values as "nan", "inf", "-inf" in the native formats) and streams its tables into the file.
  * A write that memory cannot hold fails with -42 naming the node, the old file kept; a file that cannot
