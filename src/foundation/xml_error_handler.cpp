@@ -74,7 +74,10 @@ void XmlErrorHandler::Gather(bool attribute, const char* name, const char* eleme
       return;
     }
   }
-  std::string key(attribute ? "a" : "e");
+  // The key is built in a buffer kept from one call to the next: a
+  // document of a million distinct names allocates nothing per name here.
+  std::string& key = key_;
+  key.assign(attribute ? "a" : "e");
   key.append(name).push_back('\0');
   key.append(element);
   auto found = unknownIndex_.find(key);
@@ -91,7 +94,7 @@ void XmlErrorHandler::Gather(bool attribute, const char* name, const char* eleme
     return;
   }
   last_ = unknown_.size();
-  unknownIndex_.emplace(std::move(key), last_);
+  unknownIndex_.emplace(key, last_);
   unknown_.push_back(Unknown{attribute, name, element, line, column, 1});
 }
 

@@ -86,6 +86,8 @@ class XmlErrorHandler : public IXmlErrorHandler {
   VRK_logger* logger_ = nullptr;
   std::vector<Unknown> unknown_;
   std::unordered_map<std::string, size_t> unknownIndex_;
+  // The key of the last look-up (see Gather).
+  std::string key_;
   // The entry counted last.
   size_t last_ = 0;
   // Occurrences of names beyond kMaxNamedWarnings, and the first of them.

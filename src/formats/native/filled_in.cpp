@@ -27,20 +27,34 @@ std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::ve
                                        const VRK_idArray& ids) {
   // Two kinds of renaming, said apart: a name that is no identifier made
   // into one on its own ("1 bad" becomes x1_bad), and a name that clashes
-  // with an earlier one, given another identifier.
-  std::string invalid, clashed;
+  // with an earlier one, given another identifier. A name kept as it is
+  // costs a comparison and nothing more: a file of many nodes reads its
+  // states here, and most of them are identifiers already.
+  std::string invalid, clashed, own;
   for (size_t i = 0; i < names.size() && static_cast<int>(i) < ids.GetSize(); i++) {
-    std::string own = names[i];
-    VRK_makeValidId(own, 'x');
     const char* id = ids[static_cast<int>(i)];
-    std::string& list = own == id ? invalid : clashed;
-    if (own == id && own == names[i]) continue;
-    list += std::string(list.empty() ? "" : ", ") + "'" + names[i] + "' becomes '" + id + "'";
+    if (id != nullptr && names[i] == id) continue;
+    own = names[i];
+    VRK_makeValidId(own, 'x');
+    std::string& list = id != nullptr && own == id ? invalid : clashed;
+    // Room for this entry and a few like it, taken once.
+    const size_t entry = names[i].size() + own.size() + 18;
+    if (list.capacity() < list.size() + entry) list.reserve(list.size() + 4 * entry);
+    if (!list.empty()) list += ", ";
+    list += '\'';
+    list += names[i];
+    list += "' becomes '";
+    list += id != nullptr ? id : "";
+    list += '\'';
   }
+  if (invalid.empty() && clashed.empty()) return std::string();
   std::string text;
-  if (!invalid.empty()) text = " has state names that are no identifiers; " + invalid;
+  text.reserve(subject.size() + invalid.size() + clashed.size() + 120);
+  text.append("WARNING: ").append(subject);
+  if (!invalid.empty()) text.append(" has state names that are no identifiers; ").append(invalid);
   if (!clashed.empty())
-    text += std::string(invalid.empty() ? "" : "; and it") +
-            " lists a state name twice (or names that become one identifier); " + clashed;
-  return text.empty() ? text : "WARNING: " + subject + text;
+    text.append(invalid.empty() ? "" : "; and it")
+        .append(" lists a state name twice (or names that become one identifier); ")
+        .append(clashed);
+  return text;
 }

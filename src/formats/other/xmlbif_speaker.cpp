@@ -371,7 +371,10 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (!renamed.empty()) {
       int line = 0, column = 0;
       GetPosition(&line, &column);
-      network_->GetLogger()->ErrorF(kWarningCode, "(line %d) : %s", line, renamed.c_str());
+      // Logged as it stands, after its line: no format to scan, no copy
+      // through a buffer of the longest message.
+      const std::string prefix = "(line " + std::to_string(line) + ") : ";
+      network_->GetLogger()->Error(kWarningCode, renamed.c_str(), prefix.c_str());
     }
     if (varType_ == kDecision && outcomes.GetSize() == 1)
       return Fatal("Decision '" + name + "' has a single option, which is not supported");
