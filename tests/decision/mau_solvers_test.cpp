@@ -168,6 +168,38 @@ TEST(MauSolvers, SumIsASumOfItsArguments) {
   EXPECT_EQ(SolveWithAlgorithm(net, 1), -2);
 }
 
+// Cooper's solver evaluates an expression at its parents' expected
+// utilities in each configuration of the value's indexing parents: U(S) (0,
+// 10) over S (0.5, 0.5), indexed by nothing, has expected utility 5, and
+// "U*U" gives 25, not E[U^2] = 50. With S observed before a decision D (made
+// or not), U and M are indexed by S, U is fixed in each configuration, and
+// M is (0, 100), the square in each.
+TEST(MauSolvers, AnExpressionTakesItsParentsExpectedUtilities) {
+  enum Shape { kUnindexed, kSeenBeforeAMadeDecision, kSeenBeforeAnOpenDecision };
+  for (Shape shape : {kUnindexed, kSeenBeforeAMadeDecision, kSeenBeforeAnOpenDecision}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    VRK_network net;
+    int s = AddNode(net, 18, "S", 2, {}, {0.5, 0.5});
+    int u = AddNode(net, 8, "U", 0, {s}, {0, 10});
+    int m = AddMau(net, "M", {u});
+    ASSERT_EQ(SetExpressions(net, m, {"U*U"}), 0);
+    if (shape != kUnindexed) {
+      int d = AddNode(net, 17, "D", 2, {s});
+      if (shape == kSeenBeforeAMadeDecision) {
+        ASSERT_EQ(net.GetNode(d)->GetValue()->SetEvidence(0), 0);
+      }
+    }
+    ASSERT_EQ(SolveWithAlgorithm(net, 0), 0) << net.GetLogger()->GetLastErrorMessage();
+    if (shape == kUnindexed) {
+      EXPECT_EQ(IndexingOf(net, m), std::vector<int>{});
+      ExpectNear(ValueOf(net, m), {25}, kTolerance);
+    } else {
+      EXPECT_EQ(IndexingOf(net, m), std::vector<int>{s});
+      ExpectNear(ValueOf(net, m), {0, 100}, kTolerance);
+    }
+  }
+}
+
 // Weights and expressions that depend on a decision parent of the MAU node
 // apply to that decision's choice: M = -U for Choice0 and 2 U for Choice1
 // over U (3, -9) is (-3, -18).

@@ -146,13 +146,14 @@ public class DiagNetwork extends Wrapper {
      * <li>0x104: the mean absolute change;</li>
      * <li>0x105: the mean of the 0x102 and 0x104 measures.</li>
      * </ul>
-     * <p>Expected changes:</p>
+     * <p>Expected changes: the size of the difference between a measure given the evidence and its expectation over the test's outcomes, each outcome weighed by its probability given the evidence (an outcome of probability 0 is not tried, and one the update finds impossible counts as no change). With x the probabilities of the N pursued faults:</p>
      * <ul>
-     * <li>0x41 and 0x81: the expected change of a measure of how certain those probabilities are;</li>
-     * <li>0x0a, 0x12 and 0x22: the expected change of the entropy of the faults' configurations, their nodes taken as independent;</li>
-     * <li>0x0c, 0x14 and 0x24: the same from their joint distribution.</li>
+     * <li>0x41: (4/N) times the sum of (x_i - 1/2)^2, less 1: -1 when every x_i is 1/2, 0 when each is 0 or 1;</li>
+     * <li>0x81: the same centred on g = 1 - 1/N: the sum of w_i^2 over N g^2, less 1, where w_i is x_i - g for x_i up to g and (x_i - g)(N - 1) above it: -1 when every x_i is g, 0 when each is 0 or 1 (and 0 whatever the probabilities with one pursued fault);</li>
+     * <li>0x0a, 0x12 and 0x22: the entropy, in bits, of the configurations of the pursued faults' nodes (each node once, every combination of their outcomes) that the code counts, each an outcome of its own, plus the remainder term -r log2 r, r being 1 less the probability of the configurations counted (all the others taken as one more outcome); a configuration's probability is the product of its nodes' probabilities, the nodes taken as independent, and a probability of 0 or 1 adds nothing;</li>
+     * <li>0x0c, 0x14 and 0x24: the same, each configuration's probability taken from the nodes' joint distribution given the evidence (by the chain rule, one update per configuration of all the nodes but one).</li>
      * </ul>
-     * <p>The last two groups count the configurations with at least one (0x08), exactly one (0x10) or every (0x20) fault node at a pursued fault.</p>
+     * <p>The entropy codes count the configurations with at least one (0x08), exactly one (0x10) or every (0x20) node at a pursued fault outcome: with A = a1 and B = b1 pursued, both nodes of two outcomes, 0x12 counts (a1, b0) and (a0, b1), and its remainder is the probability of (a0, b0) and (a1, b1) together.</p>
      * <ul>
      * <li>A test outcome that rules out every pursued fault (or faults that all have probability 0 already) leaves no direction to compare: 0x102 and 0x103 count 0 for that outcome, not a number, so 0x105 counts half its 0x104 measure, and the test is rated by its other outcomes.</li>
      * <li>{@link #update()} ranks the tests by their value, the size of the measure less the weighted cost, each test charged what the single-fault measures charge it, test groups included.</li>
@@ -365,7 +366,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateTestStrengths") when the observations made are impossible, or the ranking needs an update that fails:
      * <ul>
      * <li>the observations made are impossible, as for {@link #findMostLikelyFault()}: the message first names each observation the others rule out and the rows of its table that do, and says to release it ("Observation 'T' = 'neg' is impossible given the other evidence: row 1 (F = 'ok') of its probability table, the only row the other evidence leaves possible, gives it probability 0; release it (releaseObservation) or change the table");</li>
-     * <li>a test to rank, or a cost parent of one, depends on impossible evidence, so that its outcomes have no probabilities; a test that d-separation skips ({@link #setDSep(boolean)}) is not asked for.</li>
+     * <li>a test to rank, or a cost it is charged, depends on impossible evidence, so that there are no probabilities to rank it or weigh the cost by: only the cost parents of the tests ranked and of the test groups not yet started whose cost they are charged are asked for, so neither a test that d-separation skips ({@link #setDSep(boolean)}) nor a group already started (which charges nothing) refuses the ranking through its cost parents.</li>
      * </ul>
      * The other codes of {@link Network#updateBeliefs()} when the network cannot be updated with the observations made (-42 when a junction tree cannot be built, for example), and when the joint posterior of a test's cost parents without evidence cannot be computed: it takes an update per configuration of all but the last of them, with those as evidence, and one that fails refuses the ranking with its code and message (-5 "No useful samples have been generated for some of nodes." under a sampler, -42), after a message naming the test, its cost parents and the configuration
      */

@@ -1557,7 +1557,8 @@ public class Network extends Wrapper {
      * Lists the nodes that index a node's value table (decisions and observations before them), slowest first. They come in the order the solver takes them: each decision after the decisions it descends from, decisions that no path orders by identifier (numbers in them counted as numbers), and before each decision the nodes first observed then, causes first, the others by identifier; so the same network indexes its values alike however it was built or read. None while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
      * <h4>Which nodes index a value after a solve with Cooper's algorithm</h4>
      * <ul>
-     * <li>After a solve with Cooper's algorithm ({@link Algorithm#ID_COOPER}) the scenario nodes are the decisions without evidence and the nodes without evidence (set or implied) observed before a decision, its parents, on which the utility depends (directly, or through what a later observation shows); the decision may be one already made: what was to be seen before it still tells of the utility, so with X observed before D2 and D2 set, U(X) and a multi-attribute node over U are indexed by X, and an expression "U*U" gives E[U^2], not the square of E[U].</li>
+     * <li>After a solve with Cooper's algorithm ({@link Algorithm#ID_COOPER}) the scenario nodes are the decisions without evidence and the nodes without evidence (set or implied) observed before a decision, its parents, on which the utility depends (directly, or through what a later observation shows); the decision may be one already made: what was to be seen before it still tells of the utility, so with X observed before D2 and D2 set, U(X) and a multi-attribute node over U are indexed by X.</li>
+     * <li>A multi-attribute node's expression is evaluated at its parents' expected utilities in each configuration of its indexing parents ({@link #setMauExpressions(int, String[])}): over U(X) indexed by X, "U*U" gives the square of U(x) for each x, because X fixes U; over a utility that no indexing parent fixes it gives the square of its expected utility, not its expected square (S (0.5, 0.5), U(S) (0, 10) indexed by nothing: 25, where E[U^2] = 50).</li>
      * <li>A decision's policy is indexed by every scenario node before it.</li>
      * <li>The terminal utility node (one without children) of a diagram that has only one is indexed by every scenario node, whether its value depends on each or not, because the solver reads the policies off its table.</li>
      * <li>Every other node, and every utility node of a diagram with several terminal utility nodes (which the solver sums in a multi-attribute node of its own for the length of the solve), is indexed by the scenario nodes its value depends on.</li>
@@ -3769,7 +3770,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeCost(String node);
     /**
-     * Sets the cost of observing a node, one entry per configuration of its cost parents.
+     * Sets the cost of observing a node, one entry per configuration of its cost parents. A negative cost is accepted and kept, and a ranking ({@link DiagNetwork#update()}) counts it as a cost of 0, entry by entry; NaN and infinities are refused.
      *
      * @param node the node's handle
      * @param values the costs
@@ -3780,7 +3781,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeCost(int node, double[] values);
     /**
-     * Sets the cost of observing a node, one entry per configuration of its cost parents.
+     * Sets the cost of observing a node, one entry per configuration of its cost parents. The same as {@link #setNodeCost(int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param values the costs
@@ -4543,7 +4544,8 @@ public class Network extends Wrapper {
     /**
      * Sets a multi-attribute utility node's expressions over its parents' utilities, one per configuration of its decision parents.
      * The decision parents are taken in parent order, the last fastest; without decision parents there is one expression. The node's utility parents become the utility and multi-attribute utility nodes the expressions name, in any cell; an empty array or null returns the node to combining its parents by weights.
-     * Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities; the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2"), and refuses to solve a network with another ("U*U") with -2 naming the node.
+     * <p>Cooper's algorithm ({@link Algorithm#ID_COOPER}) evaluates each expression at its parents' expected utilities, in each configuration of the node's indexing parents ({@link #getValueIndexingParents(int)}): "U*U" gives the square of U's expected utility there, which is its expected square only where the indexing parents fix U (S (0.5, 0.5), U(S) (0, 10) indexed by nothing: 25, where E[U^2] = 50).
+     * <p>The best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) takes an expression that is a sum of the utility parents scaled by constants, with a constant ("-1*U", "3 - U/2", "Sum(U0, 2*U1)": the built-in Sum is the sum of its arguments), and refuses to solve a network with another ("U*U", "Max(U0, U1)") with -2 naming the node.
      *
      * @param node the node's handle
      * @param expressions the expressions, or null for none

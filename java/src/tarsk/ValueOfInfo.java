@@ -233,6 +233,7 @@ public class ValueOfInfo extends Wrapper {
     public synchronized native String[] getIndexingNodeIds();
     /**
      * Gets the values of information computed by the last successful {@link #update()}: they are not computed here, and stay as they were when the request or the network changes or an update fails (an empty array before the first successful update, and once an indexing node is deleted). Update again for values of the request as it is.
+     * <p>Knowing more before a decision never lowers its expected utility, so a value is never below 0 but by rounding or sampling: a difference of the two expected utilities within rounding of 0 (at most 1e-12 times the larger of them in size), of either sign, reads 0, not -1.4e-14; a value further below 0 comes only from the estimates of a sampling algorithm ({@link Network#setBayesianAlgorithm(int)}) and is kept as it is.
      *
      * @return the table of values, the last indexing node fastest, the indexing nodes those of {@link #getIndexingNodes()}; an empty array before the first successful update
      * @throws TARSKException when this object or its network was closed
