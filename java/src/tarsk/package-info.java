@@ -380,9 +380,15 @@
  * refused, an Ergo table that does not begin a line is refused.</li>
  * <li>A position that cannot be read (a Netica centre of three numbers, an XMLBIF position of NaN) is
  * passed over with a warning. A Netica node's state titles are its states' labels, not kept (with a
- * warning) where they do not match the states. The words of the Netica format are read in any case.</li>
+ * warning) where they do not match the states. The words of the Netica format are read in any case
+ * (Bnet as bnet), and its entries {@code @imposs} and {@code @undef} as 0. A Netica node given levels and
+ * no states gets a state for each level, whose point value it is (a continuous node the intervals between
+ * them); a parent may stand after its child. A Netica truth table given no table names the first state in
+ * every row, and an equation beside a table is not kept: both are said in a warning.</li>
  * <li>A statement of a word a reader does not know is passed over with one warning per word and block,
- * which counts it, in the native text format too. A whole-number field (a count, a parent's number, a
+ * which counts it, in the native text format too (in a Hugin net block every attribute but node_size; a
+ * Hugin node attribute whose value is a list is warned of too, one of a single value is kept as a user
+ * property). A whole-number field (a count, a parent's number, a
  * position) takes digits alone and refuses an exponent ("1e1") or a number beyond the int range with its
  * line.</li>
  * <li>A row of a Hugin table that sums to 1 within 5e-6 (0.333333 three times) keeps its numbers; other
@@ -401,7 +407,9 @@
  * <li>A part of the model that a
  * format cannot hold (temporal nodes, equation and multi-attribute utility nodes, canonical and
  * qualitative nodes in XMLBIF, decisions and utilities in Ergo, diagnosis roles, observation costs, tables
- * holding NaN or an infinite value, a node user property that a Hugin file would read back as one of its
+ * holding NaN or an infinite value, noisy-MAX and noisy-adder parameters holding a NaN, an infinite or a
+ * negative entry (which the update refuses), a NaN point value or interval bound in a Netica file, a node
+ * user property that a Hugin file would read back as one of its
  * node attributes, label, position, states, subtype or state_values) is refused naming the node (the file
  * stays as it was).</li>
  * <li>Only what
