@@ -423,8 +423,10 @@ public final class Algorithm {
      * along each.
      * <p>
      * An expression counts where it is a sum of its utility parents scaled by constants, with a
-     * constant ("-1*U", "3 - U/2", "-(A + 2*B)"); another ("U*U", "abs(U)") has no table of utilities whose
-     * expectation is the expected utility Cooper's algorithm computes from it, and the update is refused
+     * constant ("-1*U", "3 - U/2", "-(A + 2*B)", "Sum(A, 2*B)": the built-in Sum, the one built-in function
+     * that is linear whatever its arguments, adds them as + does); another ("U*U", "abs(U)", "Max(A, B)")
+     * has no table of utilities whose expectation is the expected utility Cooper's algorithm computes from
+     * it, and the update is refused
      * with -2 naming the node ("Cannot solve this network using the best policy algorithm: MAU node 'M'
      * combines its utility parents by an expression that is no sum of them scaled by constants, ...").
      * <p>
