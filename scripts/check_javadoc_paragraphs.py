@@ -37,6 +37,7 @@ BLOCK = re.compile(r"<(?:p|/p|li|/li|ul|/ul|ol|/ol|dl|/dl|dt|/dt|dd|/dd|td|/td|t
                    re.IGNORECASE)
 TAG = re.compile(r"<[^>]+>")
 BLOCK_TAG = re.compile(r"^@(\w+)", re.MULTILINE)
+PRE = re.compile(r"<pre\b.*?</pre>", re.DOTALL | re.IGNORECASE)
 
 
 def inline_tags(text):
@@ -109,7 +110,9 @@ def declaration_after(source, end):
 
 
 def units(text):
-    """(offset, rendered length) of each unit of a comment's text, the block tags included."""
+    """(offset, rendered length) of each unit of a comment's text, the block tags included. Code
+    examples (<pre> blocks) are no prose and count for nothing."""
+    text = PRE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
     pieces = []
     starts = [m.start() for m in BLOCK_TAG.finditer(text)]
     sections = []
@@ -135,7 +138,7 @@ def units(text):
 
 
 def first_sentence(text):
-    description = BLOCK_TAG.split(text, maxsplit=1)[0]
+    description = BLOCK_TAG.split(PRE.sub("<pre>", text), maxsplit=1)[0]
     description = BLOCK.split(description, maxsplit=1)[0]
     words = plain(description)
     if not words:
