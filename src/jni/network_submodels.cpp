@@ -157,12 +157,18 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteSubmodel__Ljava_lang_String_2(JN
   WithSubmodelId(env, self, submodel, Java_tarsk_Network_deleteSubmodel__I);
 }
 
-// Only the syntax is checked: submodel identifiers need not be unique.
+// An identifier another submodel has is refused, as addSubmodel refuses it:
+// neither native format could give such a network back.
 JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelId(JNIEnv* env, jobject self, jint handle, jstring id) {
   Guard(env, [&] {
     VRK_header& header = SubmodelHeader(env, self, handle);
     std::string text = CheckIdentifier(env, id);
-    RaiseIfFailed("SetId", header.SetId(text.c_str()));
+    VRK_submodelSet& set = *GetNetworkPeer(env, self)->GetSubmodelSet();
+    if (set.IdExistsElsewhere(text.c_str(), handle))
+      ThrowEngineError("SetId", -2,
+                       "Cannot give submodel '" + std::string(header.GetId() != nullptr ? header.GetId() : "") +
+                           "' the identifier '" + text + "': another submodel has that identifier");
+    RaiseIfFailed("SetId", set.SetSubmodelId(handle, text.c_str()));
   });
 }
 

@@ -194,6 +194,12 @@ bool VRK_submodelSet::IsProperAncestor(int a, int s) const {
 
 // ---- Editing the tree -------------------------------------------------------
 
+int VRK_submodelSet::SetSubmodelId(int handle, const char* id) {
+  VRK_submodel* submodel = GetSubmodel(handle);
+  if (submodel == nullptr || id == nullptr || IdExistsElsewhere(id, handle)) return -2;
+  return submodel->header.SetId(id);
+}
+
 int VRK_submodelSet::CreateSubmodel(int parent, const char* id) {
   int parentSlot = LiveSlot(parent);
   if (parentSlot < 0) return -2;

@@ -96,6 +96,10 @@ class VRK_submodelSet {
   // id becomes "Sub" and the first free number from the slot index on. -2 for
   // a bad parent, an id that is no identifier or an id another submodel has.
   int CreateSubmodel(int parent, const char* id);
+  // Gives the submodel a new identifier. -2 for a bad handle or an id
+  // another submodel has (as for CreateSubmodel: no document could give such
+  // a network back), -30 for an id that is no identifier.
+  int SetSubmodelId(int handle, const char* id);
   // The submodel's child submodels and nodes move up to its parent. -2 for a
   // bad handle or the main submodel.
   int DeleteSubmodel(int handle);

@@ -110,6 +110,43 @@ TEST(Submodels, IdChecks) {
   EXPECT_EQ(set.CreateSubmodel(-2, "B"), -2);
 }
 
+// A rename keeps the rule CreateSubmodel keeps: another submodel's
+// identifier (the main one's too) is refused and the submodel keeps its
+// own; a node's, its own, or one freed by a rename or a deletion is taken.
+TEST(Submodels, ARenameToAnotherSubmodelsIdIsRefused) {
+  VRK_network net;
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  AddCpt(net, "x", 2);
+  const int a = set.CreateSubmodel(M, "A");
+  const int b = set.CreateSubmodel(a, "B");
+  const std::string main = set.GetSubmodel(M)->header.GetId();
+  const struct {
+    int handle;
+    std::string id;
+    int status;
+    const char* after;  // the submodel's id after the rename
+  } cases[] = {
+      {b, "A", -2, "B"}, {a, "B", -2, "A"}, {a, main, -2, "A"}, {M, "B", -2, nullptr},
+      {b, "2B", -30, "B"}, {M | 9, "C", -2, nullptr},
+      {b, "B", 0, "B"},  {b, "x", 0, "x"},  {a, "B", 0, "B"},  {b, "A", 0, "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(set.SetSubmodelId(c.handle, c.id.c_str()), c.status);
+    if (c.after != nullptr) {
+      EXPECT_STREQ(set.GetSubmodel(c.handle)->header.GetId(), c.after);
+    }
+  }
+  EXPECT_STREQ(set.GetSubmodel(M)->header.GetId(), main.c_str());
+  // The index answers with the identifiers as they are now.
+  EXPECT_EQ(set.FindSubmodel("B"), a);
+  EXPECT_EQ(set.FindSubmodel("A"), b);
+  EXPECT_EQ(set.FindSubmodel("x"), -2);
+  ASSERT_EQ(set.DeleteSubmodel(b), 0);
+  EXPECT_EQ(set.SetSubmodelId(a, "A"), 0);
+  EXPECT_EQ(set.FindSubmodel("A"), a);
+}
+
 TEST(Submodels, DeletionMovesNodesAndChildrenUpOneLevel) {
   VRK_network net;
   VRK_submodelSet& set = *net.GetSubmodelSet();

@@ -2602,13 +2602,14 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteSubmodel(String submodel);
     /**
-     * Renames a submodel; only the identifier's form is checked, so it may be another submodel's or a node's. The main submodel's identifier is the network's.
+     * Renames a submodel. The identifier may be a node's, but not another submodel's, which {@link #addSubmodel(int, String)} refuses too: neither native format could give such a network back. The main submodel's identifier is the network's.
      *
      * @param handle the submodel's handle
      * @param id the identifier (letters, digits and '_', beginning with a letter; see <a href="{@docRoot}/tarsk/package-summary.html#identifiers">identifiers</a> for what a letter is)
      * @throws TARSKException when this object was closed
      * @throws TARSKException when the handle is no submodel's ("Invalid submodel handle: 32769")
      * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetId") when another submodel has the identifier ("Cannot give submodel 'A' the identifier 'B': another submodel has that identifier")
      */
     public synchronized native void setSubmodelId(int handle, String id);
     /**

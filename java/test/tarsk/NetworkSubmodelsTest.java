@@ -83,15 +83,38 @@ public class NetworkSubmodelsTest extends NetworkFixture {
         assertEquals("all of it", net.getDescription());
     }
 
+    /**
+     * A submodel renamed to another submodel's identifier made a network that neither native format
+     * kept (the XML one read it back with one submodel fewer, the text one refused it): refused as
+     * addSubmodel refuses it, the submodel keeping its identifier. A node's identifier is a
+     * submodel's to take, and what is renamed so reads back whole from both formats.
+     */
     @Test
-    public void setSubmodelIdChecksOnlyTheSyntax() {
+    public void setSubmodelIdRefusesAnotherSubmodelsIdentifier() throws Exception {
         int a = net.addSubmodel(MAIN, "A");
-        net.addSubmodel(MAIN, "B");
+        int b = net.addSubmodel(a, "B");
         node("N");
-        net.setSubmodelId(a, "B");
-        assertEquals("B", net.getSubmodelId(a));
+        failsWithCode(-2, "TARSK error -2 in function SetId. \nCannot give submodel 'A' the identifier 'B': another "
+                + "submodel has that identifier", () -> net.setSubmodelId(a, "B"));
+        failsWithCode(-2, "TARSK error -2 in function SetId. \nCannot give submodel 'B' the identifier '"
+                + net.getId() + "': another submodel has that identifier", () -> net.setSubmodelId(b, net.getId()));
+        assertEquals("A", net.getSubmodelId(a));
+        assertEquals("B", net.getSubmodelId(b));
         net.setSubmodelId(a, "N");
         assertEquals("N", net.getSubmodelId(a));
+        net.setSubmodelId(b, "A");
+        for (String extension : new String[] {"xvrk", "vrk"}) {
+            java.nio.file.Path path = java.nio.file.Files.createTempFile("renamed", "." + extension);
+            try (Network copy = new Network()) {
+                net.writeFile(path.toString());
+                copy.readFile(path.toString());
+                assertEquals(extension, 3, walk(copy).size());
+                assertEquals(extension, copy.getSubmodel("N"), copy.getSubmodelOfSubmodel(copy.getSubmodel("A")));
+                assertEquals(extension, MAIN, copy.getSubmodelOfSubmodel(copy.getSubmodel("N")));
+            } finally {
+                java.nio.file.Files.delete(path);
+            }
+        }
     }
 
     @Test
