@@ -325,6 +325,47 @@ TEST(FilledInWarnings, NeticaStateTitlesGiveTheStatesTheirLabels) {
   EXPECT_STREQ(def->GetOutcomeLabel(1199), "t1199");
 }
 
+// Thousands of states of one name (what a damaged list, or a tool that
+// leaves its states unnamed, gives): every reader whose states are texts
+// keeps the first and renames the k-th xk, in one warning.
+TEST(FilledInWarnings, ThousandsOfOneStateNameAreRenamedInOrder) {
+  const int n = 3000;
+  std::string hugin, xmlbif, msbn, table;
+  for (int k = 0; k < n; k++) {
+    hugin += " \"s\"";
+    xmlbif += "<OUTCOME>s</OUTCOME>";
+    msbn += std::string(k == 0 ? "" : ", ") + "\"s\"";
+    table += k == 0 ? "1" : " 0";
+  }
+  std::string commas = table;
+  for (size_t at = 0; (at = commas.find(' ', at)) != std::string::npos; at += 2) commas.replace(at, 1, ", ");
+  const struct {
+    const char* file;
+    std::string text;
+  } files[] = {
+      {"many.net", "net { }\nnode A { states = (" + hugin + "); }\npotential (A) { data = (" + table + "); }\n"},
+      {"many.bif", "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n"
+                   "<VARIABLE TYPE=\"nature\">\n<NAME>A</NAME>\n" + xmlbif + "\n</VARIABLE>\n"
+                   "<DEFINITION>\n<FOR>A</FOR>\n<TABLE>" + table + "</TABLE>\n</DEFINITION>\n</NETWORK>\n</BIF>\n"},
+      {"many.dsc", "belief network \"n\"\nnode A {\n type : discrete [ " + std::to_string(n) + " ] = { " + msbn +
+                   " };\n}\nprobability ( A ) {\n " + commas + ";\n}\n"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(WriteTempFile(f.file, f.text).c_str()), 0) << LogText(net);
+    const Strings outcomes = OutcomesOf(net, "A");
+    ASSERT_EQ(outcomes.size(), static_cast<size_t>(n));
+    EXPECT_EQ(outcomes[0], "s");
+    for (int k = 2; k <= n; k++) ASSERT_EQ(outcomes[static_cast<size_t>(k - 1)], "x" + std::to_string(k));
+    const Entries log = LogEntries(*net.GetLogger());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("lists a state name twice (or names that become one identifier); 's' becomes 'x2', "
+                          "'s' becomes 'x3'"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
 
 }  // namespace filled_in_warnings_test
