@@ -191,6 +191,14 @@ class VRK_dbnImpl {
   // findings 'X' = 'a' in slice 0 and 'X' = 'b' in slice 1 contradict one
   // another"); empty where the rules find no contradiction among them.
   std::string NameContradictingFindings();
+  // For a finding refused as it is set (the copy `copy` of node `handle` in
+  // `slice`, -1 outside the plate, refused its outcome in `unrolled`, the
+  // network Unroll gave with `map`) where the other findings imply another
+  // outcome: the findings that do ("the finding 'X' = 'a' in slice 0
+  // implies", "the findings ... imply"); empty where none is found. Takes
+  // the evidence of `unrolled` apart.
+  std::string NameImplyingFindings(VRK_network& unrolled, const std::vector<int>& map, int handle, int slice,
+                                   int copy, int outcome);
   // The check the update runs on every table it reads, before unrolling:
   // the owner's own tables and each temporal table, named as the node's
   // table of its order ("Node 'X': row 1 of its probability table for order

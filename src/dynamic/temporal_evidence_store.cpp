@@ -159,6 +159,9 @@ int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const dou
   }
   if (!zeroScanAny_) return 0;
   std::string reason;
+  // An outcome the other findings imply, and the findings that do.
+  int implied = -1;
+  std::string cause;
   {
     // The unrolled network's own words stay out of the caller's log: only
     // a refusal is said, below, in the dynamic network's terms.
@@ -202,17 +205,29 @@ int VRK_dbnImpl::CheckSliceFinding(int handle, int slice, int outcome, const dou
       return 0;
     }
     reason = NameSliceCopies(unrolled, map, unrolled.GetLogger()->GetLastErrorMessage());
+    // The copy's own words for an outcome the other findings imply say
+    // again what the refusal says and blame "other nodes": the refusal
+    // names the findings that imply it instead, the node's own in another
+    // slice among them.
+    if (copy->HasPropagatedEvidence() && copy->GetEvidence() >= 0 && copy->GetEvidence() != outcome) {
+      implied = copy->GetEvidence();
+      cause = NameImplyingFindings(unrolled, map, handle, plate ? slice : -1, copyHandle, outcome);
+    }
     sliceCheck_.reset();
   }
   const VRK_nodeDef* def = owner_->GetNode(handle)->GetDefinition();
   const VRK_idArray* ids = def->GetOutcomeIds();
-  const char* outcomeId = ids != nullptr && outcome >= 0 && outcome < ids->GetSize() ? (*ids)[outcome] : nullptr;
+  auto outcomeText = [&](int k) {
+    const char* id = ids != nullptr && k >= 0 && k < ids->GetSize() ? (*ids)[k] : nullptr;
+    return id != nullptr && *id != '\0' ? "outcome '" + std::string(id) + "'" : "outcome " + std::to_string(k);
+  };
   std::string numberText;
   if (number != nullptr) VRK_appendShortest(numberText, *number);
-  const std::string what = number != nullptr ? "The number " + numberText
-                                             : outcomeId != nullptr && *outcomeId != '\0'
-                                                   ? "Outcome '" + std::string(outcomeId) + "'"
-                                                   : "Outcome " + std::to_string(outcome);
+  const std::string what = number != nullptr ? "The number " + numberText : "O" + outcomeText(outcome).substr(1);
+  if (implied >= 0) {
+    reason = (cause.empty() ? std::string("the other findings imply") : cause) + " its " + outcomeText(implied);
+    if (plate) reason += " in slice " + std::to_string(slice);
+  }
   if (!plate)
     return owner_->GetLogger()->ErrorF(-26,
                                        "%s of %s contradicts the evidence of the dynamic network, set in its slices: "

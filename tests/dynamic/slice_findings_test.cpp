@@ -440,6 +440,133 @@ TEST(SliceFindings, RandomPairsInEitherOrderAnswerAsTheUnrolledNetwork) {
               pairs, refused, beyond, outside);
 }
 
+
+// A finding refused because the others imply another outcome of its node
+// says so once, naming the findings that imply it: the node's own in another
+// slice where a temporal table carries it there, several where it takes
+// them together, the nearest that does where too many came before it to
+// search them all, and never a finding that plays no part.
+TEST(SliceFindings, ARefusalNamesTheFindingsThatImplyAnotherOutcome) {
+  const std::string head = " contradicts the evidence of the dynamic network, set in ";
+  // W -> W of order 1: once State0, W stays State0 (row (1, 0)); from
+  // State1 it may go either way. Y is unrelated to W.
+  auto sticky = [](VRK_network& net, int slices) {
+    const int w = AddCpt(net, "W", 2, {}, {0.5, 0.5});
+    const int y = AddCpt(net, "Y", 2, {}, {0.5, 0.5});
+    EXPECT_EQ(net.SetTemporalType(w, VRK_node::kPlate), 0);
+    EXPECT_EQ(net.SetTemporalType(y, VRK_node::kPlate), 0);
+    EXPECT_EQ(net.SetNumberOfSlices(slices), 0);
+    EXPECT_EQ(net.AddTemporalArc(w, w, 1), 0);
+    EXPECT_EQ(net.GetNode(w)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 0.3, 0.7}), 0);
+    return w;
+  };
+  {
+    SCOPED_TRACE("an earlier slice of the node itself");
+    VRK_network net;
+    const int w = sticky(net, 4);
+    VRK_nodeVal* wv = net.GetNode(w)->GetValue();
+    ASSERT_EQ(net.GetNode(net.FindNode("Y"))->GetValue()->SetTemporalEvidence(1, 1), 0);
+    ASSERT_EQ(wv->SetEvidence(0), 0);
+    ASSERT_EQ(wv->SetTemporalEvidence(3, 0), 0);  // implied already: no part in what follows
+    net.GetLogger()->Flush();
+    EXPECT_EQ(wv->SetTemporalEvidence(2, 1), -26);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+              "Outcome 'State1' of 'W' in slice 2" + head +
+                  "this or other slices: the finding 'W' = 'State0' in slice 0 implies its outcome 'State0' in "
+                  "slice 2");
+    EXPECT_EQ(wv->GetTemporalEvidence(2), -2);
+  }
+  {
+    SCOPED_TRACE("a later slice of the node itself, set through setEvidence");
+    VRK_network net;
+    const int w = sticky(net, 4);
+    VRK_nodeVal* wv = net.GetNode(w)->GetValue();
+    ASSERT_EQ(wv->SetTemporalEvidence(3, 1), 0);  // W was State1 all along
+    net.GetLogger()->Flush();
+    EXPECT_EQ(wv->SetEvidence(0), -26);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+              "Outcome 'State0' of 'W' in slice 0" + head +
+                  "this or other slices: the finding 'W' = 'State1' in slice 3 implies its outcome 'State1' in "
+                  "slice 0");
+  }
+  {
+    SCOPED_TRACE("beyond the findings searched one by one");
+    // W = State1 in the odd slices 1 to 99 (50 findings), State0 in slice
+    // 100: slice 110 is State0, and the nearest finding says why.
+    VRK_network net;
+    const int w = sticky(net, 120);
+    VRK_nodeVal* wv = net.GetNode(w)->GetValue();
+    for (int s = 1; s < 100; s += 2) ASSERT_EQ(wv->SetTemporalEvidence(s, 1), 0) << s;
+    ASSERT_EQ(wv->SetTemporalEvidence(100, 0), 0);
+    net.GetLogger()->Flush();
+    EXPECT_EQ(wv->SetTemporalEvidence(110, 1), -26);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+              "Outcome 'State1' of 'W' in slice 110" + head +
+                  "this or other slices: the finding 'W' = 'State0' in slice 100 implies its outcome 'State0' in "
+                  "slice 110");
+    EXPECT_EQ(wv->SetTemporalEvidence(110, 0), 0);
+  }
+  {
+    SCOPED_TRACE("two findings together, one outside the plate");
+    // Z (contemporal) -> X, X in slice t is Z xor X of slice t - 1: Z = 1
+    // and X = 1 in slice 0 make X = 0 in slice 1; either alone says nothing.
+    VRK_network net;
+    const int z = AddCpt(net, "Z", 2, {}, {0.5, 0.5});
+    const int x = AddCpt(net, "X", 2, {z}, {0.5, 0.5, 0.5, 0.5});
+    ASSERT_EQ(net.SetTemporalType(x, VRK_node::kPlate), 0);
+    ASSERT_EQ(net.SetNumberOfSlices(2), 0);
+    ASSERT_EQ(net.AddTemporalArc(x, x, 1), 0);
+    ASSERT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 0, 1, 0, 1, 1, 0}),
+              0);
+    VRK_nodeVal* xv = net.GetNode(x)->GetValue();
+    ASSERT_EQ(xv->SetEvidence(1), 0);
+    ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+    net.GetLogger()->Flush();
+    EXPECT_EQ(xv->SetTemporalEvidence(1, 1), -26);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+              "Outcome 'State1' of 'X' in slice 1" + head +
+                  "this or other slices: the findings 'Z' = 'State1' and 'X' = 'State1' in slice 0 imply its "
+                  "outcome 'State0' in slice 1");
+  }
+  {
+    SCOPED_TRACE("a terminal node");
+    // P copies itself from slice to slice; T copies P of the last slice.
+    VRK_network net;
+    const int p = AddCpt(net, "P", 2, {}, {0.5, 0.5});
+    const int t = AddCpt(net, "T", 2, {p}, {1, 0, 0, 1});
+    ASSERT_EQ(net.SetTemporalType(t, VRK_node::kTerminal), 0);
+    ASSERT_EQ(net.SetTemporalType(p, VRK_node::kPlate), 0);
+    ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+    ASSERT_EQ(net.AddTemporalArc(p, p, 1), 0);
+    ASSERT_EQ(net.GetNode(p)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 0, 1}), 0);
+    ASSERT_EQ(net.GetNode(p)->GetValue()->SetTemporalEvidence(1, 0), 0);
+    net.GetLogger()->Flush();
+    EXPECT_EQ(net.GetNode(t)->GetValue()->SetEvidence(1), -26);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+              "Outcome 'State1' of 'T'" + head +
+                  "its slices: the finding 'P' = 'State0' in slice 1 implies its outcome 'State0'");
+  }
+}
+
+// A dynamic part without a plate node has no slice copies: there is no
+// finding of a slice to name, whatever the findings of its other nodes,
+// and the update, an ordinary one, refuses them in its own words.
+TEST(SliceFindings, WithoutPlateNodesNoSliceFindingIsNamed) {
+  VRK_network net;
+  const int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  const int b = AddCpt(net, "B", 2, {a}, {1, 0, 0, 1});
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  ASSERT_NE(net.FindDbnImpl(), nullptr);
+  net.SetRelevanceOn(false);
+  ASSERT_EQ(net.GetNode(a)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
+  EXPECT_EQ(net.FindDbnImpl()->NameContradictingFindings(), "");
+  net.GetLogger()->Flush();
+  EXPECT_EQ(net.UpdateBeliefs(), -43);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).find("the findings"), std::string::npos)
+      << net.GetLogger()->GetLastErrorMessage();
+}
+
 }  // namespace
 
 }  // namespace slice_findings_test
