@@ -26,6 +26,14 @@ VRK_case* VRK_caseLibrary::AddCase(const std::string& name) {
   return fresh.release();
 }
 
+std::string VRK_caseLibrary::NameRefusal(const std::string& name) const {
+  // An empty name is no one's: calling it a duplicate sent the reader of the
+  // message looking for the other case.
+  if (name.empty()) return "Empty case name: a case is named by one character or more";
+  if (FindCase(name) >= 0) return "Duplicate case name: '" + name + "'";
+  return std::string();
+}
+
 VRK_case* VRK_caseLibrary::GetCase(int index) const {
   if (index < 0 || index >= GetNumberOfCases()) return nullptr;
   return cases_[index];

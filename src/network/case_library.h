@@ -29,6 +29,9 @@ class VRK_caseLibrary {
   // A new case appended at the end; null (and no case added) when the name is
   // empty or another case has it.
   VRK_case* AddCase(const std::string& name);
+  // Why AddCase refuses the name, for the message that says so: "Empty case
+  // name: ..." or "Duplicate case name: '<name>'"; empty where it takes it.
+  std::string NameRefusal(const std::string& name) const;
   // Null for an index outside 0 .. count-1.
   VRK_case* GetCase(int index) const;
   int GetNumberOfCases() const { return static_cast<int>(cases_.size()); }

@@ -46,9 +46,14 @@ TEST(CaseLibrary, NamesAreNonEmptyAndUnique) {
   VRK_network net;
   VRK_caseLibrary& library = *net.GetCaseLibrary();
   EXPECT_EQ(library.AddCase(""), nullptr);
+  // An empty name is refused as empty, not as a duplicate of some other.
+  EXPECT_EQ(library.NameRefusal(""), "Empty case name: a case is named by one character or more");
+  EXPECT_EQ(library.NameRefusal("Morning"), "");
   VRK_case* first = library.AddCase("Morning");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(library.AddCase("Morning"), nullptr);
+  EXPECT_EQ(library.NameRefusal("Morning"), "Duplicate case name: 'Morning'");
+  EXPECT_EQ(library.NameRefusal("morning"), "");
   EXPECT_EQ(library.GetNumberOfCases(), 1);
   VRK_case* second = library.AddCase("morning");
   ASSERT_NE(second, nullptr);

@@ -6,6 +6,7 @@
 
 #include "definitions/node_def.h"
 #include "formats/native/xvrk_net_loader.h"
+#include "network/case_library.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "network/case.h"
@@ -88,7 +89,7 @@ void XmlNetLoader::OnCaseStart(IXmlReader&) {
   GetStringAttribute("name", &name);
   currentCase_ = network_->AddCase(name.c_str());
   if (currentCase_ == nullptr) {
-    ReportError("Duplicate case name", name.c_str());
+    ReportErrorF("%s", network_->GetCaseLibrary()->NameRefusal(name).c_str());
     return;
   }
   std::string category;

@@ -264,6 +264,11 @@ std::vector<BadDocument> Cases() {
       {"DuplicateCaseName",
        Nodes(ab, "<cases>\n<case name=\"c\"/>\n<case name=\"c\"/>\n</cases>\n"), 7, 0,
        "Duplicate case name: 'c'"},
+      // Named by no character, or not named at all: no duplicate of anything.
+      {"EmptyCaseName", Nodes(ab, "<cases>\n<case name=\"c\"/>\n<case name=\"\"/>\n</cases>\n"), 7, 0,
+       "Empty case name: a case is named by one character or more"},
+      {"UnnamedCase", Nodes(ab, "<cases>\n<case/>\n</cases>\n"), 6, 0,
+       "Required attribute 'name' not found in element 'case'"},
       {"CaseTimeNotInteger", Nodes(ab, "<cases>\n<case name=\"c\" created=\"noon\"/>\n</cases>\n"), 6,
        0, "Integer value expected for attribute 'created'"},
       {"EvidenceNodeUnknown",
