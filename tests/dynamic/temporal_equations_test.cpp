@@ -99,6 +99,11 @@ TEST(TemporalEquations, ValidationMessagesAndPositions) {
       {{"x{0} = 1", "x{t+1} = x{s}"}, -2, 1, 9, "x{s}: Invalid subscript expression variable, expected t"},
       {{"x{0} = 1", "x{t+1} = x{t}", "x{s+2} = x{s}"}, -2, 2, 0, "Subscript expression variable is invalid, expected 't'"},
       {{"x{0} = 1", "x{t+1} = x{t}", "x{2} = x{1}"}, -2, 2, 0, "Constant subscript expression is not allowed on the LHS of this equation"},
+      // A subscript counts slices forward from its variable: a negated one
+      // is refused where it stands, never read as x{t}.
+      {{"x{0} = 1", "x{t+1} = x{-t}"}, -2, 1, 11, "Invalid subscript expression"},
+      {{"x{0} = 1", "x{-t} = x{t}"}, -2, 1, 2, "Invalid subscript expression"},
+      {{"x{0} = 1", "x{t+1} = 2 * x{-(t+1)}"}, -2, 1, 15, "Invalid subscript expression"},
   };
   for (const Case& k : cases) {
     Plate t;

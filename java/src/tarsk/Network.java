@@ -3797,7 +3797,7 @@ public class Network extends Wrapper {
     /**
      * Gets the number of time slices of a dynamic network.
      *
-     * @return the slice count; 0 for a network that has no dynamic part (the first {@link #setSliceCount(int)} gives it one, of 10 slices when the count given is below 1)
+     * @return the slice count; 0 for a network that has no dynamic part (a {@link #setSliceCount(int)} of 1 or more gives it one; a count below 1 leaves it without one, and this still answers 0)
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getSliceCount();
@@ -4310,10 +4310,10 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice"), or it is a plate equation node, whose evidence is a number ({@link #setTemporalContEvidence(int, int, double)}): refused so whatever the likelihoods, all 0 among them (-51 there, not -3)
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when the array does not hold one likelihood per outcome
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when a likelihood is below 0, above 1 or NaN
-     * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0 (a node with outcomes, as {@link #setVirtualEvidence(int, double[])} refuses it)
      */
     public synchronized native void setTemporalVirtualEvidence(int node, int slice, double[] values);
     /**
@@ -4325,10 +4325,10 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node, as {@link #setTemporalVirtualEvidence(int, int, double[])} details
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when the array does not hold one likelihood per outcome
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when a likelihood is below 0, above 1 or NaN
-     * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0 (a node with outcomes, as {@link #setVirtualEvidence(int, double[])} refuses it)
      */
     public synchronized native void setTemporalVirtualEvidence(String node, int slice, double[] values);
     /**
@@ -4508,7 +4508,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getNodeTemporalEquations(int node);
     /**
-     * Sets a plate equation node's equations, one per temporal order.
+     * Sets a plate equation node's equations, one per temporal order. Each variable carries a slice subscript: the first equation gives slice 0 ("X{0} = 1"), each later one the slices from its order on ("X{t+1} = X{t} + Y{t+1}"). A subscript counts slices forward from its variable t: x{-t} and x{-(t+1)} are refused (-2, "Invalid subscript expression"), never read as x{t}.
      *
      * @param node the node's handle
      * @param equations the equations, one per temporal order
@@ -4624,7 +4624,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getNodeTemporalEquations(String node);
     /**
-     * Sets a plate equation node's equations, one per temporal order.
+     * Sets a plate equation node's equations, one per temporal order. The same as {@link #setNodeTemporalEquations(int, String[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param equations the equations, one per temporal order
