@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "definitions/disc_val.h"
+#include "definitions/likelihood_pair.h"
 
 class VRK_beliefVector : public VRK_discVal {
  public:
   VRK_beliefVector(VRK_network* network, int handle) : VRK_discVal(network, handle) {}
   explicit VRK_beliefVector(const VRK_savedEvidence& saved);
   VRK_beliefVector(const VRK_beliefVector& other, VRK_network* network);
-  ~VRK_beliefVector() override;
 
   VRK_nodeVal* Clone(VRK_network* network) const override;
   int GetType() const override { return kBeliefVector; }
@@ -32,23 +32,23 @@ class VRK_beliefVector : public VRK_discVal {
   void SaveState(VRK_valueState& state) const override;
   void RestoreState(VRK_valueState& state) override;
 
-  // The stored likelihoods, null without virtual evidence.
-  const std::vector<double>* GetVirtualLikelihoods() const { return virtual_; }
+  // The stored likelihoods, scaled to sum 1; null without virtual evidence.
+  const std::vector<double>* GetVirtualLikelihoods() const {
+    return likelihoods_.IsSet() ? &likelihoods_.Scaled() : nullptr;
+  }
 
  protected:
   bool ImpliedLikelihoodIsZero() const override;
   void RemapVirtualEvidence(int kind, int position, const VRK_intArray* permutation) override;
 
  private:
-  int StoreVirtualEvidence(const double* values, int count);
+  // Checks and stores the likelihoods: `given` null, they are set and
+  // scaled; else they are scaled ones read back, stored as they are beside
+  // those as set (VRK_likelihoodPair::SetAsRead).
+  int StoreVirtualEvidence(const double* values, int count, const std::vector<double>* given);
 
-  // The likelihoods scaled to sum 1; and those as they were set (the same
-  // length, remapped alike) where the scaling left a positive entry below
-  // the smallest normal double, whose digits it cut (GetPropagatedLikelihoods),
-  // null otherwise. An outcome removed scales the rest again, and they are
-  // the likelihoods as set from then on.
-  std::vector<double>* virtual_ = nullptr;
-  std::vector<double>* given_ = nullptr;
+  // The likelihoods as set and as scaled to sum 1, one owner for both.
+  VRK_likelihoodPair likelihoods_;
 };
 
 #endif

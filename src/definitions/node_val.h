@@ -82,10 +82,9 @@ class VRK_nodeVal {
   virtual int SetVirtualEvidence(const VRK_doubleArray& likelihoods) { return -51; }
   virtual int ClearVirtualEvidence() { return -51; }
   // The likelihoods as they were set, before GetVirtualEvidence's scaling
-  // to sum 1, where that scaling lost digits (else the scaled ones, which
-  // then say the same); and the setter that puts back both, as read, so
-  // that a copy or a restored value holds the same numbers to the last bit
-  // (setting either again would scale them again).
+  // to sum 1 (VRK_likelihoodPair); and the setter that puts back both, as
+  // read, so that a copy or a restored value holds the same numbers to the
+  // last bit. The ones as set, set again, give the same pair.
   virtual int GetGivenLikelihoods(std::vector<double>& out) const { return -51; }
   virtual int SetVirtualEvidenceAsRead(const std::vector<double>& scaled, const std::vector<double>& given) {
     return SetVirtualEvidence(scaled);

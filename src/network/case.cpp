@@ -426,7 +426,10 @@ int VRK_case::StoreFromNetwork() {
       SetTemporalEvidenceLists(h, states, values, virtuals);
     } else if (value->HasVirtualEvidence()) {
       std::vector<double> likelihoods;
-      if (value->GetVirtualEvidence(likelihoods) == 0) SetVirtualEvidence(h, likelihoods);
+      // As set: setting them again when the case is restored scales them as
+      // they were, and keeps the digits that scaling cuts from entries it
+      // makes subnormal.
+      if (value->GetGivenLikelihoods(likelihoods) == 0) SetVirtualEvidence(h, likelihoods);
     } else if (value->HasEvidence()) {
       double x = 0.0;
       bool continuous = value->GetContEvidence(x) == 0;

@@ -1,6 +1,7 @@
 #include "support/evidence_model.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace tarsk_test {
@@ -120,7 +121,7 @@ bool EvidenceModel::Normalize(std::vector<double>& likelihoods) {
     likelihoods.clear();
     return false;
   }
-  if (std::fabs(sum - 1) > 5e-6)
+  if (std::fabs(sum - 1) > static_cast<double>(likelihoods.size()) * DBL_EPSILON)
     for (double& v : likelihoods) v *= 1 / sum;
   return true;
 }

@@ -48,7 +48,8 @@ struct EvidenceModel {
   double Weight(const std::vector<int>& configuration) const;
 
   // The engine's rule for stored likelihoods: scaled to sum 1 unless they
-  // already do within 5e-6. False (and the vector emptied) when they sum to 0.
+  // already do but for the rounding of their sum (one unit in the last
+  // place per entry). False (and the vector emptied) when they sum to 0.
   static bool Normalize(std::vector<double>& likelihoods);
 };
 
