@@ -13,6 +13,7 @@
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/progress.h"
+#include "inference/wide_propagation.h"
 #include "network/algorithm_settings.h"
 #include "network/bn_algorithm.h"
 #include "network/id_order.h"
@@ -29,6 +30,51 @@ const char* IdOf(VRK_network& network, int handle) {
 const char* const kImpossibleEvidence =
     "The evidence is impossible: the findings and likelihoods set have probability 0 together, so no "
     "configuration has a probability given them";
+
+// A probability as a number whose exponent no product leaves: x >= 0.
+VRK_wideNumber Wide(double x) {
+  VRK_wideNumber w;
+  if (!(x > 0)) {
+    w.mantissa = 0;
+    return w;
+  }
+  int exponent = 0;
+  w.mantissa = std::frexp(static_cast<long double>(x), &exponent);
+  w.exponent = exponent;
+  return w;
+}
+
+// x times numerator / denominator, both positive doubles: a quotient by a
+// subnormal belief would leave the range of doubles.
+void MultiplyByRatio(VRK_wideNumber& x, double numerator, double denominator) {
+  x.Multiply(Wide(numerator));
+  VRK_wideNumber reciprocal = Wide(denominator);
+  reciprocal.mantissa = 1 / reciprocal.mantissa;
+  reciprocal.exponent = -reciprocal.exponent;
+  x.Multiply(reciprocal);
+}
+
+// a / b as a double (b positive); beyond the range of doubles it is held at
+// 0 or the largest double, which every comparison below reads alike.
+double Ratio(const VRK_wideNumber& a, const VRK_wideNumber& b) {
+  if (!(a.mantissa > 0)) return 0;
+  const int64_t exponent = a.exponent - b.exponent;
+  if (exponent > 1000) return std::numeric_limits<double>::max();
+  if (exponent < -1100) return 0;
+  return static_cast<double>(std::ldexp(a.mantissa / b.mantissa, static_cast<int>(exponent)));
+}
+
+// Whether the beliefs are a distribution: finite, none below 0, not all 0.
+// An update whose doubles left their range can give NaN, which no
+// comparison of the search may read as a belief.
+bool IsDistribution(const std::vector<double>& beliefs) {
+  double sum = 0;
+  for (double b : beliefs) {
+    if (!(b >= 0) || !std::isfinite(b)) return false;
+    sum += b;
+  }
+  return sum > 0;
+}
 
 double Entropy(const std::vector<double>& p) {
   double h = 0;
@@ -81,21 +127,46 @@ int VRK_annealedMapSearch::CheckLists(VRK_network& network, const VRK_intArray& 
   return 0;
 }
 
+bool VRK_annealedMapSearch::ReadPosterior(VRK_network& network, int handle, std::vector<double>& beliefs) {
+  const VRK_nodeVal* value = network.GetNode(handle)->GetValue();
+  const VRK_matrix* table = value->GetMatrix();
+  const int n = network.GetNode(handle)->GetDefinition()->GetNumberOfOutcomes();
+  if (!value->IsValid() || table == nullptr || table->GetSize() != n) return false;
+  beliefs.assign(table->GetItems().Items(), table->GetItems().Items() + n);
+  return IsDistribution(beliefs);
+}
+
 int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle,
                                      std::vector<double>& beliefs) const {
   network.ClearAllTargets();
   network.SetTarget(handle, true);
   network.InvalidateValues();
-  int status = network.UpdateBeliefs();
-  if (status != 0) return status;
-  const VRK_nodeVal* value = network.GetNode(handle)->GetValue();
-  const VRK_matrix* table = value->GetMatrix();
-  int n = network.GetNode(handle)->GetDefinition()->GetNumberOfOutcomes();
-  if (!value->IsValid() || table == nullptr || table->GetSize() != n)
-    return network.GetLogger()->ErrorF(-1, "The belief update gave no posterior for node %s",
-                                       IdOf(network, handle));
-  beliefs.assign(table->GetItems().Items(), table->GetItems().Items() + n);
-  return 0;
+  int status = 0;
+  std::string reason;
+  {
+    // A refusal the extended range below overturns is no fault of the
+    // search: what the update says is passed on only where it stands.
+    VRK_redirectKeeper aside(*network.GetLogger());
+    VRK_logCapture::Muted muted;
+    status = network.UpdateBeliefs();
+    const char* text = status != 0 ? network.GetLogger()->GetLastErrorMessage() : nullptr;
+    reason = text != nullptr ? text : "";
+  }
+  if (status == 0 && ReadPosterior(network, handle, beliefs)) return 0;
+  // Every other refusal (memory, a table, an algorithm that does not apply)
+  // is the update's answer.
+  if (status != 0 && status != kEvidenceImpossible && status != kSamplerRefusal)
+    return network.GetLogger()->Error(status, reason.c_str());
+  // The update gave no distribution (an exact one whose doubles left their
+  // range can give NaN), or found impossible the evidence and outcomes the
+  // search holds, each of which it had found possible: the posterior in
+  // extended range, which no product underflows, decides.
+  network.InvalidateValues();
+  const int wide = VRK_updateBeliefsWide(&network);
+  if (wide == 0 && ReadPosterior(network, handle, beliefs)) return 0;
+  if (wide == kEvidenceImpossible) return network.GetLogger()->Error(kEvidenceImpossible, kImpossibleEvidence);
+  return network.GetLogger()->ErrorF(status != 0 ? status : -1, "The belief update gave no posterior for node %s",
+                                     IdOf(network, handle));
 }
 
 int VRK_annealedMapSearch::Release(VRK_network& network, int index, int handle) const {
@@ -183,6 +254,29 @@ std::vector<int> VRK_annealedMapSearch::StatesByBelief(const std::vector<double>
   }
 }
 
+int VRK_annealedMapSearch::GreedyStart(VRK_network& network, const VRK_intArray& mapNodes,
+                                       const std::vector<int>& order, VRK_intArray& config) {
+  best_ = Wide(1);
+  std::vector<double> beliefs;
+  for (int i : order) {
+    if (int status = Posterior(network, mapNodes[i], beliefs)) return status;
+    // The most probable state the nodes fixed before leave possible: an
+    // approximate update can give one they rule out a belief above 0.
+    int state = -1;
+    if (int status = PlaceFirstPossible(network, i, mapNodes[i], StatesByBelief(beliefs), -1, state)) return status;
+    // Every state ruled out: the states fixed before were possible as far
+    // as the copy could tell, yet leave this node none.
+    if (state < 0)
+      return network.GetLogger()->ErrorF(kRuledOut,
+                                         "The annealed MAP search found no possible outcome of node %s: the evidence "
+                                         "and the outcomes of the nodes set before it rule out each of its outcomes",
+                                         IdOf(network, mapNodes[i]));
+    config[i] = state;
+    best_.Multiply(Wide(beliefs[static_cast<size_t>(state)]));
+  }
+  return 0;
+}
+
 int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNodes,
                                VRK_intArray& mapStates, const VRK_intArray& evidenceNodes,
                                const VRK_intArray& evidenceStates, double& score,
@@ -230,7 +324,9 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   // Every answer is a probability given the evidence, which evidence of
   // probability 0 leaves undefined.
   if (evidenceProbability == 0) return network.GetLogger()->Error(-43, kImpossibleEvidence);
-  best_ = 1;
+  if (!(evidenceProbability > 0))
+    return network.GetLogger()->Error(-1, "The probability of the evidence came out as no number");
+  best_ = Wide(1);
 
   // Greedy start: the nodes by ascending entropy of their posteriors, each
   // fixed at its first most probable state given those fixed before.
@@ -275,28 +371,26 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   VRK_intArray config;
   config.SetSize(count);
   config.Fill(0);
-  for (int i : order) {
-    if (int status = Posterior(network, mapNodes[i], beliefs)) return status;
-    // The most probable state the nodes fixed before leave possible: an
-    // approximate update can give one they rule out a belief above 0.
-    int state = -1;
-    if (int status = PlaceFirstPossible(network, i, mapNodes[i], StatesByBelief(beliefs), -1, state)) return status;
-    // Every state ruled out: the states fixed before were possible as far
-    // as the copy could tell, yet leave this node none.
-    if (state < 0)
-      return network.GetLogger()->ErrorF(kRuledOut,
-                                         "The annealed MAP search found no possible outcome of node %s: the evidence "
-                                         "and the outcomes of the nodes set before it rule out each of its outcomes",
-                                         IdOf(network, mapNodes[i]));
-    config[i] = state;
-    best_ *= beliefs[static_cast<size_t>(state)];
+  const int algorithm = network.GetDefaultBNAlgorithm();
+  int started = GreedyStart(network, mapNodes, order, config);
+  if (started == kRuledOut && !VRK_bnAlgorithm::IsExact(algorithm)) {
+    // An approximate update gave an outcome that the evidence and the
+    // outcomes after it rule out a belief above 0, and the start met a node
+    // left no outcome: it starts again from exact beliefs, under which
+    // every outcome it fixes leaves the next node one, for possible evidence.
+    for (int i = 0; i < count; i++)
+      if (int status = Release(network, i, mapNodes[i])) return status;
+    network.SetDefaultBNAlgorithm(VRK_bnAlgorithm::kClustering);
+    started = GreedyStart(network, mapNodes, order, config);
+    network.SetDefaultBNAlgorithm(static_cast<unsigned>(algorithm));
   }
+  if (started != 0) return started;
   bestConfig_ = config;
   passed_ = best_;
   passedConfig_ = config;
 
   double T = Tinit_;
-  double P = best_;
+  VRK_wideNumber P = best_;
   int sinceReheat = 0, sinceImprovement = 0;
   while (sinceImprovement <= iStopSteps_) {
     history_.clear();
@@ -340,11 +434,11 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
         int k = -1;
         if (int status = PlaceFirstPossible(network, i, handle, proposed, s, k)) return status;
         if (k >= 0) {
-          P *= beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
+          MultiplyByRatio(P, beliefs[static_cast<size_t>(k)], beliefs[static_cast<size_t>(s)]);
           config[i] = k;
         }
-        P = std::min(P, 1.0);
-        if (P / best_ > 1.00001) {
+        if (Ratio(P, Wide(1)) > 1) P = Wide(1);
+        if (Ratio(P, best_) > 1.00001) {
           best_ = P;
           bestConfig_ = config;
           improved = true;
@@ -353,11 +447,11 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
         // answer is never worse than a configuration the search passed;
         // one only as probable but for the rounding of the products is not
         // better (StatesByBelief).
-        if (P > passed_ * (1 + kRounding)) {
+        if (Ratio(P, passed_) > 1 + kRounding) {
           passed_ = P;
           passedConfig_ = config;
         }
-        history_.push_back(P);
+        history_.push_back(P.ToPositiveDouble());
       }
     }
     if (improved) {
@@ -373,14 +467,19 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     }
     T *= speed_;
     if (sinceReheat >= iReheatSteps_) {
-      T = (1 - best_) * kReheat_ + Tbest_;
+      T = (1 - best_.ToPositiveDouble()) * kReheat_ + Tbest_;
       if (T >= 1) T = Tinit_;
       sinceReheat = 0;
     }
   }
   if (int status = Climb(network, mapNodes, progress)) return status;
   FinalScore(network, mapNodes, evidenceProbability);
-  score = best_;
+  // A positive probability below the smallest double reads as that double:
+  // 0 would say the answer is impossible.
+  const double found = best_.ToPositiveDouble();
+  if (!(found > 0))
+    return network.GetLogger()->Error(-1, "The annealed MAP search could not compute the probability of its answer");
+  score = std::min(found, 1.0);
   probEvidence = evidenceProbability;
   mapStates = bestConfig_;
   return 0;
@@ -403,7 +502,7 @@ void VRK_annealedMapSearch::FinalScore(VRK_network& network, const VRK_intArray&
       if (!likelihoods.empty()) joint *= likelihoods[static_cast<size_t>(bestConfig_[i])];
     }
     if (joint >= std::numeric_limits<double>::min()) {
-      best_ = std::min(joint / evidenceProbability, 1.0);
+      best_ = Wide(std::min(joint / evidenceProbability, 1.0));
       return;
     }
   }
@@ -417,15 +516,15 @@ void VRK_annealedMapSearch::ChainRuleScore(VRK_network& network, const VRK_intAr
   // the network's own algorithm where it is an exact junction-tree one,
   // else clustering. A MAP node's likelihoods weigh its own posterior; once
   // its finding is set they are a constant factor that no later posterior
-  // sees. The product is held in long double, whose range no product of
-  // a few thousand doubles leaves.
+  // sees. The product keeps its exponent apart from its mantissa: a
+  // product of beliefs falls below the range of doubles, and of long
+  // doubles, once it has enough factors (0.5 to the power of 20,000 is
+  // below both).
   const int algorithm = network.GetDefaultBNAlgorithm();
-  const bool exact = algorithm == VRK_bnAlgorithm::kClustering || algorithm == VRK_bnAlgorithm::kCliqueEngine ||
-                     algorithm == VRK_bnAlgorithm::kRelevanceDecomposition ||
-                     algorithm == VRK_bnAlgorithm::kRelevanceDecomposition2;
+  const bool exact = VRK_bnAlgorithm::IsExact(algorithm);
   if (!exact) network.SetDefaultBNAlgorithm(VRK_bnAlgorithm::kClustering);
   const int count = mapNodes.GetSize();
-  long double product = 1;
+  VRK_wideNumber product = Wide(1);
   bool answered = true;
   std::vector<double> beliefs;
   {
@@ -436,18 +535,18 @@ void VRK_annealedMapSearch::ChainRuleScore(VRK_network& network, const VRK_intAr
       answered = Release(network, i, mapNodes[i]) == 0;
     for (int i = 0; i < count && answered; i++) {
       answered = Posterior(network, mapNodes[i], beliefs) == 0 && Observe(network, mapNodes[i], bestConfig_[i]) == 0;
-      if (answered) product *= beliefs[static_cast<size_t>(bestConfig_[i])];
+      if (answered) product.Multiply(Wide(beliefs[static_cast<size_t>(bestConfig_[i])]));
     }
   }
   if (!exact) network.SetDefaultBNAlgorithm(static_cast<unsigned>(algorithm));
-  if (answered) best_ = std::min(static_cast<double>(product), 1.0);
+  if (answered && product.mantissa > 0) best_ = Ratio(product, Wide(1)) > 1 ? Wide(1) : product;
 }
 
 int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNodes,
                                  VRK_progress* progress) {
   int count = mapNodes.GetSize();
   VRK_intArray config = passedConfig_;
-  double P = passed_;
+  VRK_wideNumber P = passed_;
   // The network holds where the annealing ended; set one node at a time
   // over it, the best configuration could meet evidence that contradicts it.
   for (int i = 0; i < count; i++)
@@ -473,14 +572,14 @@ int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNo
       int k = -1;
       if (int status = PlaceFirstPossible(network, i, handle, better, s, k)) return status;
       if (k >= 0) {
-        P *= beliefs[static_cast<size_t>(k)] / current;
+        MultiplyByRatio(P, beliefs[static_cast<size_t>(k)], current);
         config[i] = k;
         moved = true;
       }
     }
     if (!moved) break;
   }
-  best_ = std::min(P, 1.0);
+  best_ = Ratio(P, Wide(1)) > 1 ? Wide(1) : P;
   bestConfig_ = config;
   return 0;
 }
@@ -488,15 +587,16 @@ int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNo
 double VRK_annealedMapSearch::HeatCapacity(const std::vector<double>& history,
                                            double temperature) const {
   if (history.empty()) return 0;
+  const double best = best_.ToPositiveDouble();
   double total = 0;
   std::vector<double> w(history.size());
   for (size_t i = 0; i < history.size(); i++) {
-    w[i] = std::exp((history[i] - best_) / (boltzmann_ * temperature));
+    w[i] = std::exp((history[i] - best) / (boltzmann_ * temperature));
     total += w[i];
   }
   double mean = 0, square = 0;
   for (size_t i = 0; i < history.size(); i++) {
-    double d = best_ - history[i];
+    double d = best - history[i];
     mean += w[i] / total * d;
     square += w[i] / total * d * d;
   }

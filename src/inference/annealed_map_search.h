@@ -35,6 +35,7 @@
 
 #include "foundation/int_array.h"
 #include "foundation/rand_gen.h"
+#include "inference/wide_propagation.h"
 
 class VRK_network;
 class VRK_progress;
@@ -64,8 +65,15 @@ class VRK_annealedMapSearch {
  private:
   int CheckLists(VRK_network& network, const VRK_intArray& mapNodes,
                  const VRK_intArray& evidenceNodes, const VRK_intArray& evidenceStates) const;
-  // The node alone as target, its posterior into `beliefs`; the update's status.
+  // The node alone as target, its posterior into `beliefs`; the update's
+  // status. A posterior that is no distribution (NaN, where an exact
+  // update's doubles left their range), or evidence the update refuses as
+  // impossible, is computed again in extended range (VRK_updateBeliefsWide),
+  // which decides: the search holds only outcomes it found possible.
   int Posterior(VRK_network& network, int handle, std::vector<double>& beliefs) const;
+  // The node's posterior as the network holds it; false where it holds
+  // none or no distribution.
+  static bool ReadPosterior(VRK_network& network, int handle, std::vector<double>& beliefs);
   int Observe(VRK_network& network, int handle, int state) const;
   // Sets MAP node `index` to the state unless the evidence and the states
   // set so far rule it out (ruledOut true, the node left free with its
@@ -74,6 +82,12 @@ class VRK_annealedMapSearch {
   // the evidence as impossible. An approximate update can give such a
   // state a belief above 0. Any other refusal is the search's, logged.
   int TryObserve(VRK_network& network, int index, int handle, int state, bool& ruledOut) const;
+  // The greedy start: the MAP nodes in `order`, each fixed at its most
+  // probable outcome given the evidence and the nodes fixed before it that
+  // is not ruled out (config, by position in mapNodes); best_ the product of
+  // their beliefs. kRuledOut where a node is left no possible outcome.
+  int GreedyStart(VRK_network& network, const VRK_intArray& mapNodes, const std::vector<int>& order,
+                  VRK_intArray& config);
   // Sets MAP node `index` to the first of `states` that is not ruled out
   // (TryObserve); `placed` is that state, or -1 when each is ruled out, and
   // the node then takes `fallback` again (-1: it stays free). The status of
@@ -137,15 +151,17 @@ class VRK_annealedMapSearch {
 
   // best_ and bestConfig_ steer the schedule: they move only on a gain of
   // more than 1.00001 times. passed_ and passedConfig_ are the most
-  // probable configuration the search has been in.
-  double best_ = 1.0;
+  // probable configuration the search has been in. The probabilities keep
+  // their exponent apart: those of many nodes fall below every double, and
+  // a search that read them as 0 could tell no configuration from another.
+  VRK_wideNumber best_;
   VRK_intArray bestConfig_;
   // The likelihoods each MAP node held when the search began (empty for
   // none).
   std::vector<std::vector<double>> likelihoods_;
   // The same as they were set (VRK_nodeVal::GetGivenLikelihoods).
   std::vector<std::vector<double>> givenLikelihoods_;
-  double passed_ = 1.0;
+  VRK_wideNumber passed_;
   VRK_intArray passedConfig_;
   double speed_ = 0.8;
   double Tinit_ = 0.99;
