@@ -138,19 +138,27 @@ double JointreeEvidenceProbability(VRK_network* network, bool wide) {
 double VRK_evidenceProbabilityWide(VRK_network* network) { return JointreeEvidenceProbability(network, true); }
 
 // A product of small entries can underflow in the trees' doubles while the
-// evidence is possible, or lose digits in a subnormal result: a computation
-// that underflowed is done again in extended range, which decides unless
-// its tables do not fit.
+// evidence is possible, or lose digits in a subnormal result, and a quotient
+// by a subnormal sum can overflow: a computation that left the range of
+// doubles is done again in extended range, which decides; where its tables
+// do not fit, the doubles' result stands only if it is positive and met no
+// infinity or NaN.
 int VRK_network::ProbabilityOfEvidenceJointree(double& prob) {
-  bool underflowed;
+  bool underflowed, overflowed;
   {
     VRK_underflowWatch watch;
     prob = JointreeEvidenceProbability(this, false);
     underflowed = watch.Underflowed();
+    overflowed = watch.LeftRangeUpwards();
   }
   if (underflowed && prob >= 0) {
     const double wide = JointreeEvidenceProbability(this, true);
-    if (wide >= 0) prob = wide;
+    // Where the extended range does not fit, a 0 of the doubles' may be a
+    // loss and a result that met an infinity or NaN is none: no answer.
+    if (wide >= 0)
+      prob = wide;
+    else if (prob == 0 || overflowed || !std::isfinite(prob))
+      prob = -1;
   }
   return prob >= 0 ? 0 : -42;
 }

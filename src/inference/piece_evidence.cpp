@@ -15,6 +15,7 @@
 #include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "foundation/underflow_watch.h"
 #include "inference/clustering.h"
 #include "inference/jointree.h"
 #include "inference/piece_possibility.h"
@@ -58,13 +59,25 @@ VRK_pieceEvidence ByTree(VRK_subnet* piece, int64_t limit, std::string* why) {
   std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter, &failure);
   if (tree && !VRK_treeFitsLimit(*tree, limit, &failure)) tree.reset();
   if (tree) {
-    bool zero = false;
-    if (tree->CollectProbability(&zero) >= 0) {
-      // A product of tiny entries can make a possible piece sum to zero in
-      // doubles: a zero is summed again in extended range (where the tables
-      // do not fit there, the doubles' zero stands).
-      if (zero && VRK_pieceIsPossibleInWideRange(piece) == 1) zero = false;
-      return zero ? VRK_pieceEvidence::kImpossible : VRK_pieceEvidence::kPossible;
+    bool zero = false, underflowed = false;
+    double collected;
+    {
+      VRK_underflowWatch watch;
+      collected = tree->CollectProbability(&zero);
+      underflowed = watch.Underflowed();
+    }
+    if (collected >= 0) {
+      // Without underflow a zero is the tables' own. With one, a product of
+      // tiny entries can make a possible piece sum to zero in doubles: the
+      // zero is summed again in extended range, and where its tables do not
+      // fit there the piece stays undecided rather than called impossible.
+      if (!zero || !underflowed) return zero ? VRK_pieceEvidence::kImpossible : VRK_pieceEvidence::kPossible;
+      const int wide = VRK_pieceIsPossibleInWideRange(piece);
+      if (wide >= 0) return wide == 1 ? VRK_pieceEvidence::kPossible : VRK_pieceEvidence::kImpossible;
+      if (why != nullptr)
+        *why = "The evidence the wanted nodes depend on could not be decided: its probability fell below the "
+               "smallest double, and the extended-range tables that would decide it do not fit";
+      return VRK_pieceEvidence::kUnchecked;
     }
     failure = tree->MemoryRefusal().empty() ? VRK_outOfMemoryText(std::bad_alloc(), "while building a junction tree")
                                             : tree->MemoryRefusal();

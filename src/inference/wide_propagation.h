@@ -1,19 +1,24 @@
-// Exact propagation that no product of small probabilities can underflow.
+// Exact propagation in extended range, for the exact updates whose doubles
+// left the range of doubles.
 //
 // The exact algorithms keep their tables in doubles and scale messages and
 // tables as a whole, which keeps long products in range; but one entry can
 // be a product of factors that are each a double while the product is not
-// (two table entries of 1e-170 give 1e-340, below the smallest double).
-// Such a product raises the processor's underflow flag
-// (foundation/underflow_watch.h), and an exact update that raised it is
+// (two table entries of 1e-170 give 1e-340, below the smallest double), and
+// a quotient by a subnormal sum overflows. Either raises a processor flag
+// (foundation/underflow_watch.h), and an exact update that raised one is
 // answered again here: over the same relevant sub-networks, built without
-// summing roots into their children (that sum is such a product too), the
-// clique engine's tree is propagated with entries that each carry their own
-// power of two beside a double mantissa, the evidence entered before any
-// table. Every product and quotient of such entries is exact to a double's
-// digits whatever its size; a sum keeps what a double keeps beside its
-// largest term. An update whose doubles raised no underflow lost nothing to
-// the range of doubles and pays nothing here.
+// summing roots into their children (that sum is such a product too), a
+// clique tree of the sub-network (the smaller of the clique engine's two
+// eliminations) is propagated with the evidence entered before any table.
+// Its entries are long doubles, each table carrying one power of two that
+// keeps its largest entry in range, so that only an entry 2^-8000 below its
+// table's largest is lost; a pass that lost one is done again with an
+// exponent per entry, whose products and quotients are exact to a double's
+// digits whatever their size (a sum keeps what a double keeps beside its
+// largest term). An update whose doubles stayed in range lost nothing to it
+// and pays nothing here; one that underflowed pays this pass even where no
+// answer could feel the loss.
 #ifndef TARSK_INFERENCE_WIDE_PROPAGATION_H
 #define TARSK_INFERENCE_WIDE_PROPAGATION_H
 
@@ -59,14 +64,17 @@ constexpr int64_t kMaxWideEntries = int64_t{1} << 27;
 // Logs nothing; faults other than a want of room are thrown.
 int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt = nullptr);
 
-// Runs an exact update (the codes VRK_bnAlgorithm::IsExact names) watching
-// for underflow. When none occurred its answer stands as it is. When one
-// did and the update answered or found the evidence impossible, the update
-// is answered in extended range instead: its -43 as well as its answer (a
-// -43 logged with the first observed node of the impossible piece when the
-// doubles had answered); where the tables do not fit in extended range the
-// doubles' answer stands. What the update logged is passed on only when its
-// answer stands.
+// Runs an exact update (the codes VRK_bnAlgorithm::IsExact names) and
+// answers it in extended range where its doubles left their range. When
+// they did not, its answer stands as it is. When they did and the update
+// answered or found the evidence impossible, the update is answered in
+// extended range instead: its -43 as well as its answer (a -43 logged with
+// the first observed node of the impossible piece when the doubles had
+// answered). Where the tables do not fit in extended range, the doubles'
+// answer stands if they only underflowed; their -43, or an answer that met
+// an overflow or NaN, becomes -42 saying the evidence or the beliefs could
+// not be decided. What the update logged is passed on only when its answer
+// stands.
 int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update);
 
 // The probability of the network's evidence in extended range, by the same

@@ -1,0 +1,190 @@
+// What exact updating pays for products below the smallest normal double,
+// beside the ordinary update of the same network.
+//
+// BM_Parity/<eps>/<update|probEvidence>: 30 layers of 8 binary nodes; node w
+// of layer l has the parents w and w + 1 (mod 8) of layer l - 1 and the table
+// (1 - eps, eps) where its parents' parity is even, (eps, 1 - eps) where it
+// is odd; layer 0 holds uniform roots; the whole last layer is observed at
+// outcome 1. P(e) = 8 eps and the smallest posterior is eps: with eps =
+// 1e-30 or less the doubles' products underflow, yet nothing an answer
+// needs lies below a double. eps = 1e-12 is the ordinary update.
+// BM_Parity10: 30 layers of 10 with eps = 1e-40 and one finding (the first
+// node of the last layer at outcome 1).
+//
+// BM_Star/<outcome>: a root (0.5, 0.5) with 400 children (0.01, 0.99 |
+// 0.001, 0.999), all observed at outcome 0 (P(e) about 1e-800, which the
+// extended range must answer) or all at outcome 1 (the ordinary update).
+//
+// BM_OneTinyEntry/<network>/<entry>: link or munin with the second-largest
+// entry of the last node's first row made 1e-40 or 1e-300 (the largest
+// keeps the row's sum), "none" the network as read; without evidence.
+//
+// Measured figures are in the closing note of the change that added them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "shared_networks.h"
+
+namespace {
+
+using tarsk_bench::NetworkFolder;
+
+// Without relevance reasoning or per-arc checks while it is built.
+void BuildQuietly(VRK_network& net, bool on) {
+  net.SetReadFlags(on ? VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest : 0);
+  net.SetRelevanceOn(!on);
+}
+
+// The parity network of `width` nodes a layer; `observed` nodes of the last
+// layer (from its first) observed at outcome 1.
+void MakeParity(VRK_network& net, int layers, int width, double eps, int observed) {
+  BuildQuietly(net, true);
+  std::vector<int> above, here;
+  for (int l = 0; l < layers; l++) {
+    here.clear();
+    for (int w = 0; w < width; w++) {
+      const std::string id = "n" + std::to_string(l) + "_" + std::to_string(w);
+      const int h = net.AddNode(18, id.c_str());
+      net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
+      std::vector<double> table;
+      if (l == 0) {
+        table = {0.5, 0.5};
+      } else {
+        net.AddArc(above[static_cast<size_t>(w)], h);
+        net.AddArc(above[static_cast<size_t>((w + 1) % width)], h);
+        // Rows: parents (0, 0), (0, 1), (1, 0), (1, 1).
+        table = {1 - eps, eps, eps, 1 - eps, eps, 1 - eps, 1 - eps, eps};
+      }
+      net.GetNode(h)->GetDefinition()->SetDefinition(table);
+      here.push_back(h);
+    }
+    above = here;
+  }
+  for (int w = 0; w < observed; w++) net.GetNode(above[static_cast<size_t>(w)])->GetValue()->SetEvidence(1);
+  BuildQuietly(net, false);
+}
+
+// Updates from scratch each iteration; the benchmark fails on a refusal.
+void TimeUpdates(benchmark::State& state, VRK_network& net) {
+  int status = 0;
+  for (auto _ : state) {
+    net.InvalidateValues();
+    status = net.UpdateBeliefs();
+    if (status != 0) break;
+  }
+  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+}
+
+void TimeProbEvidence(benchmark::State& state, VRK_network& net) {
+  int status = 0;
+  double p = -1;
+  for (auto _ : state) {
+    status = net.ProbEvidence(&p, false);
+    if (status != 0) break;
+  }
+  if (status != 0) state.SkipWithError(("probEvidence answered " + std::to_string(status)).c_str());
+  state.counters["log10_pe"] = p > 0 ? std::log10(p) : 0;
+}
+
+const double kEps[] = {1e-12, 1e-30, 1e-40, 1e-200};
+
+void BM_Parity(benchmark::State& state) {
+  VRK_network net;
+  MakeParity(net, 30, 8, kEps[state.range(0)], 8);
+  if (state.range(1) == 0)
+    TimeUpdates(state, net);
+  else
+    TimeProbEvidence(state, net);
+}
+BENCHMARK(BM_Parity)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"eps", "probEvidence"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_Parity10(benchmark::State& state) {
+  VRK_network net;
+  MakeParity(net, 30, 10, 1e-40, 1);
+  if (state.range(0) == 0)
+    TimeUpdates(state, net);
+  else
+    TimeProbEvidence(state, net);
+}
+BENCHMARK(BM_Parity10)->Arg(0)->Arg(1)->ArgName("probEvidence")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_Star(benchmark::State& state) {
+  VRK_network net;
+  BuildQuietly(net, true);
+  const int root = net.AddNode(18, "r");
+  net.GetNode(root)->GetDefinition()->SetNumberOfOutcomes(2);
+  net.GetNode(root)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5});
+  std::vector<int> children;
+  for (int i = 0; i < 400; i++) {
+    const int h = net.AddNode(18, ("c" + std::to_string(i)).c_str());
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
+    net.AddArc(root, h);
+    net.GetNode(h)->GetDefinition()->SetDefinition(std::vector<double>{0.01, 0.99, 0.001, 0.999});
+    children.push_back(h);
+  }
+  for (int h : children) net.GetNode(h)->GetValue()->SetEvidence(static_cast<int>(state.range(0)));
+  BuildQuietly(net, false);
+  TimeUpdates(state, net);
+}
+BENCHMARK(BM_Star)->Arg(0)->Arg(1)->ArgName("outcome")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_OneTinyEntry(benchmark::State& state, const std::string& name, double entry) {
+  VRK_network net;
+  if (net.ReadFile((NetworkFolder() + "/" + name + ".xvrk").c_str()) != 0) {
+    state.SkipWithError(("cannot read " + name + " from " + NetworkFolder()).c_str());
+    return;
+  }
+  if (entry > 0) {
+    VRK_nodeDef* definition = net.GetNode(net.GetLastNode())->GetDefinition();
+    const VRK_matrix* table = definition->GetDefinitionMatrix();
+    std::vector<double> items;
+    for (int k = 0; k < table->GetSize(); k++) items.push_back(table->GetItems()[k]);
+    const int n = definition->GetNumberOfOutcomes();
+    int largest = 0;
+    for (int k = 1; k < n; k++)
+      if (items[static_cast<size_t>(k)] > items[static_cast<size_t>(largest)]) largest = k;
+    int second = largest == 0 ? 1 : 0;
+    for (int k = 0; k < n; k++)
+      if (k != largest && items[static_cast<size_t>(k)] > items[static_cast<size_t>(second)]) second = k;
+    items[static_cast<size_t>(largest)] += items[static_cast<size_t>(second)] - entry;
+    items[static_cast<size_t>(second)] = entry;
+    if (definition->SetDefinition(items) != 0) {
+      state.SkipWithError(("cannot place the entry in " + name).c_str());
+      return;
+    }
+  }
+  TimeUpdates(state, net);
+}
+
+void Register() {
+  for (const char* name : {"link", "munin"})
+    for (double entry : {0.0, 1e-40, 1e-300}) {
+      const std::string label = entry == 0 ? "none" : entry == 1e-40 ? "1e-40" : "1e-300";
+      benchmark::RegisterBenchmark(("BM_OneTinyEntry/" + std::string(name) + "/" + label).c_str(),
+                                   [name, entry](benchmark::State& s) { BM_OneTinyEntry(s, name, entry); })
+          ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Register();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
