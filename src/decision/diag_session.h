@@ -18,8 +18,9 @@
 //
 // The answers are given the observations made: a call that computes from
 // the evidence refuses with the update's -43 when the observations made,
-// or what it asks for besides (the faults; the rated tests and their cost
-// parents), rest on impossible evidence, as the network's update with those
+// or what it asks for besides (the faults; the rated tests, their cost
+// parents and those of the test groups not yet started whose cost they are
+// charged), rest on impossible evidence, as the network's update with those
 // nodes as targets judges it. A refused call leaves the network's values,
 // targets and properties and the session's last results as they were.
 #ifndef TARSK_DECISION_DIAG_SESSION_H

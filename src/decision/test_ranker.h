@@ -12,7 +12,8 @@
 // multi_fault_ranking.cpp.
 //
 // A ranking asks the first copy for the pursued faults, the rated tests,
-// their cost parents and the observations made. When the evidence those
+// their cost parents (and those of the groups they are charged) and the
+// observations made. When the evidence those
 // depend on is impossible (the rule of VRK_network::UpdateBeliefs with them
 // as targets), the ranking refuses with the update's status and stores
 // nothing: no test is rated from probabilities that do not exist.
