@@ -1,25 +1,38 @@
 // What the warnings of the other tools' readers cost beside the reading of
-// the lines they name. Each case reads one file two ways: as it is, where
-// the reader renames state names and warns (/1), and with every state name
-// made an identifier first, where it reads the same network without a word
-// (/0). The aim is a warned read of at most 1.3 times the silent one.
+// the lines they name. The aim: a read that warns takes at most 1.3 times
+// the read of the same network without a word.
 //
 //   BM_HuginPigs, BM_XmlbifPigs, BM_XmlbifLink: the shared pigs and link
-//     networks, whose states are mostly numbers ("0" "1" "2"): /1 renames
-//     them x0 x1 x2 with a warning per node, /0 reads them with an "s" put
-//     in front (s0 s1 s2).
+//     networks, whose states are mostly numbers ("0" "1" "2"), read as they
+//     are (renamed x0 x1 x2, a warning per node) and with an "s" put in
+//     front of every state name (s0 s1 s2, read without a word), in turn
+//     within each iteration (see CompareReads for the counters).
 //   BM_XmlbifUnknownNames/<n>/<unknown>: an XMLBIF network holding n empty
 //     elements of n distinct names the reader does not know (/1), against
-//     the same bytes as white space (/0).
+//     the same bytes as white space (/0); counter PerName.
 //   BM_RepeatedStates<Format>/<n>: one node of n states all named "s"
-//     (renamed s, x2, x3, ...): the time per state must not grow with n.
+//     (renamed s, x2, x3, ...): the time per state (PerState) must not grow
+//     with n.
 //
 // Counter Warnings: the messages the read logged (kept and only counted).
+//
+// Measured on a shared 8-core machine at a load of 5 to 15, against the
+// state before the renaming was made linear and the warnings cheaper
+// (figures of that state in brackets). MeanRatio of pigs.net 1.13 (1.15 and
+// 1.16 in two runs), XMLBIF Pigs 1.09 (1.11), Link 1.05 to 1.06 (1.07 to
+// 1.09); processor instructions of the two pigs.net reads 25.3 and 22.7
+// million, 1.11 (26.6 and 23.5, 1.13). Timed one after the other, in
+// separate runs, the same reads gave ratios of 1.0 to 2.1 for either state
+// as the load came and went. 8,000 repeated names: 2.7 ms in Hugin, 4.6 in
+// XMLBIF, 3.0 in MSBN (2.1, 1.7 and 1.8 s). A million unknown XML names:
+// 2.2 microseconds each (2.8), most of it the XML parser's own work for
+// each new name.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -140,24 +153,64 @@ void ReadFile(benchmark::State& state, const std::string& path) {
   state.counters["Warnings"] = warnings;
 }
 
-// The fastest of the repetitions: on a loaded machine the median of reads
-// this short swings with the load, the minimum much less.
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+// Reads the file once; false (and the benchmark skipped) when it is refused.
+bool ReadOnce(benchmark::State& state, const std::string& path, double& seconds, double& warnings) {
+  VRK_network net;
+  const auto t0 = std::chrono::steady_clock::now();
+  const int status = net.ReadFile(path.c_str());
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (status != 0) {
+    state.SkipWithError("the file was refused");
+    return false;
+  }
+  warnings = static_cast<double>(net.GetLogger()->GetNumberLogged());
+  return true;
+}
+
+// Reads the silent and the warned file in turn, each iteration both, so
+// that a load that comes and goes on the machine weighs on both alike.
+// Counters: MeanRatio, the quotient of the mean times of the warned and the
+// silent read (the figure to judge by); SilentMs and WarnedMs, the fastest
+// read of each, and Ratio, their quotient, which one lucky read can sway;
+// Warnings, the messages of the warned read.
+void CompareReads(benchmark::State& state, const std::string& silent, const std::string& warned) {
+  if (silent.empty() || warned.empty()) {
+    state.SkipWithError("the shared formats folder is not beside the project");
+    return;
+  }
+  double silentBest = 1e300, warnedBest = 1e300, silentSum = 0, warnedSum = 0, quiet = 0, warnings = 0;
+  for (auto _ : state) {
+    double a = 0, b = 0;
+    if (!ReadOnce(state, silent, a, quiet) || !ReadOnce(state, warned, b, warnings)) return;
+    silentBest = std::min(silentBest, a);
+    warnedBest = std::min(warnedBest, b);
+    silentSum += a;
+    warnedSum += b;
+  }
+  state.counters["SilentMs"] = silentBest * 1e3;
+  state.counters["WarnedMs"] = warnedBest * 1e3;
+  state.counters["Ratio"] = warnedBest / silentBest;
+  state.counters["MeanRatio"] = warnedSum / silentSum;
+  state.counters["Warnings"] = warnings;
+  state.counters["SilentWarnings"] = quiet;
+}
 
 void BM_HuginPigs(benchmark::State& state) {
-  ReadFile(state, SharedFile("hugin/pigs.net", ".net", state.range(0) != 0));
+  CompareReads(state, SharedFile("hugin/pigs.net", ".net", false), SharedFile("hugin/pigs.net", ".net", true));
 }
-BENCHMARK(BM_HuginPigs)->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HuginPigs)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_XmlbifPigs(benchmark::State& state) {
-  ReadFile(state, SharedFile("xmlbif/agrum-bifxml/Pigs.bifxml", ".bif", state.range(0) != 0));
+  CompareReads(state, SharedFile("xmlbif/agrum-bifxml/Pigs.bifxml", ".bif", false),
+               SharedFile("xmlbif/agrum-bifxml/Pigs.bifxml", ".bif", true));
 }
-BENCHMARK(BM_XmlbifPigs)->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlbifPigs)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_XmlbifLink(benchmark::State& state) {
-  ReadFile(state, SharedFile("xmlbif/agrum-bifxml/Link.bifxml", ".bif", state.range(0) != 0));
+  CompareReads(state, SharedFile("xmlbif/agrum-bifxml/Link.bifxml", ".bif", false),
+               SharedFile("xmlbif/agrum-bifxml/Link.bifxml", ".bif", true));
 }
-BENCHMARK(BM_XmlbifLink)->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlbifLink)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // An XMLBIF network of one variable whose NETWORK element holds the
 // padding first.
