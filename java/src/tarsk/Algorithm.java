@@ -21,8 +21,11 @@ package tarsk;
  * {@link #SELF_IMPORTANCE} learn sampling tables for the ancestors of the evidence from their own
  * samples. They learn a row of a table only where the samples show that the evidence changed it
  * (while the samples so far count for little, every row they reach), and they go back to the nodes'
- * own tables where the learned ones draw worse; so where learning does not pay their error stays
- * near that of likelihood weighting, as on a chain of thousands of ancestors of one finding.
+ * own tables where the learned ones draw worse; so where learning does not pay their error can stay
+ * near that of likelihood weighting, as on a chain of thousands of ancestors of one finding, but
+ * not everywhere: with munin2's shipped evidence set the mean absolute error of adaptive importance
+ * sampling was 0.031 against likelihood weighting's 0.0095 at 1,000 samples, and 0.0118 against
+ * 0.0045 at 10,000.
  * {@link #BACKWARD_SAMPLING} is rarely a good choice; {@link #LOGIC_SAMPLING} only for likely
  * evidence.
  * <p>
@@ -128,7 +131,9 @@ public final class Algorithm {
      * more, or 0.001 or less, while the exact posterior lay more than 0.1 away. With the shipped
      * evidence sets of link and diabetes (probabilities 9.9e-17 and 7.6e-26), whose tables hold many
      * zeros that the findings meet, it failed on every one of the seeds 1 to 10 at 1,000, 10,000 and
-     * 100,000 samples; with those of the munin networks it answered every seed.
+     * 100,000 samples; with those of munin, munin1, munin2 and munin3 it answered every seed. With
+     * munin4's (probability about 2.9e-14) it failed on all of the seeds 1 to 10 at 1,000 and at
+     * 10,000 samples, and on 2 of the seeds 1 to 5 at 100,000.
      */
     public static final int LIKELIHOOD_WEIGHTING = 3;
     /**
@@ -155,8 +160,9 @@ public final class Algorithm {
      * the seeds 1 to 5 (likelihood weighting's 0.08 to 0.11, adaptive importance sampling's 0.003).
      * <p>
      * Like likelihood weighting it fails with -5 where no sample keeps a weight above 0: under the
-     * unlikely findings of win95pts at 1,000 samples on 7 of the seeds 1 to 10, and with the shipped
-     * evidence sets of link and diabetes on every seed at 1,000, 10,000 and 100,000 samples.
+     * unlikely findings of win95pts at 1,000 samples on 7 of the seeds 1 to 10, with the shipped
+     * evidence sets of link and diabetes on every seed at 1,000, 10,000 and 100,000 samples, and with
+     * munin4's (probability about 2.9e-14) on every one of the seeds 1 to 10 at 1,000 samples.
      */
     public static final int SELF_IMPORTANCE = 4;
     /** Sampling: likelihood weighting under a second code (the same algorithm as 3). */
@@ -247,7 +253,9 @@ public final class Algorithm {
      * samples, trained ones too, no configuration the evidence allows. With the shipped evidence sets
      * of link and diabetes (probabilities 9.9e-17 and 7.6e-26) it failed on every one of the seeds 1
      * to 10 at 1,000, 10,000 and 100,000 samples, as every sampler but {@link #EPIS} did; with the
-     * munin networks' sets it answered every seed.
+     * sets of munin, munin1, munin2 and munin3 it answered every seed. With munin4's (probability
+     * about 2.9e-14) it failed on 8 of the seeds 1 to 10 at 1,000 samples, on 9 at 10,000 and on 2
+     * of the seeds 1 to 5 at 100,000.
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /**

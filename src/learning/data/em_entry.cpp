@@ -10,6 +10,7 @@
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "foundation/user_properties.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
@@ -29,6 +30,23 @@ bool IsFixed(const std::vector<int>& fixed, int handle) {
   for (int h : fixed)
     if (h == handle) return true;
   return false;
+}
+
+// The nodes EM keeps whole: the fixed nodes given, and every noisy-MAX node
+// whose VRK_NOLEARN is "ALL". A noisy-MAX node is learned through the tables
+// it is taken apart into, which its own property never reached, so that
+// such a node was learned all the same: held as a fixed node it keeps its
+// parameters and strength orders (its own, whatever start the others take).
+std::vector<int> WithNoLearnNoisyMax(const VRK_network& network, const std::vector<int>& fixed) {
+  std::vector<int> kept = fixed;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    const VRK_node* node = network.GetNode(h);
+    if (node->GetType() != VRK_nodeDef::kNoisyMax || IsFixed(fixed, h)) continue;
+    const VRK_userProperties& properties = node->Header().GetUserProperties();
+    const int at = properties.FindProperty("VRK_NOLEARN");
+    if (at >= 0 && std::string(properties.GetValue(at)) == "ALL") kept.push_back(h);
+  }
+  return kept;
 }
 
 int CheckFixedHandles(VRK_network& network, const std::vector<int>& fixed) {
@@ -189,7 +207,7 @@ void VRK_em::SetUniformizeParameters(bool on) {
 }
 
 int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vector<VRK_dataMatch>& matches,
-                  const std::vector<int>& fixed, double* score, VRK_progress* progress) const {
+                  const std::vector<int>& given, double* score, VRK_progress* progress) const {
   VRK_network::Logger* log = network.GetLogger();
   std::string setting = kEqSampleSizeRange.Refusal(eqSampleSize);
   if (!setting.empty()) return log->Error(-4, ("EM: " + setting).c_str());
@@ -200,8 +218,9 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
                "(matchNetwork of the data set)");
     return -3;
   }
-  int status = CheckFixedHandles(network, fixed);
+  int status = CheckFixedHandles(network, given);
   if (status != 0) return status;
+  const std::vector<int> fixed = WithNoLearnNoisyMax(network, given);
   bool discrete = true, continuous = true;
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     VRK_node* node = network.GetNode(h);
@@ -240,13 +259,14 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
 }
 
 int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
-                          const std::vector<VRK_dataMatch>& matches, const std::vector<int>& fixed,
+                          const std::vector<VRK_dataMatch>& matches, const std::vector<int>& given,
                           double* score, VRK_progress* progress) const {
   std::string setting = kEqSampleSizeRange.Refusal(eqSampleSize);
   if (!setting.empty()) return network.GetLogger()->Error(-4, ("EM: " + setting).c_str());
   if (int refused = RefuseNoRecords(data, network)) return refused;
-  int status = CheckFixedHandles(network, fixed);
+  int status = CheckFixedHandles(network, given);
   if (status != 0) return status;
+  const std::vector<int> fixed = WithNoLearnNoisyMax(network, given);
   bool discrete = true, continuous = true;
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     int type = network.GetNode(h)->GetType();

@@ -190,6 +190,52 @@ TEST(NoisyMaxLearning, ParametersLearnedFromOwnSamples) {
   EXPECT_EQ(fixed.net.GetNumberOfNodes(), 3);
 }
 
+// VRK_NOLEARN "ALL" keeps a node's table by every road EM takes, but a
+// noisy-MAX node is learned through the tables it is taken apart into,
+// which its property never reached: it was learned all the same. It keeps
+// its parameters and strength orders now, from its own tables as under a
+// random start, while the other nodes are learned as ever: with complete
+// data, no random start and no prior weight, P and Q take the frequencies
+// counted by hand (P: 3, 5 and 2 of 10 records; Q: 6 and 4).
+TEST(NoisyMaxLearning, NoLearnAllKeepsANoisyMaxNodesParameters) {
+  const int records[][3] = {{0, 0, 0}, {0, 1, 2}, {0, 0, 1}, {1, 0, 1}, {1, 1, 2},
+                            {1, 0, 0}, {1, 1, 2}, {1, 0, 1}, {2, 0, 2}, {2, 1, 0}};
+  VRK_dataset data;
+  for (const char* id : {"P", "Q", "X"}) data.AddIntVariable(id);
+  data.SetNumberOfRecords(10);
+  for (int r = 0; r < 10; r++)
+    for (int v = 0; v < 3; v++) data.SetInt(v, r, records[r][v]);
+  for (bool randomStart : {false, true}) {
+    SCOPED_TRACE(randomStart ? "random start" : "own tables");
+    Causes f;
+    VRK_intArray order;
+    for (int o : {2, 0, 1}) order.Add(o);
+    ASSERT_EQ(f.Def().SetParentOutcomeStrengths(0, order), 0);
+    f.net.GetNode(f.x)->Header().GetUserProperties().AddProperty("VRK_NOLEARN", "ALL");
+    const std::vector<double> parameters = Items(f.Def().GetParameters());
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    ASSERT_EQ(data.MatchNetwork(f.net, matches, error), 0) << error;
+    VRK_em em;
+    em.randomizeParameters = randomStart;
+    em.eqSampleSize = 0;
+    em.seed = 4;
+    ASSERT_EQ(em.Learn(data, f.net, matches, {}, nullptr, nullptr), 0);
+    ASSERT_EQ(f.net.GetNode(f.x)->GetType(), 146);
+    EXPECT_EQ(Items(f.Def().GetParameters()), parameters);
+    const VRK_intArray& kept = f.Def().GetParentOutcomeStrengths()[0];
+    ASSERT_EQ(kept.GetSize(), 3);
+    for (int j = 0; j < 3; j++) EXPECT_EQ(kept[j], order[j]) << j;
+    EXPECT_EQ(f.net.GetNumberOfNodes(), 3);
+    if (!randomStart) {
+      const std::vector<double> p = TableOf(f.net, f.p), q = TableOf(f.net, f.q);
+      const std::vector<double> pCounted = {0.3, 0.5, 0.2}, qCounted = {0.6, 0.4};
+      for (size_t i = 0; i < 3; i++) EXPECT_NEAR(p[i], pCounted[i], 1e-9) << i;
+      for (size_t i = 0; i < 2; i++) EXPECT_NEAR(q[i], qCounted[i], 1e-9) << i;
+    }
+  }
+}
+
 // A (0.5, 0.5) -> Y, and 100 records of Y alone: State0 in 40, State1 in
 // 60. Y is fixed: a noisy-MAX node (row 0.9, 0.1 for A = State0, the leak
 // 0.05, 0.95) whose table is (0.905, 0.095 | 0.05, 0.95), or that table as

@@ -244,7 +244,7 @@ public class DataSet extends Wrapper {
      * @throws tarsk.TARSKException when this object was closed or net is null or closed
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function MatchNetwork") when no column matches a node ("No matches found")
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function MatchNetwork") when a column holds a state name that is none of its node's outcome identifiers, nor, repaired as the learners repair it, one outcome that stands for it alone (a network learned from other states may have several); the message names both, the first record holding the value (counted from 0) with its line in the data file it was read from, and the node's outcomes ("Dataset column 'Smoker' contains value 'maybe' which doesn't map to any node outcome (record 4, line 6 of its data file, is the first to hold it); the outcomes of node 'Smoker' are no, yes"); or a column whose text is no node's identifier cannot be told apart: several nodes bear its text as their name, or, without such names, several may be the node the learners made of it (more than the data set has columns of that text, or columns of other texts that repair alike, "a/b" and "a-b"); the message names the candidates
-     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function MatchNetwork") when a discrete column matches an equation node; the message names both
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function MatchNetwork") when a discrete column matches an equation node, the message naming both; or a continuous column matches a node with outcomes, the message naming the column ("Dataset column 'x' is continous, but matching node is discrete")
      */
     public native DataMatch[] matchNetwork(tarsk.Network net);
     /**
@@ -257,7 +257,10 @@ public class DataSet extends Wrapper {
      * @return the edges between the intervals, one fewer than the intervals, ascending
      * @throws tarsk.TARSKException when this object was closed
      * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index", which names the identifier after a {@link #findVariable(String)} that answered -1) or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
-     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function Discretize") when the method is not 0, 1 or 2, or the interval count is below 1
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function Discretize") when the method is not 0, 1 or 2 ("Unknown discretization method 5 (0 hierarchical, 1 uniform width, 2 uniform count)")
+     * @throws tarsk.TARSKException with code -19 ("TARSK error -19 in function Discretize") when the interval count is below 2 ("Discretizing needs at least 2 intervals, not 1")
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function Discretize") when the variable has fewer than 2 values present, missing cells aside ("Variable 'x' has 1 present values; discretizing needs at least 2")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Discretize") when all the values present are equal ("All present values of variable 'x' are equal: there is nothing to cut"), or, by the hierarchical method, the variable has fewer distinct values than the intervals asked for ("Variable 'x' has 2 distinct values, fewer than the 4 intervals asked for"; the other methods then return edges that repeat)
      */
     public synchronized native double[] discretize(int variable, int method, int intervalCount, String stateNamePrefix);
     // </generated natives>

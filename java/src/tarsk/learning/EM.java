@@ -32,7 +32,8 @@ import tarsk.Wrapper;
  * every learned node: the record's own values where it has them, their expected
  * values given the record where it has not. With an equivalent sample size above
  * 0 (it can be set only while neither random nor uniform starting parameters are
- * chosen) the starting parameters count as that many records. With an equivalent
+ * chosen: a size set while one is, is accepted and not used) the starting
+ * parameters count as that many records. With an equivalent
  * sample size of 0, the default, they count for nothing, and then:
  * <ul>
  * <li>when no column of the data set has a missing value, every node is a plain
@@ -111,7 +112,7 @@ public class EM extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets the equivalent sample size: how many records the current parameters count for. It is taken only while neither randomizing nor uniformizing is on; otherwise the call changes nothing (randomizing is on by default: switch it off first with {@link #setRandomizeParameters(boolean)}). A size of 0 does not leave a learned probability at 0 where the data are complete (every node a chance node with a column, no value missing, no fixed node): the tables are then the frequencies counted, except that a row in which some outcome was never counted first gets 1/n added to each of its n entries (a row no record reached becomes uniform). With missing values a row no record reached keeps its values from before.
+     * Sets the equivalent sample size: how many records the current parameters count for. It is taken only while neither randomizing nor uniformizing is on; otherwise a size in range is accepted, not refused, and not used: the call changes nothing, and {@link #getEqSampleSize()} gives the size as it was (randomizing is on by default: switch it off first with {@link #setRandomizeParameters(boolean)}). A size of 0 does not leave a learned probability at 0 where the data are complete (every node a chance node with a column, no value missing, no fixed node): the tables are then the frequencies counted, except that a row in which some outcome was never counted first gets 1/n added to each of its n entries (a row no record reached becomes uniform). With missing values a row no record reached keeps its values from before.
      *
      * @param size the sample size, 0 to ignore the current parameters
      * @throws tarsk.TARSKException when this object was closed
@@ -206,7 +207,7 @@ public class EM extends Wrapper {
      * <h4>What is kept and how it is laid out</h4>
      * <ul>
      * <li>A noisy-MAX node is learned through the probability tables it is taken apart into (one per parent and one for the leak); its learned parameters come back laid out in its parents' own strength orders, each row under the parent outcome it was learned for, so the orders stay as they were (the decomposition itself would hand them back in orders of its own, keeping only each parent's distinguished outcome last; the table the node gives is the same either way).</li>
-     * <li>A node whose user property VRK_NOLEARN is "ALL" keeps the table it starts from, and one whose VRK_NOLEARN lists column numbers (parent configurations, counted from 0, separated by blanks, commas or semicolons) keeps those columns, by every road EM takes, complete data included: the table it starts from is its own when random and uniform starts are both off, and otherwise the random or uniform start (to keep a node's own table under such a start, give it among the fixed nodes).</li>
+     * <li>A node whose user property VRK_NOLEARN is "ALL" keeps the table it starts from, and one whose VRK_NOLEARN lists column numbers (parent configurations, counted from 0, separated by blanks, commas or semicolons) keeps those columns, by every road EM takes, complete data included: the table it starts from is its own when random and uniform starts are both off, and otherwise the random or uniform start (to keep a node's own table under such a start, give it among the fixed nodes). A noisy-MAX node, learned through the tables it is taken apart into, is kept whole by "ALL" as a fixed node is: its own parameters and strength orders, under any start; a list of columns on it keeps nothing.</li>
      * <li>In a dynamic network, a slice before a plate node's lowest temporal order (every slice after the first, for a node without temporal arcs) uses the node's own table without its anchor parents, whose arcs the unrolling removes keeping the rows of each anchor's first outcome: those slices are counted in those rows, as {@link tarsk.Network#unroll()} gives the model.</li>
      * </ul>
      * <h4>Equation nodes</h4>

@@ -53,6 +53,7 @@ public class NaiveBayes extends Wrapper {
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take: fewer than 3 records or 2 variables, a variable with a single value, or discrete and continuous variables mixed
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when the class variable is not set or is not a variable of the data set
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the data set has no discrete variable: every variable is continuous, which the learner refuses naming the first one as a column that a discrete node cannot take ("Dataset column 'x' is continous, but matching node is discrete")
      */
     public native tarsk.Network learn(DataSet data);
     // </generated natives>
