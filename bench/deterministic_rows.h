@@ -3,7 +3,9 @@
 // another and are checked as they are set (with relevance reasoning on).
 //
 // SelfChain: x -> x of order 1, x's temporal row given x = 0 is (1, 0):
-// once 0, x stays 0. Findings: outcome 1 in every other slice.
+// once 0, x stays 0. Findings: outcome 1 in every other slice, from slice
+// 0 (even) or from slice 1 (odd: each finding then implies x = 1 in the
+// slice before it, which relevance reasoning propagates).
 // ThreeChain: three chained plate nodes X0 -> X1 -> X2, each with a temporal
 // self-arc of order 1 whose row given its outcome 0 is (1, 0), and X1's,
 // X2's row given their parent's outcome 0 also (1, 0). Findings: X2 = 1 in
@@ -60,11 +62,11 @@ inline int ThreeChain(VRK_network& net, int slices) {
   return nodes.back();
 }
 
-// Sets the findings the header names: each case's slices with outcome 1.
-// The number of findings set, or -1 when one was refused.
-inline int SetFindings(VRK_network& net, int node, int slices, int step) {
+// Sets the findings the header names: outcome 1 in slices first,
+// first + step, ... The number of findings set, or -1 when one was refused.
+inline int SetFindings(VRK_network& net, int node, int slices, int step, int first = 0) {
   int count = 0;
-  for (int s = 0; s < slices; s += step) {
+  for (int s = first; s < slices; s += step) {
     if (net.GetNode(node)->GetValue()->SetTemporalEvidence(s, 1) != 0) return -1;
     count++;
   }

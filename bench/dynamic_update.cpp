@@ -11,11 +11,12 @@
 //
 // BM_DeterministicRowUpdate/<case>/<slices>/<relevance>/<code>: the update
 // after the findings of deterministic_rows.h were set (case 0 x -> x, a
-// finding in every other slice; case 1 three chained plate nodes, a finding
-// in every slice), relevance on (1, each finding checked as it was set) or
-// off (0), by the default code (0) or the clique engine (10); each timed
-// update is the first after its findings. The update costs the same
-// whether the findings were checked or not.
+// finding in every even slice; case 1 three chained plate nodes, a finding
+// in every slice; case 2 x -> x, a finding in every odd slice, each of
+// which implies x = 1 in the slice before it), relevance on (1, each
+// finding checked as it was set) or off (0), by the default code (0) or the
+// clique engine (10); each timed update is the first after its findings.
+// The update costs the same whether the findings were checked or not.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,7 +55,8 @@ void BM_DynamicUpdate(benchmark::State& state) {
 BENCHMARK(BM_DynamicUpdate)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DeterministicRowUpdate(benchmark::State& state) {
-  const bool three = state.range(0) != 0;
+  const bool three = state.range(0) == 1;
+  const int first = state.range(0) == 2 ? 1 : 0;
   const int slices = static_cast<int>(state.range(1));
   for (auto _ : state) {
     // Each update is the first after its findings, as a caller meets it.
@@ -65,7 +67,7 @@ void BM_DeterministicRowUpdate(benchmark::State& state) {
     net.SetDefaultBNAlgorithm(static_cast<unsigned>(state.range(3)));
     const int node =
         three ? deterministic_rows::ThreeChain(net, slices) : deterministic_rows::SelfChain(net, slices);
-    if (deterministic_rows::SetFindings(net, node, slices, three ? 1 : 2) < 0)
+    if (deterministic_rows::SetFindings(net, node, slices, three ? 1 : 2, first) < 0)
       state.SkipWithError("a finding was refused");
     state.ResumeTiming();
     if (net.UpdateBeliefs() != 0) state.SkipWithError("the update failed");
@@ -84,6 +86,8 @@ BENCHMARK(BM_DeterministicRowUpdate)
     ->Args({1, 1000, 1, 0})
     ->Args({1, 10000, 1, 0})
     ->Args({1, 10000, 0, 0})
+    ->Args({2, 12000, 1, 0})
+    ->Args({2, 12000, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

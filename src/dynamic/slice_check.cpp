@@ -1,6 +1,7 @@
 #include "dynamic/slice_check.h"
 
 #include "definitions/node_val.h"
+#include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -10,7 +11,8 @@ VRK_sliceCheck::VRK_sliceCheck(std::unique_ptr<VRK_network> unrolled, std::vecto
       map_(std::move(map)),
       stamp_(owner.GetModelStamp()),
       slices_(slices),
-      version_(version) {
+      version_(version),
+      settings_(SettingsOf(owner)) {
   TakeOwn(owner);
 }
 
@@ -24,6 +26,26 @@ VRK_sliceCheck::Own VRK_sliceCheck::OwnOf(const VRK_nodeVal& value) {
   if (!own.numbered) own.number = 0.0;
   if (own.flags & VRK_nodeVal::kVirtual) value.GetVirtualEvidence(own.likelihoods);
   return own;
+}
+
+VRK_sliceCheck::Settings VRK_sliceCheck::SettingsOf(const VRK_network& owner) {
+  Settings settings;
+  settings.flags = owner.GetFlags();
+  settings.relevanceOptions = owner.GetRelevanceOptions();
+  settings.bnAlgorithm = owner.GetDefaultBNAlgorithm();
+  settings.idAlgorithm = owner.GetDefaultIDAlgorithm();
+  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h))
+    if (owner.GetNode(h)->IsTarget()) settings.targets.push_back(h);
+  const VRK_userProperties& properties = owner.GetUserProperties();
+  for (int k = 0; k < properties.GetNumberOfProperties(); k++) {
+    settings.properties.push_back(properties.GetId(k) != nullptr ? properties.GetId(k) : "");
+    settings.properties.push_back(properties.GetValue(k) != nullptr ? properties.GetValue(k) : "");
+  }
+  return settings;
+}
+
+bool VRK_sliceCheck::Serves(const VRK_network& owner, unsigned long long version, int slices) const {
+  return Fits(owner, version, -1, -1, slices) && settings_ == SettingsOf(owner);
 }
 
 void VRK_sliceCheck::TakeOwn(const VRK_network& owner) {

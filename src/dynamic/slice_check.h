@@ -8,6 +8,7 @@
 #define TARSK_DYNAMIC_SLICE_CHECK_H
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,11 @@ class VRK_sliceCheck {
   // Whether the copy holds the owner's evidence for the owner's model, the
   // evidence of (handle, slice) aside: the finding being tested.
   bool Fits(const VRK_network& owner, unsigned long long version, int handle, int slice, int slices) const;
+  // Whether the copy stands for an unrolling of the owner as it is now, so
+  // that an update may run on it: it Fits with no finding under test, and
+  // what an update reads beside the model and the evidence (targets, user
+  // properties, switches, algorithm codes) is as the copy took it.
+  bool Serves(const VRK_network& owner, unsigned long long version, int slices) const;
   // A finding of the slice was taken by the copy and is the owner's now
   // (slice 0), or will be once the owner's evidence of later slices
   // reaches `version`.
@@ -46,6 +52,21 @@ class VRK_sliceCheck {
              likelihoods == o.likelihoods;
     }
   };
+  // What an update of the copy reads of the owner besides its model stamp
+  // and its evidence.
+  struct Settings {
+    int flags = 0;
+    int relevanceOptions = 0;
+    int bnAlgorithm = 0;
+    int idAlgorithm = 0;
+    std::vector<int> targets;
+    std::vector<std::string> properties;  // identifier, value, ...
+    bool operator==(const Settings& o) const {
+      return flags == o.flags && relevanceOptions == o.relevanceOptions && bnAlgorithm == o.bnAlgorithm &&
+             idAlgorithm == o.idAlgorithm && targets == o.targets && properties == o.properties;
+    }
+  };
+  static Settings SettingsOf(const VRK_network& owner);
   static Own OwnOf(const VRK_nodeVal& value);
   void TakeOwn(const VRK_network& owner);
 
@@ -55,6 +76,7 @@ class VRK_sliceCheck {
   int slices_;
   std::vector<std::pair<int, Own>> own_;
   unsigned long long version_;
+  Settings settings_;
 };
 
 #endif

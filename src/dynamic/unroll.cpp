@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
 #include "dynamic/equation_patchers.h"
+#include "dynamic/slice_check.h"
 #include "dynamic/temporal_equations.h"
 #include "equations/equation_def.h"
 #include "equations/equation_value.h"
@@ -637,10 +639,24 @@ int VRK_dbnImpl::UpdateBeliefs() {
   // after the dynamic network's node and order, not a slice copy.
   int status = CheckTables();
   if (status != 0) return status;
-  VRK_network unrolled;
-  std::vector<int> map;
-  status = Unroll(unrolled, map);
-  if (status != 0) return status;
+  // After findings checked as they were set, the unrolled copy they were
+  // tested on holds what an unrolling would give, the outcomes they imply
+  // derived: the update runs on it, sparing an unrolling and the teardown
+  // of a copy, and after a success keeps it for the next finding.
+  std::unique_ptr<VRK_sliceCheck> kept;
+  if (sliceCheck_ != nullptr && sliceCheck_->Serves(*owner_, laterEvidenceVersion_, sliceCount_)) {
+    kept = std::move(sliceCheck_);
+    // Its words reach the caller as those of a fresh unrolling do.
+    kept->Unrolled().GetLogger()->Redirect(owner_->GetLogger());
+  }
+  VRK_network fresh;
+  std::vector<int> freshMap;
+  if (kept == nullptr) {
+    status = Unroll(fresh, freshMap);
+    if (status != 0) return status;
+  }
+  VRK_network& unrolled = kept != nullptr ? kept->Unrolled() : fresh;
+  const std::vector<int>& map = kept != nullptr ? kept->Map() : freshMap;
   status = CheckDiscretizedUpdate(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
   {
@@ -717,6 +733,10 @@ int VRK_dbnImpl::UpdateBeliefs() {
     for (int s = 0; s < S; s++) table.CopyRows(*slices[s]->GetMatrix(), 0, s, 1);
     *target->GetMatrix() = table;
     target->MarkValid();
+  }
+  if (kept != nullptr) {
+    kept->Unrolled().GetLogger()->Redirect(nullptr);
+    sliceCheck_ = std::move(kept);
   }
   return 0;
 }

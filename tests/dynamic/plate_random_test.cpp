@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamic/dbn_impl.h"
 #include "equations/equation_def.h"
 #include "equations/equation_value.h"
 #include "foundation/matrix.h"
