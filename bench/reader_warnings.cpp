@@ -18,15 +18,17 @@
 //
 // Measured on a shared 8-core machine at a load of 5 to 15, against the
 // state before the renaming was made linear and the warnings cheaper
-// (figures of that state in brackets). MeanRatio of pigs.net 1.13 (1.15 and
-// 1.16 in two runs), XMLBIF Pigs 1.09 (1.11), Link 1.05 to 1.06 (1.07 to
-// 1.09); processor instructions of the two pigs.net reads 25.3 and 22.7
-// million, 1.11 (26.6 and 23.5, 1.13). Timed one after the other, in
-// separate runs, the same reads gave ratios of 1.0 to 2.1 for either state
-// as the load came and went. 8,000 repeated names: 2.7 ms in Hugin, 4.6 in
-// XMLBIF, 3.0 in MSBN (2.1, 1.7 and 1.8 s). A million unknown XML names:
-// 2.2 microseconds each (2.8), most of it the XML parser's own work for
-// each new name.
+// (figures of that state in brackets). MeanRatio of pigs.net 1.11 (1.15 to
+// 1.16, three runs), XMLBIF Pigs 1.06 to 1.09 (1.09 to 1.11), Link 1.04 to
+// 1.06 (1.05 to 1.09). Processor instructions of one read, warned against
+// silent: pigs.net 24.9 and 22.9 million, 1.09 (26.8 and 23.7, 1.13);
+// Pigs.bifxml 1.07 (1.11); Link.bifxml 1.03 (1.06). Timed one after the
+// other, in separate runs, the same reads gave ratios of 1.0 to 2.1 for
+// either state as the load came and went. 8,000 repeated names: 2.7 ms in
+// Hugin, 4.6 in XMLBIF, 3.0 in MSBN (2.1, 1.7 and 1.8 s). Unknown XML
+// names: 1.1 microseconds each among 100,000 and 2.2 among a million (2.8
+// among a million), most of it the XML parser's own work for each new name,
+// which grows with the number of names it has met.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

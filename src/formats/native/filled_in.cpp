@@ -23,6 +23,34 @@ std::string VRK_defaultSettingsWarning(const std::string& subject, const std::ve
   return text + "; it keeps what a new node of its kind has there";
 }
 
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether VRK_makeValidId makes the name into id: for a name of ASCII
+// characters (no NUL) judged character by character, as that function
+// builds it (an 'x' before a first character that cannot begin an
+// identifier, a '_' for every character that cannot continue one), without
+// building the text; any other name is built in scratch and compared.
+bool MadeInto(const std::string& name, const char* id, std::string& scratch) {
+  bool ascii = !name.empty();
+  for (char c : name) ascii = ascii && static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) {
+    scratch = name;
+    VRK_makeValidId(scratch, 'x');
+    return scratch == id;
+  }
+  size_t k = 0;
+  if (!IsAsciiLetter(name[0]) && id[k++] != 'x') return false;
+  for (char c : name) {
+    const bool later = IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
+    if (id[k++] != (later ? c : '_')) return false;
+  }
+  return id[k] == '\0';
+}
+
+}  // namespace
+
 std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::vector<std::string>& names,
                                        const VRK_idArray& ids) {
   // Two kinds of renaming, said apart: a name that is no identifier made
@@ -34,11 +62,9 @@ std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::ve
   for (size_t i = 0; i < names.size() && static_cast<int>(i) < ids.GetSize(); i++) {
     const char* id = ids[static_cast<int>(i)];
     if (id != nullptr && names[i] == id) continue;
-    own = names[i];
-    VRK_makeValidId(own, 'x');
-    std::string& list = id != nullptr && own == id ? invalid : clashed;
+    std::string& list = id != nullptr && MadeInto(names[i], id, own) ? invalid : clashed;
     // Room for this entry and a few like it, taken once.
-    const size_t entry = names[i].size() + own.size() + 18;
+    const size_t entry = 2 * names[i].size() + 20;
     if (list.capacity() < list.size() + entry) list.reserve(list.size() + 4 * entry);
     if (!list.empty()) list += ", ";
     list += '\'';
