@@ -450,16 +450,28 @@ TEST(Logger, APipeThatAProcessReadsTakesTheLog) {
     if (reader < 0) return 1;
     int flags = fcntl(reader, F_GETFL);
     if (flags < 0 || fcntl(reader, F_SETFL, flags & ~O_NONBLOCK) != 0) return 2;
+    // A pipe that no process writes reads as ended: the reader starts
+    // once the log holds the pipe, told so through a pipe of its own.
+    int go[2];
+    if (::pipe(go) != 0) return 3;
     pid_t readerProcess = fork();
     if (readerProcess < 0) return 3;
-    if (readerProcess == 0) _exit(ReadToEnd(reader) == expected ? 0 : 1);
+    if (readerProcess == 0) {
+      close(go[1]);
+      char byte;
+      if (read(go[0], &byte, 1) != 1) _exit(2);
+      _exit(ReadToEnd(reader) == expected ? 0 : 1);
+    }
+    close(go[0]);
     {
       VRK_logger log;
       int refused = log.RedirectToFile(named.c_str(), "[%d] %s\n");
       // The log now holds the pipe; this process's read end goes, so that
       // the reader's end alone is left.
       close(reader);
-      if (refused != 0) return 4;
+      const bool told = write(go[1], "g", 1) == 1;
+      close(go[1]);
+      if (refused != 0 || !told) return 4;
       log.Error(-3, "first");
       log.Error(-4, "second");
       if (log.GetNumberOfErrors() != 0 || log.GetNumberForwarded() != 2) return 5;
