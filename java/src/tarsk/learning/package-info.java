@@ -65,8 +65,9 @@
  *
  * <p>The tables of a network whose structure is known are estimated from complete data, or learned by
  * {@link tarsk.learning.EM} from data with missing values: with fixed nodes, randomised or uniform
- * starts, an equivalent sample size, noisy-MAX nodes through their decomposition (a fixed one kept whole
- * and a learned one given back in its parents' own strength orders), online EM and least-squares fits of
+ * starts, an equivalent sample size, noisy-MAX nodes through their decomposition (a fixed one, or one
+ * whose VRK_NOLEARN property is "ALL", kept whole, and a learned one given back in its parents' own
+ * strength orders), online EM and least-squares fits of
  * linear equation nodes. EM also learns over dynamic networks: each record is unrolled into the slices
  * its columns reach, and one table is learned per temporal order.
  *
