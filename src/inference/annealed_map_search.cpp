@@ -336,10 +336,28 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     network.ClearAllTargets();
     for (int i = 0; i < count; i++) network.SetTarget(mapNodes[i], true);
     network.InvalidateValues();
-    if (int status = network.UpdateBeliefs()) return status;
-    for (int i = 0; i < count; i++) {
-      const VRK_matrix* table = network.GetNode(mapNodes[i])->GetValue()->GetMatrix();
-      beliefs.assign(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+    int status = 0;
+    std::string reason;
+    {
+      // A refusal that the posteriors one by one overturn is no fault.
+      VRK_redirectKeeper aside(*network.GetLogger());
+      VRK_logCapture::Muted muted;
+      status = network.UpdateBeliefs();
+      const char* text = status != 0 ? network.GetLogger()->GetLastErrorMessage() : nullptr;
+      reason = text != nullptr ? text : "";
+    }
+    if (status != 0 && status != kEvidenceImpossible && status != kSamplerRefusal)
+      return network.GetLogger()->Error(status, reason.c_str());
+    bool answered = status == 0;
+    for (int i = 0; i < count && answered; i++) {
+      answered = ReadPosterior(network, mapNodes[i], beliefs);
+      entropy[static_cast<size_t>(i)] = Entropy(beliefs);
+    }
+    // Where the update of them all gave no distribution, or refused the
+    // evidence the probability above found possible, each posterior is
+    // asked for alone, and computed again in extended range where need be.
+    for (int i = 0; i < count && !answered; i++) {
+      if (int failed = Posterior(network, mapNodes[i], beliefs)) return failed;
       entropy[static_cast<size_t>(i)] = Entropy(beliefs);
     }
   }
