@@ -292,7 +292,11 @@ TEST_F(FileRead, SuccessfulReadRebuildsAnEmptiedNetwork) {
   EXPECT_EQ(log.deleted, 1);
   EXPECT_TRUE(log.extensions.empty());
   // What the speaker found: an empty network in the read state with the
-  // caller's Logger and hooks, default settings and the kept EPIS block.
+  // caller's Logger and hooks and a fresh network's settings, the sampler
+  // tuning among them: a file that gives none must not write the replaced
+  // network's back out.
+  const int freshProplen = VRK_network().GetEpisParams().proplen;
+  ASSERT_NE(freshProplen, 11);
   EXPECT_EQ(log.nodesAtStart, 0);
   EXPECT_EQ(log.readFlags, 1);
   EXPECT_EQ(log.relevanceOptions, 0);
@@ -301,7 +305,7 @@ TEST_F(FileRead, SuccessfulReadRebuildsAnEmptiedNetwork) {
   EXPECT_EQ(log.listener, &listener);
   EXPECT_EQ(log.allocator, &allocator);
   EXPECT_EQ(log.samplesAtStart, 10000);
-  EXPECT_EQ(log.episProplen, 11);
+  EXPECT_EQ(log.episProplen, freshProplen);
   // After the read.
   EXPECT_EQ(net.GetNumberOfNodes(), 2);
   EXPECT_EQ(net.FindNode("a"), -2);
@@ -314,7 +318,7 @@ TEST_F(FileRead, SuccessfulReadRebuildsAnEmptiedNetwork) {
   EXPECT_EQ(net.GetSubmodelSet()->GetSubmodelCount(), 1);
   EXPECT_EQ(net.GetLogger(), logger);
   EXPECT_STREQ(net.GetLogger()->GetErrorMessage(0), "earlier message");
-  EXPECT_EQ(net.GetEpisParams().proplen, 11);
+  EXPECT_EQ(net.GetEpisParams().proplen, freshProplen);
   EXPECT_EQ(net.GetUpdateListener(), &listener);
 }
 
