@@ -463,6 +463,30 @@ TEST(NeticaRead, WordsOfTheFormatInAnyCase) {
   EXPECT_EQ(TableOf(net, net.FindNode("B")), (std::vector<double>{0, 1, 1, 0}));
 }
 
+// A node may list a parent the file gives after it: the arc is made, and
+// the table read by the parent's states as for a parent given before.
+// P(B = y) = 0.4 * 0.1 + 0.6 * 0.7 = 0.46.
+TEST(NeticaRead, AParentMayStandAfterItsChild) {
+  const std::string text =
+      "bnet N {\n"
+      "node B { kind = NATURE; discrete = TRUE; states = (y, n); parents = (A);\n"
+      "  probs = ((0.1, 0.9), (0.7, 0.3)); };\n"
+      "node A { kind = NATURE; discrete = TRUE; states = (a1, a2); parents = (); probs = (0.4, 0.6); };\n"
+      "};\n";
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("parent_after.dne", text).c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  const int a = net.FindNode("A");
+  const int b = net.FindNode("B");
+  ASSERT_EQ(net.GetNode(b)->Parents().GetSize(), 1);
+  EXPECT_EQ(net.GetNode(b)->Parents()[0], a);
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << LogText(net);
+  const std::vector<double> belief = tarsk_test::ValueOf(net, b);
+  ASSERT_EQ(belief.size(), 2u);
+  EXPECT_NEAR(belief[0], 0.46, 1e-12);
+  EXPECT_NEAR(belief[1], 0.54, 1e-12);
+}
+
 // A node given only levels gets the engine's default identifiers, which
 // name outcomes in every format, with its point values or intervals.
 TEST(NeticaRead, NodeGivenOnlyLevelsGetsOutcomeIdentifiers) {
