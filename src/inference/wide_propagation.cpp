@@ -235,13 +235,23 @@ class WideTree {
   }
 
   void WriteBeliefs(const unsigned char* wanted) {
+    // Each posterior is read from the smallest clique holding its node.
+    std::vector<int> source(static_cast<size_t>(subnet_->GetSize()), -1);
+    for (int c = 0; c < tree_.GetCliqueCount(); c++) {
+      const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
+      for (int m = 0; m < q.memberCount; m++) {
+        int& best = source[static_cast<size_t>(q.members[m])];
+        if (best < 0 || q.tableSize < tree_.GetClique(best).tableSize) best = c;
+      }
+    }
     std::vector<int> strides;
     std::vector<Entry> marginal;
     for (int i = 0; i < subnet_->GetSize(); i++) {
       const VRK_subnetNode* record = (*subnet_)[i];
       if (record->node == nullptr || record->evidence >= 0) continue;
       if (wanted != nullptr && !wanted[i]) continue;
-      const VRK_cliqueEngine::Clique& q = tree_.GetClique(tree_.GetHome(i));
+      const int c = source[static_cast<size_t>(i)] >= 0 ? source[static_cast<size_t>(i)] : tree_.GetHome(i);
+      const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
       int outcomes = record->GetOutcomeCount();
       strides.assign(static_cast<size_t>(q.memberCount), 0);
       strides[static_cast<size_t>(q.members.FindPosition(i))] = 1;
