@@ -87,6 +87,7 @@ bool VRK_likelihoodPair::RemoveOutcome(size_t position) {
   // set (entries below the smallest normal double keep only the digits
   // those scaled had).
   Set(rest.data(), rest.size());
+  given_ = scaled_;
   return true;
 }
 
