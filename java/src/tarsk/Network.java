@@ -237,9 +237,9 @@ public class Network extends Wrapper {
      * <h4>Evidence of very small probability</h4>
      * <p>Evidence whose probability lies below the smallest double (hundreds of findings of moderate probability: {@link #probEvidence()} then reads that smallest double, 4.9e-324) is still answered:</p>
      * <ul>
-     * <li>The exact algorithms scale their messages. Where a product of entries nevertheless falls below the smallest normal double in a table or message (two entries of 1e-170 under a finding that leaves only their product), or a quotient by such a product overflows, which the processor reports, they answer the update again in extended range: long double tables each scaled as a whole, and where even those lose an entry, entries that each carry their own power of two, so that no product underflows and only evidence of probability 0 is refused with -43. Such an update pays that second pass even where no answer could feel what the doubles lost.</li>
+     * <li>The exact algorithms scale their messages. Where a product of entries nevertheless falls below the smallest normal double in a table or message (two entries of 1e-170 under a finding that leaves only their product), which the processor reports, they answer the update again with entries that each carry their own power of two, so that no product underflows and only evidence of probability 0 is refused with -43.</li>
      * <li>The exact algorithms answer an update in which nothing fell below that range, tiny entries or not, once, at its usual cost.</li>
-     * <li>The extended-range tables take 16 bytes an entry, and a tree of more than 134,217,728 such entries is not answered that way: the doubles' answer then stands where they only underflowed, and where they found the evidence impossible or met an overflow the update fails with -42, saying that the evidence or the beliefs could not be decided.</li>
+     * <li>The extended-range tables take 16 bytes an entry, and a tree of more than 134,217,728 such entries keeps the answer of the doubles.</li>
      * <li>A posterior that is positive but below the smallest double reads as that double, 4.9e-324, so that 0 means impossible there too.</li>
      * <li>The samplers keep each sample's weight as a mantissa and a power of two, so they answer it as any other evidence, or refuse it with -5 where no sample agrees with it.</li>
      * </ul>
@@ -314,7 +314,7 @@ public class Network extends Wrapper {
      * <ul>
      * <li>All the network's evidence counts: findings, interventions ({@link #setControlledValue(int, int)}: they say nothing of their node's causes) and likelihoods ({@link #setVirtualEvidence(int, double[])}), which are evidence as {@link #probEvidence()} counts them.</li>
      * <li>The nodes without evidence are those {@link #isEvidence(int)} says have none: a node with likelihoods alone is searched, and its likelihoods weigh its outcomes; an outcome that other evidence implies is evidence, and its node is not in the answer.</li>
-     * <li>The probability reported is that of the configuration given all the evidence, P(configuration | e), and the probability of the evidence is P(e) as {@link #probEvidence()} gives it; evidence of probability 0, which leaves the first undefined, is refused (-43).</li>
+     * <li>The probability reported is that of the configuration given all the evidence, P(configuration | e), and the probability of the evidence is P(e) as {@link #probEvidence()} gives it; evidence of probability 0, which leaves the first undefined, is refused (-43). A probability above 0 but below the smallest positive double, about 4.9e-324, reads as that double, never as 0 (which means impossible).</li>
      * </ul>
      * <h4>How good the answer is</h4>
      * <ul>
@@ -332,6 +332,8 @@ public class Network extends Wrapper {
      * @return the configuration found and its probability given the evidence
      * @throws TARSKException when this object was closed
      * @throws TARSKException with code -42 ("TARSK error -42 in function AnnealedMPE") when the search's tables would not fit in memory; a belief update the search runs may also refuse the network with the codes of {@link #updateBeliefs()}
+     * @throws TARSKException with code -26 ("TARSK error -26 in function AnnealedMPE") when the search's greedy start found every outcome of a node ruled out by the evidence and the outcomes of the nodes set before it, even from exact beliefs ("The annealed MAP search found no possible outcome of node X: ..."); evidence of probability above 0 meets it only where a belief update answers wrongly
+     * @throws TARSKException with code -1 ("TARSK error -1 in function AnnealedMPE") when a belief update gave a node no posterior, even in extended range, or the probability of the evidence or of the answer came out as no number ("The belief update gave no posterior for node X"); no NaN is answered
      * @throws TARSKException with code -43 ("TARSK error -43 in function AnnealedMPE") when the evidence is impossible: the findings and likelihoods set have probability 0 together ({@link #probEvidence()} is 0), with relevance reasoning on or off ("The evidence is impossible: the findings and likelihoods set have probability 0 together, so no configuration has a probability given them"); the network is left as it was
      */
     public synchronized native MpeResults mostProbableExplanation();
@@ -2078,7 +2080,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearAllEvidence();
     /**
-     * Sets virtual evidence: a likelihood for each outcome of a node. It replaces the node's observation or intervention; evidence propagated to the node stays beside it, and where the likelihood of the propagated outcome is 0 the evidence is impossible: {@link #probEvidence()} gives 0 and {@link #updateBeliefs()} refuses it, unless there are targets and none depends on it ({@link #setTarget(int, boolean)}); the node then has no posterior, and its value stays invalid (as that of a node whose likelihoods rule out every outcome its table allows) until the likelihoods or the implied outcome go. The likelihoods are read back scaled to sum 1 ({@link #getVirtualEvidence(int)}); where that scaling would leave a positive one below the smallest normal double (about 2.2e-308), whose digits it would cut, the updates take them in the proportions given and {@link #probEvidence()} divides their sum out, so that no digit is lost.
+     * Sets virtual evidence: a likelihood for each outcome of a node. It replaces the node's observation or intervention; evidence propagated to the node stays beside it, and where the likelihood of the propagated outcome is 0 the evidence is impossible: {@link #probEvidence()} gives 0 and {@link #updateBeliefs()} refuses it, unless there are targets and none depends on it ({@link #setTarget(int, boolean)}); the node then has no posterior, and its value stays invalid (as that of a node whose likelihoods rule out every outcome its table allows) until the likelihoods or the implied outcome go. The likelihoods are read back scaled to sum 1 ({@link #getVirtualEvidence(int)}), however near 1 they summed (those that sum to 1 but for the rounding of their sum stay as they are), and {@link #probEvidence()} weighs them so scaled; where that scaling would leave a positive one below the smallest normal double (about 2.2e-308), whose digits it would cut, the updates take them in the proportions given and {@link #probEvidence()} divides their sum out, so that no digit is lost.
      *
      * @param node the node's handle
      * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
@@ -5568,7 +5570,8 @@ public class Network extends Wrapper {
      * <p>The search is stochastic and does not promise the most probable configuration; it promises this:</p>
      * <ul>
      * <li>the configuration it returns has a probability above 0 given the evidence;</li>
-     * <li>the probability it reports is that configuration's own, computed at the end from the probability of the evidence with and without the configuration, as {@link #probEvidence()} computes it, also where a sampling algorithm gave the beliefs that steered the search (for evidence of probability below the smallest normal double, about 2.2e-308, it is the product of the ratios of the beliefs the search moved by, as exact as those beliefs);</li>
+     * <li>the probability it reports is that configuration's own, computed at the end from the probability of the evidence with and without the configuration, as {@link #probEvidence()} computes it, also where a sampling algorithm gave the beliefs that steered the search (where either probability is below the smallest normal double, about 2.2e-308, it is the product, by the chain rule, of each node's posterior belief in its outcome given the evidence and the outcomes of the nodes before it, by an exact algorithm, its exponent kept apart so that no number of factors underflows it);</li>
+     * <li>that probability is never NaN, and never 0: one below the smallest positive double, about 4.9e-324, reads as that double;</li>
      * <li>unless the climb below reaches its bound, no change of a single node's outcome makes it more probable.</li>
      * </ul>
      * <h4>Where it can miss</h4>
@@ -5587,6 +5590,8 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -2 ("TARSK error -2 in function AnnealedMAP") when a handle is not a node with outcomes, a node is given twice, or a node given holds a finding or an intervention set on the network ("Node A is both a MAP node and an evidence node"); an outcome that other evidence implies is no refusal
      * @throws TARSKException with code -43 ("TARSK error -43 in function AnnealedMAP") when the evidence is impossible: the findings and likelihoods set have probability 0 together ({@link #probEvidence()} is 0), with relevance reasoning on or off; the message says so ("The evidence is impossible: ...")
      * @throws TARSKException with code -42 ("TARSK error -42 in function AnnealedMAP") when the search's tables would not fit in memory
+     * @throws TARSKException with code -26 ("TARSK error -26 in function AnnealedMAP") when the search's greedy start found every outcome of a node ruled out by the evidence and the outcomes of the nodes set before it, even from exact beliefs ("The annealed MAP search found no possible outcome of node X: ..."); evidence of probability above 0 meets it only where a belief update answers wrongly
+     * @throws TARSKException with code -1 ("TARSK error -1 in function AnnealedMAP") when a belief update gave a node no posterior, even in extended range, or the probability of the evidence or of the answer came out as no number ("The belief update gave no posterior for node X"); no NaN is answered
      */
     public synchronized native AnnealedMapResults annealedMap(int[] nodes, AnnealedMapTuning tuning);
     /**
@@ -5601,6 +5606,8 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -2 ("TARSK error -2 in function AnnealedMAP") when a handle is not a node with outcomes, a node is given twice, or a node given holds a finding or an intervention set on the network, as {@link #annealedMap(int[], AnnealedMapTuning)} details
      * @throws TARSKException with code -43 ("TARSK error -43 in function AnnealedMAP") when the evidence is impossible, as {@link #annealedMap(int[], AnnealedMapTuning)} details
      * @throws TARSKException with code -42 ("TARSK error -42 in function AnnealedMAP") when the search's tables would not fit in memory
+     * @throws TARSKException with code -26 ("TARSK error -26 in function AnnealedMAP") when the search's greedy start found every outcome of a node ruled out by the evidence and the outcomes of the nodes set before it, even from exact beliefs, as {@link #annealedMap(int[], AnnealedMapTuning)} details
+     * @throws TARSKException with code -1 ("TARSK error -1 in function AnnealedMAP") when a belief update gave a node no posterior, even in extended range, or the probability of the evidence or of the answer came out as no number, as {@link #annealedMap(int[], AnnealedMapTuning)} details
      */
     public synchronized native AnnealedMapResults annealedMap(String[] nodes, AnnealedMapTuning tuning);
     /**
