@@ -22,7 +22,9 @@
 // single node's change improves it; the answer's probability is computed
 // afresh at the end, from the probability of the evidence with and without
 // it (or, where those lie below the smallest normal double, as the product of
-// exact beliefs by the chain rule). Moves never pass through a configuration the evidence makes
+// exact beliefs by the chain rule, its exponent kept apart; a positive
+// probability below the smallest double is answered as that double, never
+// as 0). Moves never pass through a configuration the evidence makes
 // impossible (a state the copy refuses as a finding counts as one of
 // probability 0, whatever belief the update gave it, and under loopy
 // propagation so does one an update of every node then finds impossible),
@@ -52,7 +54,10 @@ class VRK_annealedMapSearch {
   // holding a finding or an intervention); -43 when the evidence has
   // probability 0; the status of a failed evidence setting or belief
   // update; the status of the probability of the evidence when it cannot
-  // be computed. On failure the outputs are left as they were.
+  // be computed; -26 where the greedy start leaves a node no possible
+  // outcome even from exact beliefs; -1 where a posterior, or the score,
+  // comes out as no number even in extended range (never answered as NaN).
+  // On failure the outputs are left as they were.
   int Run(VRK_network& network, const VRK_intArray& mapNodes, VRK_intArray& mapStates,
           const VRK_intArray& evidenceNodes, const VRK_intArray& evidenceStates, double& score,
           double& probEvidence, int seed, VRK_progress* progress);
@@ -123,7 +128,8 @@ class VRK_annealedMapSearch {
   // noise can look like a gain, cannot keep it going). A move from a state
   // the update gives no probability is not made. best_ and bestConfig_
   // become its end point (best_ the product of the gains of the moves that
-  // led there); the network holds that configuration.
+  // led there, its exponent kept apart); the network holds that
+  // configuration.
   int Climb(VRK_network& network, const VRK_intArray& mapNodes, VRK_progress* progress);
   // best_ becomes the probability of the configuration the network holds
   // given the evidence: the probability of the evidence with the
@@ -135,13 +141,16 @@ class VRK_annealedMapSearch {
   // update that gave them: a sampler's ratios are off by its error, one
   // whose current state had belief 0 made the product infinite, which the
   // search holds to 1, and a subnormal belief carries few digits. The
-  // product stays only where neither way can be computed.
+  // product stays only where neither way can be computed; Run refuses a
+  // score that is no positive number rather than answer it.
   void FinalScore(VRK_network& network, const VRK_intArray& mapNodes, double evidenceProbability);
   // best_ becomes the product over the MAP nodes, in list order, of each
   // one's exact posterior belief in its outcome given the evidence and the
-  // outcomes of the nodes before it (the network's algorithm where it is an
-  // exact junction-tree one, else clustering); unchanged where an update
-  // fails. The network is left holding the configuration.
+  // outcomes of the nodes before it (the network's algorithm where
+  // VRK_bnAlgorithm::IsExact says it is exact, else clustering; each
+  // posterior as Posterior gives it, in extended range where the update's
+  // doubles fail); unchanged where an update fails. The product keeps its
+  // exponent apart. The network is left holding the configuration.
   void ChainRuleScore(VRK_network& network, const VRK_intArray& mapNodes);
 
   // A climb step must raise the probability by more than this share: a
