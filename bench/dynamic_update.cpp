@@ -16,7 +16,9 @@
 // which implies x = 1 in the slice before it), relevance on (1, each
 // finding checked as it was set) or off (0), by the default code (0) or the
 // clique engine (10); each timed update is the first after its findings.
-// The update costs the same whether the findings were checked or not.
+// After findings checked as they were set, the update runs on the unrolled
+// copy they were tested on: it pays no unrolling, and costs less than the
+// update of the same findings with relevance reasoning off.
 #include <benchmark/benchmark.h>
 
 #include <memory>
