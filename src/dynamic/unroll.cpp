@@ -29,6 +29,7 @@
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "network/bn_algorithm.h"
 #include "network/controlled_values.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -634,6 +635,23 @@ int VRK_dbnImpl::CheckTables() {
   return 0;
 }
 
+namespace {
+
+// Whether the update of the network is an exact propagation of beliefs
+// alone: no sampling, whose generator a copy kept from one update to the
+// next would carry on where a fresh copy starts it afresh, and no solve of
+// decisions or equations, which changes more of the copy than its values.
+bool ExactBeliefsOnly(const VRK_network& net) {
+  if (!VRK_bnAlgorithm::IsExact(net.GetDefaultBNAlgorithm())) return false;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const int type = net.GetNode(h)->GetType();
+    if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsInfluenceDiagramType(type)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int VRK_dbnImpl::UpdateBeliefs() {
   // Checked here, so that a table the unrolled copy would refuse is named
   // after the dynamic network's node and order, not a slice copy.
@@ -644,7 +662,8 @@ int VRK_dbnImpl::UpdateBeliefs() {
   // derived: the update runs on it, sparing an unrolling and the teardown
   // of a copy, and after a success keeps it for the next finding.
   std::unique_ptr<VRK_sliceCheck> kept;
-  if (sliceCheck_ != nullptr && sliceCheck_->Serves(*owner_, laterEvidenceVersion_, sliceCount_)) {
+  if (sliceCheck_ != nullptr && ExactBeliefsOnly(*owner_) &&
+      sliceCheck_->Serves(*owner_, laterEvidenceVersion_, sliceCount_)) {
     kept = std::move(sliceCheck_);
     // Its words reach the caller as those of a fresh unrolling do.
     kept->Unrolled().GetLogger()->Redirect(owner_->GetLogger());
@@ -734,7 +753,7 @@ int VRK_dbnImpl::UpdateBeliefs() {
     *target->GetMatrix() = table;
     target->MarkValid();
   }
-  if (kept != nullptr) {
+  if (kept != nullptr && !unrolled.HasSolvedValues()) {
     kept->Unrolled().GetLogger()->Redirect(nullptr);
     sliceCheck_ = std::move(kept);
   }
