@@ -214,10 +214,14 @@ TEST(SliceFindings, ContradictingFindingsAreNamedAlikeWhateverTheOrder) {
                 0);
       net.SetRelevanceOn(false);
       VRK_nodeVal* xv = net.GetNode(x)->GetValue();
-      if (zFindingFirst) ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+      if (zFindingFirst) {
+        ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+      }
       ASSERT_EQ(xv->SetTemporalEvidence(1, 1), 0);
       ASSERT_EQ(xv->SetTemporalEvidence(0, 1), 0);
-      if (!zFindingFirst) ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+      if (!zFindingFirst) {
+        ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+      }
       net.GetLogger()->Flush();
       EXPECT_EQ(net.UpdateBeliefs(), -43);
       const std::string message = net.GetLogger()->GetLastErrorMessage();
@@ -268,9 +272,13 @@ TEST(SliceFindings, FindingsOutsideThePlateAreCheckedAgainstLaterSlices) {
         n = AddCpt(net, "N", 2, {p}, c.nTable);
       }
       // A plate node's child outside the plate is a terminal node first.
-      if (!c.outsideIsParent) ASSERT_EQ(net.SetTemporalType(n, c.type), 0);
+      if (!c.outsideIsParent) {
+        ASSERT_EQ(net.SetTemporalType(n, c.type), 0);
+      }
       ASSERT_EQ(net.SetTemporalType(p, VRK_node::kPlate), 0);
-      if (c.outsideIsParent) ASSERT_EQ(net.SetTemporalType(n, c.type), 0);
+      if (c.outsideIsParent) {
+        ASSERT_EQ(net.SetTemporalType(n, c.type), 0);
+      }
       ASSERT_EQ(net.SetNumberOfSlices(3), 0);
       if (!c.order1.empty()) {
         ASSERT_EQ(net.AddTemporalArc(p, p, 1), 0);
