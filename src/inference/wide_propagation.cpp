@@ -127,6 +127,10 @@ VRK_wideNumber ToWide(const Scaled& x) {
   return w;
 }
 
+// Tables of more entries than this per node make a second elimination worth
+// trying.
+constexpr int64_t kTreeEntriesPerNode = 256;
+
 // The entries of the tree's clique tables.
 int64_t TableEntries(const VRK_cliqueEngine& tree) {
   int64_t entries = 0;
@@ -455,10 +459,15 @@ VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const un
   // Of the eliminations by the smallest clique and by the fewest fill-in
   // edges, the one of the smaller tables: either can be many times the
   // other's (link and munin favour the first, layered networks of
-  // overlapping families the second), and building both costs little
-  // beside a propagation.
+  // overlapping families the second). The second is built only where the
+  // first's tables are large beside the sub-network (there a propagation
+  // costs far more than building a tree) and within kMaxWideEntries: where
+  // the first is beyond it, the pass is not run at all, as a propagation of
+  // tens of millions of entries would take seconds (link's fewest fill-in
+  // tree holds 41 million where its smallest cliques' would hold 170).
   std::unique_ptr<VRK_cliqueEngine> tree(new VRK_cliqueEngine(subnet, VRK_cliqueEngine::TreeOnly{true}));
-  {
+  const int64_t entries = TableEntries(*tree);
+  if (entries > kTreeEntriesPerNode * subnet->GetSize() && entries <= kMaxWideEntries) {
     std::unique_ptr<VRK_cliqueEngine> fewestFillIns(new VRK_cliqueEngine(subnet, VRK_cliqueEngine::TreeOnly{false}));
     if (TableEntries(*fewestFillIns) < TableEntries(*tree)) tree.swap(fewestFillIns);
   }

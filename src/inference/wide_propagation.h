@@ -9,11 +9,12 @@
 // (foundation/underflow_watch.h), and an exact update that raised one is
 // answered again here: over the same relevant sub-networks, built without
 // summing roots into their children (that sum is such a product too), a
-// clique tree of the sub-network (the smaller of the clique engine's two
-// eliminations) is propagated with the evidence entered before any table.
+// clique tree of the sub-network (the clique engine's elimination by the
+// smallest clique, or by the fewest fill-in edges where that one's tables are
+// smaller) is propagated with the evidence entered before any table.
 // Its entries are long doubles, each table carrying one power of two that
-// keeps its largest entry in range, so that only an entry 2^-8000 below its
-// table's largest is lost; a pass that lost one is done again with an
+// keeps its largest entry in range, so that only an entry more than 2^-8000
+// below its table's largest is lost; a pass that lost one is done again with an
 // exponent per entry, whose products and quotients are exact to a double's
 // digits whatever their size (a sum keeps what a double keeps beside its
 // largest term). An update whose doubles stayed in range lost nothing to it
