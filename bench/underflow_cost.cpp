@@ -19,7 +19,26 @@
 // entry of the last node's first row made 1e-40 or 1e-300 (the largest
 // keeps the row's sum), "none" the network as read; without evidence.
 //
-// Measured figures are in the closing note of the change that added them.
+// The doubles of every case but eps = 1e-12, outcome 1 and "none" underflow,
+// and the update is answered again in extended range (wide_propagation.h);
+// nothing decides yet whether an answer could feel the loss, so these show
+// what that second pass costs.
+// Measured (processor time, pinned to one core of a shared 8-core machine at
+// a load of about 14, two rounds alternating with the state before: the
+// second pass over the smallest cliques' tree with an exponent per entry;
+// after: long double tables scaled as a whole over the smaller of two trees):
+//   parity 30 x 8     update            probEvidence
+//     eps 1e-12       2.1-2.2 / 2.4-4.0 ms    1.2-1.3 / 1.1-1.2 ms (before / after)
+//     eps 1e-30       406-538 / 19-20 ms      55-71 / 11-13 ms
+//     eps 1e-40       383-435 / 18-19 ms      46-69 / 11-12 ms
+//     eps 1e-200      152-154 / 19 ms         67-91 / 12 ms
+//   parity 30 x 10, one finding: update 58-60 / 61-66 ms (its extended-range
+//     tree is beyond the entry limit: the doubles' answer stands, as before);
+//     probEvidence 15.8 s / 1.5 s
+//   star, outcome 0   1.7-2.0 / 2.2-2.3 ms; outcome 1 0.40-0.47 / 0.37-0.46 ms
+//   link and munin with one entry of 1e-40 or 1e-300 placed so: no
+//   underflow, the ordinary update's time before and after (link 51-75 ms,
+//   munin 40-64 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
