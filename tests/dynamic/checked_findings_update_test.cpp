@@ -89,6 +89,31 @@ TEST(CheckedFindingsUpdate, TheUpdateAnswersTheEvidenceWhateverCameBetween) {
   }
 }
 
+// A sampling update after checked findings draws its samples as on a fresh
+// unrolling: with a seed set, every update answers alike, near the exact
+// posterior (x = State1 in slice 2: 0.7 in slice 3, 0.7^3 in slice 5).
+TEST(CheckedFindingsUpdate, ASeededSamplerAnswersAlikeEveryTime) {
+  VRK_network net;
+  const int x = AddCpt(net, "x", 2, {}, {0.5, 0.5});
+  ASSERT_EQ(net.SetTemporalType(x, VRK_node::kPlate), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(6), 0);
+  ASSERT_EQ(net.AddTemporalArc(x, x, 1), 0);
+  ASSERT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{1, 0, 0.3, 0.7}), 0);
+  net.SetDefaultBNAlgorithm(3);  // likelihood weighting
+  net.SetRandSeed(7);
+  ASSERT_EQ(net.GetNode(x)->GetValue()->SetTemporalEvidence(2, 1), 0);
+  std::vector<double> first;
+  for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+    const double* items = net.GetNode(x)->GetValue()->GetMatrix()->GetItems().Items();
+    const std::vector<double> ones = {items[7], items[11]};
+    if (k == 0) first = ones;
+    EXPECT_EQ(ones, first) << "update " << k;
+  }
+  EXPECT_NEAR(first[0], 0.7, 0.03);
+  EXPECT_NEAR(first[1], 0.343, 0.03);
+}
+
 }  // namespace
 
 }  // namespace checked_findings_update_test
