@@ -638,9 +638,9 @@ int VRK_dbnImpl::CheckTables() {
 namespace {
 
 // Whether the update of the network is an exact propagation of beliefs
-// alone: no sampling, whose generator a copy kept from one update to the
-// next would carry on where a fresh copy starts it afresh, and no solve of
-// decisions or equations, which changes more of the copy than its values.
+// alone, the update the copy of checked findings is kept for: a sampler
+// spends its time drawing rather than unrolling, and a solve of decisions
+// or equations changes more of the copy than its values.
 bool ExactBeliefsOnly(const VRK_network& net) {
   if (!VRK_bnAlgorithm::IsExact(net.GetDefaultBNAlgorithm())) return false;
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
