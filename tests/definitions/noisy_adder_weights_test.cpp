@@ -13,6 +13,7 @@
 #include "foundation/double_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
 
