@@ -13,9 +13,9 @@
 VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal(saved) {
   const VRK_nodeDef* def = GetNodeDefinition();
   int n = def != nullptr ? def->GetNumberOfOutcomes() : -1;
-  if (saved.kind == VRK_savedEvidence::kVirtual && n > 0 &&
-      static_cast<int>(saved.virtualEvidence.size()) == n) {
-    likelihoods_.SetAsRead(saved.virtualEvidence, saved.givenLikelihoods);
+  if (saved.kind == VRK_savedEvidence::kVirtual && n > 0 && saved.likelihoods.IsSet() &&
+      static_cast<int>(saved.likelihoods.Scaled().size()) == n) {
+    likelihoods_ = saved.likelihoods;
     InitFlags(EvidenceFlags() | kVirtual);
   }
 }
@@ -47,8 +47,15 @@ int VRK_beliefVector::GetGivenLikelihoods(std::vector<double>& out) const {
   return 0;
 }
 
-int VRK_beliefVector::SetVirtualEvidenceAsRead(const std::vector<double>& scaled, const std::vector<double>& given) {
-  return StoreVirtualEvidence(scaled.data(), static_cast<int>(scaled.size()), &given);
+int VRK_beliefVector::GetLikelihoods(VRK_likelihoodPair& out) const {
+  if (!(EvidenceFlags() & kVirtual) || !likelihoods_.IsSet()) return -2;
+  out = likelihoods_;
+  return 0;
+}
+
+int VRK_beliefVector::SetLikelihoods(const VRK_likelihoodPair& likelihoods) {
+  if (!likelihoods.IsSet()) return -3;
+  return StoreVirtualEvidence(likelihoods.Scaled().data(), static_cast<int>(likelihoods.Scaled().size()), &likelihoods);
 }
 
 int VRK_beliefVector::GetPropagatedLikelihoods(std::vector<double>& out, double& divisor) const {
@@ -80,7 +87,7 @@ int VRK_beliefVector::CheckVirtualEvidence(const double* values, int count) cons
   return 0;
 }
 
-int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count, const std::vector<double>* given) {
+int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count, const VRK_likelihoodPair* read) {
   int status = CheckVirtualEvidence(values, count);
   if (status != 0) return status;
   VRK_updateScope scope(GetNetwork(), true);
@@ -90,8 +97,8 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count, cons
   bool ruledOut = LikelihoodsRuleOutImplied();
   NoteChange(true);
   AddFlags(kVirtual);
-  if (given != nullptr)
-    likelihoods_.SetAsRead(std::vector<double>(values, values + count), *given);
+  if (read != nullptr)
+    likelihoods_ = *read;
   else
     likelihoods_.Set(values, static_cast<size_t>(count));
   // Likelihoods that rule out the outcome other evidence implies leave the
@@ -135,25 +142,19 @@ void VRK_beliefVector::SaveEvidence(VRK_savedEvidence& saved) const {
   VRK_discVal::SaveEvidence(saved);
   if ((EvidenceFlags() & kVirtual) && likelihoods_.IsSet()) {
     saved.kind = VRK_savedEvidence::kVirtual;
-    saved.virtualEvidence = likelihoods_.Scaled();
-    saved.givenLikelihoods = likelihoods_.Given();
+    saved.likelihoods = likelihoods_;
   }
 }
 
 void VRK_beliefVector::SaveState(VRK_valueState& state) const {
   VRK_discVal::SaveState(state);
   if (!state.full || !likelihoods_.IsSet()) return;
-  state.hasLikelihoods = true;
-  state.likelihoods = likelihoods_.Scaled();
-  state.givenLikelihoods = likelihoods_.Given();
+  state.likelihoods = likelihoods_;
 }
 
 void VRK_beliefVector::RestoreState(VRK_valueState& state) {
   if (state.full) {
-    if (state.hasLikelihoods)
-      likelihoods_.SetAsRead(state.likelihoods, state.givenLikelihoods);
-    else
-      likelihoods_.Clear();
+    likelihoods_ = state.likelihoods;
   }
   VRK_discVal::RestoreState(state);
 }

@@ -23,7 +23,8 @@ class VRK_beliefVector : public VRK_discVal {
   int SetVirtualEvidence(const VRK_doubleArray& likelihoods) override;
   int ClearVirtualEvidence() override;
   int GetGivenLikelihoods(std::vector<double>& out) const override;
-  int SetVirtualEvidenceAsRead(const std::vector<double>& scaled, const std::vector<double>& given) override;
+  int GetLikelihoods(VRK_likelihoodPair& out) const override;
+  int SetLikelihoods(const VRK_likelihoodPair& likelihoods) override;
   int GetPropagatedLikelihoods(std::vector<double>& out, double& divisor) const override;
   // One likelihood per outcome, each in [0, 1], not all 0; a refusal is
   // logged with what is wrong.
@@ -42,10 +43,10 @@ class VRK_beliefVector : public VRK_discVal {
   void RemapVirtualEvidence(int kind, int position, const VRK_intArray* permutation) override;
 
  private:
-  // Checks and stores the likelihoods: `given` null, they are set and
-  // scaled; else they are scaled ones read back, stored as they are beside
-  // those as set (VRK_likelihoodPair::SetAsRead).
-  int StoreVirtualEvidence(const double* values, int count, const std::vector<double>* given);
+  // Checks and stores the likelihoods: `read` null, they are set and
+  // scaled; else `values` are its scaled ones, and the pair read back is
+  // stored as it is.
+  int StoreVirtualEvidence(const double* values, int count, const VRK_likelihoodPair* read);
 
   // The likelihoods as set and as scaled to sum 1, one owner for both.
   VRK_likelihoodPair likelihoods_;

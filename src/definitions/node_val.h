@@ -17,6 +17,7 @@ class VRK_network;
 class VRK_nodeDef;
 class VRK_matrix;
 class VRK_doubleArray;
+class VRK_likelihoodPair;
 struct VRK_savedEvidence;
 struct VRK_valueState;
 
@@ -82,13 +83,14 @@ class VRK_nodeVal {
   virtual int SetVirtualEvidence(const VRK_doubleArray& likelihoods) { return -51; }
   virtual int ClearVirtualEvidence() { return -51; }
   // The likelihoods as they were set, before GetVirtualEvidence's scaling
-  // to sum 1 (VRK_likelihoodPair); and the setter that puts back both, as
-  // read, so that a copy or a restored value holds the same numbers to the
-  // last bit. The ones as set, set again, give the same pair.
+  // to sum 1 (VRK_likelihoodPair); the ones as set, set again, give the
+  // same pair.
   virtual int GetGivenLikelihoods(std::vector<double>& out) const { return -51; }
-  virtual int SetVirtualEvidenceAsRead(const std::vector<double>& scaled, const std::vector<double>& given) {
-    return SetVirtualEvidence(scaled);
-  }
+  // The likelihoods as set and as scaled together; and the setter that puts
+  // back such a pair as it was read, so that a copy or a restored value
+  // holds the same numbers to the last bit.
+  virtual int GetLikelihoods(VRK_likelihoodPair& out) const { return -51; }
+  virtual int SetLikelihoods(const VRK_likelihoodPair& likelihoods) { return -51; }
   // The likelihoods a propagation multiplies in, and the number by which
   // it divides the probability of the evidence it computes with them: those
   // GetVirtualEvidence gives, with divisor 1, unless scaling leaves a

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "definitions/likelihood_pair.h"
+
 class VRK_network;
 
 struct VRK_savedEvidence {
@@ -23,10 +25,8 @@ struct VRK_savedEvidence {
   double value = 0.0;
   // Outcome evidence set by intervention.
   bool controlled = false;
-  std::vector<double> virtualEvidence;
-  // The likelihoods as they were set, before their scaling to sum 1 (empty:
-  // those of virtualEvidence).
-  std::vector<double> givenLikelihoods;
+  // The likelihoods, as set and as scaled, of kind kVirtual.
+  VRK_likelihoodPair likelihoods;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "definitions/likelihood_pair.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 
@@ -22,10 +23,8 @@ struct VRK_valueState {
   double number = 0.0;
   bool fromNumber = false;
   VRK_matrix table;
-  bool hasLikelihoods = false;
-  std::vector<double> likelihoods;
-  // The likelihoods as they were set (VRK_nodeVal::GetGivenLikelihoods).
-  std::vector<double> givenLikelihoods;
+  // Set where the value held likelihoods.
+  VRK_likelihoodPair likelihoods;
   // The nodes that index the table (an influence diagram's solved values):
   // evidence makes the table one cell per outcome and empties the list, so
   // a refused change must put both back together.

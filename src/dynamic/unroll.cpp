@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "definitions/disc_val.h"
+#include "definitions/likelihood_pair.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
@@ -355,11 +356,9 @@ bool IsValueEvidence(const VRK_nodeVal* value) {
 }
 
 int EnterVirtualEvidence(const VRK_nodeVal& from, VRK_nodeVal& to) {
-  std::vector<double> likelihoods;
-  std::vector<double> given;
-  from.GetVirtualEvidence(likelihoods);
-  from.GetGivenLikelihoods(given);
-  return to.SetVirtualEvidenceAsRead(likelihoods, given);
+  VRK_likelihoodPair likelihoods;
+  if (int status = from.GetLikelihoods(likelihoods)) return status;
+  return to.SetLikelihoods(likelihoods);
 }
 
 }  // namespace

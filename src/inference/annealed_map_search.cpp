@@ -172,9 +172,9 @@ int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle,
 int VRK_annealedMapSearch::Release(VRK_network& network, int index, int handle) const {
   VRK_nodeVal* value = network.GetNode(handle)->GetValue();
   if (value->EvidenceFlags() & VRK_nodeVal::kEvidence) value->ClearEvidence();
-  const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(index)];
-  if (likelihoods.empty() || value->HasVirtualEvidence()) return 0;
-  int status = value->SetVirtualEvidenceAsRead(likelihoods, givenLikelihoods_[static_cast<size_t>(index)]);
+  const VRK_likelihoodPair& likelihoods = likelihoods_[static_cast<size_t>(index)];
+  if (!likelihoods.IsSet() || value->HasVirtualEvidence()) return 0;
+  int status = value->SetLikelihoods(likelihoods);
   if (status != 0)
     network.GetLogger()->ErrorF(status, "The annealed MAP search could not give node %s its likelihoods again",
                                 IdOf(network, handle));
@@ -310,13 +310,10 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     if (int status = Observe(network, evidenceNodes[i], evidenceStates[i])) return status;
   }
   int count = mapNodes.GetSize();
-  likelihoods_.assign(static_cast<size_t>(count), std::vector<double>());
-  givenLikelihoods_.assign(static_cast<size_t>(count), std::vector<double>());
+  likelihoods_.assign(static_cast<size_t>(count), VRK_likelihoodPair());
   for (int i = 0; i < count; i++) {
     const VRK_nodeVal* value = network.GetNode(mapNodes[i])->GetValue();
-    if (!value->HasVirtualEvidence()) continue;
-    value->GetVirtualEvidence(likelihoods_[static_cast<size_t>(i)]);
-    value->GetGivenLikelihoods(givenLikelihoods_[static_cast<size_t>(i)]);
+    if (value->HasVirtualEvidence()) value->GetLikelihoods(likelihoods_[static_cast<size_t>(i)]);
   }
   double evidenceProbability = -1;
   if (int status = network.ProbEvidence(&evidenceProbability, false))
@@ -516,7 +513,7 @@ void VRK_annealedMapSearch::FinalScore(VRK_network& network, const VRK_intArray&
     // A MAP node's finding took the place of its likelihoods, which weigh
     // the answer's outcome all the same.
     for (int i = 0; i < mapNodes.GetSize(); i++) {
-      const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(i)];
+      const std::vector<double>& likelihoods = likelihoods_[static_cast<size_t>(i)].Scaled();
       if (!likelihoods.empty()) joint *= likelihoods[static_cast<size_t>(bestConfig_[i])];
     }
     if (joint >= std::numeric_limits<double>::min()) {

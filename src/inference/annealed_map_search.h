@@ -35,6 +35,7 @@
 
 #include <vector>
 
+#include "definitions/likelihood_pair.h"
 #include "foundation/int_array.h"
 #include "foundation/rand_gen.h"
 #include "inference/wide_propagation.h"
@@ -165,11 +166,9 @@ class VRK_annealedMapSearch {
   // a search that read them as 0 could tell no configuration from another.
   VRK_wideNumber best_;
   VRK_intArray bestConfig_;
-  // The likelihoods each MAP node held when the search began (empty for
-  // none).
-  std::vector<std::vector<double>> likelihoods_;
-  // The same as they were set (VRK_nodeVal::GetGivenLikelihoods).
-  std::vector<std::vector<double>> givenLikelihoods_;
+  // The likelihoods each MAP node held when the search began, as set and
+  // as scaled (unset for none).
+  std::vector<VRK_likelihoodPair> likelihoods_;
   VRK_wideNumber passed_;
   VRK_intArray passedConfig_;
   double speed_ = 0.8;

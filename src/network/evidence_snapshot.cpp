@@ -26,8 +26,7 @@ VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEviden
       e.kind = value->GetContEvidence(e.number) == 0 ? kNumber : kOutcome;
     }
     // Virtual evidence may lie beside propagated evidence.
-    if (value->HasVirtualEvidence() && value->GetVirtualEvidence(e.likelihoods) == 0 &&
-        value->GetGivenLikelihoods(e.givenLikelihoods) == 0 &&
+    if (value->HasVirtualEvidence() && value->GetLikelihoods(e.likelihoods) == 0 &&
         (e.kind == kNone || e.propagated))
       e.virtualToo = true;
     if (e.virtualToo && e.kind == kNone) e.kind = kVirtual;
@@ -89,7 +88,7 @@ void VRK_evidenceSnapshot::RestoreEvidence() {
       if (e.kind == kOutcome) value->SetEvidence(e.outcome);
       if (e.kind == kNumber) value->SetEvidence(e.number);
     }
-    if (e.virtualToo) value->SetVirtualEvidenceAsRead(e.likelihoods, e.givenLikelihoods);
+    if (e.virtualToo) value->SetLikelihoods(e.likelihoods);
     for (const auto& s : e.sliceOutcomes) value->SetTemporalEvidence(s.first, s.second);
     for (const auto& s : e.sliceNumbers) value->SetTemporalEvidence(s.first, s.second);
     for (const auto& s : e.sliceVirtuals) value->SetTemporalEvidence(s.first, s.second);

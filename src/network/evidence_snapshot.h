@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "definitions/likelihood_pair.h"
 #include "definitions/node_val.h"
 
 class VRK_network;
@@ -41,9 +42,8 @@ class VRK_evidenceSnapshot {
     bool virtualToo = false;
     int outcome = -1;
     double number = 0.0;
-    std::vector<double> likelihoods;
-    // The likelihoods as set (VRK_nodeVal::GetGivenLikelihoods).
-    std::vector<double> givenLikelihoods;
+    // The likelihoods as set and as scaled.
+    VRK_likelihoodPair likelihoods;
     // Slices after the first of plate nodes.
     VRK_sliceOutcomeList sliceOutcomes;
     VRK_sliceValueList sliceNumbers;
