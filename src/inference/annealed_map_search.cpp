@@ -165,8 +165,9 @@ int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle,
   const int wide = VRK_updateBeliefsWide(&network);
   if (wide == 0 && ReadPosterior(network, handle, beliefs)) return 0;
   if (wide == kEvidenceImpossible) return network.GetLogger()->Error(kEvidenceImpossible, kImpossibleEvidence);
-  return network.GetLogger()->ErrorF(status != 0 ? status : -1, "The belief update gave no posterior for node %s",
-                                     IdOf(network, handle));
+  // Where the extended range's tables do not fit, the update's refusal stands.
+  if (status != 0) return network.GetLogger()->Error(status, reason.c_str());
+  return network.GetLogger()->ErrorF(-1, "The belief update gave no posterior for node %s", IdOf(network, handle));
 }
 
 int VRK_annealedMapSearch::Release(VRK_network& network, int index, int handle) const {
