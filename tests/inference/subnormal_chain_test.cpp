@@ -54,7 +54,9 @@ void ExpectNoNaN(VRK_network& net, const std::string& where) {
 
 TEST(SubnormalChain, EveryExactCodeAnswersIt) {
   // 1e-310 is subnormal: its double holds it to about 5e-324 absolute, and
-  // the likelihoods' sum 1 + 1e-10 moves it by 1e-320.
+  // the likelihoods' sum 1 + 1e-10 moves it by 1e-320, some 2,000 steps of
+  // the smallest double: an answer that left the likelihood unscaled is
+  // off by far more than the few steps rounding allows.
   const double pe = 1e-310 / (1 + 1e-10);
   for (bool relevance : {true, false}) {
     for (int targets = 0; targets <= 2; targets++) {
@@ -66,7 +68,7 @@ TEST(SubnormalChain, EveryExactCodeAnswersIt) {
                                 std::to_string(targets) + " targets";
       double probability = -1;
       ASSERT_EQ(chain.net.ProbEvidence(&probability, false), 0) << label;
-      EXPECT_NEAR(probability, pe, 2e-320) << label;
+      EXPECT_NEAR(probability, pe, 5e-323) << label;
       for (unsigned code : kExactCodes) {
         const std::string where = label + ", code " + std::to_string(code);
         ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(chain.net, code), 0)
@@ -139,8 +141,8 @@ RandomChain MakeChain(std::mt19937& rng) {
 
 // The posteriors of X0, X1, X2 and X3 summed over the joint in long double
 // (whose range reaches about 1e-4951); empty when the evidence is
-// impossible.
-std::vector<std::vector<double>> Enumerate(const RandomChain& r) {
+// impossible. `evidence` receives P(e), the likelihoods scaled to sum 1.
+std::vector<std::vector<double>> Enumerate(const RandomChain& r, long double* evidence) {
   std::vector<std::vector<long double>> sums(4);
   for (int i = 0; i < 4; i++) sums[static_cast<size_t>(i)].assign(static_cast<size_t>(r.outcomes[i]), 0.0L);
   long double total = 0;
@@ -156,6 +158,9 @@ std::vector<std::vector<double>> Enumerate(const RandomChain& r) {
           total += p;
           for (int i = 0; i < 4; i++) sums[static_cast<size_t>(i)][static_cast<size_t>(x[i])] += p;
         }
+  long double scale = 0;
+  for (double l : r.likelihoods) scale += l;
+  *evidence = total / scale;
   std::vector<std::vector<double>> posteriors;
   if (!(total > 0)) return posteriors;
   for (const auto& s : sums) {
@@ -172,7 +177,8 @@ TEST(SubnormalChain, RandomChainsMatchEnumeration) {
   int possible = 0, impossible = 0;
   for (int round = 0; round < rounds; round++) {
     const RandomChain r = MakeChain(rng);
-    const std::vector<std::vector<double>> truth = Enumerate(r);
+    long double evidence = 0;
+    const std::vector<std::vector<double>> truth = Enumerate(r, &evidence);
     (truth.empty() ? impossible : possible)++;
     for (bool relevance : {true, false}) {
       VRK_network net;
@@ -189,6 +195,11 @@ TEST(SubnormalChain, RandomChainsMatchEnumeration) {
       double probability = -1;
       ASSERT_EQ(net.ProbEvidence(&probability, false), 0);
       EXPECT_EQ(probability > 0, !truth.empty()) << "round " << round << ": " << probability;
+      // To a double's digits where P(e) is normal, to a few steps of the
+      // smallest double below that (a positive P(e) below the smallest
+      // double reads as that double).
+      const double expected = static_cast<double>(evidence);
+      EXPECT_NEAR(probability, expected, std::max(1e-12 * expected, 5e-323)) << "round " << round;
       for (unsigned code : kExactCodes) {
         const std::string where =
             "round " + std::to_string(round) + ", code " + std::to_string(code) + (relevance ? ", relevance on" : "");
