@@ -136,22 +136,23 @@ bool VRK_annealedMapSearch::ReadPosterior(VRK_network& network, int handle, std:
   return IsDistribution(beliefs);
 }
 
+int VRK_annealedMapSearch::QuietUpdate(VRK_network& network, std::string& reason) {
+  VRK_redirectKeeper aside(*network.GetLogger());
+  VRK_logCapture::Muted muted;
+  const int status = network.UpdateBeliefs();
+  const char* text = status != 0 ? network.GetLogger()->GetLastErrorMessage() : nullptr;
+  reason = text != nullptr ? text : "";
+  return status;
+}
+
 int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle,
                                      std::vector<double>& beliefs) const {
   network.ClearAllTargets();
   network.SetTarget(handle, true);
   network.InvalidateValues();
-  int status = 0;
+  // What the update says is passed on only where it stands.
   std::string reason;
-  {
-    // A refusal the extended range below overturns is no fault of the
-    // search: what the update says is passed on only where it stands.
-    VRK_redirectKeeper aside(*network.GetLogger());
-    VRK_logCapture::Muted muted;
-    status = network.UpdateBeliefs();
-    const char* text = status != 0 ? network.GetLogger()->GetLastErrorMessage() : nullptr;
-    reason = text != nullptr ? text : "";
-  }
+  const int status = QuietUpdate(network, reason);
   if (status == 0 && ReadPosterior(network, handle, beliefs)) return 0;
   // Every other refusal (memory, a table, an algorithm that does not apply)
   // is the update's answer.
@@ -334,16 +335,9 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     network.ClearAllTargets();
     for (int i = 0; i < count; i++) network.SetTarget(mapNodes[i], true);
     network.InvalidateValues();
-    int status = 0;
+    // A refusal that the posteriors one by one overturn is no fault.
     std::string reason;
-    {
-      // A refusal that the posteriors one by one overturn is no fault.
-      VRK_redirectKeeper aside(*network.GetLogger());
-      VRK_logCapture::Muted muted;
-      status = network.UpdateBeliefs();
-      const char* text = status != 0 ? network.GetLogger()->GetLastErrorMessage() : nullptr;
-      reason = text != nullptr ? text : "";
-    }
+    const int status = QuietUpdate(network, reason);
     if (status != 0 && status != kEvidenceImpossible && status != kSamplerRefusal)
       return network.GetLogger()->Error(status, reason.c_str());
     bool answered = status == 0;

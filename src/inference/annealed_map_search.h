@@ -33,6 +33,7 @@
 #ifndef TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 #define TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 
+#include <string>
 #include <vector>
 
 #include "definitions/likelihood_pair.h"
@@ -80,6 +81,10 @@ class VRK_annealedMapSearch {
   // The node's posterior as the network holds it; false where it holds
   // none or no distribution.
   static bool ReadPosterior(VRK_network& network, int handle, std::vector<double>& beliefs);
+  // Updates the targets set, keeping out of the caller's log what the update
+  // says: a refusal the extended range may overturn is no fault of the
+  // search. The update's status; `reason` its message where it refused.
+  static int QuietUpdate(VRK_network& network, std::string& reason);
   int Observe(VRK_network& network, int handle, int state) const;
   // Sets MAP node `index` to the state unless the evidence and the states
   // set so far rule it out (ruledOut true, the node left free with its

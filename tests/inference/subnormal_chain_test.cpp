@@ -21,6 +21,7 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/seed_count.h"
+#include "support/subnormal_chain.h"
 
 namespace subnormal_chain_test {
 
@@ -31,18 +32,7 @@ using tarsk_test::ValueOf;
 
 const unsigned kExactCodes[] = {0, 2, 10, 11, 12};
 
-struct Chain {
-  Chain() {
-    x0 = AddCpt(net, "X0", 2, {}, {0, 1});
-    x1 = AddCpt(net, "X1", 3, {x0}, {1, 0, 0, 1e-310, 0, 1});
-    x2 = AddCpt(net, "X2", 2, {x1}, {1, 0, 1, 0, 1, 0});
-    x3 = AddCpt(net, "X3", 2, {x2}, {0, 1, 0, 1});
-    EXPECT_EQ(net.GetNode(x1)->GetValue()->SetVirtualEvidence(std::vector<double>{1, 1e-10, 0}), 0);
-    EXPECT_EQ(net.GetNode(x3)->GetValue()->SetEvidence(1), 0);
-  }
-  VRK_network net;
-  int x0, x1, x2, x3;
-};
+using Chain = tarsk_test::SubnormalChain;
 
 // No value an update leaves valid holds a NaN.
 void ExpectNoNaN(VRK_network& net, const std::string& where) {
@@ -57,7 +47,7 @@ TEST(SubnormalChain, EveryExactCodeAnswersIt) {
   // the likelihoods' sum 1 + 1e-10 moves it by 1e-320, some 2,000 steps of
   // the smallest double: an answer that left the likelihood unscaled is
   // off by far more than the few steps rounding allows.
-  const double pe = 1e-310 / (1 + 1e-10);
+  const double pe = Chain::EvidenceProbability();
   for (bool relevance : {true, false}) {
     for (int targets = 0; targets <= 2; targets++) {
       Chain chain;

@@ -23,6 +23,7 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 #include "support/seed_count.h"
+#include "support/subnormal_chain.h"
 
 namespace annealed_underflow_test {
 
@@ -32,24 +33,7 @@ using tarsk_test::AddCpt;
 
 const unsigned kExactCodes[] = {0, 2, 10, 11, 12};
 
-// X0 (0, 1); X1 | X0 with three outcomes, rows (1, 0, 0) and (1e-310, 0, 1);
-// X2 | X1 every row (1, 0); X3 | X2 every row (0, 1); likelihoods (1, 1e-10,
-// 0) on X1 and X3 = 1 observed. X0 is 1 for sure, X1 then 0 (its outcome 1
-// has probability 0, its outcome 2 likelihood 0), X2 0: P(e) = 1e-310 times
-// the likelihood of X1 = 0 scaled to sum 1, 1 / (1 + 1e-10).
-struct SubnormalChain {
-  SubnormalChain() {
-    x0 = AddCpt(net, "X0", 2, {}, {0, 1});
-    x1 = AddCpt(net, "X1", 3, {x0}, {1, 0, 0, 1e-310, 0, 1});
-    x2 = AddCpt(net, "X2", 2, {x1}, {1, 0, 1, 0, 1, 0});
-    x3 = AddCpt(net, "X3", 2, {x2}, {0, 1, 0, 1});
-    EXPECT_EQ(net.GetNode(x1)->GetValue()->SetVirtualEvidence(std::vector<double>{1, 1e-10, 0}), 0);
-    EXPECT_EQ(net.GetNode(x3)->GetValue()->SetEvidence(1), 0);
-  }
-  static double EvidenceProbability() { return static_cast<double>(1e-310L / (1 + 1e-10L)); }
-  VRK_network net;
-  int x0, x1, x2, x3;
-};
+using tarsk_test::SubnormalChain;
 
 TEST(AnnealedUnderflow, TheSubnormalChainIsAnsweredUnderEveryExactCode) {
   const double pe = SubnormalChain::EvidenceProbability();
