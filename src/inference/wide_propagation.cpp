@@ -111,6 +111,13 @@ inline void Add(Scaled& sum, const Scaled& x) {
   Settle(sum);
 }
 
+inline bool IsZero(const Scaled& x) { return x.m == 0; }
+
+// x times y; a zero stays zero without a product.
+inline void MultiplyBy(Scaled& x, const Scaled& y) {
+  if (x.m != 0) x = Times(x, y);
+}
+
 // The nearest double (0 below the smallest one).
 inline double ToDouble(const Scaled& x) {
   if (x.m == 0) return 0;
@@ -138,78 +145,13 @@ int64_t TableEntries(const VRK_cliqueEngine& tree) {
   return entries;
 }
 
-// The arithmetic of the entries of one propagation in extended range.
-//
-// PerEntry: each entry carries its own exponent (Scaled): no product of any
-// size underflows, at the price of a normalisation in most sums.
-struct PerEntry {
-  using Entry = Scaled;
-  static Entry One() { return Scaled{1.0, 0}; }
-  static Entry From(double v) { return FromDouble(v); }
-  static bool IsZero(const Entry& x) { return x.m == 0; }
-  static void MultiplyBy(Entry& x, const Entry& y) {
-    if (x.m != 0) x = Times(x, y);
-  }
-  static Entry Quotient(const Entry& x, const Entry& y) { return Over(x, y); }
-  static void AddTo(Entry& sum, const Entry& x) { Add(sum, x); }
-  // The exponents are the entries' own: the table's is not needed.
-  static void Track(long double&, const Entry&) {}
-  static void KeepInRange(std::vector<Entry>&, int64_t&, long double) {}
-  static VRK_wideNumber Wide(const Entry& x, int64_t) { return ToWide(x); }
-  static double Posterior(const Entry& x, const Entry& sum) {
-    const double p = ToDouble(Over(x, sum));
-    return p == 0 && x.m != 0 ? std::numeric_limits<double>::denorm_min() : p;
-  }
-};
-
-// PerTable: long double entries (whose range reaches 2^-16382 for normal
-// numbers), each table carrying one power of two: after every product the
-// table is brought back by a power of two (exact) when its largest entry
-// leaves [2^-8000, 2^8000], so an entry is lost only where it lies more
-// than 2^-8000 below its table's largest. Products of doubles cost little
-// more than in doubles; the caller watches this pass for underflow and
-// falls back to PerEntry where it met one.
-struct PerTable {
-  using Entry = long double;
-  static Entry One() { return 1.0L; }
-  static Entry From(double v) { return v > 0 ? static_cast<long double>(v) : 0.0L; }
-  static bool IsZero(const Entry& x) { return x == 0; }
-  static void MultiplyBy(Entry& x, const Entry& y) { x *= y; }
-  static Entry Quotient(const Entry& x, const Entry& y) { return x / y; }
-  static void AddTo(Entry& sum, const Entry& x) { sum += x; }
-  static void Track(long double& largest, const Entry& x) {
-    if (x > largest) largest = x;
-  }
-  static void KeepInRange(std::vector<Entry>& t, int64_t& exponent, long double largest) {
-    if (!(largest > 0) || (largest >= 0x1p-8000L && largest <= 0x1p8000L)) return;
-    int shift = 0;
-    std::frexp(largest, &shift);
-    const long double factor = std::ldexp(1.0L, -shift);
-    for (long double& v : t) v *= factor;
-    exponent += shift;
-  }
-  static VRK_wideNumber Wide(const Entry& x, int64_t exponent) {
-    VRK_wideNumber w;
-    w.mantissa = x;
-    w.exponent = x > 0 ? exponent : 0;
-    w.Multiply(VRK_wideNumber());  // normalised
-    return w;
-  }
-  static double Posterior(const Entry& x, const Entry& sum) {
-    const double p = static_cast<double>(x / sum);
-    return p == 0 && x > 0 ? std::numeric_limits<double>::denorm_min() : p;
-  }
-};
-
-// The clique engine's tree of a sub-network, eliminated by the smallest
-// clique first, propagated with the entries of `Arithmetic`; the evidence is
-// not cut out of the cliques but entered as zeros of an observed node's other
-// outcomes, before any table, so that no product of entries the evidence
-// rules out can push aside one it keeps.
-template <class Arithmetic>
+// A clique engine's tree of a sub-network, propagated with entries that each
+// carry their own power of two (Scaled): no product of any size underflows.
+// The evidence is not cut out of the cliques but entered as zeros of an
+// observed node's other outcomes, before any table.
 class WideTree {
  public:
-  using Entry = typename Arithmetic::Entry;
+  using Entry = Scaled;
   using Table = std::vector<Entry>;
 
   WideTree(VRK_subnet* subnet, const VRK_cliqueEngine& tree) : subnet_(subnet), tree_(tree) {}
@@ -226,12 +168,11 @@ class WideTree {
     VRK_checkBlock(entries * static_cast<int64_t>(sizeof(Entry)));
     Load();
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
-    messageExponents_.assign(messages_.size(), 0);
     maps_.resize(messages_.size());
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
     Entry total = Entry();
-    for (const Entry& v : tables_[0]) Arithmetic::AddTo(total, v);
-    return Arithmetic::Wide(total, exponents_[0]);
+    for (const Entry& v : tables_[0]) Add(total, v);
+    return ToWide(total);
   }
 
   void Distribute() {
@@ -262,30 +203,32 @@ class WideTree {
       marginal.assign(static_cast<size_t>(outcomes), Entry());
       const Table& t = tables_[static_cast<size_t>(q.index)];
       VRK_walkStrided(q.outcomeCounts.Items(), strides.data(), q.memberCount, [&](int e, int k) {
-        Arithmetic::AddTo(marginal[static_cast<size_t>(k)], t[static_cast<size_t>(e)]);
+        Add(marginal[static_cast<size_t>(k)], t[static_cast<size_t>(e)]);
       });
       Entry sum = Entry();
-      for (const Entry& v : marginal) Arithmetic::AddTo(sum, v);
-      if (Arithmetic::IsZero(sum)) continue;
+      for (const Entry& v : marginal) Add(sum, v);
+      if (IsZero(sum)) continue;
       VRK_nodeVal* value = record->node->GetValue();
       VRK_matrix* belief = value->GetMatrix();
       belief->SetSize(outcomes);
       // A positive posterior below the smallest double reads as that
       // double, as the probability of evidence does: 0 stays impossible.
-      for (int k = 0; k < outcomes; k++) (*belief)[k] = Arithmetic::Posterior(marginal[static_cast<size_t>(k)], sum);
+      for (int k = 0; k < outcomes; k++) {
+        const Entry& entry = marginal[static_cast<size_t>(k)];
+        const double p = ToDouble(Over(entry, sum));
+        (*belief)[k] = p == 0 && entry.m != 0 ? std::numeric_limits<double>::denorm_min() : p;
+      }
       value->MarkValid();
     }
   }
 
  private:
   // The evidence first, as zeros in each observed node's home clique; then
-  // each node's table multiplied into its home clique, entry by entry, the
-  // table brought back into range after each.
+  // each node's table multiplied into its home clique, entry by entry.
   void Load() {
     tables_.resize(static_cast<size_t>(tree_.GetCliqueCount()));
-    exponents_.assign(tables_.size(), 0);
     for (int c = 0; c < tree_.GetCliqueCount(); c++)
-      tables_[static_cast<size_t>(c)].assign(static_cast<size_t>(tree_.GetClique(c).tableSize), Arithmetic::One());
+      tables_[static_cast<size_t>(c)].assign(static_cast<size_t>(tree_.GetClique(c).tableSize), Scaled{1.0, 0});
     std::vector<int> indicator;
     for (int i = 0; i < subnet_->GetSize(); i++) {
       const VRK_subnetNode* record = (*subnet_)[i];
@@ -299,8 +242,6 @@ class WideTree {
         if (k != observed) t[static_cast<size_t>(e)] = Entry();
       });
     }
-    // Observed nodes' tables first: their zeros leave the entries the
-    // evidence keeps as the largest ones before the others' factors come.
     VRK_intArray strides;
     std::vector<Entry> factors;
     auto load = [&](int i) {
@@ -311,21 +252,12 @@ class WideTree {
       tree_.FamilyStrides(i, *potential, strides);
       const double* from = potential->GetItems().Items();
       factors.resize(static_cast<size_t>(potential->GetSize()));
-      for (size_t k = 0; k < factors.size(); k++) factors[k] = Arithmetic::From(from[k]);
-      long double largest = 0;
+      for (size_t k = 0; k < factors.size(); k++) factors[k] = FromDouble(from[k]);
       VRK_walkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount, [&](int e, int k) {
-        Entry& entry = t[static_cast<size_t>(e)];
-        Arithmetic::MultiplyBy(entry, factors[static_cast<size_t>(k)]);
-        Arithmetic::Track(largest, entry);
+        MultiplyBy(t[static_cast<size_t>(e)], factors[static_cast<size_t>(k)]);
       });
-      Arithmetic::KeepInRange(t, exponents_[static_cast<size_t>(q.index)], largest);
     };
-    // Observed nodes' tables first: their zeros leave the entries the
-    // evidence keeps as the largest before the other factors come.
-    for (int i = 0; i < subnet_->GetSize(); i++)
-      if ((*subnet_)[i]->evidence >= 0) load(i);
-    for (int i = 0; i < subnet_->GetSize(); i++)
-      if ((*subnet_)[i]->evidence < 0) load(i);
+    for (int i = 0; i < subnet_->GetSize(); i++) load(i);
   }
 
   // Separator stride of every dimension of the parent clique (0 for the
@@ -351,25 +283,17 @@ class WideTree {
     message.assign(static_cast<size_t>(m), Entry());
     // The separator is the child's trailing block: a fold by blocks of m.
     for (size_t j = 0; j < child.size(); j += static_cast<size_t>(m))
-      for (size_t k = 0; k < static_cast<size_t>(m); k++) Arithmetic::AddTo(message[k], child[j + k]);
-    const int64_t messageExponent = exponents_[static_cast<size_t>(s.second)];
-    messageExponents_[static_cast<size_t>(index)] = messageExponent;
+      for (size_t k = 0; k < static_cast<size_t>(m); k++) Add(message[k], child[j + k]);
     std::vector<int> strides = ParentStrides(s);
     std::vector<int>& map = maps_[static_cast<size_t>(index)];
     Table& p = tables_[static_cast<size_t>(s.first)];
     map.assign(p.size(), 0);
-    long double largest = 0;
     VRK_walkStrided(parent.outcomeCounts.Items(), strides.data(), parent.memberCount, [&](int i, int k) {
       map[static_cast<size_t>(i)] = k;
-      Arithmetic::MultiplyBy(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
-      Arithmetic::Track(largest, p[static_cast<size_t>(i)]);
+      MultiplyBy(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
     });
-    int64_t& parentExponent = exponents_[static_cast<size_t>(s.first)];
-    parentExponent += messageExponent;
-    Arithmetic::KeepInRange(p, parentExponent, largest);
   }
 
-  // The posteriors need no common factor: the exponents are dropped here.
   void DistributeSeparator(int index) {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
     const Table& message = messages_[static_cast<size_t>(index)];
@@ -377,48 +301,31 @@ class WideTree {
     Table fresh(m, Entry());
     const Table& p = tables_[static_cast<size_t>(s.first)];
     const std::vector<int>& map = maps_[static_cast<size_t>(index)];
-    for (size_t i = 0; i < p.size(); i++) Arithmetic::AddTo(fresh[static_cast<size_t>(map[i])], p[i]);
+    for (size_t i = 0; i < p.size(); i++) Add(fresh[static_cast<size_t>(map[i])], p[i]);
     for (size_t k = 0; k < m; k++)
-      fresh[k] = Arithmetic::IsZero(message[k]) ? Entry() : Arithmetic::Quotient(fresh[k], message[k]);
+      fresh[k] = IsZero(message[k]) ? Entry() : Over(fresh[k], message[k]);
     Table& child = tables_[static_cast<size_t>(s.second)];
-    long double largest = 0;
     for (size_t j = 0; j < child.size(); j += m)
-      for (size_t k = 0; k < m; k++) {
-        Arithmetic::MultiplyBy(child[j + k], fresh[k]);
-        Arithmetic::Track(largest, child[j + k]);
-      }
-    Arithmetic::KeepInRange(child, exponents_[static_cast<size_t>(s.second)], largest);
+      for (size_t k = 0; k < m; k++) MultiplyBy(child[j + k], fresh[k]);
   }
 
   VRK_subnet* subnet_;
   const VRK_cliqueEngine& tree_;
   std::vector<Table> tables_;
-  std::vector<int64_t> exponents_;
   std::vector<Table> messages_;
-  std::vector<int64_t> messageExponents_;
   std::vector<std::vector<int>> maps_;
 };
 
-// One propagation of the tree with the entries of `Arithmetic`. With
-// `watch`, false when the pass underflowed (its answer is then not to be
-// trusted and nothing was written).
-template <class Arithmetic>
-bool PropagateTree(VRK_subnet* subnet, const VRK_cliqueEngine& tree, bool writeBeliefs, const unsigned char* wanted,
-                   bool watch, VRK_wideNumber& total) {
-  WideTree<Arithmetic> wide(subnet, tree);
-  {
-    VRK_underflowWatch underflow;
-    total = wide.Collect();
-    if (writeBeliefs && total.mantissa > 0) wide.Distribute();
-    if (watch && underflow.Underflowed()) {
-      // What the watch saw is this pass's own: the caller's watch is not
-      // told of a loss that the per-entry pass makes good.
-      std::feclearexcept(VRK_underflowWatch::kWatched);
-      return false;
-    }
+// One propagation of the tree: the probability of its evidence in `total`,
+// and with `writeBeliefs` the posteriors where the evidence is possible.
+void PropagateTree(VRK_subnet* subnet, const VRK_cliqueEngine& tree, bool writeBeliefs, const unsigned char* wanted,
+                   VRK_wideNumber& total) {
+  WideTree wide(subnet, tree);
+  total = wide.Collect();
+  if (writeBeliefs && total.mantissa > 0) {
+    wide.Distribute();
+    wide.WriteBeliefs(wanted);
   }
-  if (writeBeliefs && total.mantissa > 0) wide.WriteBeliefs(wanted);
-  return true;
 }
 
 // A sub-network of one node: its table at the evidence, or its table as it
@@ -472,11 +379,7 @@ VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const un
     if (TableEntries(*fewestFillIns) < TableEntries(*tree)) tree.swap(fewestFillIns);
   }
   VRK_wideNumber total;
-  // Long double tables scaled as a whole answer all but entries far below
-  // their table's largest; only a pass that lost such an entry is done
-  // again with an exponent per entry.
-  if (!PropagateTree<PerTable>(subnet, *tree, writeBeliefs, wanted, true, total))
-    PropagateTree<PerEntry>(subnet, *tree, writeBeliefs, wanted, false, total);
+  PropagateTree(subnet, *tree, writeBeliefs, wanted, total);
   return total;
 }
 

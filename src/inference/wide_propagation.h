@@ -12,14 +12,14 @@
 // clique tree of the sub-network (the clique engine's elimination by the
 // smallest clique, or by the fewest fill-in edges where that one's tables are
 // smaller) is propagated with the evidence entered before any table.
-// Its entries are long doubles, each table carrying one power of two that
-// keeps its largest entry in range, so that only an entry more than 2^-8000
-// below its table's largest is lost; a pass that lost one is done again with an
-// exponent per entry, whose products and quotients are exact to a double's
-// digits whatever their size (a sum keeps what a double keeps beside its
-// largest term). An update whose doubles stayed in range lost nothing to it
-// and pays nothing here; one that underflowed pays this pass even where no
-// answer could feel the loss.
+// Each entry carries its own power of two beside a double mantissa, so that
+// its products and quotients are exact to a double's digits whatever their
+// size (a sum keeps what a double keeps beside its largest term). (Long
+// double tables scaled as a whole were tried first and dropped: x87
+// arithmetic made them slower than these entries on the networks measured.)
+// An update whose doubles stayed in range lost nothing to it and pays
+// nothing here; one that underflowed pays this pass even where no answer
+// could feel the loss.
 #ifndef TARSK_INFERENCE_WIDE_PROPAGATION_H
 #define TARSK_INFERENCE_WIDE_PROPAGATION_H
 

@@ -1,7 +1,7 @@
-// The extended range runs in long double tables scaled as a whole, and
-// again with an exponent per entry only where those lost an entry (one more
-// than 2^-16382 below its table's largest). A posterior resting on such an
-// entry comes out the same on both sides of that threshold.
+// The extended range keeps an exponent per entry: a posterior resting on an
+// entry more than 2^-16382 below its table's largest (beyond even a long
+// double's range, where a table scaled as a whole would lose it) comes out
+// as one just within that range does.
 //
 // Roots X1 .. Xk, each (1 - u, u) with u = 1e-310; their child Y is y1
 // exactly when every root is x1; Z, a child of Y, has P(z1 | y0) = v =
