@@ -109,7 +109,7 @@ int VRK_demorgan::SetParentWeights(const VRK_doubleArray& weights) {
 
 int VRK_demorgan::SetParentWeight(int index, double weight) {
   if (index < 0 || index >= weights_.GetSize()) return -2;
-  if (!(weight >= 0 && weight <= 1)) return -4;
+  if (!IsValidWeight(weight)) return -4;
   weights_[index] = weight;
   InvalidateCpt();
   NotifyParametersChanged();

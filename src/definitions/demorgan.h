@@ -38,6 +38,8 @@ class VRK_demorgan : public VRK_qualDef {
   // index (-2) and the weight's range [0, 1] (-4). Weights in a list are
   // stored as given (files hold them so); types are checked in both forms.
   int SetParentWeights(const VRK_doubleArray& weights);
+  // A weight is a number from 0 to 1 (NaN is none).
+  static bool IsValidWeight(double weight) { return weight >= 0 && weight <= 1; }
   int SetParentWeight(int index, double weight);
   double GetParentWeight(int index) const;
   // Only the four types above have a meaning: another one would be kept and

@@ -1,5 +1,6 @@
 #include "formats/native/weight_checks.h"
 
+#include "definitions/demorgan.h"
 #include "definitions/noisy_adder.h"
 #include "foundation/number_text.h"
 
@@ -15,8 +16,6 @@ std::string Fault(const std::vector<double>& weights, bool (*valid)(double), con
   return std::string();
 }
 
-bool ValidDemorganWeight(double weight) { return weight >= 0 && weight <= 1; }
-
 }  // namespace
 
 std::string VRK_adderWeightFault(const std::vector<double>& weights) {
@@ -24,5 +23,5 @@ std::string VRK_adderWeightFault(const std::vector<double>& weights) {
 }
 
 std::string VRK_demorganWeightFault(const std::vector<double>& weights) {
-  return Fault(weights, &ValidDemorganWeight, "a DeMorgan weight must be a number from 0 to 1");
+  return Fault(weights, &VRK_demorgan::IsValidWeight, "a DeMorgan weight must be a number from 0 to 1");
 }
