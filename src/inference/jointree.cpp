@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <new>
 #include <string>
@@ -19,6 +21,9 @@ namespace {
 
 // Messages are rescaled once their total leaves [2^-64, 2^64].
 const int kRescaleExponent = 64;
+// The most a clique is scaled up before its product: 2^1000 leaves room for
+// factors of up to 2^23 before a double overflows.
+const int kLargestPrescale = 1000;
 
 // A clique table from this many entries (16 MB) on is far larger than the
 // caches: the collection writes it without reading it into them first.
@@ -499,6 +504,7 @@ void VRK_jointree::InitCliques() {
   fresh_ = nullptr;
   rebuilt_.assign(At(store_.Count()), 0);
   scales_.assign(2 * At(store_.Count()), 1.0);
+  if (!ledger_.Active()) prescales_.assign(At(store_.Count()), 1.0);
   noStrides_.assign(VRK_clique::kMaxMembers, 0);
   int64_t stored = tableEntries_;
   for (VRK_clique* c : list_)
@@ -566,12 +572,12 @@ void VRK_jointree::EnsureFilled(VRK_clique& c) {
 // division on the way back. Power-of-two scaling is exact: it changes no
 // marginal and no ratio; the tables then hold the true values times
 // 2^-scaleExponent_.
-void VRK_jointree::Rescale(VRK_clique& c) {
+int64_t VRK_jointree::Rescale(VRK_clique& c) {
   double total = c.separatorPotential.Sum();
-  if (!(total > 0) || !std::isfinite(total)) return;
+  if (!(total > 0) || !std::isfinite(total)) return 0;
   int exponent;
   std::frexp(total, &exponent);
-  if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return;
+  if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return 0;
   // Two steps keep each factor representable.
   double first = std::ldexp(1.0, -exponent / 2), second = std::ldexp(1.0, -exponent - (-exponent / 2));
   c.separatorPotential.Scale(first);
@@ -584,6 +590,7 @@ void VRK_jointree::Rescale(VRK_clique& c) {
     c.potential.Scale(second);
   }
   scaleExponent_ += exponent;
+  return exponent;
 }
 
 // The clique table becomes the product of its assigned potentials (restricted
@@ -593,8 +600,12 @@ void VRK_jointree::CollectClique(VRK_clique& c) {
   int sizes[VRK_clique::kMaxMembers];
   TableSizes(c, sizes);
   bool rebuilt = Rebuilt(c);
-  // A rebuilt clique without a parent has nothing to send.
-  if (rebuilt && c.parent == nullptr) return;
+  // A rebuilt clique without a parent has nothing to send; the
+  // distribution builds its product, in the units noted here.
+  if (rebuilt && c.parent == nullptr) {
+    if (ledger_.Active()) NoteUnits(c, 0);
+    return;
+  }
   CliqueFactors(c, sizes);
   VRK_walkTarget message{nullptr, c.toSeparator, 0};
   int targets = 0;
@@ -610,8 +621,53 @@ void VRK_jointree::CollectClique(VRK_clique& c) {
     store = VRK_tableWalk::kStream;
   walk_.Run(rebuilt ? nullptr : c.potential.Values(), sizes, c.tableCount, factors_.data(),
             static_cast<int>(factors_.size()), false, &message, targets, store);
+  if (ledger_.Active() && Prescale(c)) {
+    CliqueFactors(c, sizes);
+    if (c.parent != nullptr) c.separatorPotential.Fill(0.0);
+    walk_.Run(rebuilt ? nullptr : c.potential.Values(), sizes, c.tableCount, factors_.data(),
+              static_cast<int>(factors_.size()), false, &message, targets, store);
+  }
   c.filled = !rebuilt;
-  if (c.parent != nullptr) Rescale(c);
+  int64_t rescaled = c.parent != nullptr ? Rescale(c) : 0;
+  if (ledger_.Active()) AccountCollect(c, sizes, rescaled);
+}
+
+// The units of a collected table: its children's messages hold the true
+// values times 2^-e for their own e, so a product of some of them is in the
+// sum of theirs (at most the sum of the positive ones), and the clique with
+// its message is in the sum of all of them plus what its rescaling took out.
+// An underflow here is charged at the highest of those units, once for
+// every factor of every entry, the merged potentials and the rescaling's two
+// steps included.
+void VRK_jointree::NoteUnits(const VRK_clique& c, int64_t rescaled) {
+  int64_t children = 0, positive = 0;
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
+    int64_t e = messageExponent_[At(k->index)];
+    children += e;
+    positive += std::max<int64_t>(e, 0);
+  }
+  int shift = 0;
+  std::frexp(prescales_[At(c.index)], &shift);
+  shift -= 1;  // the prescale is 2^shift exactly
+  const int64_t own = children + rescaled - shift;
+  messageExponent_[At(c.index)] = own;
+  productExponent_[At(c.index)] = std::max(positive - shift, own);
+}
+
+void VRK_jointree::AccountCollect(const VRK_clique& c, const int* sizes, int64_t rescaled) {
+  NoteUnits(c, rescaled);
+  const long double entries = static_cast<long double>(VRK_cliquePotential::CountEntries(sizes, c.tableCount));
+  const long double operations =
+      entries * (static_cast<long double>(factors_.size()) + c.memberCount + 3) +
+      2.0L * static_cast<long double>(c.separatorPotential.Size());
+  if (!ledger_.Account(operations, productExponent_[At(c.index)])) return;
+  // A subnormal message entry is a divisor whose relative error is not small.
+  const double* message = c.separatorPotential.Values();
+  for (int64_t j = 0; message != nullptr && j < c.separatorPotential.Size(); j++)
+    if (message[j] > 0 && message[j] < DBL_MIN) {
+      ledger_.MarkUnbounded();
+      break;
+    }
 }
 
 // The factors whose product is the clique's collected table: its assigned
@@ -619,8 +675,12 @@ void VRK_jointree::CollectClique(VRK_clique& c) {
 // and its children's messages.
 void VRK_jointree::CliqueFactors(const VRK_clique& c, const int* sizes) {
   size_t dims = At(c.tableCount);
-  strideWork_.resize(std::max<size_t>(At(c.assignedCount + 1) * dims, 1));
+  strideWork_.resize(std::max<size_t>(At(c.assignedCount + 2) * dims, 1));
   factors_.clear();
+  // A clique scaled up before its product (Prescale) takes the power of two
+  // first, so that no partial product underflows at the old units.
+  if (At(c.index) < prescales_.size() && prescales_[At(c.index)] != 1.0)
+    factors_.push_back(VRK_walkFactor{&prescales_[At(c.index)], noStrides_.data(), 0});
   for (int a = 0; a < c.assignedCount; a++) {
     int node = c.assigned[a];
     const VRK_matrix* pot = potentials_[At(node)];
@@ -688,6 +748,25 @@ void VRK_jointree::MergePotentials(const VRK_clique& c, const int* sizes) {
 
 void VRK_jointree::CollectEvidence() {
   for (VRK_clique* c : collectOrder_) CollectClique(*c);
+  RescaleRoot();
+}
+
+// The root's table is brought near a total of 1 too, as the messages are.
+// The calibrated tables all take its units, so each answer is then stored
+// near its own size: a posterior of 1e-199 under evidence of probability
+// 1e-199 would otherwise be stored as their product, below the doubles. A
+// rebuilt root has no table to sum and keeps its units.
+void VRK_jointree::RescaleRoot() {
+  if (root_ == nullptr || Rebuilt(*root_) || !root_->filled) return;
+  double total = root_->potential.Sum();
+  if (!(total > 0) || !std::isfinite(total)) return;
+  int exponent;
+  std::frexp(total, &exponent);
+  if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return;
+  root_->potential.Scale(std::ldexp(1.0, -exponent / 2));
+  root_->potential.Scale(std::ldexp(1.0, -exponent - (-exponent / 2)));
+  scaleExponent_ += exponent;
+  if (ledger_.Active()) ledger_.Account(2.0L * static_cast<long double>(root_->potential.Size()), scaleExponent_);
 }
 
 // The clique absorbs its parent's ratio (left in its separator table), and
@@ -772,6 +851,72 @@ void VRK_jointree::DistributeClique(VRK_clique& c) {
     }
     fresh += size;
   }
+  if (ledger_.Active()) AccountDistribute(c, sizes, factorCount);
+}
+
+// The calibrated tables hold the true values times 2^-scaleExponent_ (a
+// rebuilt clique's factors are first multiplied in their collected units).
+// A ratio that underflows errs by at most 2^-1074 of its units, which the
+// child's entries under it, summing to the old message (at most 2^64 once
+// rescaled), carry into the calibrated units: 2^65 per ratio table covers it.
+void VRK_jointree::AccountDistribute(const VRK_clique& c, const int* sizes, int factorCount) {
+  const long double entries = static_cast<long double>(VRK_cliquePotential::CountEntries(sizes, c.tableCount));
+  long double operations = entries * (static_cast<long double>(factorCount) + c.memberCount + 3);
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    operations += 2.0L * static_cast<long double>(k->separatorPotential.Size()) + 0x1p65L;
+  int64_t unit = scaleExponent_;
+  if (Rebuilt(c)) unit = std::max(unit, productExponent_[At(c.index)]);
+  ledger_.Account(operations, unit);
+}
+
+// A collection that underflowed in a table whose entries all lie far below
+// its units (the largest entry of its message, or of the root's table, under
+// 2^-64) lost entries that its own size could have kept: the clique is
+// scaled up by a power of two before its product and built again, once.
+// The power taken in joins the tables' exponent like any rescaling. True
+// when the clique is to be built again.
+bool VRK_jointree::Prescale(VRK_clique& c) {
+  if (prescales_[At(c.index)] != 1.0 || std::fetestexcept(FE_UNDERFLOW) == 0) return false;
+  const VRK_cliquePotential& table = c.parent != nullptr ? c.separatorPotential : c.potential;
+  if (c.parent == nullptr && Rebuilt(c)) return false;
+  double largest = 0;
+  const double* values = table.Values();
+  for (int64_t j = 0; values != nullptr && j < table.Size(); j++) largest = std::max(largest, values[j]);
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  if (!(largest > 0) || !std::isfinite(largest) || exponent >= -kRescaleExponent) return false;
+  const int shift = std::min(-exponent, kLargestPrescale);
+  prescales_[At(c.index)] = std::ldexp(1.0, shift);
+  scaleExponent_ -= shift;
+  std::feclearexcept(FE_UNDERFLOW);
+  return true;
+}
+
+void VRK_jointree::StartLedger() {
+  ledger_.Start();
+  prescales_.assign(At(store_.Count()), 1.0);
+  if (noStrides_.empty()) noStrides_.assign(VRK_clique::kMaxMembers, 0);
+  messageExponent_.assign(At(store_.Count()), 0);
+  productExponent_.assign(At(store_.Count()), 0);
+  answerFloor_ = -1;
+  harmful_ = false;
+}
+
+bool VRK_jointree::Keeps(const double* entries, int64_t count, bool divided) {
+  // A divisor without a bound only matters to answers read after the
+  // division; a collection's sum divides by nothing.
+  if (divided && ledger_.Unbounded()) {
+    harmful_ = true;
+    return false;
+  }
+  if (answerFloor_ < 0) answerFloor_ = ledger_.KeepFloor(scaleExponent_, VRK_potentialGrowth(potentials_, states_));
+  long double floor = answerFloor_;
+  for (int64_t j = 0; j < count; j++)
+    if (!(static_cast<long double>(entries[j]) >= floor) || !(entries[j] >= DBL_MIN)) {
+      harmful_ = true;
+      return false;
+    }
+  return true;
 }
 
 void VRK_jointree::DistributeEvidence() {
@@ -831,6 +976,7 @@ bool VRK_jointree::ExtractMarginals(unsigned char* pending) {
         if (!gathered_[At(node)] && Rebuilt(*c)) return false;
         marginal.resize(At(outcomes));
         double sum = NodeMarginal(*c, node, marginal.data());
+        if (ledger_.Active() && ledger_.Lost()) Keeps(marginal.data(), outcomes, true);
         if (outcomes < 1 || sum == 0) {
           adapter_->ReportZeroPotential(node);
         } else {
@@ -908,6 +1054,7 @@ bool VRK_jointree::Compile(unsigned char* pending, int64_t limit) {
 bool VRK_jointree::Propagate(unsigned char* pending) {
   bool ok = triangulated_, refused = false;
   std::string detail;
+  StartLedger();
   try {
     if (ok) {
       BuildCliques();
@@ -925,6 +1072,9 @@ bool VRK_jointree::Propagate(unsigned char* pending) {
     refused = refusal_.empty();
     if (refused && dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) detail = e.what();
   }
+  // A loss some answer could feel, or a run without a verdict, is left for
+  // the caller's watch to answer in extended range.
+  ledger_.Finish(harmful_ || !ok);
   FreeTables();
   if (refused) {
     try {
@@ -954,6 +1104,7 @@ double VRK_jointree::CollectProbability(bool* zero) {
       PlanTables();
       rebuilt_.clear();  // every table is built, one subtree at a time
       scaleExponent_ = 0;
+      StartLedger();
       // Children before parents, the last child first. A clique's table
       // exists only while it is built and sends its message; the messages
       // wait in the separator tables until the parent is built.
@@ -972,11 +1123,15 @@ double VRK_jointree::CollectProbability(bool* zero) {
         double sum = root_->potential.Sum();
         if (zero != nullptr) *zero = sum == 0;
         answer = VRK_keepPositive(sum, std::ldexp(sum, static_cast<int>(exponent)));
+        // Collection divides by nothing, so a subnormal message bounds
+        // like any other loss: only the sum is judged.
+        if (ledger_.Active() && ledger_.Lost()) Keeps(&sum, 1, false);
       }
     }
   } catch (const std::bad_alloc&) {
     answer = -1.0;
   }
+  ledger_.Finish(harmful_ || answer < 0);
   FreeTables();
   return answer;
 }

@@ -19,6 +19,13 @@
 // - a message whose total drifts far from 1 is rescaled, with its clique, by
 //   a power of two (exact), the exponent kept aside, so long chains of
 //   evidence do not underflow to zero;
+// - the root's table is rescaled the same way once collected, and a clique
+//   whose product underflowed while its entries all lay far below its units
+//   is scaled up by a power of two before its product and built again;
+// - an underflow is charged to the clique where it happened, in that
+//   table's units, and the processor's flag is left raised only where the
+//   bound on what it took reaches an answer (underflow_ledger.h), so the
+//   caller pays extended range only then;
 // - a separator whose members are all observed still carries the scalar
 //   total, so the probability of evidence counts every part of the tree;
 // - traversals use explicit orders instead of recursion.
@@ -32,6 +39,7 @@
 
 #include "inference/clique.h"
 #include "inference/table_walk.h"
+#include "inference/underflow_ledger.h"
 #include "inference/update_memory.h"
 
 class VRK_jointreeAdapter;
@@ -207,7 +215,24 @@ class VRK_jointree {
   void CliqueFactors(const VRK_clique& c, const int* sizes);
   void MergePotentials(const VRK_clique& c, const int* sizes);
   void DistributeClique(VRK_clique& c);
-  void Rescale(VRK_clique& c);
+  // Returns the power of two taken out (0 when none).
+  int64_t Rescale(VRK_clique& c);
+  void RescaleRoot();
+  bool Prescale(VRK_clique& c);
+  // What an underflow in the clique's collection or distribution could
+  // cost (underflow_ledger.h), recorded when the ledger runs.
+  void AccountCollect(const VRK_clique& c, const int* sizes, int64_t rescaled);
+  // The units of the clique's collected table and message, and the highest
+  // of its partial products, from its children's and its own scaling.
+  void NoteUnits(const VRK_clique& c, int64_t rescaled);
+  void AccountDistribute(const VRK_clique& c, const int* sizes, int factorCount);
+  // Starts the ledger's run, sized for this tree's cliques.
+  void StartLedger();
+  // Whether the entries of an answer stored in the calibrated units are all
+  // beyond what the run's underflows could have moved (`divided`: read after
+  // the distribution divided by the collected messages); false marks the
+  // run's loss as one an answer can feel.
+  bool Keeps(const double* entries, int64_t count, bool divided);
   double NodeMarginal(VRK_clique& c, int node, double* out);
 
   VRK_jointreeAdapter* adapter_;
@@ -239,12 +264,24 @@ class VRK_jointree {
   int64_t freshEntries_ = 0;
   double* fresh_ = nullptr;
   int64_t scaleExponent_ = 0;  // the tables hold the true values times 2^-exponent
+  // What underflowed in a run of Propagate or CollectProbability, and in
+  // which units: per clique index, the power of two a collected table and
+  // its message hold the true values at (true = stored times 2^it), and the
+  // highest unit a partial product of its factors had.
+  VRK_underflowLedger ledger_;
+  std::vector<int64_t> messageExponent_;
+  std::vector<int64_t> productExponent_;
+  long double answerFloor_ = -1;  // computed once per run, -1 before
+  bool harmful_ = false;          // an answer read below the floor
   int64_t rebuildFrom_;        // cliques from this many entries on are rebuilt (-1: none)
   std::vector<char> rebuilt_;  // per clique index: has no table, rebuilt where needed
   // Per clique index: the two powers of two its rescaling applied (1 and 1
   // when none), which a rebuilt clique applies again.
   std::vector<double> scales_;
   std::vector<int64_t> noStrides_;  // a factor that is one number
+  // Per clique index: the power of two its product starts with (1 unless a
+  // run of the ledger found its entries far below their units).
+  std::vector<double> prescales_;
   std::vector<int> position_;  // per node scratch, -1 when unused
   std::vector<int64_t> separatorStrides_;  // storage of every clique's stride lists
 

@@ -47,7 +47,10 @@ TEST(AnnealedUnderflow, TheSubnormalChainIsAnsweredUnderEveryExactCode) {
         << chain.net.GetLogger()->GetLastErrorMessage();
     const std::vector<std::pair<int, int>> expected{{chain.x0, 1}, {chain.x1, 0}, {chain.x2, 0}};
     EXPECT_EQ(explanation, expected);
-    EXPECT_EQ(score, 1.0);
+    // The junction trees answer the chain in doubles (their tables are
+    // scaled so nothing leaves the range), whose normalisation may round a
+    // certain posterior a unit or two below 1; the extended range gives 1.
+    EXPECT_DOUBLE_EQ(score, 1.0);
     // A few units of the last place of a subnormal double; the likelihoods
     // left unscaled would give 1e-310, 2,000 units away.
     EXPECT_NEAR(evidence, pe, 1e-322);
@@ -62,7 +65,7 @@ TEST(AnnealedUnderflow, TheSubnormalChainIsAnsweredUnderEveryExactCode) {
       ASSERT_EQ(states.GetSize(), 2);
       EXPECT_EQ(states[0], 1) << seed;
       EXPECT_EQ(states[1], 0) << seed;
-      EXPECT_EQ(score, 1.0) << seed;
+      EXPECT_DOUBLE_EQ(score, 1.0) << seed;
       EXPECT_NEAR(evidence, pe, 1e-322) << seed;
     }
   }

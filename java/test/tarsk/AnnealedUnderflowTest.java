@@ -38,11 +38,13 @@ public class AnnealedUnderflowTest extends NetworkFixture {
             assertArrayEquals("code " + code, new int[] {net.getNode("X0"), net.getNode("X1"), net.getNode("X2")},
                     mpe.nodes);
             assertArrayEquals("code " + code, new int[] {1, 0, 0}, mpe.outcomes);
-            assertEquals("code " + code, 1.0, mpe.probability, 0);
+            // The junction trees answer the chain in doubles, whose normalisation may
+            // round a certain posterior a unit or two below 1.
+            assertEquals("code " + code, 1.0, mpe.probability, 1e-15);
             assertEquals("code " + code, pe, mpe.evidenceProbability, 1e-322);
             AnnealedMapResults map = net.annealedMap(ids("X0", "X2"), null);
             assertArrayEquals("code " + code, new int[] {1, 0}, map.outcomes);
-            assertEquals("code " + code, 1.0, map.firstScore, 0);
+            assertEquals("code " + code, 1.0, map.firstScore, 1e-15);
             assertEquals("code " + code, pe, map.secondScore, 1e-322);
         }
     }

@@ -1,0 +1,110 @@
+// What the underflows of one propagation could have taken from its answers,
+// so that a junction tree whose doubles underflowed where no answer can feel
+// it keeps its answer instead of paying the extended range
+// (wide_propagation.h).
+//
+// Why a bound exists. A result below the smallest normal double is rounded
+// with an error of at most 2^-1074 in the units of the table it is written
+// to (sums of such results are exact; a result at or above that size keeps
+// a double's relative rounding, which every answer has anyway). The tree's
+// collected tables are products and sums of the network's potentials and of
+// each other, so the probability of evidence and every joint P(x, e) is
+// multilinear in each intermediate entry, and the weight of one entry, the
+// rest exact, is the sum over the variables not yet fixed of the product of
+// the factors still to come. Every variable summed there brings its own
+// potential, whose rows (its outcomes, its parents fixed) sum to at most 1
+// in a network; so the weight is at most 1 in the true units, or at most
+// the product over the potentials of their largest row sum where some row
+// sums to more (likelihoods above 1). The answers therefore move by at most
+// that product times the sum, over the underflowing operations, of 2^-1074
+// in the true units of each.
+//
+// The way back divides every clique by its old separator message. Where
+// such a message entry is 0, its clique's entries under it are exact zeros
+// (a product with a factor 0 raises nothing) and the loss is the message's
+// own, counted where it was made. Where the entry is subnormal, its relative
+// error is not small, and the quotient can carry a loss far beyond its
+// size: no bound is given (MarkUnbounded), and the caller pays the extended
+// range.
+//
+// An answer is kept when every entry it reads is at least 2^60 times the
+// bound: its relative error is then below 2^-60, under a double's rounding.
+// A zero entry is never kept (the true value could be a positive number the
+// answer must show), nor is any answer of a run the ledger could not bound.
+//
+// Use: Start, then Account after each stretch of work whose results are in
+// one known unit, then Finish with the verdict; Finish raises the processor's
+// underflow flag again where the loss was not shown harmless (or where it
+// was raised before Start), so that the enclosing watch
+// (foundation/underflow_watch.h) sees exactly the losses that matter.
+// Overflow and invalid operations are never touched.
+#ifndef TARSK_INFERENCE_UNDERFLOW_LEDGER_H
+#define TARSK_INFERENCE_UNDERFLOW_LEDGER_H
+
+#include <cstdint>
+#include <vector>
+
+class VRK_matrix;
+
+class VRK_underflowLedger {
+ public:
+  VRK_underflowLedger() = default;
+  VRK_underflowLedger(const VRK_underflowLedger&) = delete;
+  VRK_underflowLedger& operator=(const VRK_underflowLedger&) = delete;
+
+  // Begins a run: remembers whether the underflow flag was raised, then
+  // clears it.
+  void Start();
+  // Whether a run is going on (Account does nothing outside one, so that
+  // callers that use the tree's steps without a verdict keep the flag).
+  bool Active() const { return active_; }
+  // After a stretch of work of at most `operations` rounded results, each in
+  // units of 2^exponent (the true value is the stored one times that):
+  // whether it underflowed; if it did, the loss is recorded and the flag
+  // cleared. The answer is true only inside a run.
+  bool Account(long double operations, int64_t exponent);
+  // A loss that no bound covers (a subnormal divisor).
+  void MarkUnbounded() { unbounded_ = true; }
+  bool Unbounded() const { return unbounded_; }
+  // Whether the run recorded any loss.
+  bool Lost() const { return !losses_.empty() || unbounded_; }
+  // The least entry an answer stored in units of 2^exponent may read and be
+  // kept (see above), given the potentials' growth (VRK_potentialGrowth):
+  // infinity where nothing can be kept. An unbounded loss is the caller's to
+  // weigh (it only matters to answers read after a division).
+  long double KeepFloor(int64_t exponent, long double growth) const;
+  // Ends the run: the flag is raised again where it was raised before Start
+  // or where `harmful` (the caller found an answer below the floor, or gave
+  // up on a verdict) and a loss was recorded.
+  void Finish(bool harmful);
+
+ private:
+  struct Loss {
+    long double operations;
+    int64_t exponent;
+  };
+  std::vector<Loss> losses_;
+  bool active_ = false;
+  bool before_ = false;
+  bool unbounded_ = false;
+};
+
+// How many runs with a loss ended kept (every answer beyond the bound) and
+// how many left their loss to the extended range, in this process: what
+// tests read to know which side of the rule their cases fell on.
+struct VRK_underflowVerdicts {
+  uint64_t kept = 0;
+  uint64_t paid = 0;
+};
+VRK_underflowVerdicts VRK_underflowLedgerVerdicts();
+
+// The product, over the potentials (null: a potential of ones, whose rows
+// sum to its outcome count), of the largest sum of one row over the node's
+// own outcomes (the last dimension), at least 1 each: the most a variable
+// summed away can multiply an entry's weight by. `states` gives each node's
+// outcome count, 1 where it is observed (its row is then one entry, and the
+// largest entry of any row bounds it). Infinity where an entry is negative
+// or not a number.
+long double VRK_potentialGrowth(const std::vector<const VRK_matrix*>& potentials, const std::vector<int>& states);
+
+#endif

@@ -1,0 +1,249 @@
+// An exact update whose doubles underflowed keeps its answer only where no
+// answer could feel the loss; everywhere else it is answered again in
+// extended range. Both sides must give the joint's own answer: the cases
+// here are summed over the joint in long double (whose range reaches about
+// 1e-4951, far below any product they hold), and each suite checks that its
+// cases fell on both sides of the rule, kept and paid.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "inference/jointree.h"
+#include "inference/underflow_ledger.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+#include "support/oracle_checks.h"
+#include "support/seed_count.h"
+
+namespace underflow_ledger_test {
+
+namespace {
+
+// A network held beside its tables, so the joint can be summed without the
+// engine: parents before children, every table a node's rows in the order
+// of its parents' configurations (the last parent fastest).
+struct Model {
+  std::vector<int> outcomes;
+  std::vector<std::vector<int>> parents;
+  std::vector<std::vector<double>> tables;
+  std::vector<int> evidence;  // -1 where unobserved
+};
+
+struct Built {
+  VRK_network net;
+  std::vector<int> handles;
+};
+
+void Build(const Model& m, Built& b) {
+  for (size_t i = 0; i < m.outcomes.size(); i++) {
+    const int h = tarsk_test::AddCpt(b.net, ("n" + std::to_string(i)).c_str(), m.outcomes[i]);
+    for (int p : m.parents[i]) ASSERT_EQ(b.net.AddArc(b.handles[static_cast<size_t>(p)], h), 0);
+    ASSERT_EQ(b.net.GetNode(h)->GetDefinition()->SetDefinition(m.tables[i]), 0) << "node " << i;
+    if (m.evidence[i] >= 0) ASSERT_EQ(b.net.GetNode(h)->GetValue()->SetEvidence(m.evidence[i]), 0);
+    b.handles.push_back(h);
+  }
+}
+
+// Posteriors of every node and P(e), by the joint in long double.
+struct Exact {
+  std::vector<std::vector<long double>> posteriors;
+  long double evidence = 0;
+};
+
+Exact Enumerate(const Model& m) {
+  const size_t n = m.outcomes.size();
+  Exact e;
+  std::vector<std::vector<long double>> sums(n);
+  for (size_t i = 0; i < n; i++) sums[i].assign(static_cast<size_t>(m.outcomes[i]), 0.0L);
+  std::vector<int> x(n, 0);
+  for (;;) {
+    bool agrees = true;
+    for (size_t i = 0; i < n && agrees; i++) agrees = m.evidence[i] < 0 || x[i] == m.evidence[i];
+    if (agrees) {
+      long double p = 1;
+      for (size_t i = 0; i < n; i++) {
+        size_t row = 0;
+        for (int q : m.parents[i]) row = row * static_cast<size_t>(m.outcomes[static_cast<size_t>(q)]) + static_cast<size_t>(x[static_cast<size_t>(q)]);
+        p *= m.tables[i][row * static_cast<size_t>(m.outcomes[i]) + static_cast<size_t>(x[i])];
+      }
+      e.evidence += p;
+      for (size_t i = 0; i < n; i++) sums[i][static_cast<size_t>(x[i])] += p;
+    }
+    size_t k = n;
+    while (k-- > 0) {
+      if (++x[k] < m.outcomes[k]) break;
+      x[k] = 0;
+    }
+    if (k == static_cast<size_t>(-1)) break;
+  }
+  if (e.evidence > 0)
+    for (auto& s : sums) {
+      for (long double& v : s) v /= e.evidence;
+      e.posteriors.push_back(s);
+    }
+  return e;
+}
+
+// The engine's double of an exact posterior: within 1e-12 of it where it
+// is a normal double; positive and at most a few steps of the smallest
+// double where it lies below the normal range (a positive value reads at
+// least the smallest double); 0 exactly where it is 0. NaN fails all three.
+void ExpectDouble(double got, long double want, const std::string& where) {
+  if (want == 0) {
+    EXPECT_EQ(got, 0.0) << where;
+  } else if (want >= DBL_MIN) {
+    EXPECT_NEAR(got / static_cast<double>(want), 1.0, 1e-12) << where << ": want " << static_cast<double>(want);
+  } else {
+    EXPECT_GT(got, 0.0) << where;
+    EXPECT_LE(got, static_cast<double>(want) + 4 * DBL_TRUE_MIN) << where;
+    EXPECT_GE(got, static_cast<double>(want) - 4 * DBL_TRUE_MIN) << where;
+  }
+}
+
+// Updates under `code` and checks every unobserved node and P(e) against
+// the joint's answer.
+void ExpectExact(const Model& m, const Exact& exact, unsigned code, bool relevance, const std::string& where) {
+  ASSERT_GT(exact.evidence, 0) << where;
+  Built b;
+  Build(m, b);
+  ASSERT_EQ(b.handles.size(), m.outcomes.size()) << where;
+  b.net.SetRelevanceOn(relevance);
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, code), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
+  for (size_t i = 0; i < m.outcomes.size(); i++) {
+    if (m.evidence[i] >= 0) continue;
+    const std::vector<double> got = tarsk_test::ValueOf(b.net, b.handles[i]);
+    ASSERT_EQ(got.size(), exact.posteriors[i].size()) << where << " node " << i;
+    for (size_t j = 0; j < got.size(); j++)
+      ExpectDouble(got[j], exact.posteriors[i][j], where + " node " + std::to_string(i) + " outcome " + std::to_string(j));
+  }
+  double pe = -1;
+  ASSERT_EQ(b.net.ProbEvidence(&pe, false), 0) << where;
+  ExpectDouble(pe, exact.evidence, where + " P(e)");
+}
+
+// Layers of `width` binary nodes, node w of a layer a child of nodes w and
+// w + 1 (mod width) of the layer above, (1 - eps, eps) where their parity
+// is even and (eps, 1 - eps) where it is odd; the last layer observed 1.
+// P(e) is near eps, and products of many eps fall far below the doubles
+// where no answer needs them.
+Model Parity(int layers, int width, double eps) {
+  Model m;
+  for (int l = 0; l < layers; l++)
+    for (int w = 0; w < width; w++) {
+      m.outcomes.push_back(2);
+      if (l == 0) {
+        m.parents.push_back({});
+        m.tables.push_back({0.5, 0.5});
+      } else {
+        m.parents.push_back({(l - 1) * width + w, (l - 1) * width + (w + 1) % width});
+        m.tables.push_back({1 - eps, eps, eps, 1 - eps, eps, 1 - eps, 1 - eps, eps});
+      }
+      m.evidence.push_back(l == layers - 1 ? 1 : -1);
+    }
+  return m;
+}
+
+TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
+  const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+  for (double eps : {1e-12, 1e-60, 1e-100, 1e-160, 1e-250, 1e-300, 1e-310}) {
+    const Model m = Parity(5, 4, eps);
+    const Exact exact = Enumerate(m);
+    for (unsigned code : {0u, 10u, 11u, 12u})
+      for (bool relevance : {true, false})
+        ExpectExact(m, exact, code, relevance,
+                    "eps " + std::to_string(std::log10(eps)) + " code " + std::to_string(code) +
+                        (relevance ? " relevance" : ""));
+  }
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
+  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
+}
+
+// Random networks whose entries span the whole range of doubles and beyond
+// their products: each entry of a row is 0, a power of ten down to 1e-320,
+// or of moderate size, the row then scaled to sum 1. One to three nodes
+// observed at an outcome of positive probability.
+Model RandomModel(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(5, 9), arity(2, 3), kind(0, 9), exponent(20, 320);
+  std::uniform_real_distribution<double> moderate(0.05, 1.0);
+  Model m;
+  const int n = count(rng);
+  for (int i = 0; i < n; i++) {
+    m.outcomes.push_back(arity(rng));
+    std::vector<int> ps;
+    for (int j = std::max(0, i - 4); j < i; j++)
+      if (std::uniform_int_distribution<int>(0, 2)(rng) == 0 && ps.size() < 3) ps.push_back(j);
+    m.parents.push_back(ps);
+    size_t rows = 1;
+    for (int p : ps) rows *= static_cast<size_t>(m.outcomes[static_cast<size_t>(p)]);
+    std::vector<double> table;
+    for (size_t r = 0; r < rows; r++) {
+      std::vector<double> row;
+      double sum = 0;
+      for (int k = 0; k < m.outcomes.back(); k++) {
+        const int c = kind(rng);
+        double v = c == 0 ? 0.0 : c <= 4 ? std::pow(10.0, -exponent(rng)) : moderate(rng);
+        row.push_back(v);
+        sum += v;
+      }
+      if (!(sum > 0)) row[0] = sum = 1;
+      for (double& v : row) table.push_back(v / sum);
+    }
+    m.tables.push_back(table);
+    m.evidence.push_back(-1);
+  }
+  return m;
+}
+
+TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
+  std::mt19937 rng(static_cast<unsigned>(tarsk_test::SeedBase(1)) + 20261217u);
+  const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+  int compared = 0;
+  const int trials = tarsk_test::SeedCount(400);
+  for (int trial = 0; trial < trials; trial++) {
+    Model m = RandomModel(rng);
+    // Observe outcomes the joint gives positive probability, one at a time.
+    const int observed = std::uniform_int_distribution<int>(1, 3)(rng);
+    for (int k = 0; k < observed; k++) {
+      const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng));
+      if (m.evidence[node] >= 0) continue;
+      const Exact e = Enumerate(m);
+      std::vector<int> possible;
+      for (size_t j = 0; j < e.posteriors[node].size(); j++)
+        if (e.posteriors[node][j] > 0) possible.push_back(static_cast<int>(j));
+      if (possible.empty()) continue;
+      m.evidence[node] = possible[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(possible.size()) - 1)(rng))];
+    }
+    const Exact exact = Enumerate(m);
+    for (unsigned code : {0u, 11u, 12u}) {
+      ExpectExact(m, exact, code, trial % 2 == 0, "trial " + std::to_string(trial) + " code " + std::to_string(code));
+      compared++;
+    }
+    // Every clique built again where it is used, none stored: the rebuilt
+    // products must take the units the stored ones had.
+    VRK_jointree::SetDefaultRebuildFrom(0);
+    ExpectExact(m, exact, 0, trial % 2 == 0, "trial " + std::to_string(trial) + " rebuilt");
+    VRK_jointree::SetDefaultRebuildFrom(VRK_jointree::kRebuildEntries);
+    compared++;
+    if (HasFailure()) break;
+  }
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
+  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
+  RecordProperty("compared", compared);
+  std::printf("[ counts   ] %d updates compared; underflow kept %llu, paid %llu\n", compared,
+              static_cast<unsigned long long>(after.kept - before.kept),
+              static_cast<unsigned long long>(after.paid - before.paid));
+}
+
+}  // namespace
+
+}  // namespace underflow_ledger_test
