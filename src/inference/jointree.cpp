@@ -656,6 +656,7 @@ void VRK_jointree::NoteUnits(const VRK_clique& c, int64_t rescaled) {
 
 void VRK_jointree::AccountCollect(const VRK_clique& c, const int* sizes, int64_t rescaled) {
   NoteUnits(c, rescaled);
+  if (!VRK_underflowLedger::Raised()) return;
   const long double entries = static_cast<long double>(VRK_cliquePotential::CountEntries(sizes, c.tableCount));
   const long double operations =
       entries * (static_cast<long double>(factors_.size()) + c.memberCount + 3) +
@@ -860,6 +861,7 @@ void VRK_jointree::DistributeClique(VRK_clique& c) {
 // child's entries under it, summing to the old message (at most 2^64 once
 // rescaled), carry into the calibrated units: 2^65 per ratio table covers it.
 void VRK_jointree::AccountDistribute(const VRK_clique& c, const int* sizes, int factorCount) {
+  if (!VRK_underflowLedger::Raised()) return;
   const long double entries = static_cast<long double>(VRK_cliquePotential::CountEntries(sizes, c.tableCount));
   long double operations = entries * (static_cast<long double>(factorCount) + c.memberCount + 3);
   for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
@@ -876,7 +878,7 @@ void VRK_jointree::AccountDistribute(const VRK_clique& c, const int* sizes, int 
 // The power taken in joins the tables' exponent like any rescaling. True
 // when the clique is to be built again.
 bool VRK_jointree::Prescale(VRK_clique& c) {
-  if (prescales_[At(c.index)] != 1.0 || std::fetestexcept(FE_UNDERFLOW) == 0) return false;
+  if (prescales_[At(c.index)] != 1.0 || !VRK_underflowLedger::Raised()) return false;
   const VRK_cliquePotential& table = c.parent != nullptr ? c.separatorPotential : c.potential;
   if (c.parent == nullptr && Rebuilt(c)) return false;
   double largest = 0;

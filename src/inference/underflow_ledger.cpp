@@ -41,7 +41,7 @@ void VRK_underflowLedger::Start() {
 }
 
 bool VRK_underflowLedger::Account(long double operations, int64_t exponent) {
-  if (!active_ || std::fetestexcept(FE_UNDERFLOW) == 0) return false;
+  if (!active_ || !Raised()) return false;
   losses_.push_back(Loss{operations, exponent});
   std::feclearexcept(FE_UNDERFLOW);
   return true;

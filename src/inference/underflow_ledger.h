@@ -41,8 +41,12 @@
 #ifndef TARSK_INFERENCE_UNDERFLOW_LEDGER_H
 #define TARSK_INFERENCE_UNDERFLOW_LEDGER_H
 
+#include <cfenv>
 #include <cstdint>
 #include <vector>
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 class VRK_matrix;
 
@@ -55,6 +59,17 @@ class VRK_underflowLedger {
   // Begins a run: remembers whether the underflow flag was raised, then
   // clears it.
   void Start();
+  // Whether the processor's underflow flag is raised. Doubles on x86-64 are
+  // computed in SSE registers, whose flags one register holds: reading it is
+  // cheaper than asking for the x87 flags too, and the tables hold no long
+  // double.
+  static bool Raised() {
+#if defined(__x86_64__)
+    return (_mm_getcsr() & _MM_EXCEPT_UNDERFLOW) != 0;
+#else
+    return std::fetestexcept(FE_UNDERFLOW) != 0;
+#endif
+  }
   // Whether a run is going on (Account does nothing outside one, so that
   // callers that use the tree's steps without a verdict keep the flag).
   bool Active() const { return active_; }
