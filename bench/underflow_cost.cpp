@@ -19,26 +19,31 @@
 // entry of the last node's first row made 1e-40 or 1e-300 (the largest
 // keeps the row's sum), "none" the network as read; without evidence.
 //
-// The doubles of every case but eps = 1e-12, outcome 1 and "none" underflow,
-// and the update is answered again in extended range (wide_propagation.h);
-// nothing decides yet whether an answer could feel the loss, so these show
-// what that second pass costs.
-// Measured (processor time, pinned to one core of a shared 8-core machine at
-// a load of about 14, two rounds alternating with the state before: the
-// second pass over the smallest cliques' tree with an exponent per entry;
-// after: long double tables scaled as a whole over the smaller of two trees):
-//   parity 30 x 8     update            probEvidence
-//     eps 1e-12       2.1-2.2 / 2.4-4.0 ms    1.2-1.3 / 1.1-1.2 ms (before / after)
-//     eps 1e-30       406-538 / 19-20 ms      55-71 / 11-13 ms
-//     eps 1e-40       383-435 / 18-19 ms      46-69 / 11-12 ms
-//     eps 1e-200      152-154 / 19 ms         67-91 / 12 ms
-//   parity 30 x 10, one finding: update 58-60 / 61-66 ms (its extended-range
-//     tree is beyond the entry limit: the doubles' answer stands, as before);
-//     probEvidence 15.8 s / 1.5 s
-//   star, outcome 0   1.7-2.0 / 2.2-2.3 ms; outcome 1 0.40-0.47 / 0.37-0.46 ms
+// The doubles of every case but eps = 1e-12, outcome 1 and "none" underflow.
+// The junction tree (the default algorithm) bounds what they lost
+// (inference/underflow_ledger.h) and keeps its answer where every answer
+// lies far above that bound; elsewhere the update is answered again in
+// extended range (wide_propagation.h).
+// Measured (processor time, one core of a shared 8-core machine, two rounds
+// run in turn with the state before: every underflow paid the extended
+// range; after: the bound decides):
+//   parity 30 x 8     update                  probEvidence (before / after)
+//     eps 1e-12       1.35-1.42 / 1.60-1.82 ms  0.90-0.93 / 0.91-1.08 ms
+//     eps 1e-30       11.6-13.6 / 1.76-1.98 ms  6.7-8.7 / 0.95-1.07 ms
+//     eps 1e-40       11.2-13.0 / 1.76-1.83 ms  8.2-9.1 / 0.94-0.97 ms
+//     eps 1e-200      15.3-17.2 / 17.6-20.1 ms  8.4-10.4 / 1.24-1.29 ms
+//   (eps 1e-200: the update still pays. Its top cliques lose entries at the
+//   units of probability 1 while P(e) is about 1e-200, and the bound, which
+//   takes every lost entry's weight as 1, cannot show posteriors of 1e-199
+//   untouched.)
+//   parity 30 x 10, one finding: update 47-48 / 47-54 ms; probEvidence
+//     1152-1240 / 61-64 ms
+//   star, outcome 0   1.39-1.46 / 1.38-1.40 ms; outcome 1 0.31-0.35 / 0.30-0.35 ms
+//     (its root's posterior, about 1e-400, is positive and must read the
+//     smallest double: the doubles' 0 cannot stand, and the star pays)
 //   link and munin with one entry of 1e-40 or 1e-300 placed so: no
-//   underflow, the ordinary update's time before and after (link 51-75 ms,
-//   munin 40-64 ms).
+//   underflow, the ordinary update's time before and after (link 46-63 ms,
+//   munin 35-40 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
