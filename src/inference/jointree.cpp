@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
@@ -30,6 +31,20 @@ const int kLargestPrescale = 1000;
 const int64_t kStreamEntries = int64_t{1} << 21;
 
 size_t At(int i) { return static_cast<size_t>(i); }
+
+// The power of two a table of this total is brought back by: 0 while the
+// total lies within [2^-64, 2^64] (or is 0 or not finite).
+int OutOfRange(double total) {
+  if (!(total > 0) || !std::isfinite(total)) return 0;
+  int exponent;
+  std::frexp(total, &exponent);
+  return exponent >= -kRescaleExponent && exponent <= kRescaleExponent ? 0 : exponent;
+}
+
+// The two factors whose product is 2^-exponent, each representable.
+std::pair<double, double> TwoSteps(int exponent) {
+  return {std::ldexp(1.0, -exponent / 2), std::ldexp(1.0, -exponent - (-exponent / 2))};
+}
 
 }  // namespace
 
@@ -573,13 +588,9 @@ void VRK_jointree::EnsureFilled(VRK_clique& c) {
 // marginal and no ratio; the tables then hold the true values times
 // 2^-scaleExponent_.
 int64_t VRK_jointree::Rescale(VRK_clique& c) {
-  double total = c.separatorPotential.Sum();
-  if (!(total > 0) || !std::isfinite(total)) return 0;
-  int exponent;
-  std::frexp(total, &exponent);
-  if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return 0;
-  // Two steps keep each factor representable.
-  double first = std::ldexp(1.0, -exponent / 2), second = std::ldexp(1.0, -exponent - (-exponent / 2));
+  const int exponent = OutOfRange(c.separatorPotential.Sum());
+  if (exponent == 0) return 0;
+  const auto [first, second] = TwoSteps(exponent);
   c.separatorPotential.Scale(first);
   c.separatorPotential.Scale(second);
   if (Rebuilt(c)) {
@@ -759,13 +770,11 @@ void VRK_jointree::CollectEvidence() {
 // rebuilt root has no table to sum and keeps its units.
 void VRK_jointree::RescaleRoot() {
   if (root_ == nullptr || Rebuilt(*root_) || !root_->filled) return;
-  double total = root_->potential.Sum();
-  if (!(total > 0) || !std::isfinite(total)) return;
-  int exponent;
-  std::frexp(total, &exponent);
-  if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return;
-  root_->potential.Scale(std::ldexp(1.0, -exponent / 2));
-  root_->potential.Scale(std::ldexp(1.0, -exponent - (-exponent / 2)));
+  const int exponent = OutOfRange(root_->potential.Sum());
+  if (exponent == 0) return;
+  const auto [first, second] = TwoSteps(exponent);
+  root_->potential.Scale(first);
+  root_->potential.Scale(second);
   scaleExponent_ += exponent;
   if (ledger_.Active()) ledger_.Account(2.0L * static_cast<long double>(root_->potential.Size()), scaleExponent_);
 }
