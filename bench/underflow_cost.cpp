@@ -32,10 +32,10 @@
 //     eps 1e-30       11.6-13.6 / 1.76-1.98 ms  6.7-8.7 / 0.95-1.07 ms
 //     eps 1e-40       11.2-13.0 / 1.76-1.83 ms  8.2-9.1 / 0.94-0.97 ms
 //     eps 1e-200      15.3-17.2 / 17.6-20.1 ms  8.4-10.4 / 1.24-1.29 ms
-//   (eps 1e-200: the update still pays. Its top cliques lose entries at the
-//   units of probability 1 while P(e) is about 1e-200, and the bound, which
-//   takes every lost entry's weight as 1, cannot show posteriors of 1e-199
-//   untouched.)
+//   (eps 1e-200: the update still pays, and must: the doubles' answer, kept,
+//   reads some posteriors of about 1e-199 as 0. Its top cliques hold entries
+//   whose weight in the answers is near 1 beside others whose weight is near
+//   P(e), 1e-200, and a table of doubles cannot hold both.)
 //   parity 30 x 10, one finding: update 47-48 / 47-54 ms; probEvidence
 //     1152-1240 / 61-64 ms
 //   star, outcome 0   1.39-1.46 / 1.38-1.40 ms; outcome 1 0.31-0.35 / 0.30-0.35 ms

@@ -167,6 +167,8 @@ class Eliminator : public EliminationOrder {
         graph_(n),
         fillIn_(static_cast<size_t>(n), 0),
         weight_(static_cast<size_t>(n), 0),
+        degree_(static_cast<size_t>(n), 0),
+        countedAt_(static_cast<size_t>(n), 0),
         heap_(static_cast<size_t>(n)),
         position_(static_cast<size_t>(n)) {
     // Moral graph: each node joined to its parents, the parents to each other.
@@ -200,9 +202,14 @@ class Eliminator : public EliminationOrder {
     }
     graph_.Neighbours(v, neighbours);
     int f = fillIn_[static_cast<size_t>(v)];
-    graph_.Eliminate(v, neighbours, f != 0 && f != kNoNeighbour);
+    const bool join = f != 0 && f != kNoNeighbour;
+    graph_.Eliminate(v, neighbours, join);
+    if (join) joins_++;
     for (int u : neighbours) {
-      Recompute(u);
+      if (f == 0)
+        Forget(u, v, static_cast<int64_t>(neighbours.size()));
+      else
+        Recompute(u);
       SiftDown(position_[static_cast<size_t>(u)]);
       SiftUp(position_[static_cast<size_t>(u)]);
     }
@@ -213,22 +220,59 @@ class Eliminator : public EliminationOrder {
   // Fill-in: pairs of neighbours not adjacent; weight: the outcome counts of
   // the node and its neighbours multiplied (saturating).
   void Recompute(int u) {
+    countedAt_[static_cast<size_t>(u)] = joins_;
     graph_.Neighbours(u, scratch_);
     if (scratch_.empty()) {
       fillIn_[static_cast<size_t>(u)] = kNoNeighbour;
+      degree_[static_cast<size_t>(u)] = 0;
       return;
     }
     int64_t d = static_cast<int64_t>(scratch_.size());
+    degree_[static_cast<size_t>(u)] = d;
     int64_t fill = d * (d - 1) / 2 - graph_.AdjacentPairs(u, scratch_);
     fillIn_[static_cast<size_t>(u)] =
         fill >= kNoNeighbour ? kNoNeighbour - 1 : static_cast<int>(fill);
+    weight_[static_cast<size_t>(u)] = Weight(u, scratch_);
+  }
+
+  // The outcome counts of u and its neighbours multiplied, saturating.
+  int64_t Weight(int u, const std::vector<int>& neighbours) const {
     int64_t w = outcomes_[static_cast<size_t>(u)];
-    for (int a : scratch_) {
-      int64_t c = outcomes_[static_cast<size_t>(a)];
-      // Outcome counts fit 31 bits: below 2^32 the product cannot overflow.
-      w = w >= (int64_t(1) << 32) && c > 0 && w > INT64_MAX / c ? INT64_MAX : w * c;
+    for (int a : neighbours) {
+      int64_t product;
+      if (__builtin_mul_overflow(w, static_cast<int64_t>(outcomes_[static_cast<size_t>(a)]), &product))
+        product = INT64_MAX;
+      w = product;
     }
-    weight_[static_cast<size_t>(u)] = w;
+    return w;
+  }
+
+  // u loses its neighbour v, whose neighbours (k of them, u among them) are
+  // joined pairwise already. Each of those k - 1 others is u's neighbour
+  // too, so of the pairs v formed with u's other neighbours only d_u - k were
+  // missing edges: the fill-in drops by that, and the weight loses v's
+  // outcome count. A star's centre met by hundreds of observed leaves is so
+  // kept in time linear in its degree, not quadratic per leaf. That holds
+  // only while u's count is exact: an elimination that joined neighbours
+  // since u was last counted may have closed some of its missing edges
+  // (the heap keeps such counts until u is met again), and u is then
+  // counted again, as it is where the fill-in saturated or u is left alone
+  // (a saturated weight is multiplied again, in time linear in the degree).
+  void Forget(int u, int v, int64_t k) {
+    const size_t i = static_cast<size_t>(u);
+    const int64_t outcomes = outcomes_[static_cast<size_t>(v)];
+    if (countedAt_[i] != joins_ || degree_[i] <= 1 || fillIn_[i] >= kNoNeighbour - 1 || outcomes <= 0) {
+      Recompute(u);
+      return;
+    }
+    fillIn_[i] -= static_cast<int>(degree_[i] - k);
+    degree_[i]--;
+    if (weight_[i] != INT64_MAX) {
+      weight_[i] /= outcomes;
+    } else {
+      graph_.Neighbours(u, scratch_);  // a saturated product is counted again
+      weight_[i] = Weight(u, scratch_);
+    }
   }
 
   bool Less(int a, int b) const {
@@ -279,6 +323,11 @@ class Eliminator : public EliminationOrder {
   Graph graph_;
   std::vector<int> fillIn_;
   std::vector<int64_t> weight_;
+  std::vector<int64_t> degree_;  // neighbours when last counted or forgotten
+  // Joining eliminations so far, and their number when each node was last
+  // counted.
+  int64_t joins_ = 0;
+  std::vector<int64_t> countedAt_;
   std::vector<int> heap_;
   std::vector<int> position_;
   int size_ = 0;
@@ -534,6 +583,14 @@ void VRK_cliqueEngine::Rehang() {
         holders[static_cast<size_t>(next[static_cast<size_t>(q.members[m])]++)] = c;
     }
   }
+  // Each node's holders from the smallest table up, in the order formed
+  // among equals: the first that qualifies below is the one wanted, and a
+  // node held by hundreds of cliques of one size is not walked for each.
+  for (int a = 0; a < nodeCount_; a++)
+    std::stable_sort(holders.begin() + start[static_cast<size_t>(a)], holders.begin() + start[static_cast<size_t>(a) + 1],
+                     [this](int x, int y) {
+                       return cliques_[static_cast<size_t>(x)]->tableSize < cliques_[static_cast<size_t>(y)]->tableSize;
+                     });
   std::vector<char> placed(static_cast<size_t>(k), 0);
   std::vector<int> order{root}, via(static_cast<size_t>(k), -1);
   std::vector<std::unique_ptr<Separator>> rebuilt;
@@ -552,18 +609,24 @@ void VRK_cliqueEngine::Rehang() {
                 start[static_cast<size_t>(rarest) + 1] - start[static_cast<size_t>(rarest)])
           rarest = a;
       }
+      // The placed clique of the smallest table (the first formed among
+      // equals) that holds the whole separator and is smaller than the
+      // old neighbour.
+      const int64_t neighbourSize = cliques_[static_cast<size_t>(parent)]->tableSize;
       if (rarest >= 0)
         for (int j = start[static_cast<size_t>(rarest)]; j < start[static_cast<size_t>(rarest) + 1];
              j++) {
           int h = holders[static_cast<size_t>(j)];
           const Clique& other = *cliques_[static_cast<size_t>(h)];
-          if (!placed[static_cast<size_t>(h)] ||
-              other.tableSize >= cliques_[static_cast<size_t>(parent)]->tableSize)
-            continue;
+          if (other.tableSize >= neighbourSize) break;
+          if (!placed[static_cast<size_t>(h)]) continue;
           bool all = true;
           for (int m = 0; m < old->members.GetSize() && all; m++)
             all = Contains(other.members, old->members[m].node);
-          if (all) parent = h;
+          if (all) {
+            parent = h;
+            break;
+          }
         }
       std::unique_ptr<Separator> s = std::move(old);
       s->first = parent;
