@@ -38,13 +38,12 @@
 //   P(e), 1e-200, and a table of doubles cannot hold both.)
 //   parity 30 x 10, one finding: update 47-48 / 47-54 ms; probEvidence
 //     1152-1240 / 61-64 ms
-//   star, outcome 0   1.24-1.46 / 0.70-0.75 ms; outcome 1 0.29-0.35 ms in both
+//   star, outcome 0   1.34-1.46 / 0.55 ms; outcome 1 0.27-0.32 / 0.30 ms
 //     (its root's posterior, about 1e-400, is positive and must read the
 //     smallest double: the doubles' 0 cannot stand, and the star pays; the
 //     pass now builds its tree in time linear in the root's 400 leaves).
-//     Later, on the same core under a heavier load: outcome 0 2.16-2.21 /
-//     1.08-1.12 ms against outcome 1 0.45-0.50 ms, parity eps 1e-30 18.6-21.9
-//     / 2.48-2.69 ms against eps 1e-12 2.21-2.49 ms.
+//     On the same core under a heavier load: parity eps 1e-30 18.6-21.9 /
+//     2.48-2.69 ms against eps 1e-12 2.21-2.49 ms.
 //   link and munin with one entry of 1e-40 or 1e-300 placed so: no
 //   underflow, the ordinary update's time before and after (link 46-63 ms,
 //   munin 35-40 ms).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
@@ -168,6 +169,7 @@ class Eliminator : public EliminationOrder {
         fillIn_(static_cast<size_t>(n), 0),
         weight_(static_cast<size_t>(n), 0),
         degree_(static_cast<size_t>(n), 0),
+        logWeight_(static_cast<size_t>(n), 0),
         countedAt_(static_cast<size_t>(n), 0),
         heap_(static_cast<size_t>(n)),
         position_(static_cast<size_t>(n)) {
@@ -233,6 +235,11 @@ class Eliminator : public EliminationOrder {
     fillIn_[static_cast<size_t>(u)] =
         fill >= kNoNeighbour ? kNoNeighbour - 1 : static_cast<int>(fill);
     weight_[static_cast<size_t>(u)] = Weight(u, scratch_);
+    if (weight_[static_cast<size_t>(u)] == INT64_MAX) {
+      double log = std::log2(static_cast<double>(outcomes_[static_cast<size_t>(u)]));
+      for (int a : scratch_) log += std::log2(static_cast<double>(outcomes_[static_cast<size_t>(a)]));
+      logWeight_[static_cast<size_t>(u)] = log;
+    }
   }
 
   // The outcome counts of u and its neighbours multiplied, saturating.
@@ -256,8 +263,7 @@ class Eliminator : public EliminationOrder {
   // only while u's count is exact: an elimination that joined neighbours
   // since u was last counted may have closed some of its missing edges
   // (the heap keeps such counts until u is met again), and u is then
-  // counted again, as it is where the fill-in saturated or u is left alone
-  // (a saturated weight is multiplied again, in time linear in the degree).
+  // counted again, as it is where the fill-in saturated or u is left alone.
   void Forget(int u, int v, int64_t k) {
     const size_t i = static_cast<size_t>(u);
     const int64_t outcomes = outcomes_[static_cast<size_t>(v)];
@@ -269,9 +275,16 @@ class Eliminator : public EliminationOrder {
     degree_[i]--;
     if (weight_[i] != INT64_MAX) {
       weight_[i] /= outcomes;
-    } else {
-      graph_.Neighbours(u, scratch_);  // a saturated product is counted again
+      return;
+    }
+    // A saturated product stays so while its logarithm lies clearly above
+    // 63 (the sum of a few million logarithms errs far less than 1);
+    // nearer, it is multiplied again.
+    logWeight_[i] -= std::log2(static_cast<double>(outcomes));
+    if (logWeight_[i] < 65) {
+      graph_.Neighbours(u, scratch_);
       weight_[i] = Weight(u, scratch_);
+      if (weight_[i] == INT64_MAX) Recompute(u);
     }
   }
 
@@ -324,6 +337,8 @@ class Eliminator : public EliminationOrder {
   std::vector<int> fillIn_;
   std::vector<int64_t> weight_;
   std::vector<int64_t> degree_;  // neighbours when last counted or forgotten
+  // log2 of a saturated weight's product, while it is saturated.
+  std::vector<double> logWeight_;
   // Joining eliminations so far, and their number when each node was last
   // counted.
   int64_t joins_ = 0;

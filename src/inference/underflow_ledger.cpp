@@ -54,8 +54,12 @@ long double VRK_underflowLedger::KeepFloor(int64_t exponent, long double growth)
   for (const Loss& loss : losses_) {
     // The loss in units of 2^exponent, with the margin: operations times
     // 2^(loss exponent - exponent - 1074 + 60).
-    int64_t shift = loss.exponent - exponent + kSubnormalStep + kKeepMargin;
-    if (loss.exponent < INT64_MIN / 4 || exponent > INT64_MAX / 4 || shift > kHopeless) return infinity;
+    // Exponents are sums of per-table scalings, far within these bounds in
+    // any tree that fits in memory; beyond them nothing is kept.
+    constexpr int64_t kFar = int64_t{1} << 60;
+    if (loss.exponent < -kFar || loss.exponent > kFar || exponent < -kFar || exponent > kFar) return infinity;
+    const int64_t shift = loss.exponent - exponent + kSubnormalStep + kKeepMargin;
+    if (shift > kHopeless) return infinity;
     if (shift < kNegligible) continue;
     bound += std::ldexp(loss.operations, static_cast<int>(shift));
   }
