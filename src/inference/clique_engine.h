@@ -30,6 +30,7 @@
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "foundation/small_array.h"
+#include "inference/underflow_ledger.h"
 
 class VRK_subnet;
 
@@ -130,6 +131,20 @@ class VRK_cliqueEngine {
   void Collect(Separator& s);
   void Distribute(Separator& s);
   void ChooseMarginalSources(VRK_subnet* subnet);
+
+  // What the doubles lost on the way (underflow_ledger.h): every clique and
+  // separator table holds its true values divided by 2^unit, the units kept
+  // as logarithms (messages are scaled by their sums, not by powers of two).
+  void AccountLoad();
+  void Account(long double operations, long double unit);
+  void Keeps(const double* entries, int count, long double unit);
+  long double Growth(VRK_subnet* subnet) const;
+  VRK_underflowLedger ledger_;
+  std::vector<long double> cliqueUnits_;
+  std::vector<long double> separatorUnits_;
+  std::vector<double> messageTotals_;  // per separator: its child's collected total
+  long double growth_ = -1;  // VRK_potentialGrowth of the sub-network, once asked
+  bool harmful_ = false;
 
   std::vector<std::unique_ptr<Clique>> cliques_;
   std::vector<std::unique_ptr<Separator>> separators_;

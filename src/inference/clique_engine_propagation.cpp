@@ -1,6 +1,7 @@
 // Algorithm code 10: the clique engine over every relevant sub-network, and
 // the engine's tables, evidence, propagation and posteriors.
 #include <climits>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +55,8 @@ int VRK_network::UpdateBeliefsCliqueEngine() {
 }
 
 VRK_cliqueEngine::VRK_cliqueEngine(VRK_subnet* subnet) {
+  // The run of the ledger spans the loading: its products can underflow too.
+  ledger_.Start();
   BuildTree(subnet);
   LoadPotentials(subnet);
 }
@@ -63,7 +66,53 @@ int VRK_cliqueEngine::Run(VRK_subnet* subnet) {
   ran_ = true;
   EnterEvidence(subnet);
   Propagate();
-  return WritePosteriors(subnet);
+  int zeros = WritePosteriors(subnet);
+  // A loss some posterior could feel is left for the caller's watch to
+  // answer in extended range.
+  ledger_.Finish(harmful_);
+  return zeros;
+}
+
+// ---- What the doubles lost ----------------------------------------------------
+
+// The loaded cliques hold the potentials' products, in the true units.
+void VRK_cliqueEngine::AccountLoad() {
+  cliqueUnits_.assign(cliques_.size(), 0.0L);
+  separatorUnits_.assign(separators_.size(), 0.0L);
+  messageTotals_.assign(separators_.size(), 0.0);
+  long double operations = 0;
+  for (const auto& q : cliques_) operations += static_cast<long double>(q->tableSize) * (q->memberCount + 2);
+  Account(operations, 0);
+}
+
+// The ledger counts in whole powers of two: a unit is rounded up, which can
+// only widen the bound.
+void VRK_cliqueEngine::Account(long double operations, long double unit) {
+  if (!ledger_.Active() || !VRK_underflowLedger::Raised()) return;
+  ledger_.Account(operations, static_cast<int64_t>(std::ceil(unit)));
+}
+
+// An answer stored in units of 2^unit stands where each entry lies beyond
+// what the run's losses could have moved it, and is a normal double.
+void VRK_cliqueEngine::Keeps(const double* entries, int count, long double unit) {
+  if (ledger_.Unbounded()) {
+    harmful_ = true;
+    return;
+  }
+  // Rounded down, the answer's unit makes the floor higher.
+  const long double floor = ledger_.KeepFloor(static_cast<int64_t>(std::floor(unit)), growth_);
+  if (!VRK_underflowLedger::AllAbove(entries, count, floor)) harmful_ = true;
+}
+
+long double VRK_cliqueEngine::Growth(VRK_subnet* subnet) const {
+  std::vector<const VRK_matrix*> potentials;
+  std::vector<int> states;
+  for (int i = 0; i < nodeCount_; i++) {
+    const VRK_subnetNode* record = (*subnet)[i];
+    potentials.push_back(record->GetPotential());
+    states.push_back(record->evidence >= 0 ? 1 : outcomes_[static_cast<size_t>(i)]);
+  }
+  return VRK_potentialGrowth(potentials, states);
 }
 
 // ---- Tables -------------------------------------------------------------------
@@ -100,6 +149,7 @@ void VRK_cliqueEngine::LoadPotentials(VRK_subnet* subnet) {
     VRK_walkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount,
                 [&](int e, int t) { to[e] *= from[t]; });
   }
+  AccountLoad();
 }
 
 // A node's table is walked along its home clique's dimensions with the
@@ -181,7 +231,16 @@ void VRK_cliqueEngine::Collect(Separator& s) {
   // probabilities away from underflow.
   double sum = 0;
   for (int k = 0; k < m; k++) sum += sep[k];
-  if (sum > 0 && std::isfinite(sum)) VRK_scaleBySum(sep, m, sum);
+  const bool scaled = sum > 0 && std::isfinite(sum);
+  if (scaled) VRK_scaleBySum(sep, m, sum);
+  const bool tracked = ledger_.Active() && static_cast<size_t>(s.index) < separatorUnits_.size();
+  long double sepUnit = 0;
+  if (tracked) {
+    sepUnit = cliqueUnits_[static_cast<size_t>(s.second)] + (scaled ? std::log2(static_cast<long double>(sum)) : 0);
+    separatorUnits_[static_cast<size_t>(s.index)] = sepUnit;
+    messageTotals_[static_cast<size_t>(s.index)] = scaled ? sum : 0;
+    Account(4.0L * m, sepUnit);
+  }
   // Separator stride of every parent dimension (0 for non-members).
   VRK_intArray strides;
   strides.SetSize(parent.memberCount);
@@ -200,7 +259,18 @@ void VRK_cliqueEngine::Collect(Separator& s) {
     if (p[i] > largest) largest = p[i];
   });
   // A clique with many children multiplies many messages.
-  VRK_bringIntoRange(p, parent.potential.GetSize(), largest);
+  const int shift = VRK_bringIntoRange(p, parent.potential.GetSize(), largest);
+  if (tracked) {
+    long double& unit = cliqueUnits_[static_cast<size_t>(s.first)];
+    unit += sepUnit;
+    Account(2.0L * parent.potential.GetSize(), unit + std::max(shift, 0));
+    unit += shift;
+    // A subnormal message entry is a divisor on the way back whose relative
+    // error is not small.
+    if (ledger_.Lost())
+      for (int k = 0; k < m; k++)
+        if (sep[k] > 0 && sep[k] < DBL_MIN) ledger_.MarkUnbounded();
+  }
 }
 
 void VRK_cliqueEngine::Distribute(Separator& s) {
@@ -234,7 +304,21 @@ void VRK_cliqueEngine::Distribute(Separator& s) {
       c[j + k] *= ratio[k];
       if (c[j + k] > largest) largest = c[j + k];
     }
-  VRK_bringIntoRange(c, size, largest);
+  const int shift = VRK_bringIntoRange(c, size, largest);
+  if (ledger_.Active() && static_cast<size_t>(s.index) < separatorUnits_.size()) {
+    // The ratio is in the parent's units over the old message's; the child
+    // takes it on. A ratio rounded below the normal range errs by 2^-1074
+    // of its units, which the child's entries under it (they sum to the old
+    // message times the child's collected total) carry into the child's.
+    const long double parentUnit = cliqueUnits_[static_cast<size_t>(s.first)];
+    long double& unit = cliqueUnits_[static_cast<size_t>(s.second)];
+    unit += parentUnit - separatorUnits_[static_cast<size_t>(s.index)];
+    separatorUnits_[static_cast<size_t>(s.index)] = parentUnit;
+    const long double operations =
+        2.0L * size + 4.0L * m + static_cast<long double>(messageTotals_[static_cast<size_t>(s.index)]) + 1;
+    Account(operations, unit + std::max(shift, 0));
+    unit += shift;
+  }
 }
 
 // ---- Posteriors ---------------------------------------------------------------
@@ -312,6 +396,11 @@ int VRK_cliqueEngine::WritePosteriors(VRK_subnet* subnet) {
         for (int r = 0; r < after; r++) result[k] += *t++;
     double sum = 0;
     for (int k = 0; k < c; k++) sum += result[k];
+    if (ledger_.Active() && ledger_.Lost() && !harmful_) {
+      if (growth_ < 0) growth_ = Growth(subnet);
+      Keeps(result.Items(), c,
+            source > 0 ? separatorUnits_[static_cast<size_t>(source - 1)] : cliqueUnits_[static_cast<size_t>(~source)]);
+    }
     if (!(sum > 0) || !std::isfinite(sum)) {
       // The evidence is impossible within the sub-network: no posterior.
       reporter.ReportZeroPotential(i);

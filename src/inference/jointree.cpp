@@ -921,13 +921,9 @@ bool VRK_jointree::Keeps(const double* entries, int64_t count, bool divided) {
     return false;
   }
   if (answerFloor_ < 0) answerFloor_ = ledger_.KeepFloor(scaleExponent_, VRK_potentialGrowth(potentials_, states_));
-  long double floor = answerFloor_;
-  for (int64_t j = 0; j < count; j++)
-    if (!(static_cast<long double>(entries[j]) >= floor) || !(entries[j] >= DBL_MIN)) {
-      harmful_ = true;
-      return false;
-    }
-  return true;
+  if (VRK_underflowLedger::AllAbove(entries, count, answerFloor_)) return true;
+  harmful_ = true;
+  return false;
 }
 
 void VRK_jointree::DistributeEvidence() {

@@ -11,12 +11,15 @@
 #include <cmath>
 
 // `largest` is the largest entry; an all-zero product stays as it is.
-inline void VRK_bringIntoRange(double* items, int n, double largest) {
+// Answers the power of two taken out (the entries are divided by 2^shift;
+// 0 when none).
+inline int VRK_bringIntoRange(double* items, int n, double largest) {
   if (!(largest > 0) || (largest >= 0x1p-400 && largest <= 0x1p400) || !std::isfinite(largest))
-    return;
+    return 0;
   int shift = 0;
   std::frexp(largest, &shift);
   for (int i = 0; i < n; i++) items[i] = std::ldexp(items[i], -shift);
+  return shift;
 }
 
 // items[i] *= factors[i] for every i, brought into range: the largest entry

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -65,6 +66,12 @@ long double VRK_underflowLedger::KeepFloor(int64_t exponent, long double growth)
   }
   bound *= growth;
   return std::isfinite(bound) ? bound : infinity;
+}
+
+bool VRK_underflowLedger::AllAbove(const double* entries, int64_t count, long double floor) {
+  for (int64_t j = 0; j < count; j++)
+    if (!(static_cast<long double>(entries[j]) >= floor) || !(entries[j] >= DBL_MIN)) return false;
+  return true;
 }
 
 void VRK_underflowLedger::Finish(bool harmful) {

@@ -1,7 +1,7 @@
 // What the underflows of one propagation could have taken from its answers,
-// so that a junction tree whose doubles underflowed where no answer can feel
-// it keeps its answer instead of paying the extended range
-// (wide_propagation.h).
+// so that a junction tree or clique engine whose doubles underflowed where
+// no answer can feel it keeps its answer instead of paying the extended
+// range (wide_propagation.h).
 //
 // Why a bound exists. A result below the smallest normal double is rounded
 // with an error of at most 2^-1074 in the units of the table it is written
@@ -53,6 +53,11 @@ class VRK_matrix;
 class VRK_underflowLedger {
  public:
   VRK_underflowLedger() = default;
+  // A run never finished (its owner failed half-way) leaves its loss, and
+  // the flag it found, to the caller's watch.
+  ~VRK_underflowLedger() {
+    if (active_) Finish(true);
+  }
   VRK_underflowLedger(const VRK_underflowLedger&) = delete;
   VRK_underflowLedger& operator=(const VRK_underflowLedger&) = delete;
 
@@ -88,6 +93,9 @@ class VRK_underflowLedger {
   // infinity where nothing can be kept. An unbounded loss is the caller's to
   // weigh (it only matters to answers read after a division).
   long double KeepFloor(int64_t exponent, long double growth) const;
+  // Whether every entry of an answer is at least `floor` (KeepFloor) and a
+  // normal double; false for a zero, a subnormal entry or NaN.
+  static bool AllAbove(const double* entries, int64_t count, long double floor);
   // Ends the run: the flag is raised again where it was raised before Start
   // or where `harmful` (the caller found an answer below the floor, or gave
   // up on a verdict) and a loss was recorded.

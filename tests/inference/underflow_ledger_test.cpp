@@ -47,7 +47,9 @@ void Build(const Model& m, Built& b) {
     const int h = tarsk_test::AddCpt(b.net, ("n" + std::to_string(i)).c_str(), m.outcomes[i]);
     for (int p : m.parents[i]) ASSERT_EQ(b.net.AddArc(b.handles[static_cast<size_t>(p)], h), 0);
     ASSERT_EQ(b.net.GetNode(h)->GetDefinition()->SetDefinition(m.tables[i]), 0) << "node " << i;
-    if (m.evidence[i] >= 0) ASSERT_EQ(b.net.GetNode(h)->GetValue()->SetEvidence(m.evidence[i]), 0);
+    if (m.evidence[i] >= 0) {
+      ASSERT_EQ(b.net.GetNode(h)->GetValue()->SetEvidence(m.evidence[i]), 0);
+    }
     b.handles.push_back(h);
   }
 }
@@ -223,7 +225,7 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
       m.evidence[node] = possible[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(possible.size()) - 1)(rng))];
     }
     const Exact exact = Enumerate(m);
-    for (unsigned code : {0u, 11u, 12u}) {
+    for (unsigned code : {0u, 10u, 11u, 12u}) {
       ExpectExact(m, exact, code, trial % 2 == 0, "trial " + std::to_string(trial) + " code " + std::to_string(code));
       compared++;
     }
