@@ -136,6 +136,9 @@ class VRK_cliqueEngine {
   // separator table holds its true values divided by 2^unit, the units kept
   // as logarithms (messages are scaled by their sums, not by powers of two).
   void AccountLoad();
+  void NoteMessage(const Separator& s, double sum);
+  void NoteProduct(const Separator& s, int shift);
+  void NoteRatio(const Separator& s, int shift);
   void Account(long double operations, long double unit);
   void Keeps(const double* entries, int count, long double unit);
   long double Growth(VRK_subnet* subnet) const;

@@ -233,14 +233,7 @@ void VRK_cliqueEngine::Collect(Separator& s) {
   for (int k = 0; k < m; k++) sum += sep[k];
   const bool scaled = sum > 0 && std::isfinite(sum);
   if (scaled) VRK_scaleBySum(sep, m, sum);
-  const bool tracked = ledger_.Active() && static_cast<size_t>(s.index) < separatorUnits_.size();
-  long double sepUnit = 0;
-  if (tracked) {
-    sepUnit = cliqueUnits_[static_cast<size_t>(s.second)] + (scaled ? std::log2(static_cast<long double>(sum)) : 0);
-    separatorUnits_[static_cast<size_t>(s.index)] = sepUnit;
-    messageTotals_[static_cast<size_t>(s.index)] = scaled ? sum : 0;
-    Account(4.0L * m, sepUnit);
-  }
+  if (ledger_.Active()) NoteMessage(s, scaled ? sum : 0);
   // Separator stride of every parent dimension (0 for non-members).
   VRK_intArray strides;
   strides.SetSize(parent.memberCount);
@@ -260,17 +253,33 @@ void VRK_cliqueEngine::Collect(Separator& s) {
   });
   // A clique with many children multiplies many messages.
   const int shift = VRK_bringIntoRange(p, parent.potential.GetSize(), largest);
-  if (tracked) {
-    long double& unit = cliqueUnits_[static_cast<size_t>(s.first)];
-    unit += sepUnit;
-    Account(2.0L * parent.potential.GetSize(), unit + std::max(shift, 0));
-    unit += shift;
-    // A subnormal message entry is a divisor on the way back whose relative
-    // error is not small.
-    if (ledger_.Lost())
-      for (int k = 0; k < m; k++)
-        if (sep[k] > 0 && sep[k] < DBL_MIN) ledger_.MarkUnbounded();
-  }
+  if (ledger_.Active()) NoteProduct(s, shift);
+}
+
+// The message, scaled by its sum, holds the child's units plus that sum's
+// logarithm.
+void VRK_cliqueEngine::NoteMessage(const Separator& s, double sum) {
+  if (static_cast<size_t>(s.index) >= separatorUnits_.size()) return;
+  const long double unit = cliqueUnits_[static_cast<size_t>(s.second)] + (sum > 0 ? std::log2(static_cast<long double>(sum)) : 0);
+  separatorUnits_[static_cast<size_t>(s.index)] = unit;
+  messageTotals_[static_cast<size_t>(s.index)] = sum;
+  Account(4.0L * static_cast<long double>(s.weight), unit);
+}
+
+// The parent took the message's units on, then the power of two its range
+// took out.
+void VRK_cliqueEngine::NoteProduct(const Separator& s, int shift) {
+  if (static_cast<size_t>(s.index) >= separatorUnits_.size()) return;
+  long double& unit = cliqueUnits_[static_cast<size_t>(s.first)];
+  unit += separatorUnits_[static_cast<size_t>(s.index)];
+  Account(2.0L * cliques_[static_cast<size_t>(s.first)]->potential.GetSize(), unit + std::max(shift, 0));
+  unit += shift;
+  // A subnormal message entry is a divisor on the way back whose relative
+  // error is not small.
+  if (!ledger_.Lost()) return;
+  const double* sep = s.potential.GetItems().Items();
+  for (int64_t k = 0; k < s.weight; k++)
+    if (sep[k] > 0 && sep[k] < DBL_MIN) ledger_.MarkUnbounded();
 }
 
 void VRK_cliqueEngine::Distribute(Separator& s) {
@@ -305,7 +314,13 @@ void VRK_cliqueEngine::Distribute(Separator& s) {
       if (c[j + k] > largest) largest = c[j + k];
     }
   const int shift = VRK_bringIntoRange(c, size, largest);
-  if (ledger_.Active() && static_cast<size_t>(s.index) < separatorUnits_.size()) {
+  if (ledger_.Active()) NoteRatio(s, shift);
+}
+
+void VRK_cliqueEngine::NoteRatio(const Separator& s, int shift) {
+  if (static_cast<size_t>(s.index) < separatorUnits_.size()) {
+    const int size = cliques_[static_cast<size_t>(s.second)]->potential.GetSize();
+    const int m = static_cast<int>(s.weight);
     // The ratio is in the parent's units over the old message's; the child
     // takes it on. A ratio rounded below the normal range errs by 2^-1074
     // of its units, which the child's entries under it (they sum to the old
