@@ -35,6 +35,8 @@ struct Model {
   std::vector<std::vector<int>> parents;
   std::vector<std::vector<double>> tables;
   std::vector<int> evidence;  // -1 where unobserved
+  std::vector<std::vector<double>> likelihoods;  // empty where none
+  int target = -1;  // the one target, -1 for none (every node wanted)
 };
 
 struct Built {
@@ -52,9 +54,18 @@ void Build(const Model& m, Built& b) {
     }
     b.handles.push_back(h);
   }
+  for (size_t i = 0; i < m.likelihoods.size(); i++)
+    if (!m.likelihoods[i].empty()) {
+      ASSERT_EQ(b.net.GetNode(b.handles[i])->GetValue()->SetVirtualEvidence(m.likelihoods[i]), 0) << "node " << i;
+    }
+  if (m.target >= 0) {
+    ASSERT_EQ(b.net.SetTarget(b.handles[static_cast<size_t>(m.target)], true), 0);
+  }
 }
 
-// Posteriors of every node and P(e), by the joint in long double.
+// Posteriors of every node and P(e), by the joint in long double. A
+// likelihood vector weighs its node's outcomes; P(e) then divides out the
+// vector's sum (the engine reads likelihoods in proportion).
 struct Exact {
   std::vector<std::vector<long double>> posteriors;
   long double evidence = 0;
@@ -72,6 +83,7 @@ Exact Enumerate(const Model& m) {
     if (agrees) {
       long double p = 1;
       for (size_t i = 0; i < n; i++) {
+        if (i < m.likelihoods.size() && !m.likelihoods[i].empty()) p *= m.likelihoods[i][static_cast<size_t>(x[i])];
         size_t row = 0;
         for (int q : m.parents[i]) row = row * static_cast<size_t>(m.outcomes[static_cast<size_t>(q)]) + static_cast<size_t>(x[static_cast<size_t>(q)]);
         p *= m.tables[i][row * static_cast<size_t>(m.outcomes[i]) + static_cast<size_t>(x[i])];
@@ -91,6 +103,12 @@ Exact Enumerate(const Model& m) {
       for (long double& v : s) v /= e.evidence;
       e.posteriors.push_back(s);
     }
+  for (const auto& l : m.likelihoods) {
+    if (l.empty()) continue;
+    long double sum = 0;
+    for (double v : l) sum += v;
+    e.evidence /= sum;
+  }
   return e;
 }
 
@@ -120,7 +138,7 @@ void ExpectExact(const Model& m, const Exact& exact, unsigned code, bool relevan
   b.net.SetRelevanceOn(relevance);
   ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, code), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
   for (size_t i = 0; i < m.outcomes.size(); i++) {
-    if (m.evidence[i] >= 0) continue;
+    if (m.evidence[i] >= 0 || (m.target >= 0 && static_cast<int>(i) != m.target)) continue;
     const std::vector<double> got = tarsk_test::ValueOf(b.net, b.handles[i]);
     ASSERT_EQ(got.size(), exact.posteriors[i].size()) << where << " node " << i;
     for (size_t j = 0; j < got.size(); j++)
@@ -172,7 +190,8 @@ TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
 // Random networks whose entries span the whole range of doubles and beyond
 // their products: each entry of a row is 0, a power of ten down to 1e-320,
 // or of moderate size, the row then scaled to sum 1. One to three nodes
-// observed at an outcome of positive probability.
+// observed at an outcome of positive probability; in the test, likelihoods
+// and a target beside them.
 Model RandomModel(std::mt19937& rng) {
   std::uniform_int_distribution<int> count(5, 9), arity(2, 3), kind(0, 9), exponent(20, 320);
   std::uniform_real_distribution<double> moderate(0.05, 1.0);
@@ -223,6 +242,26 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
         if (e.posteriors[node][j] > 0) possible.push_back(static_cast<int>(j));
       if (possible.empty()) continue;
       m.evidence[node] = possible[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(possible.size()) - 1)(rng))];
+    }
+    // Every other network: a likelihood on an unobserved node, its entries
+    // as tiny as the tables' (kept only where the evidence stays possible);
+    // every third: one target, the only node then answered.
+    if (trial % 2 == 1) {
+      const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng));
+      if (m.evidence[node] < 0) {
+        std::vector<double> l;
+        for (int k = 0; k < m.outcomes[node]; k++) {
+          const int c = std::uniform_int_distribution<int>(0, 5)(rng);
+          l.push_back(c == 0 ? 0.0 : c <= 2 ? std::pow(10.0, -std::uniform_int_distribution<int>(20, 320)(rng)) : 1.0 / (1 + c));
+        }
+        m.likelihoods.assign(m.outcomes.size(), {});
+        m.likelihoods[node] = l;
+        if (!(Enumerate(m).evidence > 0)) m.likelihoods.clear();
+      }
+    }
+    if (trial % 3 == 0) {
+      const int node = std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng);
+      if (m.evidence[static_cast<size_t>(node)] < 0) m.target = node;
     }
     const Exact exact = Enumerate(m);
     for (unsigned code : {0u, 10u, 11u, 12u}) {
