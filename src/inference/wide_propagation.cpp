@@ -48,22 +48,38 @@ double VRK_wideNumber::ToPositiveDouble() const {
 
 namespace {
 
-// A nonnegative number as m x 2^e, each entry with its own exponent: m is 0
-// (e then 0) or lies within [2^-256, 2^256], so that the product or quotient
-// of two mantissas never leaves the range of doubles, and the exponent takes
-// what the mantissa cannot hold. No product of such numbers underflows.
+// A nonnegative number as m x 2^(512 e), each entry with its own exponent:
+// m is 0 (e then 0) or lies within [2^-256, 2^256), so that the product or
+// quotient of two mantissas never leaves the range of normal doubles, and e
+// takes what the mantissa cannot hold. No product of such numbers
+// underflows. The exponent counts steps of 2^512 rather than single powers
+// of two: two entries of one table mostly share a step, and a sum of entries
+// one step apart aligns them by one exact product, where single powers
+// would need a scaling by an arbitrary power of two in every sum (a library
+// call, most of this pass's time). Entries two or more steps apart differ by
+// more than 2^512, and the smaller vanishes beside the larger as it would in
+// a double's sum.
 struct Scaled {
   double m = 0;
   int64_t e = 0;
 };
 
-constexpr double kLow = 0x1p-256, kHigh = 0x1p256;
+constexpr double kLow = 0x1p-256, kHigh = 0x1p256, kStepDown = 0x1p-512, kStepUp = 0x1p512;
+constexpr int kStepBits = 512;
 
+// Brings a product, quotient or sum back within [2^-256, 2^256): each of
+// them lies within a step of it.
 inline void Settle(Scaled& x) {
-  if (x.m != 0 && (x.m < kLow || x.m > kHigh)) {
-    int shift = 0;
-    x.m = std::frexp(x.m, &shift);
-    x.e += shift;
+  if (x.m < kLow) {
+    if (x.m == 0) {
+      x.e = 0;
+      return;
+    }
+    x.m *= kStepUp;
+    x.e -= 1;
+  } else if (x.m >= kHigh) {
+    x.m *= kStepDown;
+    x.e += 1;
   }
 }
 
@@ -71,8 +87,12 @@ inline Scaled FromDouble(double v) {
   Scaled x;
   if (!(v > 0)) return x;
   int shift = 0;
-  x.m = std::frexp(v, &shift);
-  x.e = shift;
+  const double f = std::frexp(v, &shift);
+  // The step that leaves the mantissa within [2^-256, 2^256): its power of
+  // two, shift - 512 step, within [-255, 256].
+  const int step = (shift + 255 + 4 * kStepBits) / kStepBits - 4;
+  x.m = std::ldexp(f, shift - step * kStepBits);
+  x.e = step;
   return x;
 }
 
@@ -90,10 +110,6 @@ inline Scaled Over(const Scaled& a, const Scaled& b) {
   return r;
 }
 
-// 2^shift for shift <= 0, down to 0 where even a mantissa of 2^256 would
-// vanish beside the other addend.
-inline double PowerOfTwo(int64_t shift) { return shift < -1400 ? 0.0 : std::ldexp(1.0, static_cast<int>(shift)); }
-
 inline void Add(Scaled& sum, const Scaled& x) {
   if (x.m == 0) return;
   if (sum.m == 0) {
@@ -102,11 +118,13 @@ inline void Add(Scaled& sum, const Scaled& x) {
   }
   if (x.e == sum.e) {
     sum.m += x.m;
-  } else if (x.e < sum.e) {
-    sum.m += x.m * PowerOfTwo(x.e - sum.e);
-  } else {
-    sum.m = x.m + sum.m * PowerOfTwo(sum.e - x.e);
+  } else if (x.e == sum.e - 1) {
+    sum.m += x.m * kStepDown;
+  } else if (x.e == sum.e + 1) {
+    sum.m = x.m + sum.m * kStepDown;
     sum.e = x.e;
+  } else if (x.e > sum.e) {
+    sum = x;
   }
   Settle(sum);
 }
@@ -121,15 +139,15 @@ inline void MultiplyBy(Scaled& x, const Scaled& y) {
 // The nearest double (0 below the smallest one).
 inline double ToDouble(const Scaled& x) {
   if (x.m == 0) return 0;
-  if (x.e > 4096) return std::numeric_limits<double>::infinity();
-  if (x.e < -4096) return 0;
-  return std::ldexp(x.m, static_cast<int>(x.e));
+  if (x.e > 8) return std::numeric_limits<double>::infinity();
+  if (x.e < -8) return 0;
+  return std::ldexp(x.m, static_cast<int>(x.e) * kStepBits);
 }
 
 VRK_wideNumber ToWide(const Scaled& x) {
   VRK_wideNumber w;
   w.mantissa = x.m;
-  w.exponent = x.m == 0 ? 0 : x.e;
+  w.exponent = x.m == 0 ? 0 : x.e * kStepBits;
   w.Multiply(VRK_wideNumber());  // normalised
   return w;
 }
