@@ -167,6 +167,55 @@ void BM_Star(benchmark::State& state) {
 }
 BENCHMARK(BM_Star)->Arg(0)->Arg(1)->ArgName("outcome")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The star and a chain under the polytree algorithm (code 2). The chain's
+// third outcome has 1e-250 in every row, so its messages multiply 1e-250 by
+// 1e-250 (which underflows) while every answer lies at 1e-250 or above:
+// nothing an answer needs is lost. `tiny` 0 puts 1e-3 there instead, the
+// ordinary update beside it.
+void BM_PolytreeStar(benchmark::State& state) {
+  VRK_network net;
+  BuildQuietly(net, true);
+  const int root = net.AddNode(18, "r");
+  net.GetNode(root)->GetDefinition()->SetNumberOfOutcomes(2);
+  net.GetNode(root)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5});
+  for (int i = 0; i < 400; i++) {
+    const int h = net.AddNode(18, ("c" + std::to_string(i)).c_str());
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
+    net.AddArc(root, h);
+    net.GetNode(h)->GetDefinition()->SetDefinition(std::vector<double>{0.01, 0.99, 0.001, 0.999});
+    net.GetNode(h)->GetValue()->SetEvidence(static_cast<int>(state.range(0)));
+  }
+  BuildQuietly(net, false);
+  net.SetDefaultBNAlgorithm(2);
+  TimeUpdates(state, net);
+}
+BENCHMARK(BM_PolytreeStar)->Arg(0)->Arg(1)->ArgName("outcome")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_PolytreeChain(benchmark::State& state) {
+  const double rare = state.range(0) != 0 ? 1e-250 : 1e-3;
+  VRK_network net;
+  BuildQuietly(net, true);
+  int previous = -1;
+  for (int i = 0; i < 2000; i++) {
+    const int h = net.AddNode(18, ("x" + std::to_string(i)).c_str());
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(3);
+    std::vector<double> table;
+    if (previous < 0) {
+      table = {0.5, 0.5 - rare, rare};
+    } else {
+      net.AddArc(previous, h);
+      table = {0.7, 0.3 - rare, rare, 0.2, 0.8 - rare, rare, 0.5, 0.5 - rare, rare};
+    }
+    net.GetNode(h)->GetDefinition()->SetDefinition(table);
+    previous = h;
+  }
+  net.GetNode(previous)->GetValue()->SetEvidence(0);
+  BuildQuietly(net, false);
+  net.SetDefaultBNAlgorithm(2);
+  TimeUpdates(state, net);
+}
+BENCHMARK(BM_PolytreeChain)->Arg(0)->Arg(1)->ArgName("tiny")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_OneTinyEntry(benchmark::State& state, const std::string& name, double entry) {
   VRK_network net;
   if (net.ReadFile((NetworkFolder() + "/" + name + ".xvrk").c_str()) != 0) {

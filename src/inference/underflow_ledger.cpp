@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -37,13 +38,18 @@ void VRK_underflowLedger::Start() {
   before_ = std::fetestexcept(FE_UNDERFLOW) != 0;
   std::feclearexcept(FE_UNDERFLOW);
   losses_.clear();
+  summed_ = static_cast<size_t>(-1);
   unbounded_ = false;
   active_ = true;
 }
 
 bool VRK_underflowLedger::Account(long double operations, int64_t exponent) {
   if (!active_ || !Raised()) return false;
-  losses_.push_back(Loss{operations, exponent});
+  if (!losses_.empty() && losses_.back().exponent == exponent)
+    losses_.back().operations += operations;
+  else
+    losses_.push_back(Loss{operations, exponent});
+  summed_ = static_cast<size_t>(-1);
   std::feclearexcept(FE_UNDERFLOW);
   return true;
 }
@@ -51,20 +57,36 @@ bool VRK_underflowLedger::Account(long double operations, int64_t exponent) {
 long double VRK_underflowLedger::KeepFloor(int64_t exponent, long double growth) const {
   const long double infinity = std::numeric_limits<long double>::infinity();
   if (!(growth < infinity)) return infinity;
-  long double bound = 0;
-  for (const Loss& loss : losses_) {
-    // The loss in units of 2^exponent, with the margin: operations times
-    // 2^(loss exponent - exponent - 1074 + 60).
-    // Exponents are sums of per-table scalings, far within these bounds in
-    // any tree that fits in memory; beyond them nothing is kept.
-    constexpr int64_t kFar = int64_t{1} << 60;
-    if (loss.exponent < -kFar || loss.exponent > kFar || exponent < -kFar || exponent > kFar) return infinity;
-    const int64_t shift = loss.exponent - exponent + kSubnormalStep + kKeepMargin;
-    if (shift > kHopeless) return infinity;
-    if (shift < kNegligible) continue;
-    bound += std::ldexp(loss.operations, static_cast<int>(shift));
+  // Exponents are sums of per-table scalings, far within these bounds in
+  // any tree that fits in memory; beyond them nothing is kept.
+  constexpr int64_t kFar = int64_t{1} << 60;
+  if (exponent < -kFar || exponent > kFar) return infinity;
+  // The sum over the losses is kept between calls, as the operations times
+  // 2^(loss exponent - top) with `top` the largest loss exponent: an answer
+  // per node weighed against thousands of losses would otherwise cost their
+  // product.
+  if (summed_ != losses_.size()) {
+    summed_ = losses_.size();
+    far_ = false;
+    top_ = losses_.empty() ? 0 : losses_.front().exponent;
+    for (const Loss& loss : losses_) {
+      if (loss.exponent < -kFar || loss.exponent > kFar) far_ = true;
+      top_ = std::max(top_, loss.exponent);
+    }
+    sum_ = 0;
+    for (const Loss& loss : losses_) {
+      const int64_t below = loss.exponent - top_;
+      if (below >= kNegligible) sum_ += std::ldexp(loss.operations, static_cast<int>(below));
+    }
   }
-  bound *= growth;
+  if (far_) return infinity;
+  if (losses_.empty()) return 0;
+  // The loss in units of 2^exponent, with the margin: the sum times
+  // 2^(top - exponent - 1074 + 60).
+  const int64_t shift = top_ - exponent + kSubnormalStep + kKeepMargin;
+  if (shift > kHopeless) return infinity;
+  if (shift < kNegligible) return 0;
+  const long double bound = std::ldexp(sum_, static_cast<int>(shift)) * growth;
   return std::isfinite(bound) ? bound : infinity;
 }
 

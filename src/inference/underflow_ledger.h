@@ -107,6 +107,11 @@ class VRK_underflowLedger {
     int64_t exponent;
   };
   std::vector<Loss> losses_;
+  // KeepFloor's sum over the losses, for the losses_.size() it was made for.
+  mutable size_t summed_ = static_cast<size_t>(-1);
+  mutable long double sum_ = 0;
+  mutable int64_t top_ = 0;
+  mutable bool far_ = false;
   bool active_ = false;
   bool before_ = false;
   bool unbounded_ = false;

@@ -6,9 +6,11 @@
 // cases fell on both sides of the rule, kept and paid.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,6 +171,52 @@ Model Parity(int layers, int width, double eps) {
       m.evidence.push_back(l == layers - 1 ? 1 : -1);
     }
   return m;
+}
+
+// The floor an answer must reach: the sum over the losses of their
+// operations times 2^(loss exponent - answer exponent - 1074 + 60), times the
+// growth, computed here term by term in long double. The ledger keeps the
+// sum between calls; the floor must follow every loss added after a call,
+// and be the same for losses charged one by one or merged.
+TEST(UnderflowLedger, KeepFloorIsTheSumOfTheLossesForEveryAnswerUnit) {
+  struct Charge {
+    long double operations;
+    int64_t exponent;
+  };
+  const std::vector<Charge> charges = {{3, 0}, {5, 0}, {7, -40}, {2, 12}, {1, -20000}, {4, 12}, {6, -3}};
+  auto expected = [&](size_t count, int64_t exponent, long double growth) {
+    long double sum = 0;
+    for (size_t i = 0; i < count; i++)
+      sum += std::ldexp(charges[i].operations, static_cast<int>(charges[i].exponent - exponent - 1074 + 60));
+    return sum * growth;
+  };
+  // An underflow in the SSE unit, where the doubles' products run.
+  auto underflow = [] {
+    volatile double tiny = 1e-300;
+    volatile double product = tiny * tiny;
+    (void)product;
+  };
+  VRK_underflowLedger ledger;
+  ledger.Start();
+  EXPECT_EQ(ledger.KeepFloor(0, 1), 0) << "no loss, no floor";
+  for (size_t i = 0; i < charges.size(); i++) {
+    underflow();
+    ASSERT_TRUE(ledger.Account(charges[i].operations, charges[i].exponent));
+    for (int64_t answer : {int64_t{-1100}, int64_t{-1014}, int64_t{-900}, int64_t{0}})
+      for (long double growth : {1.0L, 3.5L}) {
+        const long double want = expected(i + 1, answer, growth);
+        EXPECT_NEAR(static_cast<double>(ledger.KeepFloor(answer, growth) / want), 1.0, 1e-15)
+            << i + 1 << " losses, answer unit 2^" << answer << ", growth " << static_cast<double>(growth);
+      }
+  }
+  // A loss far above the answer's unit keeps nothing; infinite growth
+  // neither.
+  EXPECT_TRUE(std::isinf(ledger.KeepFloor(-20000, 1)));
+  EXPECT_TRUE(std::isinf(ledger.KeepFloor(0, std::numeric_limits<long double>::infinity())));
+  // A loss far below is nothing beside the others.
+  EXPECT_EQ(ledger.KeepFloor(100000, 1), 0);
+  ledger.Finish(false);
+  std::feclearexcept(FE_UNDERFLOW);
 }
 
 TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
