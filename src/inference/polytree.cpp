@@ -1,6 +1,11 @@
 #include "inference/polytree.h"
 
+#include <algorithm>
+#include <cfenv>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -12,16 +17,6 @@
 #include "network/node.h"
 
 namespace {
-
-// Scales the entries to sum 1. Messages are only ever used up to a factor;
-// scaling keeps long chains away from underflow. An all-zero message (the
-// evidence is impossible) stays as it is.
-void Normalise(double* items, int n) {
-  double sum = 0;
-  for (int i = 0; i < n; i++) sum += items[i];
-  if (!(sum > 0) || !std::isfinite(sum)) return;
-  VRK_scaleBySum(items, n, sum);
-}
 
 bool IsConstantEquation(const VRK_node* node) {
   return node->GetType() == VRK_nodeDef::kEquation &&
@@ -64,8 +59,21 @@ int VRK_polytree::Run() {
   if (int status = BuildRecords()) return status;
   if (int status = LinkRecords()) return status;
   OrderPieces();
-  Propagate();
-  return WriteBeliefs();
+  // Most updates never underflow: they are propagated without the ledger's
+  // units, and only one whose flag is raised is propagated again with them
+  // (a loss some belief could feel is then left for the caller's watch to
+  // answer in extended range; one none can feel is kept).
+  ledger_.Start();
+  if (!PropagateAndForm()) {
+    std::feclearexcept(FE_UNDERFLOW);
+    tracking_ = true;
+    units_.assign(unitCount_, VRK_tableUnit());
+    if (int status = SetLocalEvidence()) return status;
+    PropagateAndForm();
+  }
+  const int status = PublishBeliefs();
+  ledger_.Finish(harmful_);
+  return status;
 }
 
 // ---- Records ------------------------------------------------------------------
@@ -169,6 +177,19 @@ int VRK_polytree::LinkRecords() {
     size += 3 * n;
   }
   store_.assign(size, 1.0);
+  size_t units = 0;
+  for (VRK_polytreeNode& r : records_) {
+    r.units = units;
+    units += r.parents.size() + r.children.size() + 2;
+  }
+  unitCount_ = units;
+  return SetLocalEvidence();
+}
+
+// Every message 1, and each node's local evidence: the evidence indicator
+// times its likelihoods.
+int VRK_polytree::SetLocalEvidence() {
+  std::fill(store_.begin(), store_.end(), 1.0);
   for (VRK_polytreeNode& r : records_) {
     double* local = At(r.local);
     const VRK_nodeVal* value = r.node->GetValue();
@@ -181,8 +202,8 @@ int VRK_polytree::LinkRecords() {
       double divisor = 1;
       if (value->GetPropagatedLikelihoods(likelihoods, divisor) != 0 ||
           static_cast<int>(likelihoods.size()) != r.outcomes)
-        return logger->ErrorF(-2, "The virtual evidence of node %s does not match its outcomes",
-                              IdOf(r.node));
+        return network_->GetLogger()->ErrorF(-2, "The virtual evidence of node %s does not match its outcomes",
+                                             IdOf(r.node));
       for (int i = 0; i < r.outcomes; i++) local[i] *= likelihoods[static_cast<size_t>(i)];
     }
   }
@@ -225,6 +246,56 @@ void VRK_polytree::OrderPieces() {
   }
 }
 
+// ---- What the doubles lost ----------------------------------------------------
+
+// Scales the entries to sum 1. Messages are only ever used up to a factor;
+// scaling keeps long chains away from underflow. An all-zero message (the
+// evidence is impossible) stays as it is.
+void VRK_polytree::Normalise(size_t offset, int n, VRK_tableUnit* unit) {
+  double* items = At(offset);
+  double sum = 0;
+  for (int i = 0; i < n; i++) sum += items[i];
+  if (!(sum > 0) || !std::isfinite(sum)) return;
+  VRK_scaleBySum(items, n, sum);
+  if (unit != nullptr) unit->Divided(sum);
+}
+
+// While tracking, work is charged as it is done: a raised flag is a loss of
+// at most `operations` results in `unit`, rounded up to a whole power of
+// two, which can only widen the bound.
+void VRK_polytree::Account(double operations, const VRK_tableUnit& unit) {
+  if (VRK_underflowLedger::Raised()) ledger_.Account(operations, unit.Ceil());
+}
+
+// Without tracking the flag is read once some thousands of products were
+// formed since the last look (a read costs about as much as a small
+// message): a raised one ends the run, to be done again with units.
+bool VRK_polytree::Underflowed() {
+  if (tracking_ || work_ < kWorkBetweenLooks) return false;
+  work_ = 0;
+  return VRK_underflowLedger::Raised();
+}
+
+// The tables' growth, times the largest entry of each likelihood above 1:
+// a node's local evidence is one more potential over its outcomes.
+long double VRK_polytree::Growth() const {
+  std::vector<const VRK_matrix*> potentials;
+  std::vector<int> states;
+  long double growth = 1;
+  for (const VRK_polytreeNode& r : records_) {
+    potentials.push_back(r.cpt);
+    states.push_back(r.evidence >= 0 ? 1 : r.outcomes);
+    const double* local = store_.data() + r.local;
+    long double most = 1;
+    for (int i = 0; i < r.outcomes; i++) {
+      if (!(local[i] >= 0)) return std::numeric_limits<long double>::infinity();
+      most = std::max<long double>(most, local[i]);
+    }
+    growth *= most;
+  }
+  return growth * VRK_potentialGrowth(potentials, states);
+}
+
 // ---- Messages -----------------------------------------------------------------
 
 // pi(x) = sum over the parent configurations u of P(x | u) times the product
@@ -233,6 +304,7 @@ void VRK_polytree::ComputePi(int x) {
   VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
   double* pi = At(r.pi);
   int n = r.outcomes;
+  if (tracking_) PiUnit(r) = VRK_tableUnit();
   if (r.cpt == nullptr) {
     for (int i = 0; i < n; i++) pi[i] = 1.0;
     return;
@@ -246,6 +318,7 @@ void VRK_polytree::ComputePi(int x) {
   for (int i = 0; i < n; i++) pi[i] = 0;
   coords_.assign(static_cast<size_t>(k), 0);
   int rows = r.cpt->GetSize() / n;
+  work_ += r.cpt->GetSize();
   for (int u = 0; u < rows; u++, row += n) {
     double w = 1.0;
     for (int j = 0; j < k; j++)
@@ -259,21 +332,69 @@ void VRK_polytree::ComputePi(int x) {
       coords_[static_cast<size_t>(j)] = 0;
     }
   }
-  Normalise(pi, n);
+  if (!tracking_) {
+    Normalise(r.pi, n, nullptr);
+    return;
+  }
+  VRK_tableUnit& unit = PiUnit(r);
+  // Each product of messages is in the sum of their units; the largest
+  // partial sum bounds what any of its steps could lose.
+  VRK_tableUnit most;
+  for (int j = 0; j < k; j++) {
+    unit += PiMessageUnit(r, static_cast<size_t>(j));
+    most = std::max(most, unit);
+  }
+  Normalise(r.pi, n, &unit);
+  Account(static_cast<double>(rows) * (k + 2 * n) + 2 * n, std::max(most, unit));
 }
 
 void VRK_polytree::LambdaProduct(int x, int skipChild) {
+  if (!tracking_) {
+    FormLambda(x, skipChild, nullptr);
+    return;
+  }
+  // The largest unit of the product's steps is noted once the run has lost
+  // something; before, a node of many children would pay for it once per
+  // child, and the product is formed again to learn it only where it
+  // underflowed.
+  VRK_tableUnit most;
+  const bool noting = ledger_.Lost();
+  const int products = FormLambda(x, skipChild, noting ? &most : nullptr);
+  if (products == 0 || !VRK_underflowLedger::Raised()) return;
+  if (!noting) FormLambda(x, skipChild, &most);
+  ledger_.Account(2.0 * products * records_[static_cast<size_t>(x)].outcomes, most.Ceil());
+}
+
+int VRK_polytree::FormLambda(int x, int skipChild, VRK_tableUnit* most) {
   VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
   int n = r.outcomes;
   double* lambda = At(r.lambda);
   const double* local = At(r.local);
   for (int i = 0; i < n; i++) lambda[i] = local[i];
-  if (r.separates) return;
+  if (r.separates) {
+    if (tracking_) LambdaUnit(r) = VRK_tableUnit();
+    return 0;
+  }
+  VRK_tableUnit unit;
+  int products = 0;
   for (int c = 0; c < static_cast<int>(r.children.size()); c++) {
     if (c == skipChild) continue;
-    const double* m = At(r.lambdaMessages + static_cast<size_t>(c) * static_cast<size_t>(n));
-    VRK_multiplyInRange(lambda, m, n);
+    const int shift =
+        VRK_multiplyInRange(lambda, At(r.lambdaMessages + static_cast<size_t>(c) * static_cast<size_t>(n)), n);
+    products++;
+    work_ += n;
+    if (!tracking_) continue;
+    unit += LambdaMessageUnit(r, static_cast<size_t>(c));
+    if (most != nullptr) {
+      // The product is in `unit`; brought into range, in unit + shift.
+      VRK_tableUnit formed = unit;
+      formed.Shifted(std::max(shift, 0));
+      *most = std::max(*most, formed);
+    }
+    if (shift != 0) unit.Shifted(shift);
   }
+  if (tracking_) LambdaUnit(r) = unit;
+  return products;
 }
 
 // To parent U_k, for each outcome v of U_k: the sum over the parent
@@ -285,9 +406,10 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
   int k = static_cast<int>(r.parents.size());
   VRK_polytreeNode& parent =
       records_[static_cast<size_t>(r.parents[static_cast<size_t>(parentSlot)])];
-  double* out = At(parent.lambdaMessages +
-                   static_cast<size_t>(r.slotInParent[static_cast<size_t>(parentSlot)]) *
-                       static_cast<size_t>(parent.outcomes));
+  const size_t slot = static_cast<size_t>(r.slotInParent[static_cast<size_t>(parentSlot)]);
+  const size_t outAt = parent.lambdaMessages + slot * static_cast<size_t>(parent.outcomes);
+  double* out = At(outAt);
+  if (tracking_) LambdaMessageUnit(parent, slot) = VRK_tableUnit();
   if (!r.evidenceBelow) {
     for (int v = 0; v < parent.outcomes; v++) out[v] = 1;
     return;
@@ -296,6 +418,7 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
   const double* lambda = At(r.lambda);
   const double* row = r.cpt->GetItems().Items();
   int rows = r.cpt->GetSize() / n;
+  work_ += r.cpt->GetSize();
   coords_.assign(static_cast<size_t>(k), 0);
   for (int u = 0; u < rows; u++, row += n) {
     double d = 0;
@@ -313,7 +436,20 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
       coords_[static_cast<size_t>(j)] = 0;
     }
   }
-  Normalise(out, parent.outcomes);
+  if (!tracking_) {
+    Normalise(outAt, parent.outcomes, nullptr);
+    return;
+  }
+  VRK_tableUnit& outUnit = LambdaMessageUnit(parent, slot);
+  VRK_tableUnit unit = LambdaUnit(r), most = unit;
+  for (int j = 0; j < k; j++)
+    if (j != parentSlot) {
+      unit += PiMessageUnit(r, static_cast<size_t>(j));
+      most = std::max(most, unit);
+    }
+  outUnit = unit;
+  Normalise(outAt, parent.outcomes, &outUnit);
+  Account(static_cast<double>(rows) * (2 * n + k) + 2 * parent.outcomes, std::max(most, outUnit));
 }
 
 // To child Y: pi(x) times the local evidence and every other child's lambda
@@ -324,8 +460,10 @@ void VRK_polytree::SendPiToChild(int x, int childSlot) {
   int n = r.outcomes;
   VRK_polytreeNode& child =
       records_[static_cast<size_t>(r.children[static_cast<size_t>(childSlot)])];
-  double* out =
-      At(child.piMessages[static_cast<size_t>(r.slotInChild[static_cast<size_t>(childSlot)])]);
+  const size_t slot = static_cast<size_t>(r.slotInChild[static_cast<size_t>(childSlot)]);
+  const size_t outAt = child.piMessages[slot];
+  double* out = At(outAt);
+  if (tracking_) PiMessageUnit(child, slot) = VRK_tableUnit();
   if (r.separates) {
     // The child takes the outcome as given.
     const double* local = At(r.local);
@@ -336,10 +474,18 @@ void VRK_polytree::SendPiToChild(int x, int childSlot) {
   const double* lambda = At(r.lambda);
   const double* pi = At(r.pi);
   for (int i = 0; i < n; i++) out[i] = lambda[i] * pi[i];
-  Normalise(out, n);
+  if (!tracking_) {
+    Normalise(outAt, n, nullptr);
+    return;
+  }
+  const VRK_tableUnit unit = LambdaUnit(r) + PiUnit(r);
+  VRK_tableUnit& outUnit = PiMessageUnit(child, slot);
+  outUnit = unit;
+  Normalise(outAt, n, &outUnit);
+  Account(3.0 * n, std::max(unit, outUnit));
 }
 
-void VRK_polytree::Propagate() {
+bool VRK_polytree::PropagateAndForm() {
   // Inwards: each node, once every other neighbour has reported, reports to
   // the neighbour it was reached from.
   for (size_t i = order_.size(); i-- > 0;) {
@@ -354,28 +500,41 @@ void VRK_polytree::Propagate() {
       ComputePi(x);
       SendPiToChild(x, r.reachedSlot);
     }
+    if (Underflowed()) return false;
   }
   // Outwards: every message now present, each node answers the rest.
   for (int x : order_) {
     VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
     ComputePi(x);
     for (int c = 0; c < static_cast<int>(r.children.size()); c++)
-      if (!(r.reachedFrom == r.children[static_cast<size_t>(c)] && !r.reachedFromParent))
+      if (!(r.reachedFrom == r.children[static_cast<size_t>(c)] && !r.reachedFromParent)) {
         SendPiToChild(x, c);
-    if (r.cpt == nullptr || r.parents.empty()) continue;
-    LambdaProduct(x, -1);
-    for (int p = 0; p < static_cast<int>(r.parents.size()); p++)
-      if (!(r.reachedFrom == r.parents[static_cast<size_t>(p)] && r.reachedFromParent))
-        SendLambdaToParent(x, p);
+        // A node of many children forms a product of many messages for each.
+        if (Underflowed()) return false;
+      }
+    if (r.cpt != nullptr && !r.parents.empty()) {
+      LambdaProduct(x, -1);
+      for (int p = 0; p < static_cast<int>(r.parents.size()); p++)
+        if (!(r.reachedFrom == r.parents[static_cast<size_t>(p)] && r.reachedFromParent))
+          SendLambdaToParent(x, p);
+    }
+    if (Underflowed()) return false;
   }
+  return FormBeliefs();
 }
 
 // ---- Beliefs ------------------------------------------------------------------
 
-int VRK_polytree::WriteBeliefs() {
-  // Impossible evidence leaves the product of every node that depends on it
-  // at zero (an observed node's: its parents' side and its own row).
-  std::vector<char> impossible(records_.size(), 0);
+// Each node's beliefs written, scaled to sum 1 (the uniform table where its
+// product is 0); whether it depends on impossible evidence noted. Each
+// answer is weighed against the ledger once every loss is in it
+// (PublishBeliefs): here only the least entry an answer reads (its unit
+// counted) is kept, and whether some entry is no normal double.
+bool VRK_polytree::FormBeliefs() {
+  impossible_.assign(records_.size(), 0);
+  least_ = VRK_tableUnit();
+  anyLeast_ = false;
+  unkept_ = false;
   std::vector<double> belief;
   for (int x = 0; x < static_cast<int>(records_.size()); x++) {
     VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
@@ -386,7 +545,25 @@ int VRK_polytree::WriteBeliefs() {
     belief.resize(static_cast<size_t>(n));
     double sum = 0;
     for (int i = 0; i < n; i++) sum += belief[static_cast<size_t>(i)] = lambda[i] * pi[i];
-    impossible[static_cast<size_t>(x)] = sum == 0;
+    impossible_[static_cast<size_t>(x)] = sum == 0;
+    if (tracking_) {
+      const VRK_tableUnit unit = LambdaUnit(r) + PiUnit(r);
+      Account(n, unit);
+      // An observed node's product decides only whether its evidence is
+      // possible: its sum must stand; every other node's beliefs must. Only
+      // the least entry of all (in true units) is kept.
+      double smallest = sum;
+      if (r.evidence < 0)
+        for (int i = 0; i < n; i++) smallest = std::min(smallest, belief[static_cast<size_t>(i)]);
+      if (!(smallest >= DBL_MIN)) {
+        unkept_ = true;
+      } else {
+        const VRK_tableUnit value = VRK_tableUnit::Of(smallest) + unit;
+        if (!anyLeast_ || value < least_) least_ = value;
+        anyLeast_ = true;
+      }
+    }
+    if (Underflowed()) return false;
     // An observed node keeps what setting its evidence wrote.
     if (r.evidence >= 0) continue;
     VRK_matrix* table = r.node->GetValue()->GetMatrix();
@@ -394,6 +571,19 @@ int VRK_polytree::WriteBeliefs() {
     double* items = table->GetItems().Items();
     for (int i = 0; i < n; i++)
       items[i] = sum == 0 ? 1.0 / n : belief[static_cast<size_t>(i)] / sum;
+    // A posterior below the normal doubles is left to the extended range,
+    // which shows a positive one that the division rounded to 0.
+    if (tracking_ && VRK_underflowLedger::Raised()) harmful_ = true;
+  }
+  return tracking_ || !VRK_underflowLedger::Raised();
+}
+
+int VRK_polytree::PublishBeliefs() {
+  // Every entry an answer reads is at least `least` in the true units: the
+  // answers stand where the floor is at most that.
+  if (tracking_ && ledger_.Lost() && !harmful_) {
+    if (growth_ < 0) growth_ = Growth();
+    if (unkept_ || !(ledger_.KeepFloor(least_.Floor(), growth_) <= least_.Fraction())) harmful_ = true;
   }
   // Only the wanted nodes (the targets, or every node without targets) are
   // asked for: impossible evidence that none depends on fails nothing, and
@@ -402,12 +592,12 @@ int VRK_polytree::WriteBeliefs() {
   int status = 0;
   for (size_t x = 0; x < records_.size(); x++) {
     const VRK_polytreeNode& r = records_[x];
-    if (impossible[x] && (!hasTargets || r.node->IsTarget()) && status == 0) {
+    if (impossible_[x] && (!hasTargets || r.node->IsTarget()) && status == 0) {
       network_->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s", IdOf(r.node));
       status = -43;
     }
   }
   for (size_t x = 0; x < records_.size(); x++)
-    if (!impossible[x]) records_[x].node->GetValue()->MarkValid();
+    if (!impossible_[x]) records_[x].node->GetValue()->MarkValid();
   return status;
 }

@@ -27,7 +27,10 @@
 #define TARSK_INFERENCE_POLYTREE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "inference/underflow_ledger.h"
 
 class VRK_matrix;
 class VRK_network;
@@ -57,6 +60,9 @@ struct VRK_polytreeNode {
   size_t local = 0;                // evidence indicator times virtual likelihood
   size_t lambda = 0;               // scratch, over the own outcomes
   size_t pi = 0;                   // pi(x)
+  // The first of its units (underflow_ledger.h): one per parent's pi
+  // message, one per child's lambda message, then pi(x) and lambda scratch.
+  size_t units = 0;
   // Component of the skeleton (0, 1, ...) and how this node was reached.
   int piece = -1;
   int reachedFrom = -1;  // record index, -1 for the first node of a piece
@@ -80,18 +86,49 @@ class VRK_polytree {
  private:
   int BuildRecords();
   int LinkRecords();
+  int SetLocalEvidence();
   void OrderPieces();
-  void Propagate();
-  int WriteBeliefs();
+  // Both sweeps, then FormBeliefs: false where a run without units met an
+  // underflow (it is then done again with them).
+  bool PropagateAndForm();
+  bool FormBeliefs();
+  int PublishBeliefs();
 
   void ComputePi(int x);
   // lambda scratch = local times every child's message except `skipChild`
   // (-1: all of them); local alone for a node that separates.
   void LambdaProduct(int x, int skipChild);
+  // Forms that product and answers the number of messages multiplied; with
+  // `most`, also the largest unit of its steps.
+  int FormLambda(int x, int skipChild, VRK_tableUnit* most);
   void SendLambdaToParent(int x, int parentSlot);
   void SendPiToChild(int x, int childSlot);
 
   double* At(size_t offset) { return store_.data() + offset; }
+
+  // What the doubles lost on the way (underflow_ledger.h). Every message is
+  // its true value (the sum of products Pearl's equations give, unscaled)
+  // divided by 2^Unit(offset): scaling to sum 1 and bringing products into
+  // range only move the unit.
+  VRK_tableUnit& PiMessageUnit(const VRK_polytreeNode& r, size_t parentSlot) { return units_[r.units + parentSlot]; }
+  VRK_tableUnit& LambdaMessageUnit(const VRK_polytreeNode& r, size_t childSlot) {
+    return units_[r.units + r.parents.size() + childSlot];
+  }
+  VRK_tableUnit& PiUnit(const VRK_polytreeNode& r) { return units_[r.units + r.parents.size() + r.children.size()]; }
+  VRK_tableUnit& LambdaUnit(const VRK_polytreeNode& r) {
+    return units_[r.units + r.parents.size() + r.children.size() + 1];
+  }
+  // Scales the n entries at `offset` to sum 1 and moves their unit (when
+  // given).
+  void Normalise(size_t offset, int n, VRK_tableUnit* unit);
+  // After work of at most `operations` results, the largest of whose units
+  // is `unit`: a loss recorded if it underflowed.
+  void Account(double operations, const VRK_tableUnit& unit);
+  // Whether a run without units should stop, having underflowed.
+  bool Underflowed();
+  static constexpr int64_t kWorkBetweenLooks = 4096;
+  int64_t work_ = 0;  // products formed since the flag was last read
+  long double Growth() const;
 
   VRK_network* network_;
   std::vector<VRK_polytreeNode> records_;
@@ -99,6 +136,17 @@ class VRK_polytree {
   std::vector<int> order_;     // spanning order, pieces one after another
   int pieces_ = 0;
   std::vector<double> store_;
+  bool tracking_ = false;  // whether units are kept (underflow_ledger.h)
+  std::vector<VRK_tableUnit> units_;  // by VRK_polytreeNode::units, when tracking
+  size_t unitCount_ = 0;
+  VRK_underflowLedger ledger_;
+  bool harmful_ = false;
+  // What FormBeliefs found for PublishBeliefs.
+  std::vector<char> impossible_;
+  VRK_tableUnit least_;
+  bool anyLeast_ = false;
+  bool unkept_ = false;
+  long double growth_ = -1;  // computed when first needed
   std::vector<double> weights_;  // per-row scratch of the table walks
   std::vector<int> coords_;
 };

@@ -24,13 +24,14 @@ inline int VRK_bringIntoRange(double* items, int n, double largest) {
 
 // items[i] *= factors[i] for every i, brought into range: the largest entry
 // is found in the same pass as the product (once per message multiplied).
-inline void VRK_multiplyInRange(double* items, const double* factors, int n) {
+// Answers the power of two taken out, as VRK_bringIntoRange.
+inline int VRK_multiplyInRange(double* items, const double* factors, int n) {
   double largest = 0;
   for (int i = 0; i < n; i++) {
     items[i] *= factors[i];
     if (items[i] > largest) largest = items[i];
   }
-  VRK_bringIntoRange(items, n, largest);
+  return VRK_bringIntoRange(items, n, largest);
 }
 
 #endif

@@ -1,7 +1,7 @@
 // What the underflows of one propagation could have taken from its answers,
-// so that a junction tree or clique engine whose doubles underflowed where
-// no answer can feel it keeps its answer instead of paying the extended
-// range (wide_propagation.h).
+// so that a junction tree, clique engine or polytree whose doubles
+// underflowed where no answer can feel it keeps its answer instead of paying
+// the extended range (wide_propagation.h).
 //
 // Why a bound exists. A result below the smallest normal double is rounded
 // with an error of at most 2^-1074 in the units of the table it is written
@@ -42,6 +42,9 @@
 #define TARSK_INFERENCE_UNDERFLOW_LEDGER_H
 
 #include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 #if defined(__x86_64__)
@@ -115,6 +118,65 @@ class VRK_underflowLedger {
   bool active_ = false;
   bool before_ = false;
   bool unbounded_ = false;
+};
+
+// A table's unit 2^u (its true values are the stored ones times it), kept
+// as m x 2^e with m within [1, 2): the units of long chains of scaled
+// messages multiply without a logarithm taken for each, and charged to the
+// ledger in whole powers of two, rounded the safe way.
+class VRK_tableUnit {
+ public:
+  // The unit of a product: the units multiplied.
+  VRK_tableUnit& operator+=(const VRK_tableUnit& other) {
+    m_ *= other.m_;
+    e_ += other.e_;
+    Settle();
+    return *this;
+  }
+  friend VRK_tableUnit operator+(VRK_tableUnit a, const VRK_tableUnit& b) { return a += b; }
+  // The entries were divided by `divisor` (positive and finite).
+  void Divided(double divisor) {
+    if (divisor >= DBL_MIN) {
+      // A normal double's power of two and fraction, read from its bits.
+      uint64_t bits = 0;
+      std::memcpy(&bits, &divisor, sizeof bits);
+      e_ += static_cast<int64_t>((bits >> 52) & 0x7ff) - 1023;
+      bits = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1023} << 52);
+      double fraction = 0;  // within [1, 2)
+      std::memcpy(&fraction, &bits, sizeof fraction);
+      m_ *= fraction;
+    } else {
+      int exponent = 0;
+      const double fraction = std::frexp(divisor, &exponent);  // within [0.5, 1)
+      m_ *= 2 * fraction;
+      e_ += exponent - 1;
+    }
+    Settle();
+  }
+  // A positive double as a unit (the value it stands for).
+  static VRK_tableUnit Of(double value) {
+    VRK_tableUnit unit;
+    unit.Divided(value);
+    return unit;
+  }
+  // The fraction within [1, 2) beside the whole power Floor().
+  double Fraction() const { return m_; }
+  // The entries were divided by 2^shift.
+  void Shifted(int shift) { e_ += shift; }
+  // Whole powers of two at or above, and at or below, the unit.
+  int64_t Ceil() const { return m_ > 1 ? e_ + 1 : e_; }
+  int64_t Floor() const { return e_; }
+  bool operator<(const VRK_tableUnit& other) const { return e_ < other.e_ || (e_ == other.e_ && m_ < other.m_); }
+
+ private:
+  void Settle() {
+    if (m_ >= 2) {
+      m_ *= 0.5;
+      e_ += 1;
+    }
+  }
+  double m_ = 1;
+  int64_t e_ = 0;
 };
 
 // How many runs with a loss ended kept (every answer beyond the bound) and

@@ -18,9 +18,9 @@
 // double tables scaled as a whole were tried first and dropped: x87
 // arithmetic made them slower than these entries on the networks measured.)
 // An update whose doubles stayed in range lost nothing to it and pays
-// nothing here. The junction tree and the clique engine bound what their
-// doubles lost and raise the flag only where some answer could feel it
-// (inference/underflow_ledger.h); polytree pays this pass for any underflow.
+// nothing here. The junction tree, the clique engine and the polytree bound
+// what their doubles lost and raise the flag only where some answer could
+// feel it (inference/underflow_ledger.h).
 #ifndef TARSK_INFERENCE_WIDE_PROPAGATION_H
 #define TARSK_INFERENCE_WIDE_PROPAGATION_H
 

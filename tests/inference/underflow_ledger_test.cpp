@@ -39,6 +39,10 @@ struct Model {
   std::vector<int> evidence;  // -1 where unobserved
   std::vector<std::vector<double>> likelihoods;  // empty where none
   int target = -1;  // the one target, -1 for none (every node wanted)
+  // One node set by an intervention (its table cut: its parents learn
+  // nothing from it), -1 for none; at `controlledAt`.
+  int controlled = -1;
+  int controlledAt = 0;
 };
 
 struct Built {
@@ -63,6 +67,9 @@ void Build(const Model& m, Built& b) {
   if (m.target >= 0) {
     ASSERT_EQ(b.net.SetTarget(b.handles[static_cast<size_t>(m.target)], true), 0);
   }
+  if (m.controlled >= 0) {
+    ASSERT_EQ(b.net.GetNode(b.handles[static_cast<size_t>(m.controlled)])->GetValue()->ControlValue(m.controlledAt), 0);
+  }
 }
 
 // Posteriors of every node and P(e), by the joint in long double. A
@@ -82,10 +89,12 @@ Exact Enumerate(const Model& m) {
   for (;;) {
     bool agrees = true;
     for (size_t i = 0; i < n && agrees; i++) agrees = m.evidence[i] < 0 || x[i] == m.evidence[i];
+    if (m.controlled >= 0) agrees = agrees && x[static_cast<size_t>(m.controlled)] == m.controlledAt;
     if (agrees) {
       long double p = 1;
       for (size_t i = 0; i < n; i++) {
         if (i < m.likelihoods.size() && !m.likelihoods[i].empty()) p *= m.likelihoods[i][static_cast<size_t>(x[i])];
+        if (static_cast<int>(i) == m.controlled) continue;  // its table cut
         size_t row = 0;
         for (int q : m.parents[i]) row = row * static_cast<size_t>(m.outcomes[static_cast<size_t>(q)]) + static_cast<size_t>(x[static_cast<size_t>(q)]);
         p *= m.tables[i][row * static_cast<size_t>(m.outcomes[i]) + static_cast<size_t>(x[i])];
@@ -140,12 +149,14 @@ void ExpectExact(const Model& m, const Exact& exact, unsigned code, bool relevan
   b.net.SetRelevanceOn(relevance);
   ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, code), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
   for (size_t i = 0; i < m.outcomes.size(); i++) {
-    if (m.evidence[i] >= 0 || (m.target >= 0 && static_cast<int>(i) != m.target)) continue;
+    if (m.evidence[i] >= 0 || static_cast<int>(i) == m.controlled || (m.target >= 0 && static_cast<int>(i) != m.target))
+      continue;
     const std::vector<double> got = tarsk_test::ValueOf(b.net, b.handles[i]);
     ASSERT_EQ(got.size(), exact.posteriors[i].size()) << where << " node " << i;
     for (size_t j = 0; j < got.size(); j++)
       ExpectDouble(got[j], exact.posteriors[i][j], where + " node " + std::to_string(i) + " outcome " + std::to_string(j));
   }
+  if (m.controlled >= 0) return;  // P(e) is the findings' alone, checked elsewhere
   double pe = -1;
   ASSERT_EQ(b.net.ProbEvidence(&pe, false), 0) << where;
   ExpectDouble(pe, exact.evidence, where + " P(e)");
@@ -235,41 +246,115 @@ TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
   EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
 }
 
-// Random networks whose entries span the whole range of doubles and beyond
-// their products: each entry of a row is 0, a power of ten down to 1e-320,
-// or of moderate size, the row then scaled to sum 1. One to three nodes
-// observed at an outcome of positive probability; in the test, likelihoods
-// and a target beside them.
-Model RandomModel(std::mt19937& rng) {
-  std::uniform_int_distribution<int> count(5, 9), arity(2, 3), kind(0, 9), exponent(20, 320);
+// Rows whose entries span the whole range of doubles and beyond their
+// products: each entry of a row is 0, a power of ten down to 1e-320, or of
+// moderate size, the row then scaled to sum 1.
+std::vector<double> RandomTable(std::mt19937& rng, int outcomes, size_t rows) {
+  std::uniform_int_distribution<int> kind(0, 9), exponent(20, 320);
   std::uniform_real_distribution<double> moderate(0.05, 1.0);
+  std::vector<double> table;
+  for (size_t r = 0; r < rows; r++) {
+    std::vector<double> row;
+    double sum = 0;
+    for (int k = 0; k < outcomes; k++) {
+      const int c = kind(rng);
+      double v = c == 0 ? 0.0 : c <= 4 ? std::pow(10.0, -exponent(rng)) : moderate(rng);
+      row.push_back(v);
+      sum += v;
+    }
+    if (!(sum > 0)) row[0] = sum = 1;
+    for (double& v : row) table.push_back(v / sum);
+  }
+  return table;
+}
+
+void AddRandomNode(std::mt19937& rng, Model& m, int outcomes, const std::vector<int>& parents) {
+  m.outcomes.push_back(outcomes);
+  m.parents.push_back(parents);
+  size_t rows = 1;
+  for (int p : parents) rows *= static_cast<size_t>(m.outcomes[static_cast<size_t>(p)]);
+  m.tables.push_back(RandomTable(rng, outcomes, rows));
+  m.evidence.push_back(-1);
+}
+
+// Random networks of such tables: up to three parents among the four nodes
+// before.
+Model RandomModel(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(5, 9), arity(2, 3);
   Model m;
   const int n = count(rng);
   for (int i = 0; i < n; i++) {
-    m.outcomes.push_back(arity(rng));
     std::vector<int> ps;
     for (int j = std::max(0, i - 4); j < i; j++)
       if (std::uniform_int_distribution<int>(0, 2)(rng) == 0 && ps.size() < 3) ps.push_back(j);
-    m.parents.push_back(ps);
-    size_t rows = 1;
-    for (int p : ps) rows *= static_cast<size_t>(m.outcomes[static_cast<size_t>(p)]);
-    std::vector<double> table;
-    for (size_t r = 0; r < rows; r++) {
-      std::vector<double> row;
-      double sum = 0;
-      for (int k = 0; k < m.outcomes.back(); k++) {
-        const int c = kind(rng);
-        double v = c == 0 ? 0.0 : c <= 4 ? std::pow(10.0, -exponent(rng)) : moderate(rng);
-        row.push_back(v);
-        sum += v;
-      }
-      if (!(sum > 0)) row[0] = sum = 1;
-      for (double& v : row) table.push_back(v / sum);
-    }
-    m.tables.push_back(table);
-    m.evidence.push_back(-1);
+    AddRandomNode(rng, m, arity(rng), ps);
   }
   return m;
+}
+
+// Random polytrees of such tables: each node takes up to two parents, each
+// from a different piece of the nodes before it, so that no undirected
+// cycle forms (several pieces may stay apart).
+Model RandomPolytree(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(5, 9), arity(2, 3), parents(0, 2);
+  Model m;
+  std::vector<int> piece;
+  const int n = count(rng);
+  for (int i = 0; i < n; i++) {
+    std::vector<int> ps;
+    const int want = parents(rng);
+    for (int tries = 0; tries < 8 && static_cast<int>(ps.size()) < want && i > 0; tries++) {
+      const int j = std::uniform_int_distribution<int>(0, i - 1)(rng);
+      bool apart = true;
+      for (int p : ps) apart = apart && piece[static_cast<size_t>(p)] != piece[static_cast<size_t>(j)];
+      if (apart) ps.push_back(j);
+    }
+    AddRandomNode(rng, m, arity(rng), ps);
+    // The new node joins its parents' pieces into one.
+    piece.push_back(i);
+    for (int p : ps) {
+      const int joined = piece[static_cast<size_t>(p)];
+      for (int& q : piece)
+        if (q == joined) q = i;
+    }
+  }
+  return m;
+}
+
+// One to three nodes observed at an outcome the joint gives positive
+// probability, one at a time; every other trial a likelihood on an
+// unobserved node, its entries as tiny as the tables' (kept only where the
+// evidence stays possible); every third one target, the only node then
+// answered.
+void AddRandomEvidence(std::mt19937& rng, Model& m, int trial) {
+  const int observed = std::uniform_int_distribution<int>(1, 3)(rng);
+  for (int k = 0; k < observed; k++) {
+    const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng));
+    if (m.evidence[node] >= 0) continue;
+    const Exact e = Enumerate(m);
+    std::vector<int> possible;
+    for (size_t j = 0; j < e.posteriors[node].size(); j++)
+      if (e.posteriors[node][j] > 0) possible.push_back(static_cast<int>(j));
+    if (possible.empty()) continue;
+    m.evidence[node] = possible[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(possible.size()) - 1)(rng))];
+  }
+  if (trial % 2 == 1) {
+    const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng));
+    if (m.evidence[node] < 0) {
+      std::vector<double> l;
+      for (int k = 0; k < m.outcomes[node]; k++) {
+        const int c = std::uniform_int_distribution<int>(0, 5)(rng);
+        l.push_back(c == 0 ? 0.0 : c <= 2 ? std::pow(10.0, -std::uniform_int_distribution<int>(20, 320)(rng)) : 1.0 / (1 + c));
+      }
+      m.likelihoods.assign(m.outcomes.size(), {});
+      m.likelihoods[node] = l;
+      if (!(Enumerate(m).evidence > 0)) m.likelihoods.clear();
+    }
+  }
+  if (trial % 3 == 0) {
+    const int node = std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng);
+    if (m.evidence[static_cast<size_t>(node)] < 0) m.target = node;
+  }
 }
 
 TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
@@ -279,38 +364,7 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
   const int trials = tarsk_test::SeedCount(400);
   for (int trial = 0; trial < trials; trial++) {
     Model m = RandomModel(rng);
-    // Observe outcomes the joint gives positive probability, one at a time.
-    const int observed = std::uniform_int_distribution<int>(1, 3)(rng);
-    for (int k = 0; k < observed; k++) {
-      const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng));
-      if (m.evidence[node] >= 0) continue;
-      const Exact e = Enumerate(m);
-      std::vector<int> possible;
-      for (size_t j = 0; j < e.posteriors[node].size(); j++)
-        if (e.posteriors[node][j] > 0) possible.push_back(static_cast<int>(j));
-      if (possible.empty()) continue;
-      m.evidence[node] = possible[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(possible.size()) - 1)(rng))];
-    }
-    // Every other network: a likelihood on an unobserved node, its entries
-    // as tiny as the tables' (kept only where the evidence stays possible);
-    // every third: one target, the only node then answered.
-    if (trial % 2 == 1) {
-      const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng));
-      if (m.evidence[node] < 0) {
-        std::vector<double> l;
-        for (int k = 0; k < m.outcomes[node]; k++) {
-          const int c = std::uniform_int_distribution<int>(0, 5)(rng);
-          l.push_back(c == 0 ? 0.0 : c <= 2 ? std::pow(10.0, -std::uniform_int_distribution<int>(20, 320)(rng)) : 1.0 / (1 + c));
-        }
-        m.likelihoods.assign(m.outcomes.size(), {});
-        m.likelihoods[node] = l;
-        if (!(Enumerate(m).evidence > 0)) m.likelihoods.clear();
-      }
-    }
-    if (trial % 3 == 0) {
-      const int node = std::uniform_int_distribution<int>(0, static_cast<int>(m.outcomes.size()) - 1)(rng);
-      if (m.evidence[static_cast<size_t>(node)] < 0) m.target = node;
-    }
+    AddRandomEvidence(rng, m, trial);
     const Exact exact = Enumerate(m);
     for (unsigned code : {0u, 10u, 11u, 12u}) {
       ExpectExact(m, exact, code, trial % 2 == 0, "trial " + std::to_string(trial) + " code " + std::to_string(code));
@@ -329,6 +383,51 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
   EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
   RecordProperty("compared", compared);
   std::printf("[ counts   ] %d updates compared; underflow kept %llu, paid %llu\n", compared,
+              static_cast<unsigned long long>(after.kept - before.kept),
+              static_cast<unsigned long long>(after.paid - before.paid));
+}
+
+// Every fourth polytree: one node without findings or likelihoods at or
+// below it set by an intervention, at any outcome that leaves the evidence
+// possible.
+void AddRandomIntervention(std::mt19937& rng, Model& m) {
+  const size_t n = m.outcomes.size();
+  std::vector<char> below(n, 0);  // a finding or likelihood at or below
+  for (size_t i = n; i-- > 0;) {
+    below[i] = below[i] || m.evidence[i] >= 0 || (i < m.likelihoods.size() && !m.likelihoods[i].empty());
+    for (int p : m.parents[i])
+      if (below[i]) below[static_cast<size_t>(p)] = 1;
+  }
+  std::vector<int> free;
+  for (size_t i = 0; i < n; i++)
+    if (!below[i] && static_cast<int>(i) != m.target) free.push_back(static_cast<int>(i));
+  if (free.empty()) return;
+  m.controlled = free[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(free.size()) - 1)(rng))];
+  m.controlledAt = std::uniform_int_distribution<int>(0, m.outcomes[static_cast<size_t>(m.controlled)] - 1)(rng);
+  if (!(Enumerate(m).evidence > 0)) m.controlled = -1;
+}
+
+// The polytree algorithm keeps its doubles by the same rule: random
+// polytrees of such tables against the joint, with relevance on and off.
+TEST(UnderflowLedger, RandomPolytreesMatchTheJointOnBothSidesOfTheRule) {
+  std::mt19937 rng(static_cast<unsigned>(tarsk_test::SeedBase(1)) + 20261218u);
+  const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+  const int trials = tarsk_test::SeedCount(400);
+  int interventions = 0;
+  for (int trial = 0; trial < trials; trial++) {
+    Model m = RandomPolytree(rng);
+    AddRandomEvidence(rng, m, trial);
+    if (trial % 4 == 2) AddRandomIntervention(rng, m);
+    interventions += m.controlled >= 0;
+    const Exact exact = Enumerate(m);
+    ExpectExact(m, exact, 2, trial % 2 == 0, "trial " + std::to_string(trial) + " polytree");
+    if (HasFailure()) break;
+  }
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
+  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
+  EXPECT_GT(interventions, 0);
+  std::printf("[ counts   ] %d polytrees, %d with an intervention; underflow kept %llu, paid %llu\n", trials, interventions,
               static_cast<unsigned long long>(after.kept - before.kept),
               static_cast<unsigned long long>(after.paid - before.paid));
 }
