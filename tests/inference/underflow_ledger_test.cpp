@@ -139,15 +139,9 @@ void ExpectDouble(double got, long double want, const std::string& where) {
   }
 }
 
-// Updates under `code` and checks every unobserved node and P(e) against
-// the joint's answer.
-void ExpectExact(const Model& m, const Exact& exact, unsigned code, bool relevance, const std::string& where) {
-  ASSERT_GT(exact.evidence, 0) << where;
-  Built b;
-  Build(m, b);
-  ASSERT_EQ(b.handles.size(), m.outcomes.size()) << where;
-  b.net.SetRelevanceOn(relevance);
-  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, code), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
+// Checks every unobserved node (the target alone where there is one) and,
+// without an intervention, P(e) against the joint's answer.
+void CheckAnswers(Built& b, const Model& m, const Exact& exact, const std::string& where) {
   for (size_t i = 0; i < m.outcomes.size(); i++) {
     if (m.evidence[i] >= 0 || static_cast<int>(i) == m.controlled || (m.target >= 0 && static_cast<int>(i) != m.target))
       continue;
@@ -160,6 +154,17 @@ void ExpectExact(const Model& m, const Exact& exact, unsigned code, bool relevan
   double pe = -1;
   ASSERT_EQ(b.net.ProbEvidence(&pe, false), 0) << where;
   ExpectDouble(pe, exact.evidence, where + " P(e)");
+}
+
+// Updates under `code` and checks the answers against the joint's.
+void ExpectExact(const Model& m, const Exact& exact, unsigned code, bool relevance, const std::string& where) {
+  ASSERT_GT(exact.evidence, 0) << where;
+  Built b;
+  Build(m, b);
+  ASSERT_EQ(b.handles.size(), m.outcomes.size()) << where;
+  b.net.SetRelevanceOn(relevance);
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, code), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
+  CheckAnswers(b, m, exact, where);
 }
 
 // Layers of `width` binary nodes, node w of a layer a child of nodes w and
@@ -357,6 +362,26 @@ void AddRandomEvidence(std::mt19937& rng, Model& m, int trial) {
   }
 }
 
+// One node without findings or likelihoods at or below it set by an
+// intervention, at any outcome that leaves the evidence possible (every
+// fourth network of the random tests).
+void AddRandomIntervention(std::mt19937& rng, Model& m) {
+  const size_t n = m.outcomes.size();
+  std::vector<char> below(n, 0);  // a finding or likelihood at or below
+  for (size_t i = n; i-- > 0;) {
+    below[i] = below[i] || m.evidence[i] >= 0 || (i < m.likelihoods.size() && !m.likelihoods[i].empty());
+    for (int p : m.parents[i])
+      if (below[i]) below[static_cast<size_t>(p)] = 1;
+  }
+  std::vector<int> free;
+  for (size_t i = 0; i < n; i++)
+    if (!below[i] && static_cast<int>(i) != m.target) free.push_back(static_cast<int>(i));
+  if (free.empty()) return;
+  m.controlled = free[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(free.size()) - 1)(rng))];
+  m.controlledAt = std::uniform_int_distribution<int>(0, m.outcomes[static_cast<size_t>(m.controlled)] - 1)(rng);
+  if (!(Enumerate(m).evidence > 0)) m.controlled = -1;
+}
+
 TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
   std::mt19937 rng(static_cast<unsigned>(tarsk_test::SeedBase(1)) + 20261217u);
   const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
@@ -365,6 +390,7 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
   for (int trial = 0; trial < trials; trial++) {
     Model m = RandomModel(rng);
     AddRandomEvidence(rng, m, trial);
+    if (trial % 4 == 2) AddRandomIntervention(rng, m);
     const Exact exact = Enumerate(m);
     for (unsigned code : {0u, 10u, 11u, 12u}) {
       ExpectExact(m, exact, code, trial % 2 == 0, "trial " + std::to_string(trial) + " code " + std::to_string(code));
@@ -387,24 +413,166 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
               static_cast<unsigned long long>(after.paid - before.paid));
 }
 
-// Every fourth polytree: one node without findings or likelihoods at or
-// below it set by an intervention, at any outcome that leaves the evidence
-// possible.
-void AddRandomIntervention(std::mt19937& rng, Model& m) {
-  const size_t n = m.outcomes.size();
-  std::vector<char> below(n, 0);  // a finding or likelihood at or below
-  for (size_t i = n; i-- > 0;) {
-    below[i] = below[i] || m.evidence[i] >= 0 || (i < m.likelihoods.size() && !m.likelihoods[i].empty());
-    for (int p : m.parents[i])
-      if (below[i]) below[static_cast<size_t>(p)] = 1;
+// One change of evidence: a finding moved to another outcome, added or
+// removed, or a likelihood (as tiny as the tables) set or cleared; never a
+// finding and a likelihood on one node. Kept only where the evidence stays
+// possible; false where none was made.
+bool ChangeEvidence(std::mt19937& rng, Model& m) {
+  const Model before = m;
+  const int n = static_cast<int>(m.outcomes.size());
+  const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng));
+  m.likelihoods.resize(m.outcomes.size());
+  const bool liked = !m.likelihoods[node].empty();
+  switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+    case 0:  // a finding moved or added
+      if (liked || static_cast<int>(node) == m.controlled) return false;
+      m.evidence[node] = std::uniform_int_distribution<int>(0, m.outcomes[node] - 1)(rng);
+      break;
+    case 1:  // a finding removed
+      if (m.evidence[node] < 0) return false;
+      m.evidence[node] = -1;
+      break;
+    case 2: {  // a likelihood set
+      if (m.evidence[node] >= 0 || static_cast<int>(node) == m.controlled) return false;
+      std::vector<double> l;
+      for (int k = 0; k < m.outcomes[node]; k++) {
+        const int c = std::uniform_int_distribution<int>(0, 5)(rng);
+        l.push_back(c == 0 ? 0.0 : c <= 2 ? std::pow(10.0, -std::uniform_int_distribution<int>(20, 320)(rng)) : 1.0 / (1 + c));
+      }
+      m.likelihoods[node] = l;
+      break;
+    }
+    default:  // a likelihood cleared
+      if (!liked) return false;
+      m.likelihoods[node].clear();
+      break;
   }
-  std::vector<int> free;
-  for (size_t i = 0; i < n; i++)
-    if (!below[i] && static_cast<int>(i) != m.target) free.push_back(static_cast<int>(i));
-  if (free.empty()) return;
-  m.controlled = free[static_cast<size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(free.size()) - 1)(rng))];
-  m.controlledAt = std::uniform_int_distribution<int>(0, m.outcomes[static_cast<size_t>(m.controlled)] - 1)(rng);
-  if (!(Enumerate(m).evidence > 0)) m.controlled = -1;
+  if (m.target >= 0 && m.evidence[static_cast<size_t>(m.target)] >= 0) m.target = -1;
+  if (!(Enumerate(m).evidence > 0)) {
+    m = before;
+    return false;
+  }
+  return true;
+}
+
+// Brings the network's evidence from one model's to the next one's.
+void ApplyChanges(Built& b, const Model& from, const Model& to) {
+  for (size_t i = 0; i < to.outcomes.size(); i++) {
+    VRK_nodeVal* value = b.net.GetNode(b.handles[i])->GetValue();
+    const std::vector<double> none;
+    const std::vector<double>& was = i < from.likelihoods.size() ? from.likelihoods[i] : none;
+    const std::vector<double>& now = i < to.likelihoods.size() ? to.likelihoods[i] : none;
+    if (was != now && now.empty()) {
+      ASSERT_EQ(value->ClearVirtualEvidence(), 0) << "node " << i;
+    }
+    if (from.evidence[i] != to.evidence[i]) {
+      if (to.evidence[i] < 0) {
+        ASSERT_EQ(value->ClearEvidence(), 0) << "node " << i;
+      } else {
+        ASSERT_EQ(value->SetEvidence(to.evidence[i]), 0) << "node " << i;
+      }
+    }
+    if (was != now && !now.empty()) {
+      ASSERT_EQ(value->SetVirtualEvidence(now), 0) << "node " << i;
+    }
+  }
+  if (from.target != to.target) {
+    if (from.target >= 0) {
+      ASSERT_EQ(b.net.SetTarget(b.handles[static_cast<size_t>(from.target)], false), 0);
+    }
+    if (to.target >= 0) {
+      ASSERT_EQ(b.net.SetTarget(b.handles[static_cast<size_t>(to.target)], true), 0);
+    }
+  }
+}
+
+// The same network updated again after its evidence changed, three times:
+// each state against the joint, under every exact code that keeps its
+// doubles by the rule, whose stored cliques and units are reused or built
+// again between updates.
+TEST(UnderflowLedger, EvidenceChangedBetweenUpdatesMatchesTheJoint) {
+  std::mt19937 rng(static_cast<unsigned>(tarsk_test::SeedBase(1)) + 20261219u);
+  const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+  const int trials = tarsk_test::SeedCount(150);
+  int changes = 0;
+  for (int trial = 0; trial < trials && !HasFailure(); trial++) {
+    const bool polytree = trial % 3 == 0;
+    Model m = polytree ? RandomPolytree(rng) : RandomModel(rng);
+    AddRandomEvidence(rng, m, trial);
+    std::vector<Model> states{m};
+    for (int step = 0; step < 3; step++) {
+      Model next = states.back();
+      for (int tries = 0; tries < 20 && !ChangeEvidence(rng, next); tries++) {
+      }
+      states.push_back(next);
+    }
+    std::vector<Exact> exact;
+    for (const Model& state : states) exact.push_back(Enumerate(state));
+    std::vector<unsigned> codes = {0u, 10u, 11u, 12u};
+    if (polytree) codes.push_back(2u);
+    for (unsigned code : codes) {
+      Built b;
+      Build(states[0], b);
+      b.net.SetRelevanceOn(trial % 2 == 0);
+      for (size_t k = 0; k < states.size() && !HasFailure(); k++) {
+        const std::string where = "trial " + std::to_string(trial) + " code " + std::to_string(code) + " state " + std::to_string(k);
+        if (k > 0) ApplyChanges(b, states[k - 1], states[k]);
+        ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, code), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
+        CheckAnswers(b, states[k], exact[k], where);
+        changes++;
+      }
+    }
+  }
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
+  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
+  std::printf("[ counts   ] %d updates after changes; underflow kept %llu, paid %llu\n", changes,
+              static_cast<unsigned long long>(after.kept - before.kept),
+              static_cast<unsigned long long>(after.paid - before.paid));
+}
+
+// Evidence of probability 0 among tables this tiny is refused -43 by every
+// exact code, whatever the doubles lost on the way: a finding at an outcome
+// the joint gives 0, without targets.
+TEST(UnderflowLedger, ImpossibleEvidenceIsRefusedWhateverUnderflowed) {
+  std::mt19937 rng(static_cast<unsigned>(tarsk_test::SeedBase(1)) + 20261220u);
+  const int trials = tarsk_test::SeedCount(300);
+  int refused = 0;
+  for (int trial = 0; trial < trials && !HasFailure(); trial++) {
+    const bool polytree = trial % 2 == 0;
+    Model m = polytree ? RandomPolytree(rng) : RandomModel(rng);
+    AddRandomEvidence(rng, m, trial);
+    m.target = -1;
+    const Exact e = Enumerate(m);
+    // The first unobserved node without a likelihood that has an impossible
+    // outcome.
+    int node = -1, outcome = -1;
+    for (size_t i = 0; i < m.outcomes.size() && node < 0; i++) {
+      if (m.evidence[i] >= 0 || (i < m.likelihoods.size() && !m.likelihoods[i].empty())) continue;
+      for (size_t j = 0; j < e.posteriors[i].size() && node < 0; j++)
+        if (e.posteriors[i][j] == 0) {
+          node = static_cast<int>(i);
+          outcome = static_cast<int>(j);
+        }
+    }
+    if (node < 0) continue;
+    std::vector<unsigned> codes = {0u, 10u, 11u, 12u};
+    if (polytree) codes.push_back(2u);
+    for (unsigned code : codes) {
+      // Set last: a finding that other findings already rule out is refused
+      // when set (-26), any other at the update (-43).
+      Built b;
+      Build(m, b);
+      b.net.SetRelevanceOn(trial % 4 < 2);
+      const int set = b.net.GetNode(b.handles[static_cast<size_t>(node)])->GetValue()->SetEvidence(outcome);
+      if (set == -26) continue;
+      ASSERT_EQ(set, 0) << "trial " << trial;
+      EXPECT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, code), -43) << "trial " << trial << " code " << code;
+      refused++;
+    }
+  }
+  EXPECT_GT(refused, trials / 10);
+  std::printf("[ counts   ] %d updates of impossible evidence refused\n", refused);
 }
 
 // The polytree algorithm keeps its doubles by the same rule: random
