@@ -147,22 +147,26 @@ void BM_Parity10(benchmark::State& state) {
 }
 BENCHMARK(BM_Parity10)->Arg(0)->Arg(1)->ArgName("probEvidence")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_Star(benchmark::State& state) {
-  VRK_network net;
+// A root (0.5, 0.5) with 400 children (0.01, 0.99 | 0.001, 0.999), every
+// child observed at `outcome`.
+void MakeStar(VRK_network& net, int outcome) {
   BuildQuietly(net, true);
   const int root = net.AddNode(18, "r");
   net.GetNode(root)->GetDefinition()->SetNumberOfOutcomes(2);
   net.GetNode(root)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5});
-  std::vector<int> children;
   for (int i = 0; i < 400; i++) {
     const int h = net.AddNode(18, ("c" + std::to_string(i)).c_str());
     net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
     net.AddArc(root, h);
     net.GetNode(h)->GetDefinition()->SetDefinition(std::vector<double>{0.01, 0.99, 0.001, 0.999});
-    children.push_back(h);
+    net.GetNode(h)->GetValue()->SetEvidence(outcome);
   }
-  for (int h : children) net.GetNode(h)->GetValue()->SetEvidence(static_cast<int>(state.range(0)));
   BuildQuietly(net, false);
+}
+
+void BM_Star(benchmark::State& state) {
+  VRK_network net;
+  MakeStar(net, static_cast<int>(state.range(0)));
   TimeUpdates(state, net);
 }
 BENCHMARK(BM_Star)->Arg(0)->Arg(1)->ArgName("outcome")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -174,18 +178,7 @@ BENCHMARK(BM_Star)->Arg(0)->Arg(1)->ArgName("outcome")->Unit(benchmark::kMillise
 // ordinary update beside it.
 void BM_PolytreeStar(benchmark::State& state) {
   VRK_network net;
-  BuildQuietly(net, true);
-  const int root = net.AddNode(18, "r");
-  net.GetNode(root)->GetDefinition()->SetNumberOfOutcomes(2);
-  net.GetNode(root)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5});
-  for (int i = 0; i < 400; i++) {
-    const int h = net.AddNode(18, ("c" + std::to_string(i)).c_str());
-    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
-    net.AddArc(root, h);
-    net.GetNode(h)->GetDefinition()->SetDefinition(std::vector<double>{0.01, 0.99, 0.001, 0.999});
-    net.GetNode(h)->GetValue()->SetEvidence(static_cast<int>(state.range(0)));
-  }
-  BuildQuietly(net, false);
+  MakeStar(net, static_cast<int>(state.range(0)));
   net.SetDefaultBNAlgorithm(2);
   TimeUpdates(state, net);
 }

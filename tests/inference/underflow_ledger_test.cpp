@@ -235,6 +235,18 @@ TEST(UnderflowLedger, KeepFloorIsTheSumOfTheLossesForEveryAnswerUnit) {
   std::feclearexcept(FE_UNDERFLOW);
 }
 
+// Since `before`, some run with a loss kept its doubles and some paid the
+// extended range (a suite's cases fell on both sides of the rule); the
+// counts are printed after `what`.
+void ExpectBothSides(const VRK_underflowVerdicts& before, const std::string& what) {
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
+  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
+  std::printf("[ counts   ] %s; underflow kept %llu, paid %llu\n", what.c_str(),
+              static_cast<unsigned long long>(after.kept - before.kept),
+              static_cast<unsigned long long>(after.paid - before.paid));
+}
+
 TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
   const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
   for (double eps : {1e-12, 1e-60, 1e-100, 1e-160, 1e-250, 1e-300, 1e-310}) {
@@ -246,9 +258,7 @@ TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
                     "eps " + std::to_string(std::log10(eps)) + " code " + std::to_string(code) +
                         (relevance ? " relevance" : ""));
   }
-  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
-  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
-  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
+  ExpectBothSides(before, "layered parity");
 }
 
 // Rows whose entries span the whole range of doubles and beyond their
@@ -404,13 +414,8 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
     compared++;
     if (HasFailure()) break;
   }
-  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
-  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
-  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
   RecordProperty("compared", compared);
-  std::printf("[ counts   ] %d updates compared; underflow kept %llu, paid %llu\n", compared,
-              static_cast<unsigned long long>(after.kept - before.kept),
-              static_cast<unsigned long long>(after.paid - before.paid));
+  ExpectBothSides(before, std::to_string(compared) + " updates compared");
 }
 
 // One change of evidence: a finding moved to another outcome, added or
@@ -523,12 +528,7 @@ TEST(UnderflowLedger, EvidenceChangedBetweenUpdatesMatchesTheJoint) {
       }
     }
   }
-  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
-  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
-  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
-  std::printf("[ counts   ] %d updates after changes; underflow kept %llu, paid %llu\n", changes,
-              static_cast<unsigned long long>(after.kept - before.kept),
-              static_cast<unsigned long long>(after.paid - before.paid));
+  ExpectBothSides(before, std::to_string(changes) + " updates after changes");
 }
 
 // Evidence of probability 0 among tables this tiny is refused -43 by every
@@ -591,13 +591,8 @@ TEST(UnderflowLedger, RandomPolytreesMatchTheJointOnBothSidesOfTheRule) {
     ExpectExact(m, exact, 2, trial % 2 == 0, "trial " + std::to_string(trial) + " polytree");
     if (HasFailure()) break;
   }
-  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
-  EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
-  EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
   EXPECT_GT(interventions, 0);
-  std::printf("[ counts   ] %d polytrees, %d with an intervention; underflow kept %llu, paid %llu\n", trials, interventions,
-              static_cast<unsigned long long>(after.kept - before.kept),
-              static_cast<unsigned long long>(after.paid - before.paid));
+  ExpectBothSides(before, std::to_string(trials) + " polytrees, " + std::to_string(interventions) + " with an intervention");
 }
 
 }  // namespace
