@@ -436,4 +436,22 @@ int VRK_fileFormat::SkipStatement() {
   }
 }
 
+int VRK_fileFormat::SkipPastCloseBrace() {
+  if (tokenizer_ == nullptr) return -2;
+  int depth = 0;
+  SkipWatch watch;
+  for (;;) {
+    int r = LookAhead();
+    if (r) {
+      if (r == -111) NoteIncomplete();
+      return network_->GetLogger()->Error(r);
+    }
+    WatchSkippedToken(watch);
+    const bool close = token_.kind == VRK_token::kPunctuation && TokenEquals("}");
+    if (token_.kind == VRK_token::kPunctuation && TokenEquals("{")) depth++;
+    tokenizer_->ConsumeToken();
+    if (close && depth-- == 0) return 0;
+  }
+}
+
 int VRK_fileFormat::RecoverBlockEnd() { return SkipStatement(); }

@@ -71,6 +71,9 @@ class VRK_fileFormat {
   // With a node word set, a node block it passes over ("<word> <name> {") is
   // damage: the node is lost.
   virtual int SkipStatement();
+  // Passes over the tokens up to the "}" that closes the brace block the
+  // reader is in, that brace included (nested blocks passed whole).
+  int SkipPastCloseBrace();
   // Resynchronises after a block's closing brace was missing.
   virtual int RecoverBlockEnd();
   // "(" elements separated by "," ")"; entries already in the array stay.

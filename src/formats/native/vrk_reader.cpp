@@ -332,12 +332,24 @@ int VRK_vrkReader::TextBoxStatement(VRK_submodel& submodel) {
   r = s_.Expect(kPunct, "{");
   if (r) return r;
   VRK_intArray rectangle;
-  r = WholeList(s_.ReadIntList(rectangle));
-  if (r) return r;
+  r = s_.ReadIntList(rectangle);
+  if (r) {
+    // A damaged list of corners: named at its own line, and the statement
+    // passed over to its closing brace, so that the statements after it
+    // are read as they stand.
+    s_.NoteDamage();
+    Report(-127, "ERROR: The corners of a screen comment could not be read");
+    s_.SkipPastCloseBrace();
+    return -127;
+  }
   r = s_.Expect(kPunct, ",");
   if (r) return r;
   r = s_.Expect(kString, nullptr);
   if (r) return r;
+  if (rectangle.GetSize() > 4)
+    Report(VRK_fileFormat::kWarningCode,
+           "WARNING: A screen comment gives %d coordinates; its first four are its rectangle, the rest are passed over",
+           rectangle.GetSize());
   if (rectangle.GetSize() < 4) {
     s_.ReportError(-2, "ERROR: Wrong Number Of Screen Coordinates");
     // The closing brace belongs to this statement: left unread, it would

@@ -163,6 +163,9 @@ class VRK_vrkReader {
   // missing ")") is lost with its statement, which is damage wherever the
   // list stands, as it is for the node's outcomes, parents and tables.
   int WholeList(int result);
+  // Warns that a list of `given` entries of `what` reached past the node's
+  // `outcomes` (those entries belong to no outcome and are not kept).
+  void PassedOverEntries(const VRK_node& node, int given, int outcomes, const char* what);
   bool unknown_ = false;      // the statement just run was not recognised
   // Nodes of a single outcome, which get a second one.
   VRK_singleOutcomes single_;

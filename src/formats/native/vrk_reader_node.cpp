@@ -351,11 +351,21 @@ int VRK_vrkReader::NumberListStatement(const char* keyword, VRK_doubleArray& out
 int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   VRK_nodeDef* def = node.GetDefinition();
   for (const char* keyword : {"NAMESTATES", "NAMECHOICES"}) {
-    VRK_idArray ids;
-    int r = IdListStatement(keyword, ids);
+    VRK_stringArray names;
+    int r = IdListStatement(keyword, names);
     if (r == -129) continue;
     definitionStates_ = outcomeStatement_ = outcomesRead_ = true;
-    if (r == 0) r = single_.Pad(s_, node, ids, node.GetType() == VRK_nodeDef::kDecision);
+    // A name given twice is renamed, with a warning, as the other formats'
+    // readers do: dropping it would lose an outcome and shift the table.
+    VRK_idArray ids;
+    if (r == 0) {
+      VRK_makeIdArray(names, ids);
+      std::vector<std::string> texts;
+      for (int i = 0; i < names.GetSize(); i++) texts.push_back(names[i]);
+      const std::string renamed = VRK_renamedOutcomesWarning(std::string("Node '") + node.GetId() + "'", texts, ids);
+      if (!renamed.empty()) Report(VRK_fileFormat::kWarningCode, "%s", renamed.c_str());
+      r = single_.Pad(s_, node, ids, node.GetType() == VRK_nodeDef::kDecision);
+    }
     return r ? r : s_.ReportError(def->SetNumberOfOutcomes(ids), nullptr);
   }
   VRK_doubleArray values;
@@ -449,6 +459,9 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
     VRK_intArray faults;
     r = WholeList(s_.ReadIntList(faults));
     if (r) return r;
+    // Entries past the last outcome belong to no outcome: passed over, but
+    // not without a word.
+    if (apply && faults.GetSize() > outcomes) PassedOverEntries(node, faults.GetSize(), outcomes, "fault states");
     for (int i = 0; apply && i < outcomes && i < faults.GetSize(); i++)
       if (faults[i] != 0) disc->SetFaultOutcome(i, true);
     return 0;
@@ -461,6 +474,7 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
     VRK_stringArray labels;
     r = WholeList(s_.ReadStringList(labels));
     if (r) return r;
+    if (apply && labels.GetSize() > outcomes) PassedOverEntries(node, labels.GetSize(), outcomes, "fault labels");
     for (int i = 0; apply && i < outcomes && i < labels.GetSize(); i++)
       disc->SetOutcomeLabel(i, labels[i]);
     return 0;
@@ -507,6 +521,11 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
     return r;
   }
   return Unknown("Unknown Definition Statement");
+}
+
+void VRK_vrkReader::PassedOverEntries(const VRK_node& node, int given, int outcomes, const char* what) {
+  Report(VRK_fileFormat::kWarningCode, "WARNING: Node '%s' gives %d %s for its %d outcomes; those past its last outcome are passed over",
+         node.GetId(), given, what, outcomes);
 }
 
 // ---- Observation costs ------------------------------------------------------------------------

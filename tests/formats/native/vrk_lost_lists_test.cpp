@@ -123,10 +123,12 @@ TEST(VrkLostLists, AListThatCannotBeReadWholeFailsTheRead) {
        "(line 23) : ERROR: Node 'b' could not be read whole; the file is damaged"},
       {"a number among the user functions", Replaced("\"half(x)=x/2\")", "7)"),
        "(line 3) : ERROR: Part of the network could not be read; the file is damaged"},
-      // The skip past the damage leaves the text box's braces and closes the
-      // net block early.
+      // The text box is passed over to its own closing brace, and the read
+      // names its line.
       {"a word among a text box's corners", Replaced("(10, 20, 30, 40)", "(10, 20, y, 40)"),
-       "(line 18) : ERROR: The net block ends before the end of the file; the file is damaged"},
+       "(line 4) : ERROR: Part of the network could not be read; the file is damaged"},
+      {"a trailing comma among a text box's corners", Replaced("(10, 20, 30, 40)", "(10, 20, 30, 40,)"),
+       "(line 4) : ERROR: Part of the network could not be read; the file is damaged"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

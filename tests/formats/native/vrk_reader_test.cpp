@@ -80,7 +80,7 @@ const char kComplete[] =
     " SHOWAS = 3;\n"
     " USER_PROPERTIES = { author = \"me\"; version = \"1.0\"; };\n"
     " DOCUMENTATION = { \"Manual\" = \"http://x/manual\"; };\n"
-    " SCREENCOMMENT = { (1, 2, 3, 4, 5), \"main box\" };\n"
+    " SCREENCOMMENT = { (1, 2, 3, 4), \"main box\" };\n"
     " submodel Outer\n"
     " {\n"
     "  HEADER = { ID = Outer; NAME = \"Outer part\"; };\n"
@@ -210,7 +210,7 @@ TEST(VrkReader, EveryStatementOfACompleteFile) {
   EXPECT_EQ(ItemsOf(costs), (std::vector<double>{1, 2.5, VRK_NOT_AVAILABLE}));
   EXPECT_EQ(Node(net, "Act").GetCost().GetItem(0), 7.0);
 
-  // Text boxes take the first four integers; submodels are created under the
+  // Text boxes take four integers; submodels are created under the
   // main one and moved by PARENT.
   ASSERT_EQ(main.textBoxes.size(), 1u);
   EXPECT_EQ(main.textBoxes[0].text, "main box");
@@ -583,6 +583,43 @@ TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
 
 // ---- Statements of the edge cases ------------------------------------------------------------
 
+// A state or choice named twice is renamed, with a warning naming the node
+// and the line, as every other format's reader does: dropping it would
+// lose an outcome and shift the table onto the wrong ones.
+TEST(VrkReader, RepeatedStateNamesAreRenamed) {
+  const struct {
+    const char* node;
+    Strings outcomes;
+    const char* warning;
+  } cases[] = {
+      {" node a { TYPE = CPT; DEFINITION = { NAMESTATES = (s, t, s); PROBABILITIES = (0.2, 0.3, 0.5); }; };\n",
+       {"s", "t", "x2"},
+       "-100|(line 2) : WARNING: Node 'a' lists a state name twice (or names that become one identifier); 's' "
+       "becomes 'x2'"},
+      {" node a { TYPE = CPT; DEFINITION = { NAMESTATES = (s, s); PROBABILITIES = (0.4, 0.6); }; };\n",
+       {"s", "x2"},
+       "-100|(line 2) : WARNING: Node 'a' lists a state name twice (or names that become one identifier); 's' "
+       "becomes 'x2'"},
+      {" node a { TYPE = LIST; DEFINITION = { NAMECHOICES = (go, stop, go); }; };\n",
+       {"go", "stop", "x2"},
+       "-100|(line 2) : WARNING: Node 'a' lists a state name twice (or names that become one identifier); 'go' "
+       "becomes 'x2'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node);
+    VRK_network net;
+    ASSERT_EQ(ReadVrkText(net, std::string("net N {\n") + c.node + "}"), 0);
+    EXPECT_EQ(OutcomeIdsOf(net, net.FindNode("a")), c.outcomes);
+    EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{c.warning});
+  }
+  // The table stays with its outcomes: the third state keeps 0.5.
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net, std::string("net N {\n") + cases[0].node + "}"), 0);
+  const VRK_matrix* table = Node(net, "a").GetDefinition()->GetDefinitionMatrix();
+  ASSERT_EQ(table->GetSize(), 3);
+  EXPECT_EQ(table->GetItem(2), 0.5);
+}
+
 TEST(VrkReader, StatementEdgeCases) {
   VRK_network net;
   ASSERT_EQ(ReadVrkText(net,
@@ -607,7 +644,8 @@ TEST(VrkReader, StatementEdgeCases) {
   // A node block without TYPE gives a CPT node with the default outcomes.
   EXPECT_EQ(Node(net, "e").GetType(), VRK_nodeDef::kCpt);
   EXPECT_EQ(OutcomeIdsOf(net, net.FindNode("e")), (Strings{"State0", "State1"}));
-  // Lists longer than the outcomes apply as far as the outcomes go.
+  // Lists longer than the outcomes apply as far as the outcomes go, and the
+  // read says what it passed over.
   const VRK_discDef& f = Disc(net, "f");
   EXPECT_EQ(Text(f.GetOutcomeLabel(1)), "y");
   EXPECT_TRUE(f.IsFaultOutcome(1));
@@ -618,10 +656,30 @@ TEST(VrkReader, StatementEdgeCases) {
   const std::vector<std::pair<int, std::string>> filledNodes = {{2, "a"}, {3, "b"}, {4, "c"}, {5, "e"}, {7, "f"}};
   for (const auto& [line, id] : filledNodes) {
     const std::string at = "-100|(line " + std::to_string(line) + ") : WARNING: Node '" + id + "' has no ";
+    if (id == "f") {
+      filledIn.push_back(
+          "-100|(line 6) : WARNING: Node 'f' gives 3 fault labels for its 2 outcomes; those past its last outcome are "
+          "passed over");
+      filledIn.push_back(
+          "-100|(line 7) : WARNING: Node 'f' gives 4 fault states for its 2 outcomes; those past its last outcome are "
+          "passed over");
+    }
     filledIn.push_back(at + "states; it keeps the states it was made with (State0, State1)");
     filledIn.push_back(at + "PROBABILITIES; its table is uniform");
   }
   EXPECT_EQ(LogEntries(*net.GetLogger()), filledIn);
+  // A text box of more than four coordinates takes the first four, and the
+  // read says so; one of fewer is refused.
+  VRK_network boxed;
+  ASSERT_EQ(ReadVrkText(boxed, "net N {\n SCREENCOMMENT = { (1, 2, 3, 4, 5), \"box\" };\n}"), 0);
+  const VRK_submodel& box = *boxed.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  ASSERT_EQ(box.textBoxes.size(), 1u);
+  EXPECT_EQ((std::vector<int>{box.textBoxes[0].centerX, box.textBoxes[0].centerY, box.textBoxes[0].width,
+                              box.textBoxes[0].height}),
+            (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(LogEntries(*boxed.GetLogger()),
+            Entries{"-100|(line 2) : WARNING: A screen comment gives 5 coordinates; its first four are its rectangle, "
+                    "the rest are passed over"});
   // A default state beyond the outcomes is an error, which fails the read.
   VRK_network other;
   EXPECT_EQ(ReadVrkText(other, "net N {\n node f { EXTRA_DEFINITION = {\n DEFAULT_STATE = 5; }; };\n}"), -2);
