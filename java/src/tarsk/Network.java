@@ -57,6 +57,7 @@ public class Network extends Wrapper {
      * <li>the names, state labels and node centres of an Ergo file that ends at a section's end.</li>
      * </ul></li>
      * <li>Where a file names a state twice, the reader renames it (e.g. x2), with the same warning.</li>
+     * <li>Where a native text file's list of fault states or fault labels reaches past the node's outcomes, or a text box gives more than four coordinates, the entries that belong to nothing are passed over with the same warning.</li>
      * <li>Where a file names a state by a text that is no identifier, the reader makes it into one, with the same warning: "1 bad" reads as x1_bad in the MSBN, Hugin, Ergo and XMLBIF formats, whose state names are texts, and a Netica state named by a number, 0, as x0.</li>
      * <li>So does the native text format for an observation-cost block without its COSTS, whose node keeps the costs it had ("WARNING: Node 'b' has no COSTS; its observation costs are (0, 0)").</li>
      * <li>Where an Ergo file gives a node a single state, the reader adds a second one, "impossible", of probability 0, and says so in a warning naming the node and the line.</li>
