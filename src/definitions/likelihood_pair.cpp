@@ -75,7 +75,10 @@ void VRK_likelihoodPair::InsertOutcome(size_t position) {
 
 bool VRK_likelihoodPair::RemoveOutcome(size_t position) {
   if (position >= scaled_.size()) return set_;
-  std::vector<double> rest(scaled_);
+  // The rest of those as set are the likelihoods from here on, scaled to
+  // sum 1 again: the scaled ones could hold a positive entry the scaling
+  // took to 0, and evidence they still allow would read as impossible.
+  std::vector<double> rest(given_);
   rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(position));
   double sum = 0;
   for (double x : rest) sum += x;
@@ -83,11 +86,7 @@ bool VRK_likelihoodPair::RemoveOutcome(size_t position) {
     Clear();
     return false;
   }
-  // The rest, scaled to sum 1 again, are the likelihoods from here on, as
-  // set (entries below the smallest normal double keep only the digits
-  // those scaled had).
   Set(rest.data(), rest.size());
-  given_ = scaled_;
   return true;
 }
 

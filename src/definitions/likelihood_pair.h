@@ -49,7 +49,7 @@ class VRK_likelihoodPair {
   // A new outcome at `position`, which the likelihoods set before it do
   // not support: likelihood 0 in both.
   void InsertOutcome(size_t position);
-  // The outcome at `position` removed: the rest of the scaled ones are the
+  // The outcome at `position` removed: the rest of those as set are the
   // likelihoods as set from then on, scaled to sum 1 again. False where
   // none of the rest is positive: the pair is then cleared.
   bool RemoveOutcome(size_t position);

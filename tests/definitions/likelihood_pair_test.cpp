@@ -45,8 +45,8 @@ TEST(LikelihoodPair, ScalesEverySumButOne) {
 }
 
 // Outcome edits change both alike: a new outcome has likelihood 0, a
-// removed one leaves the rest scaled again, a reorder moves both; a copy
-// holds both.
+// removed one leaves the rest as set, scaled again; a reorder moves both; a
+// copy holds both.
 TEST(LikelihoodPair, EditsKeepBothTheSameLength) {
   const std::vector<double> given{0.2, 0.6, 0.2};
   VRK_likelihoodPair pair;
@@ -65,7 +65,7 @@ TEST(LikelihoodPair, EditsKeepBothTheSameLength) {
   ASSERT_EQ(pair.Scaled().size(), 3u);
   EXPECT_DOUBLE_EQ(pair.Scaled()[0], 0.25);
   EXPECT_DOUBLE_EQ(pair.Scaled()[1], 0.75);
-  EXPECT_EQ(pair.Given(), pair.Scaled());
+  EXPECT_EQ(pair.Given(), (std::vector<double>{0.2, 0.6, 0}));
   const VRK_likelihoodPair copy(pair);
   EXPECT_EQ(copy.Scaled(), pair.Scaled());
   EXPECT_EQ(copy.Given(), pair.Given());
@@ -75,6 +75,25 @@ TEST(LikelihoodPair, EditsKeepBothTheSameLength) {
   EXPECT_FALSE(pair.IsSet());
   EXPECT_TRUE(pair.Scaled().empty());
   EXPECT_TRUE(pair.Given().empty());
+}
+
+// A likelihood that scaling took to 0 is still positive once another
+// outcome goes: (1, 1, 5e-324) scales to (0.5, 0.5, 0); without the first
+// outcome the rest are (1, 5e-324), and the last outcome stays possible.
+TEST(LikelihoodPair, RemovingAnOutcomeKeepsATinyLikelihoodPositive) {
+  VRK_likelihoodPair pair;
+  const std::vector<double> tiny{1, 1, 5e-324};
+  pair.Set(tiny.data(), tiny.size());
+  ASSERT_EQ(pair.Scaled()[2], 0.0);
+  ASSERT_TRUE(pair.RemoveOutcome(0));
+  EXPECT_EQ(pair.Given(), (std::vector<double>{1, 5e-324}));
+  EXPECT_FALSE(pair.IsZeroAt(1));
+  std::vector<double> propagated;
+  double divisor = 0;
+  pair.Propagated(propagated, divisor);
+  ASSERT_EQ(propagated.size(), 2u);
+  EXPECT_GT(propagated[1], 0.0);
+  EXPECT_GT(propagated[0], 0.0);
 }
 
 // Put back as read: the scaled ones as they are, given ones of another

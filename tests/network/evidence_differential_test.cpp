@@ -75,6 +75,15 @@ struct Findings {
   }
 };
 
+// An outcome's likelihood gone: the rest of those as set, scaled to sum 1
+// again, are the node's likelihoods (none where the rest are all 0).
+void DropLikelihood(tarsk_test::ModelNode& m, int at) {
+  if (m.likelihoods.empty()) return;
+  m.given.erase(m.given.begin() + at);
+  m.likelihoods = m.given;
+  if (!tarsk_test::EvidenceModel::Normalize(m.likelihoods)) m.given.clear();
+}
+
 // A node's flags, evidence, parents, likelihoods and valid value, as text.
 std::string NodeState(VRK_network& net, int h) {
   std::string out;
@@ -465,6 +474,7 @@ class Sequence {
           m.evidence = -1;
           m.controlled = false;
           m.likelihoods = stored;
+          m.given = l;
         });
   }
 
@@ -595,7 +605,10 @@ class Sequence {
         [&] {
           ModelNode& m = model_.At(h);
           if (m.evidence >= at) m.evidence++;
-          if (!m.likelihoods.empty()) m.likelihoods.insert(m.likelihoods.begin() + at, 0.0);
+          if (!m.likelihoods.empty()) {
+            m.likelihoods.insert(m.likelihoods.begin() + at, 0.0);
+            m.given.insert(m.given.begin() + at, 0.0);
+          }
           ReadTables();
         });
   }
@@ -622,10 +635,7 @@ class Sequence {
           } else if (m.evidence > at) {
             m.evidence--;
           }
-          if (!m.likelihoods.empty()) {
-            m.likelihoods.erase(m.likelihoods.begin() + at);
-            EvidenceModel::Normalize(m.likelihoods);
-          }
+          DropLikelihood(m, at);
           ReadTables();
         });
   }
@@ -649,16 +659,16 @@ class Sequence {
         [&] {
           ModelNode& m = model_.At(h);
           for (int i = m.outcomes; i < k; i++)
-            if (!m.likelihoods.empty()) m.likelihoods.push_back(0.0);
+            if (!m.likelihoods.empty()) {
+              m.likelihoods.push_back(0.0);
+              m.given.push_back(0.0);
+            }
           for (int i = m.outcomes - 1; i >= k; i--) {
             if (m.evidence == i) {
               m.evidence = -1;
               m.controlled = false;
             }
-            if (!m.likelihoods.empty()) {
-              m.likelihoods.erase(m.likelihoods.begin() + i);
-              EvidenceModel::Normalize(m.likelihoods);
-            }
+            DropLikelihood(m, i);
           }
           ReadTables();
         });
@@ -696,8 +706,11 @@ class Sequence {
               break;
             }
           if (!m.likelihoods.empty()) {
-            std::vector<double> old = m.likelihoods;
-            for (int i = 0; i < k; i++) m.likelihoods[static_cast<size_t>(i)] = old[static_cast<size_t>(order[static_cast<size_t>(i)])];
+            std::vector<double> old = m.likelihoods, oldGiven = m.given;
+            for (int i = 0; i < k; i++) {
+              m.likelihoods[static_cast<size_t>(i)] = old[static_cast<size_t>(order[static_cast<size_t>(i)])];
+              m.given[static_cast<size_t>(i)] = oldGiven[static_cast<size_t>(order[static_cast<size_t>(i)])];
+            }
           }
           ReadTables();
         });

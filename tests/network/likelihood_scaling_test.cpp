@@ -9,6 +9,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/matrix.h"
 #include "network/case.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -97,18 +98,43 @@ TEST(LikelihoodScaling, BothSurviveCopiesOutcomeRemovalAndCases) {
   const double expected = (0.2 * 1e-310 + 0.3 + 0.5) / 2 * (0.1 * 0.4 + 0.6 * 0.2 + 0.3 * 0.6) / 1.2;
   EXPECT_NEAR(pe, expected, 1e-15);
 
-  // Y's outcome 0 removed: (0.2, 0.6) scaled again, 0.25 and 0.75, as set
-  // from then on.
+  // Y's outcome 0 removed: the rest as set, (0.2, 0.6), scaled again to
+  // 0.25 and 0.75.
   ASSERT_EQ(copy.GetNode(y)->GetDefinition()->RemoveOutcome(0), 0);
   const std::vector<double> rest = Scaled(copy, y);
   ASSERT_EQ(rest.size(), 2u);
   EXPECT_DOUBLE_EQ(rest[0], 0.25);
   EXPECT_DOUBLE_EQ(rest[1], 0.75);
-  EXPECT_EQ(Given(copy, y), rest);
+  EXPECT_EQ(Given(copy, y), (std::vector<double>{0.2, 0.6}));
   // X's subnormal outcome removed: (0.5, 0.5) from the scaled rest.
   ASSERT_EQ(copy.GetNode(x)->GetDefinition()->RemoveOutcome(0), 0);
   EXPECT_EQ(Scaled(copy, x), (std::vector<double>{0.5, 0.5}));
   EXPECT_EQ(Given(copy, x).size(), 2u);
+}
+
+// A likelihood the scaling took to 0 still allows its outcome once another
+// outcome goes. Y (0.5, 0, 0.5) with likelihoods (1, 1, 5e-324): scaled
+// (0.5, 0.5, 0). Without outcome 0, Y's table (0, 1) and the likelihoods as
+// set (1, 5e-324): P(e) = 5e-324 / (1 + 5e-324), the smallest double, and
+// Y = (0, 1); a fresh network set up so answers the same.
+TEST(LikelihoodScaling, RemovingAnOutcomeLeavesATinyLikelihoodPossible) {
+  for (bool fresh : {false, true}) {
+    VRK_network net;
+    int y = fresh ? AddCpt(net, "Y", 2, {}, {0, 1}) : AddCpt(net, "Y", 3, {}, {0.5, 0, 0.5});
+    const std::vector<double> likelihoods = fresh ? std::vector<double>{1, 5e-324} : std::vector<double>{1, 1, 5e-324};
+    ASSERT_EQ(net.GetNode(y)->GetValue()->SetVirtualEvidence(likelihoods), 0);
+    if (!fresh) {
+      ASSERT_EQ(net.GetNode(y)->GetDefinition()->RemoveOutcome(0), 0);
+      ASSERT_EQ(net.GetNode(y)->GetDefinition()->SetDefinition(std::vector<double>{0, 1}), 0);
+    }
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << (fresh ? "fresh" : "after the removal");
+    const VRK_matrix* belief = net.GetNode(y)->GetValue()->GetMatrix();
+    EXPECT_EQ((*belief)[0], 0.0);
+    EXPECT_EQ((*belief)[1], 1.0);
+    double pe = -1;
+    ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+    EXPECT_EQ(pe, DBL_TRUE_MIN);
+  }
 }
 
 }  // namespace

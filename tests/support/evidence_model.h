@@ -22,6 +22,9 @@ struct ModelNode {
   int evidence = -1;  // observed or controlled outcome, -1 for none
   bool controlled = false;
   std::vector<double> likelihoods;  // virtual evidence, empty for none
+  // The likelihoods as set (where a test follows them: the removal of an
+  // outcome scales the rest of these again).
+  std::vector<double> given;
   bool target = false;
 };
 
