@@ -101,7 +101,10 @@ int CheckDiscreteMatches(const VRK_dataset& data, VRK_network& network, const st
 // record would refuse them, and EM would answer with a bare -42, or learn
 // from a start that is no distribution (a row summing to 0.6 or to 0 taken
 // as it is). Refused with -4 naming node and row, as the update does.
-int CheckStartTables(const VRK_em& em, VRK_network& network, const std::vector<int>& fixed) {
+// `given`: the nodes the caller fixed, among `fixed` (the others are kept
+// by their VRK_NOLEARN property).
+int CheckStartTables(const VRK_em& em, VRK_network& network, const std::vector<int>& fixed,
+                     const std::vector<int>& given) {
   bool asTheyAre = !em.uniformizeParameters && !em.randomizeParameters;
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     bool isFixed = IsFixed(fixed, h);
@@ -120,8 +123,11 @@ int CheckStartTables(const VRK_em& em, VRK_network& network, const std::vector<i
       }
     }
     if (status == 0) continue;
+    const char* kept = IsFixed(given, h) ? "; a fixed node keeps its table, which every record's update reads"
+                                         : "; its VRK_NOLEARN property is ALL, so EM keeps its table, which every "
+                                           "record's update reads";
     message = "EM: " + message +
-              (isFixed ? "; a fixed node keeps its table, which every record's update reads"
+              (isFixed ? kept
                        : "; EM starts from the tables as they are (random and uniform starting parameters are "
                          "off): correct the table, or start from random or uniform parameters");
     return network.GetLogger()->Error(-4, message.c_str());
@@ -248,7 +254,7 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);
-    if (status == 0) status = CheckStartTables(*this, network, fixed);
+    if (status == 0) status = CheckStartTables(*this, network, fixed, given);
     if (status != 0) return status;
     return Guarded(network, [&] { return LearnDiscrete(data, network, matches, fixed, score, progress); });
   }
@@ -284,7 +290,7 @@ int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);
-    if (status == 0) status = CheckStartTables(*this, network, fixed);
+    if (status == 0) status = CheckStartTables(*this, network, fixed, given);
     if (status != 0) return status;
     return Guarded(network, [&] { return LearnOnline(data, network, matches, fixed, score, progress); });
   }

@@ -236,6 +236,39 @@ TEST(NoisyMaxLearning, NoLearnAllKeepsANoisyMaxNodesParameters) {
   }
 }
 
+// A node EM keeps whole must hold a table the update takes: a parameter row
+// of X summing to 0.6 is refused (-4), and the refusal says why X is kept,
+// by the caller or by its VRK_NOLEARN property.
+TEST(NoisyMaxLearning, AKeptNodesBadRowIsRefusedForTheReasonItIsKept) {
+  VRK_dataset data;
+  for (const char* id : {"P", "Q", "X"}) data.AddIntVariable(id);
+  data.SetNumberOfRecords(2);
+  for (int r = 0; r < 2; r++)
+    for (int v = 0; v < 3; v++) data.SetInt(v, r, r);
+  for (bool byProperty : {true, false}) {
+    SCOPED_TRACE(byProperty ? "VRK_NOLEARN" : "fixed");
+    Causes f;
+    ASSERT_EQ(f.net.GetNode(f.x)->GetDefinition()->SetDefinition(std::vector<double>{0.3, 0.2, 0.1, 0.1, 0.5, 0.4, 0, 0, 1,
+                                                                                      0.2, 0.2, 0.6, 0, 0, 1,
+                                                                                      0.05, 0.1, 0.85}),
+              0);
+    if (byProperty) f.net.GetNode(f.x)->Header().GetUserProperties().AddProperty("VRK_NOLEARN", "ALL");
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    ASSERT_EQ(data.MatchNetwork(f.net, matches, error), 0) << error;
+    VRK_em em;
+    em.seed = 4;
+    std::vector<int> fixed;
+    if (!byProperty) fixed.push_back(f.x);
+    EXPECT_EQ(em.Learn(data, f.net, matches, fixed, nullptr, nullptr), -4);
+    const std::string message = f.net.GetLogger()->GetLastErrorMessage();
+    EXPECT_NE(message.find("sums to 0.6 instead of 1"), std::string::npos) << message;
+    EXPECT_NE(message.find(byProperty ? "its VRK_NOLEARN property is ALL, so EM keeps its table" : "a fixed node keeps"),
+              std::string::npos)
+        << message;
+  }
+}
+
 // A (0.5, 0.5) -> Y, and 100 records of Y alone: State0 in 40, State1 in
 // 60. Y is fixed: a noisy-MAX node (row 0.9, 0.1 for A = State0, the leak
 // 0.05, 0.95) whose table is (0.905, 0.095 | 0.05, 0.95), or that table as
