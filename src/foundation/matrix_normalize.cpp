@@ -37,7 +37,7 @@ void NormalizeGroup(double* q, int n, double uniform, double tolerance) {
   for (int i = 0; i < n; i++)
     for (int k = 0; k < kRows; k++) sum[k] += q[k * n + i];
   double inverse[kRows];
-  for (int k = 0; k < kRows; k++) inverse[k] = 1.0 / sum[k];
+  for (int k = 0; k < kRows; k++) inverse[k] = VRK_reciprocalOfSum(sum[k]);
   for (int k = 0; k < kRows; k++) ApplyRule(q + k * n, n, sum[k], inverse[k], uniform, tolerance);
 }
 

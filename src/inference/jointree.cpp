@@ -1018,6 +1018,12 @@ bool VRK_jointree::AddPosterior(const int* nodes, const int* strides, int count,
     double sum = 0;
     for (double v : joint) sum += v;
     if (sum == 0) return true;
+    if (sum <= 0x1p-1024) {
+      // A sum that small has no finite reciprocal: the joint is brought up
+      // by an exact power of two first.
+      for (double& v : joint) v *= 0x1p600;
+      sum *= 0x1p600;
+    }
     int sizes[VRK_clique::kMaxMembers];
     int64_t targetStrides[VRK_clique::kMaxMembers];
     for (int k = 0; k < count; k++) {

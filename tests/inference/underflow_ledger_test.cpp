@@ -17,6 +17,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/underflow_watch.h"
 #include "inference/jointree.h"
 #include "inference/underflow_ledger.h"
 #include "network/network.h"
@@ -187,6 +188,46 @@ Model Parity(int layers, int width, double eps) {
       m.evidence.push_back(l == layers - 1 ? 1 : -1);
     }
   return m;
+}
+
+// A sum of exact subnormal products scales its table without a raised
+// flag: A (0.25, 0.75) -> X with P(X = 1 | A) = (t, 2t), t = 2^-1060, and X
+// = 1 observed. Every product is exact, so nothing underflows; the doubles
+// answer A = (1/7, 6/7) (0.25 t : 1.5 t) and must not report that they left
+// the range of doubles (an overflow), which would make the update pay the
+// extended range or, where its tables do not fit, refuse it.
+TEST(UnderflowLedger, ASubnormalSumOfExactProductsLeavesNoFlag) {
+  const double t = 0x1p-1060;
+  const struct {
+    const char* what;
+    int (VRK_network::*update)();
+    bool rebuilt;
+  } runs[] = {{"polytree", &VRK_network::UpdateBeliefsPolyTree, false},
+              {"clique engine", &VRK_network::UpdateBeliefsCliqueEngine, false},
+              {"junction tree", &VRK_network::UpdateBeliefsClustering, false},
+              {"junction tree, cliques rebuilt", &VRK_network::UpdateBeliefsClustering, true}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    VRK_network net;
+    const int a = tarsk_test::AddCpt(net, "A", 2, {}, {0.25, 0.75});
+    const int x = tarsk_test::AddCpt(net, "X", 2, {a}, {1 - t, t, 1 - 2 * t, 2 * t});
+    ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(1), 0);
+    if (run.rebuilt) VRK_jointree::SetDefaultRebuildFrom(0);
+    int status;
+    bool left;
+    {
+      VRK_underflowWatch watch;
+      status = (net.*run.update)();
+      left = watch.Underflowed();
+    }
+    VRK_jointree::SetDefaultRebuildFrom(VRK_jointree::kRebuildEntries);
+    ASSERT_EQ(status, 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_FALSE(left) << "the doubles reported leaving their range";
+    const std::vector<double> got = tarsk_test::ValueOf(net, a);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got[0], 1.0 / 7, 1e-15);
+    EXPECT_NEAR(got[1], 6.0 / 7, 1e-15);
+  }
 }
 
 // The floor an answer must reach: the sum over the losses of their
