@@ -410,7 +410,11 @@ int VRK_fileFormat::PeekTokenInList(const char* const* list) {
 
 // ---- Resynchronising -----------------------------------------------------------------
 
-int VRK_fileFormat::SkipStatement() {
+int VRK_fileFormat::SkipStatement() { return SkipTokens(false); }
+
+int VRK_fileFormat::SkipPastCloseBrace() { return SkipTokens(true); }
+
+int VRK_fileFormat::SkipTokens(bool pastCloseBrace) {
   if (tokenizer_ == nullptr) return -2;
   int depth = 0;
   SkipWatch watch;
@@ -425,32 +429,18 @@ int VRK_fileFormat::SkipStatement() {
       if (TokenEquals("{")) {
         depth++;
       } else if (TokenEquals("}")) {
+        if (pastCloseBrace && depth == 0) {
+          tokenizer_->ConsumeToken();
+          return 0;
+        }
         // The skip leaves the block it began in: the statements of the
         // enclosing blocks it now passes over are lost.
         if (--depth == -1) NoteDamage();
-      } else if (depth == 0 && TokenEquals(";")) {
+      } else if (!pastCloseBrace && depth == 0 && TokenEquals(";")) {
         return 0;
       }
     }
     tokenizer_->ConsumeToken();
-  }
-}
-
-int VRK_fileFormat::SkipPastCloseBrace() {
-  if (tokenizer_ == nullptr) return -2;
-  int depth = 0;
-  SkipWatch watch;
-  for (;;) {
-    int r = LookAhead();
-    if (r) {
-      if (r == -111) NoteIncomplete();
-      return network_->GetLogger()->Error(r);
-    }
-    WatchSkippedToken(watch);
-    const bool close = token_.kind == VRK_token::kPunctuation && TokenEquals("}");
-    if (token_.kind == VRK_token::kPunctuation && TokenEquals("{")) depth++;
-    tokenizer_->ConsumeToken();
-    if (close && depth-- == 0) return 0;
   }
 }
 

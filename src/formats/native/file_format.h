@@ -299,6 +299,9 @@ class VRK_fileFormat {
   int LookAhead();
 
  private:
+  // SkipStatement's walk (to the ";" at the statement's own depth), or with
+  // `pastCloseBrace` SkipPastCloseBrace's.
+  int SkipTokens(bool pastCloseBrace);
   // 1 when the next token is of either kind, 0 when not, or the look-ahead's
   // failure code.
   int TokenIsKind(int wanted, int alsoWanted);
