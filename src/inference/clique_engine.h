@@ -133,18 +133,18 @@ class VRK_cliqueEngine {
   void ChooseMarginalSources(VRK_subnet* subnet);
 
   // What the doubles lost on the way (underflow_ledger.h): every clique and
-  // separator table holds its true values divided by 2^unit, the units kept
-  // as logarithms (messages are scaled by their sums, not by powers of two).
+  // separator table holds its true values divided by its unit (messages are
+  // scaled by their sums, not by powers of two, so a unit is no whole power).
   void AccountLoad();
   void NoteMessage(const Separator& s, double sum);
   void NoteProduct(const Separator& s, int shift);
   void NoteRatio(const Separator& s, int shift);
-  void Account(long double operations, long double unit);
-  void Keeps(const double* entries, int count, long double unit);
+  void Account(long double operations, const VRK_tableUnit& unit);
+  void Keeps(const double* entries, int count, const VRK_tableUnit& unit);
   long double Growth(VRK_subnet* subnet) const;
   VRK_underflowLedger ledger_;
-  std::vector<long double> cliqueUnits_;
-  std::vector<long double> separatorUnits_;
+  std::vector<VRK_tableUnit> cliqueUnits_;
+  std::vector<VRK_tableUnit> separatorUnits_;
   std::vector<double> messageTotals_;  // per separator: its child's collected total
   long double growth_ = -1;  // VRK_potentialGrowth of the sub-network, once asked
   bool harmful_ = false;

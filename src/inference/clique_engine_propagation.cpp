@@ -77,30 +77,30 @@ int VRK_cliqueEngine::Run(VRK_subnet* subnet) {
 
 // The loaded cliques hold the potentials' products, in the true units.
 void VRK_cliqueEngine::AccountLoad() {
-  cliqueUnits_.assign(cliques_.size(), 0.0L);
-  separatorUnits_.assign(separators_.size(), 0.0L);
+  cliqueUnits_.assign(cliques_.size(), VRK_tableUnit());
+  separatorUnits_.assign(separators_.size(), VRK_tableUnit());
   messageTotals_.assign(separators_.size(), 0.0);
   long double operations = 0;
   for (const auto& q : cliques_) operations += static_cast<long double>(q->tableSize) * (q->memberCount + 2);
-  Account(operations, 0);
+  Account(operations, VRK_tableUnit());
 }
 
 // The ledger counts in whole powers of two: a unit is rounded up, which can
 // only widen the bound.
-void VRK_cliqueEngine::Account(long double operations, long double unit) {
+void VRK_cliqueEngine::Account(long double operations, const VRK_tableUnit& unit) {
   if (!ledger_.Active() || !VRK_underflowLedger::Raised()) return;
-  ledger_.Account(operations, static_cast<int64_t>(std::ceil(unit)));
+  ledger_.Account(operations, unit.Ceil());
 }
 
 // An answer stored in units of 2^unit stands where each entry lies beyond
 // what the run's losses could have moved it, and is a normal double.
-void VRK_cliqueEngine::Keeps(const double* entries, int count, long double unit) {
+void VRK_cliqueEngine::Keeps(const double* entries, int count, const VRK_tableUnit& unit) {
   if (ledger_.Unbounded()) {
     harmful_ = true;
     return;
   }
   // Rounded down, the answer's unit makes the floor higher.
-  const long double floor = ledger_.KeepFloor(static_cast<int64_t>(std::floor(unit)), growth_);
+  const long double floor = ledger_.KeepFloor(unit.Floor(), growth_);
   if (!VRK_underflowLedger::AllAbove(entries, count, floor)) harmful_ = true;
 }
 
@@ -256,11 +256,11 @@ void VRK_cliqueEngine::Collect(Separator& s) {
   if (ledger_.Active()) NoteProduct(s, shift);
 }
 
-// The message, scaled by its sum, holds the child's units plus that sum's
-// logarithm.
+// The message, scaled by its sum, holds the child's unit times that sum.
 void VRK_cliqueEngine::NoteMessage(const Separator& s, double sum) {
   if (static_cast<size_t>(s.index) >= separatorUnits_.size()) return;
-  const long double unit = cliqueUnits_[static_cast<size_t>(s.second)] + (sum > 0 ? std::log2(static_cast<long double>(sum)) : 0);
+  VRK_tableUnit unit = cliqueUnits_[static_cast<size_t>(s.second)];
+  if (sum > 0) unit.Divided(sum);
   separatorUnits_[static_cast<size_t>(s.index)] = unit;
   messageTotals_[static_cast<size_t>(s.index)] = sum;
   Account(4.0L * static_cast<long double>(s.weight), unit);
@@ -270,10 +270,10 @@ void VRK_cliqueEngine::NoteMessage(const Separator& s, double sum) {
 // took out.
 void VRK_cliqueEngine::NoteProduct(const Separator& s, int shift) {
   if (static_cast<size_t>(s.index) >= separatorUnits_.size()) return;
-  long double& unit = cliqueUnits_[static_cast<size_t>(s.first)];
+  VRK_tableUnit& unit = cliqueUnits_[static_cast<size_t>(s.first)];
   unit += separatorUnits_[static_cast<size_t>(s.index)];
-  Account(2.0L * cliques_[static_cast<size_t>(s.first)]->potential.GetSize(), unit + std::max(shift, 0));
-  unit += shift;
+  Account(2.0L * cliques_[static_cast<size_t>(s.first)]->potential.GetSize(), unit.ShiftedBy(std::max(shift, 0)));
+  unit.Shifted(shift);
   // A subnormal message entry is a divisor on the way back whose relative
   // error is not small.
   if (!ledger_.Lost()) return;
@@ -325,14 +325,14 @@ void VRK_cliqueEngine::NoteRatio(const Separator& s, int shift) {
     // takes it on. A ratio rounded below the normal range errs by 2^-1074
     // of its units, which the child's entries under it (they sum to the old
     // message times the child's collected total) carry into the child's.
-    const long double parentUnit = cliqueUnits_[static_cast<size_t>(s.first)];
-    long double& unit = cliqueUnits_[static_cast<size_t>(s.second)];
+    const VRK_tableUnit parentUnit = cliqueUnits_[static_cast<size_t>(s.first)];
+    VRK_tableUnit& unit = cliqueUnits_[static_cast<size_t>(s.second)];
     unit += parentUnit - separatorUnits_[static_cast<size_t>(s.index)];
     separatorUnits_[static_cast<size_t>(s.index)] = parentUnit;
     const long double operations =
         2.0L * size + 4.0L * m + static_cast<long double>(messageTotals_[static_cast<size_t>(s.index)]) + 1;
-    Account(operations, unit + std::max(shift, 0));
-    unit += shift;
+    Account(operations, unit.ShiftedBy(std::max(shift, 0)));
+    unit.Shifted(shift);
   }
 }
 

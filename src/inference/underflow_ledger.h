@@ -134,6 +134,17 @@ class VRK_tableUnit {
     return *this;
   }
   friend VRK_tableUnit operator+(VRK_tableUnit a, const VRK_tableUnit& b) { return a += b; }
+  // The unit of a quotient: the units divided.
+  VRK_tableUnit& operator-=(const VRK_tableUnit& other) {
+    m_ /= other.m_;
+    e_ -= other.e_;
+    if (m_ < 1) {
+      m_ *= 2;
+      e_ -= 1;
+    }
+    return *this;
+  }
+  friend VRK_tableUnit operator-(VRK_tableUnit a, const VRK_tableUnit& b) { return a -= b; }
   // The entries were divided by `divisor` (positive and finite).
   void Divided(double divisor) {
     if (divisor >= DBL_MIN) {
@@ -163,6 +174,11 @@ class VRK_tableUnit {
   double Fraction() const { return m_; }
   // The entries were divided by 2^shift.
   void Shifted(int shift) { e_ += shift; }
+  VRK_tableUnit ShiftedBy(int shift) const {
+    VRK_tableUnit unit = *this;
+    unit.Shifted(shift);
+    return unit;
+  }
   // Whole powers of two at or above, and at or below, the unit.
   int64_t Ceil() const { return m_ > 1 ? e_ + 1 : e_; }
   int64_t Floor() const { return e_; }
