@@ -4,7 +4,7 @@
 //   (stride 0: one small entry per run) or follows it (stride 1: contiguous
 //   element-wise work); the inner loops are plain and vectorise;
 // - blocks: short innermost levels are unrolled into a block of up to
-//   kBlock large entries whose small offsets are computed once per call, and
+//   kStrideBlock large entries whose small offsets are computed once per call, and
 //   an odometer moves the block over the outer levels;
 // - a single long strided level.
 // Sums into the small table group the block's entries by their small entry
@@ -14,59 +14,9 @@
 
 #include "inference/run_sum.h"
 #include "inference/stride_map.h"
+#include "inference/stride_walk.h"
 
 namespace {
-
-const int64_t kMinRun = 8;
-const int64_t kBlock = 1024;
-const int kMaxLevels = 64;  // dimensions of size >= 2 in a table of < 2^63 entries
-
-// Steps over the outer levels; Step() is how far the small position moves
-// from one inner unit of work to the next.
-class Odometer {
- public:
-  Odometer(const VRK_strideLevel* levels, int count) : levels_(levels), count_(count) {
-    for (int k = 0; k < count; k++) counters_[k] = 0;
-  }
-  int64_t Step() {
-    int64_t delta = 0;
-    for (int k = 0; k < count_; k++) {
-      delta += levels_[k].stride;
-      if (++counters_[k] < levels_[k].count) return delta;
-      counters_[k] = 0;
-      delta -= levels_[k].stride * levels_[k].count;
-    }
-    return delta;
-  }
-
- private:
-  const VRK_strideLevel* levels_;
-  int count_;
-  int64_t counters_[kMaxLevels];
-};
-
-// Number of innermost levels that fit in one block, and the block's size.
-int BlockLevels(const VRK_strideLevel* levels, int count, int64_t* blockSize) {
-  int m = 0;
-  int64_t b = 1;
-  while (m < count && b * levels[m].count <= kBlock) b *= levels[m++].count;
-  *blockSize = b;
-  return m;
-}
-
-// offsets[j] = small offset of the j-th entry of a block made of the levels.
-void FillOffsets(const VRK_strideLevel* levels, int count, int64_t* offsets) {
-  offsets[0] = 0;
-  int64_t filled = 1;
-  for (int k = 0; k < count; k++) {
-    for (int64_t t = 1; t < levels[k].count; t++) {
-      int64_t shift = t * levels[k].stride;
-      int64_t* to = offsets + t * filled;
-      for (int64_t j = 0; j < filled; j++) to[j] = offsets[j] + shift;
-    }
-    filled *= levels[k].count;
-  }
-}
 
 struct CopyOp {
   static void Broadcast(double* l, int64_t n, double v) {
@@ -110,8 +60,8 @@ void GatherWalk(double* large, int64_t count, const double* small, const VRK_str
     return;
   }
   int64_t n0 = lv[0].count, s0 = lv[0].stride;
-  if ((s0 == 0 || s0 == 1) && (n0 >= kMinRun || L == 1)) {
-    Odometer outer(lv + 1, L - 1);
+  if ((s0 == 0 || s0 == 1) && (n0 >= kStrideMinRun || L == 1)) {
+    VRK_strideOdometer outer(lv + 1, L - 1);
     for (int64_t i = 0; i < count; i += n0) {
       if (s0 == 0)
         Op::Broadcast(large + i, n0, *p);
@@ -122,18 +72,18 @@ void GatherWalk(double* large, int64_t count, const double* small, const VRK_str
     return;
   }
   int64_t block;
-  int m = BlockLevels(lv, L, &block);
+  int m = VRK_strideBlockLevels(lv, L, &block);
   if (m == 0) {
-    Odometer outer(lv + 1, L - 1);
+    VRK_strideOdometer outer(lv + 1, L - 1);
     for (int64_t i = 0; i < count; i += n0) {
       Op::Strided(large + i, n0, p, s0);
       p += outer.Step();
     }
     return;
   }
-  int64_t offsets[kBlock];
-  FillOffsets(lv, m, offsets);
-  Odometer outer(lv + m, L - m);
+  int64_t offsets[kStrideBlock];
+  VRK_strideFillOffsets(lv, m, offsets);
+  VRK_strideOdometer outer(lv + m, L - m);
   for (int64_t i = 0; i < count; i += block) {
     Op::Gather(large + i, block, p, offsets);
     p += outer.Step();
@@ -153,8 +103,8 @@ void ReduceWalk(const double* large, int64_t count, double* small, const VRK_str
     return;
   }
   int64_t n0 = lv[0].count, s0 = lv[0].stride;
-  if ((s0 == 0 || s0 == 1) && (n0 >= kMinRun || L == 1)) {
-    Odometer outer(lv + 1, L - 1);
+  if ((s0 == 0 || s0 == 1) && (n0 >= kStrideMinRun || L == 1)) {
+    VRK_strideOdometer outer(lv + 1, L - 1);
     for (int64_t i = 0; i < count; i += n0) {
       const double* l = large + i;
       if (s0 == 0) {
@@ -170,9 +120,9 @@ void ReduceWalk(const double* large, int64_t count, double* small, const VRK_str
     return;
   }
   int64_t block;
-  int m = BlockLevels(lv, L, &block);
+  int m = VRK_strideBlockLevels(lv, L, &block);
   if (m == 0) {
-    Odometer outer(lv + 1, L - 1);
+    VRK_strideOdometer outer(lv + 1, L - 1);
     for (int64_t i = 0; i < count; i += n0) {
       const double* l = large + i;
       for (int64_t j = 0; j < n0; j++) p[j * s0] += Scaled ? l[j] * factor : l[j];
@@ -182,7 +132,7 @@ void ReduceWalk(const double* large, int64_t count, double* small, const VRK_str
   }
   // Split the block's levels into kept ones (groups: one small entry each)
   // and skipped ones (the members of a group).
-  VRK_strideLevel kept[kMaxLevels], keptLarge[kMaxLevels], skipLarge[kMaxLevels];
+  VRK_strideLevel kept[kStrideMaxLevels], keptLarge[kStrideMaxLevels], skipLarge[kStrideMaxLevels];
   int keptCount = 0, skipCount = 0;
   int64_t largeStride = 1;
   for (int k = 0; k < m; k++) {
@@ -194,14 +144,14 @@ void ReduceWalk(const double* large, int64_t count, double* small, const VRK_str
     }
     largeStride *= lv[k].count;
   }
-  int64_t targets[kBlock], groupStarts[kBlock], members[kBlock];
-  FillOffsets(kept, keptCount, targets);
-  FillOffsets(keptLarge, keptCount, groupStarts);
-  FillOffsets(skipLarge, skipCount, members);
+  int64_t targets[kStrideBlock], groupStarts[kStrideBlock], members[kStrideBlock];
+  VRK_strideFillOffsets(kept, keptCount, targets);
+  VRK_strideFillOffsets(keptLarge, keptCount, groupStarts);
+  VRK_strideFillOffsets(skipLarge, skipCount, members);
   int64_t groups = 1, groupSize = 1;
   for (int k = 0; k < keptCount; k++) groups *= kept[k].count;
   for (int k = 0; k < skipCount; k++) groupSize *= skipLarge[k].count;
-  Odometer outer(lv + m, L - m);
+  VRK_strideOdometer outer(lv + m, L - m);
   for (int64_t i = 0; i < count; i += block) {
     const double* l = large + i;
     for (int64_t g = 0; g < groups; g++) {

@@ -4,6 +4,16 @@
 #include <new>
 
 #include "foundation/asan_poison.h"
+#include "inference/wide_tree_shelf.h"
+
+VRK_updateMemory::VRK_updateMemory() = default;
+
+VRK_updateMemory::~VRK_updateMemory() { Release(); }
+
+VRK_wideTreeShelf* VRK_updateMemory::GetWideTrees() {
+  if (!wideTrees_) wideTrees_.reset(new (std::nothrow) VRK_wideTreeShelf());
+  return wideTrees_.get();
+}
 
 // Under AddressSanitizer a kept block is marked unusable until it is taken
 // again, and the rounding slack past what was asked for stays unusable.
@@ -58,6 +68,7 @@ void VRK_updateMemory::Release() {
   }
   kept_.clear();
   kept_.shrink_to_fit();
+  wideTrees_.reset();
 }
 
 size_t VRK_updateMemory::KeptBytes() const {

@@ -14,6 +14,8 @@
 // together hold less than twice the largest: the memory kept stays within a
 // small factor of what one update needs.
 //
+// It also keeps the extended-range pass's clique trees (wide_tree_shelf.h).
+//
 // The network owns one (created on its first update, never shared with a
 // copy) and frees it when it is destroyed, copied over, or its structure or
 // outcomes change; ReleaseUpdateMemory frees it on request. One thread at a
@@ -22,14 +24,17 @@
 #define TARSK_INFERENCE_UPDATE_MEMORY_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "foundation/large_block.h"
 
+class VRK_wideTreeShelf;
+
 class VRK_updateMemory {
  public:
-  VRK_updateMemory() = default;
-  ~VRK_updateMemory() { Release(); }
+  VRK_updateMemory();
+  ~VRK_updateMemory();
   VRK_updateMemory(const VRK_updateMemory&) = delete;
   VRK_updateMemory& operator=(const VRK_updateMemory&) = delete;
 
@@ -39,14 +44,19 @@ class VRK_updateMemory {
   // Keeps a block taken before for later requests (a heap block, too small
   // to be worth keeping, is freed instead).
   void Keep(const VRK_largeBlock& block);
-  // Frees every kept block (blocks taken and not yet kept are not affected).
+  // Frees every kept block (blocks taken and not yet kept are not affected)
+  // and the kept trees.
   void Release();
+  // The kept trees of the extended-range pass, null when there was no room
+  // for the shelf.
+  VRK_wideTreeShelf* GetWideTrees();
 
   size_t KeptBytes() const;
   int KeptCount() const { return static_cast<int>(kept_.size()); }
 
  private:
   std::vector<VRK_largeBlock> kept_;
+  std::unique_ptr<VRK_wideTreeShelf> wideTrees_;
 };
 
 // A block held by one user: taken from an update memory (or, without one,

@@ -1,5 +1,6 @@
 #include "inference/wide_propagation.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -19,10 +20,12 @@
 #include "foundation/memory_budget.h"
 #include "foundation/underflow_watch.h"
 #include "inference/clique_engine.h"
+#include "inference/stride_walk.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
 #include "inference/subnet_node.h"
-#include "inference/walk_strided.h"
+#include "inference/update_memory.h"
+#include "inference/wide_tree_shelf.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -49,38 +52,43 @@ double VRK_wideNumber::ToPositiveDouble() const {
 namespace {
 
 // A nonnegative number as m x 2^(512 e), each entry with its own exponent:
-// m is 0 (e then 0) or lies within [2^-256, 2^256), so that the product or
-// quotient of two mantissas never leaves the range of normal doubles, and e
-// takes what the mantissa cannot hold. No product of such numbers
-// underflows. The exponent counts steps of 2^512 rather than single powers
-// of two: two entries of one table mostly share a step, and a sum of entries
-// one step apart aligns them by one exact product, where single powers
-// would need a scaling by an arbitrary power of two in every sum (a library
-// call, most of this pass's time). Entries two or more steps apart differ by
-// more than 2^512, and the smaller vanishes beside the larger as it would in
-// a double's sum.
+// m is 0 or lies within [2^-256, 2^256), so that the product or quotient of
+// two mantissas never leaves the range of normal doubles, and e takes what
+// the mantissa cannot hold. No product of such numbers underflows. The
+// exponent counts steps of 2^512 rather than single powers of two: two
+// entries of one table mostly share a step, and a sum of entries one step
+// apart aligns them by one exact product, where single powers would need a
+// scaling by an arbitrary power of two in every sum (a library call, most of
+// this pass's time). Entries two or more steps apart differ by more than
+// 2^512, and the smaller vanishes beside the larger as it would in a
+// double's sum.
+//
+// A zero carries the exponent kZeroStep, far below any number's (a product
+// of doubles' worth of steps never comes near it), so that a sum takes the
+// larger exponent without asking which entry is zero, and no operation
+// branches on its operands: the entries of one table can lie many steps
+// apart, and a branch on their steps would be mispredicted at every turn.
+constexpr int64_t kZeroStep = -(int64_t{1} << 40);
+
 struct Scaled {
   double m = 0;
-  int64_t e = 0;
+  int64_t e = kZeroStep;
 };
 
 constexpr double kLow = 0x1p-256, kHigh = 0x1p256, kStepDown = 0x1p-512, kStepUp = 0x1p512;
 constexpr int kStepBits = 512;
 
-// Brings a product, quotient or sum back within [2^-256, 2^256): each of
-// them lies within a step of it.
-inline void Settle(Scaled& x) {
-  if (x.m < kLow) {
-    if (x.m == 0) {
-      x.e = 0;
-      return;
-    }
-    x.m *= kStepUp;
-    x.e -= 1;
-  } else if (x.m >= kHigh) {
-    x.m *= kStepDown;
-    x.e += 1;
-  }
+// The factor that brings a mantissa back within [2^-256, 2^256), by one
+// plus the steps it moves the exponent (a table rather than a choice, which
+// the compiler could make a branch).
+constexpr double kSettle[3] = {kStepUp, 1.0, kStepDown};
+
+// Brings a product, quotient or sum, m x 2^(512 e), back within
+// [2^-256, 2^256): each of them lies within a step of it. A zero keeps a
+// zero's exponent.
+inline Scaled Settled(double m, int64_t e) {
+  const int shift = static_cast<int>(m >= kHigh) - static_cast<int>(m < kLow);
+  return Scaled{m * kSettle[1 + shift], std::max(e + shift, kZeroStep)};
 }
 
 inline Scaled FromDouble(double v) {
@@ -96,45 +104,26 @@ inline Scaled FromDouble(double v) {
   return x;
 }
 
-inline Scaled Times(const Scaled& a, const Scaled& b) {
-  if (a.m == 0 || b.m == 0) return Scaled();
-  Scaled r{a.m * b.m, a.e + b.e};
-  Settle(r);
-  return r;
-}
+inline Scaled Times(const Scaled& a, const Scaled& b) { return Settled(a.m * b.m, a.e + b.e); }
 
-inline Scaled Over(const Scaled& a, const Scaled& b) {
-  if (a.m == 0) return Scaled();
-  Scaled r{a.m / b.m, a.e - b.e};
-  Settle(r);
-  return r;
-}
+// a / b for a positive b.
+inline Scaled Over(const Scaled& a, const Scaled& b) { return Settled(a.m / b.m, a.e - b.e); }
+
+// What an entry a given number of steps below the sum's exponent keeps of
+// its mantissa: all of it, a step's worth, or nothing from two steps on.
+constexpr double kAlign[3] = {1.0, kStepDown, 0.0};
 
 inline void Add(Scaled& sum, const Scaled& x) {
-  if (x.m == 0) return;
-  if (sum.m == 0) {
-    sum = x;
-    return;
-  }
-  if (x.e == sum.e) {
-    sum.m += x.m;
-  } else if (x.e == sum.e - 1) {
-    sum.m += x.m * kStepDown;
-  } else if (x.e == sum.e + 1) {
-    sum.m = x.m + sum.m * kStepDown;
-    sum.e = x.e;
-  } else if (x.e > sum.e) {
-    sum = x;
-  }
-  Settle(sum);
+  const int64_t e = std::max(sum.e, x.e);
+  const double m = sum.m * kAlign[std::min<int64_t>(e - sum.e, 2)] + x.m * kAlign[std::min<int64_t>(e - x.e, 2)];
+  // The term of the larger exponent keeps its whole mantissa: the sum
+  // can only have grown past the range.
+  const int high = static_cast<int>(m >= kHigh);
+  sum.m = m * kSettle[1 + high];
+  sum.e = e + high;
 }
 
 inline bool IsZero(const Scaled& x) { return x.m == 0; }
-
-// x times y; a zero stays zero without a product.
-inline void MultiplyBy(Scaled& x, const Scaled& y) {
-  if (x.m != 0) x = Times(x, y);
-}
 
 // The nearest double (0 below the smallest one).
 inline double ToDouble(const Scaled& x) {
@@ -163,16 +152,94 @@ int64_t TableEntries(const VRK_cliqueEngine& tree) {
   return entries;
 }
 
+using Plan = VRK_wideTreeShelf::Plan;
+
+// The map that walks a clique's table (members last fastest) with the given
+// stride of each member in a smaller table.
+VRK_strideMap CliqueMap(const VRK_cliqueEngine::Clique& q, const int* strides) {
+  const int count = q.memberCount;
+  std::vector<int> sizes(static_cast<size_t>(count));
+  std::vector<int64_t> small(static_cast<size_t>(count));
+  // The map takes its dimensions first fastest.
+  for (int d = 0; d < count; d++) {
+    sizes[static_cast<size_t>(d)] = q.outcomeCounts[count - 1 - d];
+    small[static_cast<size_t>(d)] = strides[count - 1 - d];
+  }
+  VRK_strideMap map;
+  map.Build(sizes.data(), small.data(), count, 0);
+  return map;
+}
+
+// Of the eliminations by the smallest clique and by the fewest fill-in
+// edges, the one of the smaller tables: either can be many times the
+// other's (link and munin favour the first, layered networks of
+// overlapping families the second). The second is built only where the
+// first's tables are large beside the sub-network (there a propagation
+// costs far more than building a tree) and within kMaxWideEntries: where
+// the first is beyond it, the pass is not run at all, as a propagation of
+// tens of millions of entries would take seconds (link's fewest fill-in
+// tree holds 41 million where its smallest cliques' would hold 170).
+std::unique_ptr<VRK_cliqueEngine> ChooseTree(VRK_subnet* subnet) {
+  std::unique_ptr<VRK_cliqueEngine> tree(new VRK_cliqueEngine(subnet, VRK_cliqueEngine::TreeOnly{true}));
+  const int64_t entries = TableEntries(*tree);
+  if (entries > kTreeEntriesPerNode * subnet->GetSize() && entries <= kMaxWideEntries) {
+    std::unique_ptr<VRK_cliqueEngine> fewestFillIns(new VRK_cliqueEngine(subnet, VRK_cliqueEngine::TreeOnly{false}));
+    if (TableEntries(*fewestFillIns) < TableEntries(*tree)) tree.swap(fewestFillIns);
+  }
+  return tree;
+}
+
+std::unique_ptr<Plan> MakePlan(VRK_subnet* subnet) {
+  std::unique_ptr<Plan> plan(new Plan());
+  plan->tree = ChooseTree(subnet);
+  const VRK_cliqueEngine& tree = *plan->tree;
+  // Each separator's members are its child's last members; in the parent
+  // they may lie anywhere.
+  std::vector<int> strides;
+  plan->separatorMaps.resize(static_cast<size_t>(tree.GetSeparatorCount()));
+  for (int index = 0; index < tree.GetSeparatorCount(); index++) {
+    const VRK_cliqueEngine::Separator& s = tree.GetSeparator(index);
+    const VRK_cliqueEngine::Clique& parent = tree.GetClique(s.first);
+    strides.assign(static_cast<size_t>(parent.memberCount), 0);
+    int stride = 1;
+    for (int j = s.members.GetSize() - 1; j >= 0; j--) {
+      strides[static_cast<size_t>(parent.members.FindPosition(s.members[j].node))] = stride;
+      stride *= s.members[j].outcomes;
+    }
+    plan->separatorMaps[static_cast<size_t>(index)] = CliqueMap(parent, strides.data());
+  }
+  // Each posterior is read from the smallest clique holding its node.
+  const int n = subnet->GetSize();
+  plan->source.assign(static_cast<size_t>(n), -1);
+  for (int c = 0; c < tree.GetCliqueCount(); c++) {
+    const VRK_cliqueEngine::Clique& q = tree.GetClique(c);
+    for (int m = 0; m < q.memberCount; m++) {
+      int& best = plan->source[static_cast<size_t>(q.members[m])];
+      if (best < 0 || q.tableSize < tree.GetClique(best).tableSize) best = c;
+    }
+  }
+  plan->marginalMaps.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    int& c = plan->source[static_cast<size_t>(i)];
+    if (c < 0) c = tree.GetHome(i);
+    const VRK_cliqueEngine::Clique& q = tree.GetClique(c);
+    strides.assign(static_cast<size_t>(q.memberCount), 0);
+    strides[static_cast<size_t>(q.members.FindPosition(i))] = 1;
+    plan->marginalMaps[static_cast<size_t>(i)] = CliqueMap(q, strides.data());
+  }
+  return plan;
+}
+
 // A clique engine's tree of a sub-network, propagated with entries that each
 // carry their own power of two (Scaled): no product of any size underflows.
 // The evidence is not cut out of the cliques but entered as zeros of an
-// observed node's other outcomes, before any table.
+// observed node's other outcomes, in its own table before that is loaded.
 class WideTree {
  public:
   using Entry = Scaled;
   using Table = std::vector<Entry>;
 
-  WideTree(VRK_subnet* subnet, const VRK_cliqueEngine& tree) : subnet_(subnet), tree_(tree) {}
+  WideTree(VRK_subnet* subnet, const Plan& plan) : subnet_(subnet), plan_(plan), tree_(*plan.tree) {}
 
   // The collect pass: the sum of the root's entries, the probability of the
   // sub-network's evidence.
@@ -186,7 +253,6 @@ class WideTree {
     VRK_checkBlock(entries * static_cast<int64_t>(sizeof(Entry)));
     Load();
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
-    maps_.resize(messages_.size());
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
     Entry total = Entry();
     for (const Entry& v : tables_[0]) Add(total, v);
@@ -198,31 +264,15 @@ class WideTree {
   }
 
   void WriteBeliefs(const unsigned char* wanted) {
-    // Each posterior is read from the smallest clique holding its node.
-    std::vector<int> source(static_cast<size_t>(subnet_->GetSize()), -1);
-    for (int c = 0; c < tree_.GetCliqueCount(); c++) {
-      const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
-      for (int m = 0; m < q.memberCount; m++) {
-        int& best = source[static_cast<size_t>(q.members[m])];
-        if (best < 0 || q.tableSize < tree_.GetClique(best).tableSize) best = c;
-      }
-    }
-    std::vector<int> strides;
     std::vector<Entry> marginal;
     for (int i = 0; i < subnet_->GetSize(); i++) {
       const VRK_subnetNode* record = (*subnet_)[i];
       if (record->node == nullptr || record->evidence >= 0) continue;
       if (wanted != nullptr && !wanted[i]) continue;
-      const int c = source[static_cast<size_t>(i)] >= 0 ? source[static_cast<size_t>(i)] : tree_.GetHome(i);
-      const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
-      int outcomes = record->GetOutcomeCount();
-      strides.assign(static_cast<size_t>(q.memberCount), 0);
-      strides[static_cast<size_t>(q.members.FindPosition(i))] = 1;
-      marginal.assign(static_cast<size_t>(outcomes), Entry());
-      const Table& t = tables_[static_cast<size_t>(q.index)];
-      VRK_walkStrided(q.outcomeCounts.Items(), strides.data(), q.memberCount, [&](int e, int k) {
-        Add(marginal[static_cast<size_t>(k)], t[static_cast<size_t>(e)]);
-      });
+      const int outcomes = record->GetOutcomeCount();
+      marginal.resize(static_cast<size_t>(outcomes));
+      const Table& t = tables_[static_cast<size_t>(tree_.GetClique(plan_.source[static_cast<size_t>(i)]).index)];
+      SumMapped(t, plan_.marginalMaps[static_cast<size_t>(i)], marginal);
       Entry sum = Entry();
       for (const Entry& v : marginal) Add(sum, v);
       if (IsZero(sum)) continue;
@@ -241,74 +291,69 @@ class WideTree {
   }
 
  private:
-  // The evidence first, as zeros in each observed node's home clique; then
-  // each node's table multiplied into its home clique, entry by entry.
+  // Each node's table multiplied into its home clique, an observed node's
+  // other outcomes made zeros first.
   void Load() {
     tables_.resize(static_cast<size_t>(tree_.GetCliqueCount()));
     for (int c = 0; c < tree_.GetCliqueCount(); c++)
       tables_[static_cast<size_t>(c)].assign(static_cast<size_t>(tree_.GetClique(c).tableSize), Scaled{1.0, 0});
-    std::vector<int> indicator;
-    for (int i = 0; i < subnet_->GetSize(); i++) {
-      const VRK_subnetNode* record = (*subnet_)[i];
-      if (record->evidence < 0) continue;
-      const VRK_cliqueEngine::Clique& q = tree_.GetClique(tree_.GetHome(i));
-      Table& t = tables_[static_cast<size_t>(q.index)];
-      indicator.assign(static_cast<size_t>(q.memberCount), 0);
-      indicator[static_cast<size_t>(q.members.FindPosition(i))] = 1;
-      const int observed = record->evidence;
-      VRK_walkStrided(q.outcomeCounts.Items(), indicator.data(), q.memberCount, [&](int e, int k) {
-        if (k != observed) t[static_cast<size_t>(e)] = Entry();
-      });
-    }
     VRK_intArray strides;
     std::vector<Entry> factors;
-    auto load = [&](int i) {
-      const VRK_matrix* potential = (*subnet_)[i]->GetPotential();
-      if (potential == nullptr) return;
+    for (int i = 0; i < subnet_->GetSize(); i++) {
+      const VRK_subnetNode* record = (*subnet_)[i];
+      const VRK_matrix* potential = record->GetPotential();
       const VRK_cliqueEngine::Clique& q = tree_.GetClique(tree_.GetHome(i));
       Table& t = tables_[static_cast<size_t>(q.index)];
+      const int observed = record->evidence;
+      if (potential == nullptr) {
+        if (observed >= 0) EnterFinding(i, q, observed, t);
+        continue;
+      }
       tree_.FamilyStrides(i, *potential, strides);
       const double* from = potential->GetItems().Items();
       factors.resize(static_cast<size_t>(potential->GetSize()));
       for (size_t k = 0; k < factors.size(); k++) factors[k] = FromDouble(from[k]);
-      VRK_walkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount, [&](int e, int k) {
-        MultiplyBy(t[static_cast<size_t>(e)], factors[static_cast<size_t>(k)]);
+      if (observed >= 0) {
+        // The node's own dimension is the table's last.
+        const int own = potential->GetNumberOfDimensions() - 1;
+        const size_t ownStride = static_cast<size_t>(potential->GetStrides()[own]);
+        const size_t outcomes = static_cast<size_t>(potential->GetDimensions()[own]);
+        for (size_t k = 0; k < factors.size(); k++)
+          if ((k / ownStride) % outcomes != static_cast<size_t>(observed)) factors[k] = Entry();
+      }
+      VRK_walkMapped(CliqueMap(q, strides.Items()), [&](int64_t e, int64_t k) {
+        t[static_cast<size_t>(e)] = Times(t[static_cast<size_t>(e)], factors[static_cast<size_t>(k)]);
       });
-    };
-    for (int i = 0; i < subnet_->GetSize(); i++) load(i);
+    }
   }
 
-  // Separator stride of every dimension of the parent clique (0 for the
-  // others): the separator's members are its child's last members.
-  std::vector<int> ParentStrides(const VRK_cliqueEngine::Separator& s) const {
-    const VRK_cliqueEngine::Clique& parent = tree_.GetClique(s.first);
-    std::vector<int> strides(static_cast<size_t>(parent.memberCount), 0);
-    int stride = 1;
-    for (int j = s.members.GetSize() - 1; j >= 0; j--) {
-      strides[static_cast<size_t>(parent.members.FindPosition(s.members[j].node))] = stride;
-      stride *= s.members[j].outcomes;
-    }
-    return strides;
+  // The finding of a node without a table, as zeros in its home clique.
+  void EnterFinding(int i, const VRK_cliqueEngine::Clique& q, int observed, Table& t) {
+    std::vector<int> indicator(static_cast<size_t>(q.memberCount), 0);
+    indicator[static_cast<size_t>(q.members.FindPosition(i))] = 1;
+    VRK_walkMapped(CliqueMap(q, indicator.data()), [&](int64_t e, int64_t k) {
+      if (k != observed) t[static_cast<size_t>(e)] = Entry();
+    });
   }
 
   void CollectSeparator(int index) {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
-    const VRK_cliqueEngine::Clique& parent = tree_.GetClique(s.first);
     int m = 1;
     for (int j = 0; j < s.members.GetSize(); j++) m *= s.members[j].outcomes;
     const Table& child = tables_[static_cast<size_t>(s.second)];
     Table& message = messages_[static_cast<size_t>(index)];
-    message.assign(static_cast<size_t>(m), Entry());
+    message.resize(static_cast<size_t>(m));
     // The separator is the child's trailing block: a fold by blocks of m.
-    for (size_t j = 0; j < child.size(); j += static_cast<size_t>(m))
-      for (size_t k = 0; k < static_cast<size_t>(m); k++) Add(message[k], child[j + k]);
-    std::vector<int> strides = ParentStrides(s);
-    std::vector<int>& map = maps_[static_cast<size_t>(index)];
+    const size_t width = static_cast<size_t>(m);
+    lanes_.assign(kLanes * width, Entry());
+    for (size_t j = 0, block = 0; j < child.size(); j += width, block++) {
+      Entry* lane = lanes_.data() + (block % kLanes) * width;
+      for (size_t k = 0; k < width; k++) Add(lane[k], child[j + k]);
+    }
+    CombineLanes(message);
     Table& p = tables_[static_cast<size_t>(s.first)];
-    map.assign(p.size(), 0);
-    VRK_walkStrided(parent.outcomeCounts.Items(), strides.data(), parent.memberCount, [&](int i, int k) {
-      map[static_cast<size_t>(i)] = k;
-      MultiplyBy(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
+    VRK_walkMapped(plan_.separatorMaps[static_cast<size_t>(index)], [&](int64_t i, int64_t k) {
+      p[static_cast<size_t>(i)] = Times(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
     });
   }
 
@@ -316,29 +361,51 @@ class WideTree {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
     const Table& message = messages_[static_cast<size_t>(index)];
     const size_t m = message.size();
-    Table fresh(m, Entry());
-    const Table& p = tables_[static_cast<size_t>(s.first)];
-    const std::vector<int>& map = maps_[static_cast<size_t>(index)];
-    for (size_t i = 0; i < p.size(); i++) Add(fresh[static_cast<size_t>(map[i])], p[i]);
+    Table fresh(m);
+    SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh);
     for (size_t k = 0; k < m; k++)
       fresh[k] = IsZero(message[k]) ? Entry() : Over(fresh[k], message[k]);
     Table& child = tables_[static_cast<size_t>(s.second)];
     for (size_t j = 0; j < child.size(); j += m)
-      for (size_t k = 0; k < m; k++) MultiplyBy(child[j + k], fresh[k]);
+      for (size_t k = 0; k < m; k++) child[j + k] = Times(child[j + k], fresh[k]);
+  }
+
+  // Sums of extended entries go to kLanes partial sums in turn, so that one
+  // entry's sum does not wait on the one before: consecutive entries of a
+  // walk often fall on one small entry, and each sum is a chain of steps.
+  static constexpr size_t kLanes = 4;
+
+  // small[k] = the sum of the large entries the map takes to k.
+  void SumMapped(const Table& large, const VRK_strideMap& map, Table& small) {
+    const size_t m = small.size();
+    lanes_.assign(kLanes * m, Entry());
+    VRK_walkMapped(map, [&](int64_t i, int64_t k) {
+      Add(lanes_[static_cast<size_t>(i) % kLanes * m + static_cast<size_t>(k)], large[static_cast<size_t>(i)]);
+    });
+    CombineLanes(small);
+  }
+
+  void CombineLanes(Table& small) const {
+    const size_t m = small.size();
+    for (size_t k = 0; k < m; k++) {
+      small[k] = lanes_[k];
+      for (size_t lane = 1; lane < kLanes; lane++) Add(small[k], lanes_[lane * m + k]);
+    }
   }
 
   VRK_subnet* subnet_;
+  const Plan& plan_;
   const VRK_cliqueEngine& tree_;
   std::vector<Table> tables_;
   std::vector<Table> messages_;
-  std::vector<std::vector<int>> maps_;
+  Table lanes_;
 };
 
 // One propagation of the tree: the probability of its evidence in `total`,
 // and with `writeBeliefs` the posteriors where the evidence is possible.
-void PropagateTree(VRK_subnet* subnet, const VRK_cliqueEngine& tree, bool writeBeliefs, const unsigned char* wanted,
+void PropagateTree(VRK_subnet* subnet, const Plan& plan, bool writeBeliefs, const unsigned char* wanted,
                    VRK_wideNumber& total) {
-  WideTree wide(subnet, tree);
+  WideTree wide(subnet, plan);
   total = wide.Collect();
   if (writeBeliefs && total.mantissa > 0) {
     wide.Distribute();
@@ -379,26 +446,28 @@ auto WithinRoom(F f, decltype(f()) noRoom) -> decltype(f()) {
 
 }  // namespace
 
-VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const unsigned char* wanted) {
+VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const unsigned char* wanted,
+                                 VRK_wideTreeShelf* shelf) {
   if (subnet->GetSize() == 1) return PropagateSingle((*subnet)[0], writeBeliefs, wanted);
-  // Of the eliminations by the smallest clique and by the fewest fill-in
-  // edges, the one of the smaller tables: either can be many times the
-  // other's (link and munin favour the first, layered networks of
-  // overlapping families the second). The second is built only where the
-  // first's tables are large beside the sub-network (there a propagation
-  // costs far more than building a tree) and within kMaxWideEntries: where
-  // the first is beyond it, the pass is not run at all, as a propagation of
-  // tens of millions of entries would take seconds (link's fewest fill-in
-  // tree holds 41 million where its smallest cliques' would hold 170).
-  std::unique_ptr<VRK_cliqueEngine> tree(new VRK_cliqueEngine(subnet, VRK_cliqueEngine::TreeOnly{true}));
-  const int64_t entries = TableEntries(*tree);
-  if (entries > kTreeEntriesPerNode * subnet->GetSize() && entries <= kMaxWideEntries) {
-    std::unique_ptr<VRK_cliqueEngine> fewestFillIns(new VRK_cliqueEngine(subnet, VRK_cliqueEngine::TreeOnly{false}));
-    if (TableEntries(*fewestFillIns) < TableEntries(*tree)) tree.swap(fewestFillIns);
+  std::vector<int> key;
+  const Plan* plan = nullptr;
+  if (shelf != nullptr) {
+    VRK_wideTreeShelf::KeyOf(subnet, key);
+    plan = shelf->Find(key);
+  }
+  std::unique_ptr<Plan> made;
+  if (plan == nullptr) {
+    made = MakePlan(subnet);
+    plan = shelf != nullptr ? shelf->Keep(std::move(key), std::move(made)) : made.get();
   }
   VRK_wideNumber total;
-  PropagateTree(subnet, *tree, writeBeliefs, wanted, total);
+  PropagateTree(subnet, *plan, writeBeliefs, wanted, total);
   return total;
+}
+
+VRK_wideTreeShelf* VRK_wideTreesOf(VRK_network* network) {
+  VRK_updateMemory* memory = network->GetUpdateMemory();
+  return memory != nullptr ? memory->GetWideTrees() : nullptr;
 }
 
 int VRK_pieceIsPossibleInWideRange(VRK_subnet* piece) {
@@ -433,11 +502,12 @@ int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt) {
     return -43;
   }
   const bool hasTargets = network->GetNumberOfTargets() > 0;
+  VRK_wideTreeShelf* shelf = VRK_wideTreesOf(network);
   return WithinRoom(
       [&] {
         for (int i = 0; i < list->GetCheckCount(); i++) {
           VRK_subnet* piece = list->GetToCheck(i);
-          if (!(VRK_propagateWide(piece, false, nullptr).mantissa > 0)) {
+          if (!(VRK_propagateWide(piece, false, nullptr, shelf).mantissa > 0)) {
             if (impossibleAt != nullptr) *impossibleAt = ObservedNode(piece);
             return -43;
           }
@@ -448,7 +518,7 @@ int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt) {
           wanted.assign(static_cast<size_t>(subnet->GetSize()), 0);
           for (int k = 0; k < subnet->GetSize(); k++)
             wanted[static_cast<size_t>(k)] = (*subnet)[k]->IsWanted(hasTargets);
-          if (!(VRK_propagateWide(subnet, true, wanted.data()).mantissa > 0)) {
+          if (!(VRK_propagateWide(subnet, true, wanted.data(), shelf).mantissa > 0)) {
             if (impossibleAt != nullptr) *impossibleAt = ObservedNode(subnet);
             return -43;
           }

@@ -20,6 +20,8 @@
 #include "foundation/underflow_watch.h"
 #include "inference/jointree.h"
 #include "inference/underflow_ledger.h"
+#include "inference/update_memory.h"
+#include "inference/wide_tree_shelf.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -302,6 +304,41 @@ TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
   ExpectBothSides(before, "layered parity");
 }
 
+// The extended range keeps the trees it made: the next update over the
+// same structure takes its tree with the tables the network now holds, and
+// a change of structure drops the kept trees.
+TEST(UnderflowLedger, KeptTreesServeTheNextUpdateUntilTheStructureChanges) {
+  const double eps = 1e-310;
+  Model m = Parity(5, 4, eps);
+  Built b;
+  Build(m, b);
+  const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, 0), 0) << b.net.GetLogger()->GetLastErrorMessage();
+  CheckAnswers(b, m, Enumerate(m), "first update");
+  ASSERT_GT(VRK_underflowLedgerVerdicts().paid, before.paid) << "the first update must pay the extended range";
+  VRK_wideTreeShelf* shelf = b.net.GetUpdateMemory()->GetWideTrees();
+  ASSERT_NE(shelf, nullptr);
+  const int kept = shelf->GetCount();
+  ASSERT_GE(kept, 1);
+  const long long found = shelf->GetFound();
+  // Node 9 (layer 2) with the parity of its rows turned over.
+  m.tables[9] = {eps, 1 - eps, 1 - eps, eps, 1 - eps, eps, eps, 1 - eps};
+  ASSERT_EQ(b.net.GetNode(b.handles[9])->GetDefinition()->SetDefinition(m.tables[9]), 0);
+  const unsigned long long paid = VRK_underflowLedgerVerdicts().paid;
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, 0), 0) << b.net.GetLogger()->GetLastErrorMessage();
+  ASSERT_GT(VRK_underflowLedgerVerdicts().paid, paid) << "the second update must pay too";
+  CheckAnswers(b, m, Enumerate(m), "after a table changed");
+  ASSERT_EQ(b.net.GetUpdateMemory()->GetWideTrees(), shelf);
+  EXPECT_GT(shelf->GetFound(), found) << "the kept tree was not taken";
+  EXPECT_EQ(shelf->GetCount(), kept);
+  // A node more: the structure changed, the kept trees go.
+  tarsk_test::AddCpt(b.net, "extra", 2);
+  ASSERT_NE(b.net.GetUpdateMemory()->GetWideTrees(), nullptr);
+  EXPECT_EQ(b.net.GetUpdateMemory()->GetWideTrees()->GetCount(), 0);
+  ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, 0), 0) << b.net.GetLogger()->GetLastErrorMessage();
+  CheckAnswers(b, m, Enumerate(m), "after a node was added");
+}
+
 // Rows whose entries span the whole range of doubles and beyond their
 // products: each entry of a row is 0, a power of ten down to 1e-320, or of
 // moderate size, the row then scaled to sum 1.
@@ -459,17 +496,19 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
   ExpectBothSides(before, std::to_string(compared) + " updates compared");
 }
 
-// One change of evidence: a finding moved to another outcome, added or
-// removed, or a likelihood (as tiny as the tables) set or cleared; never a
-// finding and a likelihood on one node. Kept only where the evidence stays
-// possible; false where none was made.
+// One change of evidence or of a table: a finding moved to another
+// outcome, added or removed, a likelihood (as tiny as the tables) set or
+// cleared, never a finding and a likelihood on one node; or a node's table
+// drawn again, the structure kept (the extended range then reuses the tree
+// it kept for that structure). Kept only where the evidence stays possible;
+// false where none was made.
 bool ChangeEvidence(std::mt19937& rng, Model& m) {
   const Model before = m;
   const int n = static_cast<int>(m.outcomes.size());
   const size_t node = static_cast<size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng));
   m.likelihoods.resize(m.outcomes.size());
   const bool liked = !m.likelihoods[node].empty();
-  switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+  switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
     case 0:  // a finding moved or added
       if (liked || static_cast<int>(node) == m.controlled) return false;
       m.evidence[node] = std::uniform_int_distribution<int>(0, m.outcomes[node] - 1)(rng);
@@ -488,9 +527,12 @@ bool ChangeEvidence(std::mt19937& rng, Model& m) {
       m.likelihoods[node] = l;
       break;
     }
-    default:  // a likelihood cleared
+    case 3:  // a likelihood cleared
       if (!liked) return false;
       m.likelihoods[node].clear();
+      break;
+    default:  // a table drawn again
+      m.tables[node] = RandomTable(rng, m.outcomes[node], m.tables[node].size() / static_cast<size_t>(m.outcomes[node]));
       break;
   }
   if (m.target >= 0 && m.evidence[static_cast<size_t>(m.target)] >= 0) m.target = -1;
@@ -501,9 +543,13 @@ bool ChangeEvidence(std::mt19937& rng, Model& m) {
   return true;
 }
 
-// Brings the network's evidence from one model's to the next one's.
+// Brings the network's tables and evidence from one model's to the next
+// one's.
 void ApplyChanges(Built& b, const Model& from, const Model& to) {
   for (size_t i = 0; i < to.outcomes.size(); i++) {
+    if (from.tables[i] != to.tables[i]) {
+      ASSERT_EQ(b.net.GetNode(b.handles[i])->GetDefinition()->SetDefinition(to.tables[i]), 0) << "node " << i;
+    }
     VRK_nodeVal* value = b.net.GetNode(b.handles[i])->GetValue();
     const std::vector<double> none;
     const std::vector<double>& was = i < from.likelihoods.size() ? from.likelihoods[i] : none;
@@ -532,11 +578,11 @@ void ApplyChanges(Built& b, const Model& from, const Model& to) {
   }
 }
 
-// The same network updated again after its evidence changed, three times:
-// each state against the joint, under every exact code that keeps its
-// doubles by the rule, whose stored cliques and units are reused or built
-// again between updates.
-TEST(UnderflowLedger, EvidenceChangedBetweenUpdatesMatchesTheJoint) {
+// The same network updated again after its evidence or a table changed,
+// three times: each state against the joint, under every exact code that
+// keeps its doubles by the rule, whose stored cliques and units are reused
+// or built again between updates.
+TEST(UnderflowLedger, EvidenceOrTablesChangedBetweenUpdatesMatchTheJoint) {
   std::mt19937 rng(static_cast<unsigned>(tarsk_test::SeedBase(1)) + 20261219u);
   const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
   const int trials = tarsk_test::SeedCount(150);
