@@ -218,6 +218,8 @@ std::unique_ptr<Plan> MakePlan(VRK_subnet* subnet) {
       if (best < 0 || q.tableSize < tree.GetClique(best).tableSize) best = c;
     }
   }
+  plan->homed.assign(static_cast<size_t>(tree.GetCliqueCount()), std::vector<int>());
+  for (int i = 0; i < n; i++) plan->homed[static_cast<size_t>(tree.GetHome(i))].push_back(i);
   plan->marginalMaps.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; i++) {
     int& c = plan->source[static_cast<size_t>(i)];
@@ -251,9 +253,11 @@ class WideTree {
     // Refused before it is asked for, rather than granted and the process
     // killed while the tables are filled.
     VRK_checkBlock(entries * static_cast<int64_t>(sizeof(Entry)));
-    Load();
+    tables_.resize(static_cast<size_t>(tree_.GetCliqueCount()));
+    loaded_.assign(tables_.size(), 0);
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
+    LoadClique(0);
     Entry total = Entry();
     for (const Entry& v : tables_[0]) Add(total, v);
     return ToWide(total);
@@ -291,39 +295,51 @@ class WideTree {
   }
 
  private:
-  // Each node's table multiplied into its home clique, an observed node's
-  // other outcomes made zeros first.
-  void Load() {
-    tables_.resize(static_cast<size_t>(tree_.GetCliqueCount()));
-    for (int c = 0; c < tree_.GetCliqueCount(); c++)
-      tables_[static_cast<size_t>(c)].assign(static_cast<size_t>(tree_.GetClique(c).tableSize), Scaled{1.0, 0});
-    VRK_intArray strides;
-    std::vector<Entry> factors;
-    for (int i = 0; i < subnet_->GetSize(); i++) {
+  // Clique c's table, made when first used (while it is at hand in the
+  // cache): the tables of the nodes it receives multiplied together, an
+  // observed node's other outcomes made zeros in its own table first; the
+  // first is written rather than multiplied into ones (the walk visits the
+  // clique's entries in order). Findings of nodes without a table go last.
+  void LoadClique(int c) {
+    const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
+    Table& t = tables_[static_cast<size_t>(q.index)];
+    if (loaded_[static_cast<size_t>(q.index)]) return;
+    loaded_[static_cast<size_t>(q.index)] = 1;
+    const size_t size = static_cast<size_t>(q.tableSize);
+    t.clear();
+    const std::vector<int>& homed = plan_.homed[static_cast<size_t>(c)];
+    for (int i : homed) {
       const VRK_subnetNode* record = (*subnet_)[i];
       const VRK_matrix* potential = record->GetPotential();
-      const VRK_cliqueEngine::Clique& q = tree_.GetClique(tree_.GetHome(i));
-      Table& t = tables_[static_cast<size_t>(q.index)];
-      const int observed = record->evidence;
-      if (potential == nullptr) {
-        if (observed >= 0) EnterFinding(i, q, observed, t);
-        continue;
-      }
-      tree_.FamilyStrides(i, *potential, strides);
+      if (potential == nullptr) continue;
+      tree_.FamilyStrides(i, *potential, strides_);
       const double* from = potential->GetItems().Items();
-      factors.resize(static_cast<size_t>(potential->GetSize()));
-      for (size_t k = 0; k < factors.size(); k++) factors[k] = FromDouble(from[k]);
+      factors_.resize(static_cast<size_t>(potential->GetSize()));
+      for (size_t k = 0; k < factors_.size(); k++) factors_[k] = FromDouble(from[k]);
+      const int observed = record->evidence;
       if (observed >= 0) {
         // The node's own dimension is the table's last.
         const int own = potential->GetNumberOfDimensions() - 1;
         const size_t ownStride = static_cast<size_t>(potential->GetStrides()[own]);
         const size_t outcomes = static_cast<size_t>(potential->GetDimensions()[own]);
-        for (size_t k = 0; k < factors.size(); k++)
-          if ((k / ownStride) % outcomes != static_cast<size_t>(observed)) factors[k] = Entry();
+        for (size_t k = 0; k < factors_.size(); k++)
+          if ((k / ownStride) % outcomes != static_cast<size_t>(observed)) factors_[k] = Entry();
       }
-      VRK_walkMapped(CliqueMap(q, strides.Items()), [&](int64_t e, int64_t k) {
-        t[static_cast<size_t>(e)] = Times(t[static_cast<size_t>(e)], factors[static_cast<size_t>(k)]);
-      });
+      const VRK_strideMap map = CliqueMap(q, strides_.Items());
+      if (t.empty()) {
+        t.reserve(size);
+        VRK_walkMapped(map, [&](int64_t, int64_t k) { t.push_back(factors_[static_cast<size_t>(k)]); });
+        if (t.size() != size) throw std::logic_error("A clique's walk missed some of its entries");
+      } else {
+        VRK_walkMapped(map, [&](int64_t e, int64_t k) {
+          t[static_cast<size_t>(e)] = Times(t[static_cast<size_t>(e)], factors_[static_cast<size_t>(k)]);
+        });
+      }
+    }
+    if (t.empty()) t.assign(size, Scaled{1.0, 0});
+    for (int i : homed) {
+      const VRK_subnetNode* record = (*subnet_)[i];
+      if (record->GetPotential() == nullptr && record->evidence >= 0) EnterFinding(i, q, record->evidence, t);
     }
   }
 
@@ -340,17 +356,20 @@ class WideTree {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
     int m = 1;
     for (int j = 0; j < s.members.GetSize(); j++) m *= s.members[j].outcomes;
+    LoadClique(s.second);
+    LoadClique(s.first);
     const Table& child = tables_[static_cast<size_t>(s.second)];
     Table& message = messages_[static_cast<size_t>(index)];
     message.resize(static_cast<size_t>(m));
     // The separator is the child's trailing block: a fold by blocks of m.
     const size_t width = static_cast<size_t>(m);
-    lanes_.assign(kLanes * width, Entry());
+    const size_t lanes = LanesFor(child.size(), width);
+    lanes_.assign(lanes * width, Entry());
     for (size_t j = 0, block = 0; j < child.size(); j += width, block++) {
-      Entry* lane = lanes_.data() + (block % kLanes) * width;
+      Entry* lane = lanes_.data() + (block % lanes) * width;
       for (size_t k = 0; k < width; k++) Add(lane[k], child[j + k]);
     }
-    CombineLanes(message);
+    CombineLanes(lanes, message);
     Table& p = tables_[static_cast<size_t>(s.first)];
     VRK_walkMapped(plan_.separatorMaps[static_cast<size_t>(index)], [&](int64_t i, int64_t k) {
       p[static_cast<size_t>(i)] = Times(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
@@ -370,26 +389,38 @@ class WideTree {
       for (size_t k = 0; k < m; k++) child[j + k] = Times(child[j + k], fresh[k]);
   }
 
-  // Sums of extended entries go to kLanes partial sums in turn, so that one
-  // entry's sum does not wait on the one before: consecutive entries of a
-  // walk often fall on one small entry, and each sum is a chain of steps.
+  // Sums of extended entries go to up to kLanes partial sums in turn, so
+  // that one entry's sum does not wait on the one before: consecutive
+  // entries of a walk often fall on one small entry, and each sum is a
+  // chain of steps. Where each small entry takes only a few large ones, the
+  // chains are short and partial sums would only add work.
   static constexpr size_t kLanes = 4;
+  static size_t LanesFor(size_t large, size_t small) {
+    return small > 0 && large / small >= 2 * kLanes ? kLanes : 1;
+  }
 
   // small[k] = the sum of the large entries the map takes to k.
   void SumMapped(const Table& large, const VRK_strideMap& map, Table& small) {
     const size_t m = small.size();
-    lanes_.assign(kLanes * m, Entry());
-    VRK_walkMapped(map, [&](int64_t i, int64_t k) {
-      Add(lanes_[static_cast<size_t>(i) % kLanes * m + static_cast<size_t>(k)], large[static_cast<size_t>(i)]);
-    });
-    CombineLanes(small);
+    const size_t lanes = LanesFor(large.size(), m);
+    lanes_.assign(lanes * m, Entry());
+    if (lanes == 1) {
+      VRK_walkMapped(map, [&](int64_t i, int64_t k) {
+        Add(lanes_[static_cast<size_t>(k)], large[static_cast<size_t>(i)]);
+      });
+    } else {
+      VRK_walkMapped(map, [&](int64_t i, int64_t k) {
+        Add(lanes_[static_cast<size_t>(i) % kLanes * m + static_cast<size_t>(k)], large[static_cast<size_t>(i)]);
+      });
+    }
+    CombineLanes(lanes, small);
   }
 
-  void CombineLanes(Table& small) const {
+  void CombineLanes(size_t lanes, Table& small) const {
     const size_t m = small.size();
     for (size_t k = 0; k < m; k++) {
       small[k] = lanes_[k];
-      for (size_t lane = 1; lane < kLanes; lane++) Add(small[k], lanes_[lane * m + k]);
+      for (size_t lane = 1; lane < lanes; lane++) Add(small[k], lanes_[lane * m + k]);
     }
   }
 
@@ -398,7 +429,10 @@ class WideTree {
   const VRK_cliqueEngine& tree_;
   std::vector<Table> tables_;
   std::vector<Table> messages_;
+  std::vector<char> loaded_;
   Table lanes_;
+  VRK_intArray strides_;
+  std::vector<Entry> factors_;
 };
 
 // One propagation of the tree: the probability of its evidence in `total`,

@@ -34,6 +34,8 @@ class VRK_wideTreeShelf {
     // onto the record's outcomes.
     std::vector<int> source;
     std::vector<VRK_strideMap> marginalMaps;
+    // By clique: the records whose tables it receives, in order.
+    std::vector<std::vector<int>> homed;
   };
 
   // The structure a tree is kept under (numbers the records by position).
