@@ -51,43 +51,17 @@ struct MultiplyOp {
 // large[i] op= small[p] over the whole large table.
 template <class Op>
 void GatherWalk(double* large, int64_t count, const double* small, const VRK_strideMap& map) {
-  const VRK_strideLevel* lv = map.GetLevels();
-  int L = map.GetLevelCount();
-  const double* p = small + map.GetStart();
-  if (count <= 0) return;
-  if (L == 0) {
-    Op::Broadcast(large, 1, *p);
-    return;
-  }
-  int64_t n0 = lv[0].count, s0 = lv[0].stride;
-  if ((s0 == 0 || s0 == 1) && (n0 >= kStrideMinRun || L == 1)) {
-    VRK_strideOdometer outer(lv + 1, L - 1);
-    for (int64_t i = 0; i < count; i += n0) {
-      if (s0 == 0)
-        Op::Broadcast(large + i, n0, *p);
-      else
-        Op::Vector(large + i, n0, p);
-      p += outer.Step();
-    }
-    return;
-  }
-  int64_t block;
-  int m = VRK_strideBlockLevels(lv, L, &block);
-  if (m == 0) {
-    VRK_strideOdometer outer(lv + 1, L - 1);
-    for (int64_t i = 0; i < count; i += n0) {
-      Op::Strided(large + i, n0, p, s0);
-      p += outer.Step();
-    }
-    return;
-  }
-  int64_t offsets[kStrideBlock];
-  VRK_strideFillOffsets(lv, m, offsets);
-  VRK_strideOdometer outer(lv + m, L - m);
-  for (int64_t i = 0; i < count; i += block) {
-    Op::Gather(large + i, block, p, offsets);
-    p += outer.Step();
-  }
+  VRK_walkPieces(
+      map, count,
+      [&](int64_t i, int64_t n, int64_t p, int64_t s) {
+        if (s == 0)
+          Op::Broadcast(large + i, n, small[p]);
+        else if (s == 1)
+          Op::Vector(large + i, n, small + p);
+        else
+          Op::Strided(large + i, n, small + p, s);
+      },
+      [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) { Op::Gather(large + i, n, small + p, offsets); });
 }
 
 // small[p] += large[i] (times factor when Scaled) over the whole large table.

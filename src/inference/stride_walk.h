@@ -63,25 +63,31 @@ inline void VRK_strideFillOffsets(const VRK_strideLevel* levels, int count, int6
   }
 }
 
-// Calls f(i, p) for every entry i of the large table the map walks, in
-// order, p being the small position the map gives it.
-template <class F>
-void VRK_walkMapped(const VRK_strideMap& map, F f) {
+// Walks the `count` entries of the large table the map describes, front to
+// back, in pieces:
+// - run(i, n, p, s): the n entries from i fall on the small positions p,
+//   p + s, p + 2s, ... (a level long enough to be worth a loop of its own:
+//   s 0 or 1, or a level too long for a block);
+// - block(i, n, p, offsets): the n entries from i fall on p + offsets[j].
+template <class Run, class Block>
+void VRK_walkPieces(const VRK_strideMap& map, int64_t count, Run run, Block block) {
   const VRK_strideLevel* lv = map.GetLevels();
   const int levels = map.GetLevelCount();
   int64_t p = map.GetStart();
+  if (count <= 0) return;
   if (levels == 0) {
-    f(int64_t{0}, p);
+    run(int64_t{0}, int64_t{1}, p, int64_t{0});
     return;
   }
-  const int64_t count = map.GetLargeCount();
   const int64_t n0 = lv[0].count, s0 = lv[0].stride;
-  int64_t block;
-  const int m = n0 >= kStrideMinRun ? 0 : VRK_strideBlockLevels(lv, levels, &block);
+  int64_t size = 0;
+  const int m = (s0 == 0 || s0 == 1) && (n0 >= kStrideMinRun || levels == 1)
+                    ? 0
+                    : VRK_strideBlockLevels(lv, levels, &size);
   if (m == 0) {
     VRK_strideOdometer outer(lv + 1, levels - 1);
     for (int64_t i = 0; i < count; i += n0) {
-      for (int64_t j = 0; j < n0; j++) f(i + j, p + j * s0);
+      run(i, n0, p, s0);
       p += outer.Step();
     }
     return;
@@ -89,10 +95,24 @@ void VRK_walkMapped(const VRK_strideMap& map, F f) {
   int64_t offsets[kStrideBlock];
   VRK_strideFillOffsets(lv, m, offsets);
   VRK_strideOdometer outer(lv + m, levels - m);
-  for (int64_t i = 0; i < count; i += block) {
-    for (int64_t j = 0; j < block; j++) f(i + j, p + offsets[j]);
+  for (int64_t i = 0; i < count; i += size) {
+    block(i, size, p, static_cast<const int64_t*>(offsets));
     p += outer.Step();
   }
+}
+
+// Calls f(i, p) for every entry i of the large table the map walks, in
+// order, p being the small position the map gives it.
+template <class F>
+void VRK_walkMapped(const VRK_strideMap& map, F f) {
+  VRK_walkPieces(
+      map, map.GetLargeCount(),
+      [&](int64_t i, int64_t n, int64_t p, int64_t s) {
+        for (int64_t j = 0; j < n; j++) f(i + j, p + j * s);
+      },
+      [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) {
+        for (int64_t j = 0; j < n; j++) f(i + j, p + offsets[j]);
+      });
 }
 
 #endif
