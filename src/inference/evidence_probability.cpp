@@ -97,7 +97,7 @@ double JointreeEvidenceProbability(VRK_network* network, bool wide) {
         if ((*subnet)[k]->node != nullptr) outside[(*subnet)[k]->node->GetHandle()] = 0;
       const long double divisor = LikelihoodDivisor(network, subnet);
       if (wide) {
-        VRK_wideNumber w = VRK_propagateWide(subnet, false, nullptr, VRK_wideTreesOf(network));
+        VRK_wideNumber w = VRK_propagateWide(subnet, false, nullptr, network->GetUpdateMemory());
         if (w.mantissa > 0) {
           int shift = 0;
           w.mantissa = std::frexp(w.mantissa / divisor, &shift);

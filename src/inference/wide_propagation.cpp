@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -240,8 +241,20 @@ class WideTree {
  public:
   using Entry = Scaled;
   using Table = std::vector<Entry>;
+  // A clique's table, within the one block all of them share.
+  struct Span {
+    Entry* data = nullptr;
+    size_t count = 0;
+    Entry& operator[](size_t i) const { return data[i]; }
+    size_t size() const { return count; }
+    Entry* begin() const { return data; }
+    Entry* end() const { return data + count; }
+  };
 
-  WideTree(VRK_subnet* subnet, const Plan& plan) : subnet_(subnet), plan_(plan), tree_(*plan.tree) {}
+  // The tables' block comes from `memory` when given (and goes back to it),
+  // so that the next update finds its pages in memory.
+  WideTree(VRK_subnet* subnet, const Plan& plan, VRK_updateMemory* memory)
+      : subnet_(subnet), plan_(plan), tree_(*plan.tree), memory_(memory) {}
 
   // The collect pass: the sum of the root's entries, the probability of the
   // sub-network's evidence.
@@ -253,7 +266,15 @@ class WideTree {
     // Refused before it is asked for, rather than granted and the process
     // killed while the tables are filled.
     VRK_checkBlock(entries * static_cast<int64_t>(sizeof(Entry)));
+    static_assert(sizeof(Entry) == 2 * sizeof(double) && alignof(Entry) <= alignof(double),
+                  "an entry takes the room of two doubles");
+    Entry* next = reinterpret_cast<Entry*>(arena_.HoldDoubles(2 * static_cast<size_t>(entries), memory_));
     tables_.resize(static_cast<size_t>(tree_.GetCliqueCount()));
+    for (int c = 0; c < tree_.GetCliqueCount(); c++) {
+      const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
+      tables_[static_cast<size_t>(q.index)] = Span{next, static_cast<size_t>(q.tableSize)};
+      next += q.tableSize;
+    }
     loaded_.assign(tables_.size(), 0);
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
@@ -275,7 +296,7 @@ class WideTree {
       if (wanted != nullptr && !wanted[i]) continue;
       const int outcomes = record->GetOutcomeCount();
       marginal.resize(static_cast<size_t>(outcomes));
-      const Table& t = tables_[static_cast<size_t>(tree_.GetClique(plan_.source[static_cast<size_t>(i)]).index)];
+      const Span& t = tables_[static_cast<size_t>(tree_.GetClique(plan_.source[static_cast<size_t>(i)]).index)];
       SumMapped(t, plan_.marginalMaps[static_cast<size_t>(i)], marginal);
       Entry sum = Entry();
       for (const Entry& v : marginal) Add(sum, v);
@@ -298,15 +319,14 @@ class WideTree {
   // Clique c's table, made when first used (while it is at hand in the
   // cache): the tables of the nodes it receives multiplied together, an
   // observed node's other outcomes made zeros in its own table first; the
-  // first is written rather than multiplied into ones (the walk visits the
-  // clique's entries in order). Findings of nodes without a table go last.
+  // first is written rather than multiplied into ones (its walk covers the
+  // clique). Findings of nodes without a table go last.
   void LoadClique(int c) {
     const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
-    Table& t = tables_[static_cast<size_t>(q.index)];
+    const Span& t = tables_[static_cast<size_t>(q.index)];
     if (loaded_[static_cast<size_t>(q.index)]) return;
     loaded_[static_cast<size_t>(q.index)] = 1;
-    const size_t size = static_cast<size_t>(q.tableSize);
-    t.clear();
+    bool written = false;
     const std::vector<int>& homed = plan_.homed[static_cast<size_t>(c)];
     for (int i : homed) {
       const VRK_subnetNode* record = (*subnet_)[i];
@@ -326,17 +346,20 @@ class WideTree {
           if ((k / ownStride) % outcomes != static_cast<size_t>(observed)) factors_[k] = Entry();
       }
       const VRK_strideMap map = CliqueMap(q, strides_.Items());
-      if (t.empty()) {
-        t.reserve(size);
-        VRK_walkMapped(map, [&](int64_t, int64_t k) { t.push_back(factors_[static_cast<size_t>(k)]); });
-        if (t.size() != size) throw std::logic_error("A clique's walk missed some of its entries");
+      if (!written) {
+        if (map.GetLargeCount() != static_cast<int64_t>(t.size()))
+          throw std::logic_error("A family's walk does not cover its clique");
+        VRK_walkMapped(map, [&](int64_t e, int64_t k) {
+          new (&t[static_cast<size_t>(e)]) Entry(factors_[static_cast<size_t>(k)]);
+        });
+        written = true;
       } else {
         VRK_walkMapped(map, [&](int64_t e, int64_t k) {
           t[static_cast<size_t>(e)] = Times(t[static_cast<size_t>(e)], factors_[static_cast<size_t>(k)]);
         });
       }
     }
-    if (t.empty()) t.assign(size, Scaled{1.0, 0});
+    if (!written) std::uninitialized_fill(t.begin(), t.end(), Scaled{1.0, 0});
     for (int i : homed) {
       const VRK_subnetNode* record = (*subnet_)[i];
       if (record->GetPotential() == nullptr && record->evidence >= 0) EnterFinding(i, q, record->evidence, t);
@@ -344,7 +367,7 @@ class WideTree {
   }
 
   // The finding of a node without a table, as zeros in its home clique.
-  void EnterFinding(int i, const VRK_cliqueEngine::Clique& q, int observed, Table& t) {
+  void EnterFinding(int i, const VRK_cliqueEngine::Clique& q, int observed, const Span& t) {
     std::vector<int> indicator(static_cast<size_t>(q.memberCount), 0);
     indicator[static_cast<size_t>(q.members.FindPosition(i))] = 1;
     VRK_walkMapped(CliqueMap(q, indicator.data()), [&](int64_t e, int64_t k) {
@@ -358,7 +381,7 @@ class WideTree {
     for (int j = 0; j < s.members.GetSize(); j++) m *= s.members[j].outcomes;
     LoadClique(s.second);
     LoadClique(s.first);
-    const Table& child = tables_[static_cast<size_t>(s.second)];
+    const Span& child = tables_[static_cast<size_t>(s.second)];
     Table& message = messages_[static_cast<size_t>(index)];
     message.resize(static_cast<size_t>(m));
     // The separator is the child's trailing block: a fold by blocks of m.
@@ -370,7 +393,7 @@ class WideTree {
       for (size_t k = 0; k < width; k++) Add(lane[k], child[j + k]);
     }
     CombineLanes(lanes, message);
-    Table& p = tables_[static_cast<size_t>(s.first)];
+    const Span& p = tables_[static_cast<size_t>(s.first)];
     VRK_walkMapped(plan_.separatorMaps[static_cast<size_t>(index)], [&](int64_t i, int64_t k) {
       p[static_cast<size_t>(i)] = Times(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
     });
@@ -384,7 +407,7 @@ class WideTree {
     SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh);
     for (size_t k = 0; k < m; k++)
       fresh[k] = IsZero(message[k]) ? Entry() : Over(fresh[k], message[k]);
-    Table& child = tables_[static_cast<size_t>(s.second)];
+    const Span& child = tables_[static_cast<size_t>(s.second)];
     for (size_t j = 0; j < child.size(); j += m)
       for (size_t k = 0; k < m; k++) child[j + k] = Times(child[j + k], fresh[k]);
   }
@@ -400,7 +423,7 @@ class WideTree {
   }
 
   // small[k] = the sum of the large entries the map takes to k.
-  void SumMapped(const Table& large, const VRK_strideMap& map, Table& small) {
+  void SumMapped(const Span& large, const VRK_strideMap& map, Table& small) {
     const size_t m = small.size();
     const size_t lanes = LanesFor(large.size(), m);
     lanes_.assign(lanes * m, Entry());
@@ -427,7 +450,9 @@ class WideTree {
   VRK_subnet* subnet_;
   const Plan& plan_;
   const VRK_cliqueEngine& tree_;
-  std::vector<Table> tables_;
+  VRK_updateMemory* memory_;
+  VRK_heldBlock arena_;
+  std::vector<Span> tables_;
   std::vector<Table> messages_;
   std::vector<char> loaded_;
   Table lanes_;
@@ -437,9 +462,9 @@ class WideTree {
 
 // One propagation of the tree: the probability of its evidence in `total`,
 // and with `writeBeliefs` the posteriors where the evidence is possible.
-void PropagateTree(VRK_subnet* subnet, const Plan& plan, bool writeBeliefs, const unsigned char* wanted,
-                   VRK_wideNumber& total) {
-  WideTree wide(subnet, plan);
+void PropagateTree(VRK_subnet* subnet, const Plan& plan, VRK_updateMemory* memory, bool writeBeliefs,
+                   const unsigned char* wanted, VRK_wideNumber& total) {
+  WideTree wide(subnet, plan, memory);
   total = wide.Collect();
   if (writeBeliefs && total.mantissa > 0) {
     wide.Distribute();
@@ -481,8 +506,9 @@ auto WithinRoom(F f, decltype(f()) noRoom) -> decltype(f()) {
 }  // namespace
 
 VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const unsigned char* wanted,
-                                 VRK_wideTreeShelf* shelf) {
+                                 VRK_updateMemory* memory) {
   if (subnet->GetSize() == 1) return PropagateSingle((*subnet)[0], writeBeliefs, wanted);
+  VRK_wideTreeShelf* shelf = memory != nullptr ? memory->GetWideTrees() : nullptr;
   std::vector<int> key;
   const Plan* plan = nullptr;
   if (shelf != nullptr) {
@@ -495,13 +521,8 @@ VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const un
     plan = shelf != nullptr ? shelf->Keep(std::move(key), std::move(made)) : made.get();
   }
   VRK_wideNumber total;
-  PropagateTree(subnet, *plan, writeBeliefs, wanted, total);
+  PropagateTree(subnet, *plan, memory, writeBeliefs, wanted, total);
   return total;
-}
-
-VRK_wideTreeShelf* VRK_wideTreesOf(VRK_network* network) {
-  VRK_updateMemory* memory = network->GetUpdateMemory();
-  return memory != nullptr ? memory->GetWideTrees() : nullptr;
 }
 
 int VRK_pieceIsPossibleInWideRange(VRK_subnet* piece) {
@@ -536,12 +557,12 @@ int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt) {
     return -43;
   }
   const bool hasTargets = network->GetNumberOfTargets() > 0;
-  VRK_wideTreeShelf* shelf = VRK_wideTreesOf(network);
+  VRK_updateMemory* memory = network->GetUpdateMemory();
   return WithinRoom(
       [&] {
         for (int i = 0; i < list->GetCheckCount(); i++) {
           VRK_subnet* piece = list->GetToCheck(i);
-          if (!(VRK_propagateWide(piece, false, nullptr, shelf).mantissa > 0)) {
+          if (!(VRK_propagateWide(piece, false, nullptr, memory).mantissa > 0)) {
             if (impossibleAt != nullptr) *impossibleAt = ObservedNode(piece);
             return -43;
           }
@@ -552,7 +573,7 @@ int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt) {
           wanted.assign(static_cast<size_t>(subnet->GetSize()), 0);
           for (int k = 0; k < subnet->GetSize(); k++)
             wanted[static_cast<size_t>(k)] = (*subnet)[k]->IsWanted(hasTargets);
-          if (!(VRK_propagateWide(subnet, true, wanted.data(), shelf).mantissa > 0)) {
+          if (!(VRK_propagateWide(subnet, true, wanted.data(), memory).mantissa > 0)) {
             if (impossibleAt != nullptr) *impossibleAt = ObservedNode(subnet);
             return -43;
           }

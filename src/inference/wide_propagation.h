@@ -29,7 +29,7 @@
 
 class VRK_network;
 class VRK_subnet;
-class VRK_wideTreeShelf;
+class VRK_updateMemory;
 
 // A positive number as mantissa times 2^exponent; 0 has mantissa 0.
 struct VRK_wideNumber {
@@ -47,20 +47,18 @@ struct VRK_wideNumber {
 // sub-network; null: every such node) is written when the evidence is
 // possible. Throws std::bad_alloc when the tables do not fit in memory, and
 // std::overflow_error when they would exceed kMaxWideEntries (or the
-// engine's tables could not count their entries). With a shelf, the
-// sub-network's tree is taken from it when kept there, and kept there when
-// made (wide_tree_shelf.h).
+// engine's tables could not count their entries). With the network's
+// update memory, the tables' block is taken from it and given back, and the
+// sub-network's tree is taken from its kept trees when kept there, and kept
+// there when made (wide_tree_shelf.h).
 VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const unsigned char* wanted,
-                                 VRK_wideTreeShelf* shelf = nullptr);
+                                 VRK_updateMemory* memory = nullptr);
 
 // Whether the sub-network's evidence has a positive probability in extended
 // range: 1 when it has, 0 when it is impossible, -1 when its tables do not
 // fit (kMaxWideEntries, or memory).
 int VRK_pieceIsPossibleInWideRange(VRK_subnet* piece);
 
-// The network's kept trees of this pass (in its update memory), null where
-// there is no room for them.
-VRK_wideTreeShelf* VRK_wideTreesOf(VRK_network* network);
 
 // The tables of one such propagation hold at most this many entries (2 GB of
 // 16-byte entries): a tree beyond that is not answered this way.
