@@ -26,6 +26,9 @@
 #include "inference/subnet_builder.h"
 #include "inference/subnet_node.h"
 #include "inference/update_memory.h"
+#include "inference/wide_kernels.h"
+#include "inference/wide_product.h"
+#include "inference/wide_sum.h"
 #include "inference/wide_tree_shelf.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -52,87 +55,14 @@ double VRK_wideNumber::ToPositiveDouble() const {
 
 namespace {
 
-// A nonnegative number as m x 2^(512 e), each entry with its own exponent:
-// m is 0 or lies within [2^-256, 2^256), so that the product or quotient of
-// two mantissas never leaves the range of normal doubles, and e takes what
-// the mantissa cannot hold. No product of such numbers underflows. The
-// exponent counts steps of 2^512 rather than single powers of two: two
-// entries of one table mostly share a step, and a sum of entries one step
-// apart aligns them by one exact product, where single powers would need a
-// scaling by an arbitrary power of two in every sum (a library call, most of
-// this pass's time). Entries two or more steps apart differ by more than
-// 2^512, and the smaller vanishes beside the larger as it would in a
-// double's sum.
-//
-// A zero carries the exponent kZeroStep, far below any number's (a product
-// of doubles' worth of steps never comes near it), so that a sum takes the
-// larger exponent without asking which entry is zero, and no operation
-// branches on its operands: the entries of one table can lie many steps
-// apart, and a branch on their steps would be mispredicted at every turn.
-constexpr int64_t kZeroStep = -(int64_t{1} << 40);
-
-struct Scaled {
-  double m = 0;
-  int64_t e = kZeroStep;
-};
-
-constexpr double kLow = 0x1p-256, kHigh = 0x1p256, kStepDown = 0x1p-512, kStepUp = 0x1p512;
-constexpr int kStepBits = 512;
-
-// The factor that brings a mantissa back within [2^-256, 2^256), by one
-// plus the steps it moves the exponent (a table rather than a choice, which
-// the compiler could make a branch).
-constexpr double kSettle[3] = {kStepUp, 1.0, kStepDown};
-
-// Brings a product, quotient or sum, m x 2^(512 e), back within
-// [2^-256, 2^256): each of them lies within a step of it. A zero keeps a
-// zero's exponent.
-inline Scaled Settled(double m, int64_t e) {
-  const int shift = static_cast<int>(m >= kHigh) - static_cast<int>(m < kLow);
-  return Scaled{m * kSettle[1 + shift], std::max(e + shift, kZeroStep)};
-}
-
-inline Scaled FromDouble(double v) {
-  Scaled x;
-  if (!(v > 0)) return x;
-  int shift = 0;
-  const double f = std::frexp(v, &shift);
-  // The step that leaves the mantissa within [2^-256, 2^256): its power of
-  // two, shift - 512 step, within [-255, 256].
-  const int step = (shift + 255 + 4 * kStepBits) / kStepBits - 4;
-  x.m = std::ldexp(f, shift - step * kStepBits);
-  x.e = step;
-  return x;
-}
-
-inline Scaled Times(const Scaled& a, const Scaled& b) { return Settled(a.m * b.m, a.e + b.e); }
-
-// a / b for a positive b.
-inline Scaled Over(const Scaled& a, const Scaled& b) { return Settled(a.m / b.m, a.e - b.e); }
-
-// What an entry a given number of steps below the sum's exponent keeps of
-// its mantissa: all of it, a step's worth, or nothing from two steps on.
-constexpr double kAlign[3] = {1.0, kStepDown, 0.0};
-
-inline void Add(Scaled& sum, const Scaled& x) {
-  const int64_t e = std::max(sum.e, x.e);
-  const double m = sum.m * kAlign[std::min<int64_t>(e - sum.e, 2)] + x.m * kAlign[std::min<int64_t>(e - x.e, 2)];
-  // The term of the larger exponent keeps its whole mantissa: the sum
-  // can only have grown past the range.
-  const int high = static_cast<int>(m >= kHigh);
-  sum.m = m * kSettle[1 + high];
-  sum.e = e + high;
-}
-
-inline bool IsZero(const Scaled& x) { return x.m == 0; }
-
-// The nearest double (0 below the smallest one).
-inline double ToDouble(const Scaled& x) {
-  if (x.m == 0) return 0;
-  if (x.e > 8) return std::numeric_limits<double>::infinity();
-  if (x.e < -8) return 0;
-  return std::ldexp(x.m, static_cast<int>(x.e) * kStepBits);
-}
+using vrk_wide::Add;
+using vrk_wide::FromDouble;
+using vrk_wide::IsZero;
+using vrk_wide::kStepBits;
+using vrk_wide::Over;
+using vrk_wide::Scaled;
+using vrk_wide::Times;
+using vrk_wide::ToDouble;
 
 VRK_wideNumber ToWide(const Scaled& x) {
   VRK_wideNumber w;
@@ -237,18 +167,18 @@ std::unique_ptr<Plan> MakePlan(VRK_subnet* subnet) {
 // carry their own power of two (Scaled): no product of any size underflows.
 // The evidence is not cut out of the cliques but entered as zeros of an
 // observed node's other outcomes, in its own table before that is loaded.
+// Every table is held as two columns (wide_entry.h), which the kernels
+// (wide_kernels.h) walk four or eight entries at a time, and sums and
+// products by a stride map go through wide_sum.h and wide_product.h.
 class WideTree {
  public:
   using Entry = Scaled;
-  using Table = std::vector<Entry>;
+  using Table = vrk_wide::ColumnTable;
   // A clique's table, within the one block all of them share.
   struct Span {
-    Entry* data = nullptr;
+    vrk_wide::Columns data;
     size_t count = 0;
-    Entry& operator[](size_t i) const { return data[i]; }
     size_t size() const { return count; }
-    Entry* begin() const { return data; }
-    Entry* end() const { return data + count; }
   };
 
   // The tables' block comes from `memory` when given (and goes back to it),
@@ -263,24 +193,37 @@ class WideTree {
     if (entries > kMaxWideEntries)
       throw std::overflow_error("The extended-range tables would need " + std::to_string(entries) +
                                 " entries, more than " + std::to_string(kMaxWideEntries));
+    // Beside the clique tables: the messages, and two tables of the largest
+    // clique's size for the folds of a sum (wide_sum.h).
+    int64_t largest = 0, separators = 0;
+    for (int c = 0; c < tree_.GetCliqueCount(); c++) largest = std::max<int64_t>(largest, tree_.GetClique(c).tableSize);
+    for (int s = 0; s < tree_.GetSeparatorCount(); s++) separators += SeparatorEntries(s);
+    const int64_t held = entries + separators + 2 * largest;
     // Refused before it is asked for, rather than granted and the process
     // killed while the tables are filled.
-    VRK_checkBlock(entries * static_cast<int64_t>(sizeof(Entry)));
-    static_assert(sizeof(Entry) == 2 * sizeof(double) && alignof(Entry) <= alignof(double),
-                  "an entry takes the room of two doubles");
-    Entry* next = reinterpret_cast<Entry*>(arena_.HoldDoubles(2 * static_cast<size_t>(entries), memory_));
+    VRK_checkBlock(held * static_cast<int64_t>(2 * sizeof(double)));
+    // The mantissas of every table first, then their exponents.
+    double* block = arena_.HoldDoubles(2 * static_cast<size_t>(held), memory_);
+    vrk_wide::Columns next{block, block + held};
+    auto take = [&next](int64_t count) {
+      const Span span{next, static_cast<size_t>(count)};
+      next = next + count;
+      return span;
+    };
     tables_.resize(static_cast<size_t>(tree_.GetCliqueCount()));
     for (int c = 0; c < tree_.GetCliqueCount(); c++) {
       const VRK_cliqueEngine::Clique& q = tree_.GetClique(c);
-      tables_[static_cast<size_t>(q.index)] = Span{next, static_cast<size_t>(q.tableSize)};
-      next += q.tableSize;
+      tables_[static_cast<size_t>(q.index)] = take(q.tableSize);
     }
-    loaded_.assign(tables_.size(), 0);
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
+    for (int s = 0; s < tree_.GetSeparatorCount(); s++) messages_[static_cast<size_t>(s)] = take(SeparatorEntries(s));
+    foldA_ = take(largest).data;
+    foldB_ = take(largest).data;
+    loaded_.assign(tables_.size(), 0);
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
     LoadClique(0);
     Entry total = Entry();
-    for (const Entry& v : tables_[0]) Add(total, v);
+    vrk_wide::AddAll(total, tables_[0].data, static_cast<int64_t>(tables_[0].size()));
     return ToWide(total);
   }
 
@@ -289,17 +232,17 @@ class WideTree {
   }
 
   void WriteBeliefs(const unsigned char* wanted) {
-    std::vector<Entry> marginal;
+    Table marginal;
     for (int i = 0; i < subnet_->GetSize(); i++) {
       const VRK_subnetNode* record = (*subnet_)[i];
       if (record->node == nullptr || record->evidence >= 0) continue;
       if (wanted != nullptr && !wanted[i]) continue;
       const int outcomes = record->GetOutcomeCount();
-      marginal.resize(static_cast<size_t>(outcomes));
+      marginal.Resize(static_cast<size_t>(outcomes));
       const Span& t = tables_[static_cast<size_t>(tree_.GetClique(plan_.source[static_cast<size_t>(i)]).index)];
       SumMapped(t, plan_.marginalMaps[static_cast<size_t>(i)], marginal);
       Entry sum = Entry();
-      for (const Entry& v : marginal) Add(sum, v);
+      for (size_t k = 0; k < marginal.size(); k++) Add(sum, marginal.Get(k));
       if (IsZero(sum)) continue;
       VRK_nodeVal* value = record->node->GetValue();
       VRK_matrix* belief = value->GetMatrix();
@@ -307,7 +250,7 @@ class WideTree {
       // A positive posterior below the smallest double reads as that
       // double, as the probability of evidence does: 0 stays impossible.
       for (int k = 0; k < outcomes; k++) {
-        const Entry& entry = marginal[static_cast<size_t>(k)];
+        const Entry entry = marginal.Get(static_cast<size_t>(k));
         const double p = ToDouble(Over(entry, sum));
         (*belief)[k] = p == 0 && entry.m != 0 ? std::numeric_limits<double>::denorm_min() : p;
       }
@@ -334,8 +277,8 @@ class WideTree {
       if (potential == nullptr) continue;
       tree_.FamilyStrides(i, *potential, strides_);
       const double* from = potential->GetItems().Items();
-      factors_.resize(static_cast<size_t>(potential->GetSize()));
-      for (size_t k = 0; k < factors_.size(); k++) factors_[k] = FromDouble(from[k]);
+      factors_.Resize(static_cast<size_t>(potential->GetSize()));
+      for (size_t k = 0; k < factors_.size(); k++) factors_.Set(k, FromDouble(from[k]));
       const int observed = record->evidence;
       if (observed >= 0) {
         // The node's own dimension is the table's last.
@@ -343,23 +286,22 @@ class WideTree {
         const size_t ownStride = static_cast<size_t>(potential->GetStrides()[own]);
         const size_t outcomes = static_cast<size_t>(potential->GetDimensions()[own]);
         for (size_t k = 0; k < factors_.size(); k++)
-          if ((k / ownStride) % outcomes != static_cast<size_t>(observed)) factors_[k] = Entry();
+          if ((k / ownStride) % outcomes != static_cast<size_t>(observed)) factors_.Set(k, Entry());
       }
       const VRK_strideMap map = CliqueMap(q, strides_.Items());
       if (!written) {
         if (map.GetLargeCount() != static_cast<int64_t>(t.size()))
           throw std::logic_error("A family's walk does not cover its clique");
-        VRK_walkMapped(map, [&](int64_t e, int64_t k) {
-          new (&t[static_cast<size_t>(e)]) Entry(factors_[static_cast<size_t>(k)]);
-        });
+        vrk_wide::CopyByMap(t.data, map, factors_.Data());
         written = true;
       } else {
-        VRK_walkMapped(map, [&](int64_t e, int64_t k) {
-          t[static_cast<size_t>(e)] = Times(t[static_cast<size_t>(e)], factors_[static_cast<size_t>(k)]);
-        });
+        TimesMapped(t, map, factors_.Data());
       }
     }
-    if (!written) std::uninitialized_fill(t.begin(), t.end(), Scaled{1.0, 0});
+    if (!written) {
+      std::fill(t.data.m, t.data.m + t.size(), 1.0);
+      std::fill(t.data.e, t.data.e + t.size(), 0.0);
+    }
     for (int i : homed) {
       const VRK_subnetNode* record = (*subnet_)[i];
       if (record->GetPotential() == nullptr && record->evidence >= 0) EnterFinding(i, q, record->evidence, t);
@@ -371,80 +313,61 @@ class WideTree {
     std::vector<int> indicator(static_cast<size_t>(q.memberCount), 0);
     indicator[static_cast<size_t>(q.members.FindPosition(i))] = 1;
     VRK_walkMapped(CliqueMap(q, indicator.data()), [&](int64_t e, int64_t k) {
-      if (k != observed) t[static_cast<size_t>(e)] = Entry();
+      if (k != observed) t.data.Set(e, Entry());
     });
+  }
+
+  int64_t SeparatorEntries(int index) const {
+    const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
+    int64_t m = 1;
+    for (int j = 0; j < s.members.GetSize(); j++) m *= s.members[j].outcomes;
+    return m;
   }
 
   void CollectSeparator(int index) {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
-    int m = 1;
-    for (int j = 0; j < s.members.GetSize(); j++) m *= s.members[j].outcomes;
     LoadClique(s.second);
     LoadClique(s.first);
     const Span& child = tables_[static_cast<size_t>(s.second)];
-    Table& message = messages_[static_cast<size_t>(index)];
-    message.resize(static_cast<size_t>(m));
-    // The separator is the child's trailing block: a fold by blocks of m.
-    const size_t width = static_cast<size_t>(m);
-    const size_t lanes = LanesFor(child.size(), width);
-    lanes_.assign(lanes * width, Entry());
-    for (size_t j = 0, block = 0; j < child.size(); j += width, block++) {
-      Entry* lane = lanes_.data() + (block % lanes) * width;
-      for (size_t k = 0; k < width; k++) Add(lane[k], child[j + k]);
-    }
-    CombineLanes(lanes, message);
-    const Span& p = tables_[static_cast<size_t>(s.first)];
-    VRK_walkMapped(plan_.separatorMaps[static_cast<size_t>(index)], [&](int64_t i, int64_t k) {
-      p[static_cast<size_t>(i)] = Times(p[static_cast<size_t>(i)], message[static_cast<size_t>(k)]);
-    });
+    const Span& message = messages_[static_cast<size_t>(index)];
+    // The separator is the child's trailing block: the child's blocks of
+    // its size summed.
+    const int sizes[2] = {static_cast<int>(message.size()), static_cast<int>(child.size() / message.size())};
+    const int64_t strides[2] = {1, 0};
+    VRK_strideMap fold;
+    fold.Build(sizes, strides, 2, 0);
+    std::fill(message.data.m, message.data.m + message.size(), 0.0);
+    std::fill(message.data.e, message.data.e + message.size(), vrk_wide::kZeroStep);
+    vrk_wide::SumByMap(child.data, fold, message.data, foldA_, foldB_);
+    TimesMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)],
+                message.data);
   }
 
   void DistributeSeparator(int index) {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
-    const Table& message = messages_[static_cast<size_t>(index)];
+    const Span& message = messages_[static_cast<size_t>(index)];
     const size_t m = message.size();
-    Table fresh(m);
-    SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh);
-    for (size_t k = 0; k < m; k++)
-      fresh[k] = IsZero(message[k]) ? Entry() : Over(fresh[k], message[k]);
+    fresh_.Resize(m);
+    SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh_);
+    for (size_t k = 0; k < m; k++) {
+      const Entry sent = message.data.Get(static_cast<int64_t>(k));
+      fresh_.Set(k, IsZero(sent) ? Entry() : Over(fresh_.Get(k), sent));
+    }
     const Span& child = tables_[static_cast<size_t>(s.second)];
     for (size_t j = 0; j < child.size(); j += m)
-      for (size_t k = 0; k < m; k++) child[j + k] = Times(child[j + k], fresh[k]);
+      vrk_wide::TimesEach(child.data + static_cast<int64_t>(j), fresh_.Data(), static_cast<int64_t>(m));
   }
 
-  // Sums of extended entries go to up to kLanes partial sums in turn, so
-  // that one entry's sum does not wait on the one before: consecutive
-  // entries of a walk often fall on one small entry, and each sum is a
-  // chain of steps. Where each small entry takes only a few large ones, the
-  // chains are short and partial sums would only add work.
-  static constexpr size_t kLanes = 4;
-  static size_t LanesFor(size_t large, size_t small) {
-    return small > 0 && large / small >= 2 * kLanes ? kLanes : 1;
+  // t[i] = t[i] x small[p] for every entry i of t, p being the position the
+  // map gives it.
+  void TimesMapped(const Span& t, const VRK_strideMap& map, vrk_wide::ConstColumns small) {
+    vrk_wide::TimesByMap(t.data, map, small, pattern_);
   }
 
   // small[k] = the sum of the large entries the map takes to k.
   void SumMapped(const Span& large, const VRK_strideMap& map, Table& small) {
-    const size_t m = small.size();
-    const size_t lanes = LanesFor(large.size(), m);
-    lanes_.assign(lanes * m, Entry());
-    if (lanes == 1) {
-      VRK_walkMapped(map, [&](int64_t i, int64_t k) {
-        Add(lanes_[static_cast<size_t>(k)], large[static_cast<size_t>(i)]);
-      });
-    } else {
-      VRK_walkMapped(map, [&](int64_t i, int64_t k) {
-        Add(lanes_[static_cast<size_t>(i) % kLanes * m + static_cast<size_t>(k)], large[static_cast<size_t>(i)]);
-      });
-    }
-    CombineLanes(lanes, small);
-  }
-
-  void CombineLanes(size_t lanes, Table& small) const {
-    const size_t m = small.size();
-    for (size_t k = 0; k < m; k++) {
-      small[k] = lanes_[k];
-      for (size_t lane = 1; lane < lanes; lane++) Add(small[k], lanes_[lane * m + k]);
-    }
+    small.AssignZeros(small.size());
+    vrk_wide::SumByMap(large.data, map, small.Data(), foldA_, foldB_);
   }
 
   VRK_subnet* subnet_;
@@ -453,11 +376,14 @@ class WideTree {
   VRK_updateMemory* memory_;
   VRK_heldBlock arena_;
   std::vector<Span> tables_;
-  std::vector<Table> messages_;
+  std::vector<Span> messages_;
   std::vector<char> loaded_;
-  Table lanes_;
+  Table fresh_;
+  Table pattern_;
+  // Room for the folds of a sum, each of the largest clique's size.
+  vrk_wide::Columns foldA_, foldB_;
   VRK_intArray strides_;
-  std::vector<Entry> factors_;
+  Table factors_;
 };
 
 // One propagation of the tree: the probability of its evidence in `total`,

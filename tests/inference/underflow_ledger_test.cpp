@@ -21,6 +21,7 @@
 #include "inference/jointree.h"
 #include "inference/underflow_ledger.h"
 #include "inference/update_memory.h"
+#include "inference/wide_kernels.h"
 #include "inference/wide_tree_shelf.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -302,6 +303,50 @@ TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
                         (relevance ? " relevance" : ""));
   }
   ExpectBothSides(before, "layered parity");
+}
+
+// The extended range computes its tables four or eight entries at a time
+// where the processor can: every width it can run answers to the bit as
+// one entry at a time does, on a network small enough for the joint and on
+// one whose cliques are wide enough for the vector loops.
+TEST(UnderflowLedger, TheExtendedRangeAnswersAlikeAtEveryVectorWidth) {
+  struct Restore {
+    ~Restore() { vrk_wide::UseVectorWidth(8); }
+  } restore;
+  vrk_wide::UseVectorWidth(8);
+  std::vector<int> widths = {1};
+  if (vrk_wide::VectorWidth() >= 4) widths.push_back(4);
+  if (vrk_wide::VectorWidth() >= 8) widths.push_back(8);
+  struct Case {
+    Model model;
+    bool enumerate;
+  };
+  const std::vector<Case> cases = {{Parity(5, 4, 1e-310), true}, {Parity(30, 8, 1e-200), false}};
+  for (const Case& c : cases) {
+    const Exact exact = c.enumerate ? Enumerate(c.model) : Exact();
+    std::vector<std::vector<double>> first;
+    for (int width : widths) {
+      vrk_wide::UseVectorWidth(width);
+      const std::string where = std::to_string(c.model.outcomes.size()) + " nodes at width " + std::to_string(width);
+      const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+      Built b;
+      Build(c.model, b);
+      ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, 0), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
+      ASSERT_GT(VRK_underflowLedgerVerdicts().paid, before.paid) << where << ": the update must pay the extended range";
+      if (c.enumerate) CheckAnswers(b, c.model, exact, where);
+      std::vector<std::vector<double>> beliefs;
+      for (size_t i = 0; i < c.model.outcomes.size(); i++)
+        if (c.model.evidence[i] < 0) beliefs.push_back(tarsk_test::ValueOf(b.net, b.handles[i]));
+      if (first.empty()) {
+        first = beliefs;
+        continue;
+      }
+      ASSERT_EQ(beliefs.size(), first.size()) << where;
+      for (size_t i = 0; i < beliefs.size(); i++)
+        for (size_t k = 0; k < beliefs[i].size(); k++)
+          ASSERT_EQ(beliefs[i][k], first[i][k]) << where << ": belief " << i << " outcome " << k;
+    }
+  }
 }
 
 // The extended range keeps the trees it made: the next update over the

@@ -1,0 +1,75 @@
+// The kernels of wide_kernels.h one entry at a time: the reference that the
+// vector forms (wide_kernels_vector.inc) match bit for bit, and their tails.
+#ifndef TARSK_INFERENCE_WIDE_KERNELS_ONE_H
+#define TARSK_INFERENCE_WIDE_KERNELS_ONE_H
+
+#include <cstdint>
+
+#include "inference/wide_entry.h"
+
+namespace vrk_wide {
+namespace one {
+
+inline void TimesEach(Columns a, ConstColumns b, int64_t n) {
+  for (int64_t j = 0; j < n; j++) a.Set(j, Times(a.Get(j), b.Get(j)));
+}
+inline void TimesRepeated(Columns a, ConstColumns b, int64_t width, int64_t repeats) {
+  for (int64_t q = 0; q < repeats; q++) one::TimesEach(a + q * width, b, width);
+}
+inline void TimesOne(Columns a, const Scaled& b, int64_t n) {
+  const Scaled factor = b;
+  for (int64_t j = 0; j < n; j++) a.Set(j, Times(a.Get(j), factor));
+}
+inline void TimesGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n) {
+  for (int64_t j = 0; j < n; j++) a.Set(j, Times(a.Get(j), b.Get(offsets[j])));
+}
+inline void AddEach(Columns s, ConstColumns x, int64_t n) {
+  for (int64_t j = 0; j < n; j++) {
+    Scaled sum = s.Get(j);
+    Add(sum, x.Get(j));
+    s.Set(j, sum);
+  }
+}
+// The partial sums of x[from .. n), x[j] to partial[j mod 4].
+inline void AddToPartials(Scaled* partial, ConstColumns x, int64_t from, int64_t n) {
+  for (int64_t j = from; j < n; j++) Add(partial[j & 3], x.Get(j));
+}
+inline void AddPartials(Scaled& s, const Scaled* partial) {
+  for (int k = 0; k < 4; k++) Add(s, partial[k]);
+}
+inline void AddAll(Scaled& s, ConstColumns x, int64_t n) {
+  Scaled partial[4];
+  one::AddToPartials(partial, x, 0, n);
+  one::AddPartials(s, partial);
+}
+// Entry o (g f + x) of a fold: its c repeats added in turn.
+inline Scaled FoldedEntry(ConstColumns in, int64_t f, int64_t c, int64_t o) {
+  const int64_t first = (o / f) * c * f + o % f;
+  Scaled sum = in.Get(first);
+  for (int64_t r = 1; r < c; r++) Add(sum, in.Get(first + r * f));
+  return sum;
+}
+// Entries from `from` on, four sums in flight at a time (each still adds
+// its own repeats in turn): four entries of a stretch, or of several
+// stretches where they are short.
+inline void FoldRepeats(ConstColumns in, int64_t f, int64_t c, int64_t groups, Columns out, int64_t from = 0) {
+  const int64_t total = groups * f;
+  int64_t o = from;
+  for (; o + 4 <= total; o += 4) {
+    int64_t first[4];
+    Scaled sum[4];
+    for (int k = 0; k < 4; k++) {
+      first[k] = (o + k) / f * c * f + (o + k) % f;
+      sum[k] = in.Get(first[k]);
+    }
+    for (int64_t r = f; r < c * f; r += f)
+      for (int k = 0; k < 4; k++) Add(sum[k], in.Get(first[k] + r));
+    for (int k = 0; k < 4; k++) out.Set(o + k, sum[k]);
+  }
+  for (; o < total; o++) out.Set(o, one::FoldedEntry(in, f, c, o));
+}
+
+}  // namespace one
+}  // namespace vrk_wide
+
+#endif
