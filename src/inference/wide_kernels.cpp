@@ -63,6 +63,11 @@ void TimesOne(Columns a, const Scaled& b, int64_t n) { TARSK_WIDE_DISPATCH(Times
 void TimesGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n) {
   TARSK_WIDE_DISPATCH(TimesGathered(a, b, offsets, n))
 }
+void OverEach(Columns a, ConstColumns b, int64_t n) { TARSK_WIDE_DISPATCH(OverEach(a, b, n)) }
+void CopyEach(Columns a, ConstColumns b, int64_t n) { TARSK_WIDE_DISPATCH(CopyEach(a, b, n)) }
+void CopyGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n) {
+  TARSK_WIDE_DISPATCH(CopyGathered(a, b, offsets, n))
+}
 void AddEach(Columns s, ConstColumns x, int64_t n) { TARSK_WIDE_DISPATCH(AddEach(s, x, n)) }
 void FoldRepeats(ConstColumns in, int64_t f, int64_t c, int64_t groups, Columns out) {
   TARSK_WIDE_DISPATCH(FoldRepeats(in, f, c, groups, out))

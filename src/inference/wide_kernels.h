@@ -25,6 +25,12 @@ void TimesRepeated(Columns a, ConstColumns b, int64_t width, int64_t repeats);
 void TimesOne(Columns a, const Scaled& b, int64_t n);
 // a[j] = a[j] x b[offsets[j]] for j < n.
 void TimesGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n);
+// a[j] = a[j] / b[j] for j < n, and 0 where b[j] is 0.
+void OverEach(Columns a, ConstColumns b, int64_t n);
+// a[j] = b[j] for j < n (a short copy without a library call).
+void CopyEach(Columns a, ConstColumns b, int64_t n);
+// a[j] = b[offsets[j]] for j < n.
+void CopyGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n);
 // s[j] = s[j] + x[j] for j < n.
 void AddEach(Columns s, ConstColumns x, int64_t n);
 // s = s + the sum of x[0 .. n): x[j] goes to the partial sum j mod 4 (so

@@ -19,10 +19,22 @@ namespace {
 
 constexpr int64_t kWidth = 4;
 
+using Lane = __m256d;
 struct Vec {
-  __m256d m, e;
+  Lane m, e;
 };
 using Index = __m256i;
+
+inline Lane LoadLane(const double* at) { return _mm256_loadu_pd(at); }
+// rows[k][j] becomes rows[j][k].
+inline void Transpose(Lane* rows) {
+  const __m256d t0 = _mm256_unpacklo_pd(rows[0], rows[1]), t1 = _mm256_unpackhi_pd(rows[0], rows[1]);
+  const __m256d t2 = _mm256_unpacklo_pd(rows[2], rows[3]), t3 = _mm256_unpackhi_pd(rows[2], rows[3]);
+  rows[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  rows[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  rows[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  rows[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
 
 inline Vec Load(ConstColumns c, int64_t j) { return Vec{_mm256_loadu_pd(c.m + j), _mm256_loadu_pd(c.e + j)}; }
 inline void Store(Columns c, int64_t j, const Vec& v) {
@@ -37,18 +49,28 @@ inline Vec GatherAt(ConstColumns c, Index at) {
 }
 inline Vec Gather(ConstColumns c, const int64_t* offsets) { return GatherAt(c, LoadIndex(offsets)); }
 
-// A comparison's mask and-ed with 1 is the 0 or 1 that the scalar form
-// adds to an exponent.
-inline Vec TimesV(const Vec& a, const Vec& b) {
+// Settled of wide_entry.h. A comparison's mask and-ed with 1 is the 0 or 1
+// that the scalar form adds to an exponent.
+inline Vec SettledV(__m256d m, __m256d e) {
   const __m256d one = _mm256_set1_pd(1.0);
-  const __m256d product = _mm256_mul_pd(a.m, b.m);
-  const __m256d high = _mm256_cmp_pd(product, _mm256_set1_pd(kHigh), _CMP_GE_OQ);
-  const __m256d low = _mm256_cmp_pd(product, _mm256_set1_pd(kLow), _CMP_LT_OQ);
+  const __m256d high = _mm256_cmp_pd(m, _mm256_set1_pd(kHigh), _CMP_GE_OQ);
+  const __m256d low = _mm256_cmp_pd(m, _mm256_set1_pd(kLow), _CMP_LT_OQ);
   __m256d factor = _mm256_blendv_pd(one, _mm256_set1_pd(kStepDown), high);
   factor = _mm256_blendv_pd(factor, _mm256_set1_pd(kStepUp), low);
-  __m256d e = _mm256_add_pd(a.e, b.e);
   e = _mm256_sub_pd(_mm256_add_pd(e, _mm256_and_pd(high, one)), _mm256_and_pd(low, one));
-  return Vec{_mm256_mul_pd(product, factor), _mm256_max_pd(e, _mm256_set1_pd(kZeroStep))};
+  return Vec{_mm256_mul_pd(m, factor), _mm256_max_pd(e, _mm256_set1_pd(kZeroStep))};
+}
+
+inline Vec TimesV(const Vec& a, const Vec& b) { return SettledV(_mm256_mul_pd(a.m, b.m), _mm256_add_pd(a.e, b.e)); }
+
+// A zero divisor is made 1 before the division (so that no lane divides by
+// zero, which would raise the processor's flags) and its quotient 0.
+inline Vec OverV(const Vec& a, const Vec& b) {
+  const __m256d zero = _mm256_cmp_pd(b.m, _mm256_setzero_pd(), _CMP_EQ_OQ);
+  const __m256d divisor = _mm256_blendv_pd(b.m, _mm256_set1_pd(1.0), zero);
+  const Vec q = SettledV(_mm256_div_pd(a.m, divisor), _mm256_sub_pd(a.e, b.e));
+  return Vec{_mm256_blendv_pd(q.m, _mm256_setzero_pd(), zero),
+             _mm256_blendv_pd(q.e, _mm256_set1_pd(kZeroStep), zero)};
 }
 
 // AlignFactor of wide_entry.h.

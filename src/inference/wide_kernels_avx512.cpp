@@ -26,10 +26,37 @@ namespace {
 
 constexpr int64_t kWidth = 8;
 
+using Lane = __m512d;
 struct Vec {
-  __m512d m, e;
+  Lane m, e;
 };
 using Index = __m512i;
+
+inline Lane LoadLane(const double* at) { return _mm512_loadu_pd(at); }
+// rows[k][j] becomes rows[j][k]: pairs of rows interleaved, then their
+// 128-bit quarters gathered twice.
+inline void Transpose(Lane* rows) {
+  __m512d t[8], u[8];
+  for (int k = 0; k < 8; k += 2) {
+    t[k] = _mm512_unpacklo_pd(rows[k], rows[k + 1]);
+    t[k + 1] = _mm512_unpackhi_pd(rows[k], rows[k + 1]);
+  }
+  // u[0..3]: rows 0-3, columns (0, 4), (2, 6), (1, 5), (3, 7); u[4..7] the same of rows 4-7.
+  for (int h = 0; h < 8; h += 4) {
+    u[h] = _mm512_shuffle_f64x2(t[h], t[h + 2], _MM_SHUFFLE(2, 0, 2, 0));
+    u[h + 1] = _mm512_shuffle_f64x2(t[h], t[h + 2], _MM_SHUFFLE(3, 1, 3, 1));
+    u[h + 2] = _mm512_shuffle_f64x2(t[h + 1], t[h + 3], _MM_SHUFFLE(2, 0, 2, 0));
+    u[h + 3] = _mm512_shuffle_f64x2(t[h + 1], t[h + 3], _MM_SHUFFLE(3, 1, 3, 1));
+  }
+  rows[0] = _mm512_shuffle_f64x2(u[0], u[4], _MM_SHUFFLE(2, 0, 2, 0));
+  rows[4] = _mm512_shuffle_f64x2(u[0], u[4], _MM_SHUFFLE(3, 1, 3, 1));
+  rows[2] = _mm512_shuffle_f64x2(u[1], u[5], _MM_SHUFFLE(2, 0, 2, 0));
+  rows[6] = _mm512_shuffle_f64x2(u[1], u[5], _MM_SHUFFLE(3, 1, 3, 1));
+  rows[1] = _mm512_shuffle_f64x2(u[2], u[6], _MM_SHUFFLE(2, 0, 2, 0));
+  rows[5] = _mm512_shuffle_f64x2(u[2], u[6], _MM_SHUFFLE(3, 1, 3, 1));
+  rows[3] = _mm512_shuffle_f64x2(u[3], u[7], _MM_SHUFFLE(2, 0, 2, 0));
+  rows[7] = _mm512_shuffle_f64x2(u[3], u[7], _MM_SHUFFLE(3, 1, 3, 1));
+}
 
 inline Vec Load(ConstColumns c, int64_t j) { return Vec{_mm512_loadu_pd(c.m + j), _mm512_loadu_pd(c.e + j)}; }
 inline void Store(Columns c, int64_t j, const Vec& v) {
@@ -44,17 +71,26 @@ inline Vec GatherAt(ConstColumns c, Index at) {
 }
 inline Vec Gather(ConstColumns c, const int64_t* offsets) { return GatherAt(c, LoadIndex(offsets)); }
 
-inline Vec TimesV(const Vec& a, const Vec& b) {
+// Settled of wide_entry.h.
+inline Vec SettledV(__m512d m, __m512d e) {
   const __m512d one = _mm512_set1_pd(1.0);
-  __m512d m = _mm512_mul_pd(a.m, b.m);
   const __mmask8 high = _mm512_cmp_pd_mask(m, _mm512_set1_pd(kHigh), _CMP_GE_OQ);
   const __mmask8 low = _mm512_cmp_pd_mask(m, _mm512_set1_pd(kLow), _CMP_LT_OQ);
   m = _mm512_mask_mul_pd(m, high, m, _mm512_set1_pd(kStepDown));
   m = _mm512_mask_mul_pd(m, low, m, _mm512_set1_pd(kStepUp));
-  __m512d e = _mm512_add_pd(a.e, b.e);
   e = _mm512_mask_add_pd(e, high, e, one);
   e = _mm512_mask_sub_pd(e, low, e, one);
   return Vec{m, _mm512_max_pd(e, _mm512_set1_pd(kZeroStep))};
+}
+
+inline Vec TimesV(const Vec& a, const Vec& b) { return SettledV(_mm512_mul_pd(a.m, b.m), _mm512_add_pd(a.e, b.e)); }
+
+// Lanes of a zero divisor are not divided (a masked division raises no
+// flag for them) and read 0.
+inline Vec OverV(const Vec& a, const Vec& b) {
+  const __mmask8 divides = _mm512_cmp_pd_mask(b.m, _mm512_setzero_pd(), _CMP_NEQ_OQ);
+  const Vec q = SettledV(_mm512_maskz_div_pd(divides, a.m, b.m), _mm512_sub_pd(a.e, b.e));
+  return Vec{_mm512_maskz_mov_pd(divides, q.m), _mm512_mask_mov_pd(_mm512_set1_pd(kZeroStep), divides, q.e)};
 }
 
 // m x AlignFactor(steps): m whole, m a step down, or 0.

@@ -23,6 +23,15 @@ inline void TimesOne(Columns a, const Scaled& b, int64_t n) {
 inline void TimesGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n) {
   for (int64_t j = 0; j < n; j++) a.Set(j, Times(a.Get(j), b.Get(offsets[j])));
 }
+inline void OverEach(Columns a, ConstColumns b, int64_t n) {
+  for (int64_t j = 0; j < n; j++) a.Set(j, IsZero(b.Get(j)) ? Scaled() : Over(a.Get(j), b.Get(j)));
+}
+inline void CopyEach(Columns a, ConstColumns b, int64_t n) {
+  for (int64_t j = 0; j < n; j++) a.Set(j, b.Get(j));
+}
+inline void CopyGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n) {
+  for (int64_t j = 0; j < n; j++) a.Set(j, b.Get(offsets[j]));
+}
 inline void AddEach(Columns s, ConstColumns x, int64_t n) {
   for (int64_t j = 0; j < n; j++) {
     Scaled sum = s.Get(j);

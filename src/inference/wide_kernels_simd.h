@@ -19,6 +19,9 @@ namespace vrk_wide {
   void TimesRepeated(Columns a, ConstColumns b, int64_t width, int64_t repeats);                     \
   void TimesOne(Columns a, const Scaled& b, int64_t n);                                              \
   void TimesGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n);                  \
+  void OverEach(Columns a, ConstColumns b, int64_t n);                                               \
+  void CopyEach(Columns a, ConstColumns b, int64_t n);                                               \
+  void CopyGathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n);                   \
   void AddEach(Columns s, ConstColumns x, int64_t n);                                                \
   void FoldRepeats(ConstColumns in, int64_t f, int64_t c, int64_t groups, Columns out);
 

@@ -16,6 +16,9 @@ constexpr int64_t kLongestStretch = kStrideBlock;
 // Repeats of a short stretch are multiplied together, as one stretch of at
 // least this many entries where the repeats allow it.
 constexpr int64_t kShortestProduct = 8;
+// A stretch is gathered once for its repeats where they cover at least
+// this many entries.
+constexpr int64_t kPatternWorth = 32;
 
 // The walk entry by entry: runs of contiguous or repeated small entries,
 // blocks gathered.
@@ -39,14 +42,14 @@ void TimesWalked(Columns large, const VRK_strideMap& map, ConstColumns small) {
 void TimesByMap(Columns large, const VRK_strideMap& map, ConstColumns small, ColumnTable& pattern) {
   const VRK_strideLevel* levels = map.GetLevels();
   const int count = map.GetLevelCount();
-  // A first level of repeats, or a long contiguous one, is a run already.
-  const bool runs = count == 0 || ((levels[0].stride == 0 || levels[0].stride == 1) && levels[0].count >= kStrideMinRun);
   // The first level above the first that the small table lacks: its
   // entries below are the stretch it repeats.
   int k = 1;
   int64_t stretch = count > 0 ? levels[0].count : 1;
   while (k < count && levels[k].stride != 0 && stretch * levels[k].count <= kLongestStretch) stretch *= levels[k++].count;
-  if (runs || k >= count || levels[k].stride != 0) {
+  // Where a stretch and its repeats are few, the walk's own gathers cost
+  // no more than gathering the stretch once and multiplying its repeats.
+  if (count == 0 || k >= count || levels[k].stride != 0 || stretch * levels[k].count < kPatternWorth) {
     TimesWalked(large, map, small);
     return;
   }
@@ -58,9 +61,13 @@ void TimesByMap(Columns large, const VRK_strideMap& map, ConstColumns small, Col
     together++;
     while (repeats % together != 0) together++;
   }
+  if (stretch * together > kLongestStretch) together = 1;
   const int64_t width = stretch * together, products = repeats / together;
+  // The small positions of the pattern's entries, relative to the
+  // stretch's first.
   int64_t offsets[kLongestStretch];
   VRK_strideFillOffsets(levels, k, offsets);
+  for (int64_t j = stretch; j < width; j++) offsets[j] = offsets[j - stretch];
   pattern.Resize(static_cast<size_t>(width));
   const Columns gathered = pattern.Data();
   VRK_strideOdometer outer(levels + k + 1, count - k - 1);
@@ -68,11 +75,7 @@ void TimesByMap(Columns large, const VRK_strideMap& map, ConstColumns small, Col
   int64_t p = map.GetStart(), madeAt = -1;
   for (int64_t i = 0; i < total; i += stretch * repeats) {
     if (p != madeAt) {
-      for (int64_t j = 0; j < stretch; j++) gathered.Set(j, small.Get(p + offsets[j]));
-      for (int64_t j = stretch; j < width; j += stretch) {
-        std::copy(gathered.m, gathered.m + stretch, gathered.m + j);
-        std::copy(gathered.e, gathered.e + stretch, gathered.e + j);
-      }
+      CopyGathered(gathered, small + p, offsets, width);
       madeAt = p;
     }
     TimesRepeated(large + i, gathered, width, products);
@@ -85,15 +88,15 @@ void CopyByMap(Columns large, const VRK_strideMap& map, ConstColumns small) {
       map, map.GetLargeCount(),
       [&](int64_t i, int64_t n, int64_t p, int64_t s) {
         if (s == 1) {
-          std::copy(small.m + p, small.m + p + n, large.m + i);
-          std::copy(small.e + p, small.e + p + n, large.e + i);
+          CopyEach(large + i, small + p, n);
+        } else if (s == 0) {
+          std::fill(large.m + i, large.m + i + n, small.m[p]);
+          std::fill(large.e + i, large.e + i + n, small.e[p]);
         } else {
           for (int64_t j = 0; j < n; j++) large.Set(i + j, small.Get(p + j * s));
         }
       },
-      [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) {
-        for (int64_t j = 0; j < n; j++) large.Set(i + j, small.Get(p + offsets[j]));
-      });
+      [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) { CopyGathered(large + i, small + p, offsets, n); });
 }
 
 }  // namespace vrk_wide

@@ -349,10 +349,7 @@ class WideTree {
     const size_t m = message.size();
     fresh_.Resize(m);
     SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh_);
-    for (size_t k = 0; k < m; k++) {
-      const Entry sent = message.data.Get(static_cast<int64_t>(k));
-      fresh_.Set(k, IsZero(sent) ? Entry() : Over(fresh_.Get(k), sent));
-    }
+    vrk_wide::OverEach(fresh_.Data(), message.data, static_cast<int64_t>(m));
     const Span& child = tables_[static_cast<size_t>(s.second)];
     for (size_t j = 0; j < child.size(); j += m)
       vrk_wide::TimesEach(child.data + static_cast<int64_t>(j), fresh_.Data(), static_cast<int64_t>(m));

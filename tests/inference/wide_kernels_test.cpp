@@ -161,6 +161,22 @@ TEST(WideKernels, ProductsAreTheSameToTheBitAtEveryWidth) {
         a, [&](ColumnTable& t) { vrk_wide::TimesGathered(t.Data(), b.Data(), offsets.data(), n); },
         "TimesGathered" + size);
     CompareWidths(a, [&](ColumnTable& t) { vrk_wide::AddEach(t.Data(), b.Data(), n); }, "AddEach" + size);
+    CompareWidths(a, [&](ColumnTable& t) { vrk_wide::OverEach(t.Data(), b.Data(), n); }, "OverEach" + size);
+    CompareWidths(
+        a, [&](ColumnTable& t) { vrk_wide::CopyGathered(t.Data(), b.Data(), offsets.data(), n); },
+        "CopyGathered" + size);
+    // Quotients: 0 under a zero divisor, else the quotient of the values.
+    ColumnTable quotient = a;
+    vrk_wide::OverEach(quotient.Data(), b.Data(), n);
+    for (size_t j = 0; j < static_cast<size_t>(n); j++) {
+      const Scaled q = quotient.Get(j);
+      ASSERT_TRUE(Settled(q));
+      if (b.Get(j).m == 0 || a.Get(j).m == 0) {
+        EXPECT_EQ(q.m, 0.0);
+      } else {
+        EXPECT_NEAR(static_cast<double>(Log2(q)), static_cast<double>(Log2(a.Get(j)) - Log2(b.Get(j))), 1e-12);
+      }
+    }
     // Products of every entry by its own factor, checked against the
     // logarithms, at the widest width.
     ColumnTable product = a;
@@ -189,8 +205,8 @@ TEST(WideKernels, ProductsAreTheSameToTheBitAtEveryWidth) {
 TEST(WideKernels, FoldsAreTheSameToTheBitAtEveryWidthAndSumTheRepeats) {
   std::mt19937_64 rng(13);
   for (int f : {1, 2, 3, 4, 5, 7, 8, 9, 12, 17, 33}) {
-    for (int c : {2, 3, 8, 11}) {
-      for (int groups : {1, 2, 5}) {
+    for (int c : {2, 3, 4, 8, 11, 19}) {
+      for (int groups : {1, 2, 5, 9, 17}) {
         const ColumnTable in = RandomTable(rng, static_cast<size_t>(f * c * groups));
         ColumnTable out;
         out.AssignZeros(static_cast<size_t>(f * groups));
