@@ -37,32 +37,37 @@ void TimesWalked(Columns large, const VRK_strideMap& map, ConstColumns small) {
       [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) { TimesGathered(large + i, small + p, offsets, n); });
 }
 
-}  // namespace
-
-void TimesByMap(Columns large, const VRK_strideMap& map, ConstColumns small, ColumnTable& pattern) {
+// Where the large table repeats a stretch of small entries (a level the
+// small table lacks, above a stretch of at most kLongestStretch entries,
+// the levels below it, which may lack some too), the stretch is gathered
+// once for all its repeats, and `repeated(i, stretch, width, count)` applies
+// it to the `count` runs of `width` entries from large entry i. (A copy
+// gains nothing by it: its gathers are all its work.) Of such
+// levels, the one whose repeats cover the most entries. False, and nothing
+// done, where no level repeats a stretch over kPatternWorth entries or more:
+// there the walk's own gathers cost no more.
+template <class Repeated>
+bool ByPattern(const VRK_strideMap& map, ConstColumns small, ColumnTable& pattern, Repeated repeated) {
   const VRK_strideLevel* levels = map.GetLevels();
   const int count = map.GetLevelCount();
-  // The first level above the first that the small table lacks: its
-  // entries below are the stretch it repeats.
-  int k = 1;
-  int64_t stretch = count > 0 ? levels[0].count : 1;
-  while (k < count && levels[k].stride != 0 && stretch * levels[k].count <= kLongestStretch) stretch *= levels[k++].count;
-  // Where a stretch and its repeats are few, the walk's own gathers cost
-  // no more than gathering the stretch once and multiplying its repeats.
-  if (count == 0 || k >= count || levels[k].stride != 0 || stretch * levels[k].count < kPatternWorth) {
-    TimesWalked(large, map, small);
-    return;
-  }
+  int k = -1;
+  int64_t stretch = 0, below = count > 0 ? levels[0].count : 1;
+  for (int q = 1; q < count && below <= kLongestStretch; below *= levels[q++].count)
+    if (levels[q].stride == 0 && (k < 0 || below * levels[q].count > stretch * levels[k].count)) {
+      k = q;
+      stretch = below;
+    }
+  if (k < 0 || stretch * levels[k].count < kPatternWorth) return false;
   const int64_t repeats = levels[k].count;
   // Short stretches are repeated r times in the pattern (r dividing the
-  // repeats), so that each product covers whole vectors.
+  // repeats), so that each run covers whole vectors.
   int64_t together = 1;
   while (stretch * together < kShortestProduct && together < repeats) {
     together++;
     while (repeats % together != 0) together++;
   }
   if (stretch * together > kLongestStretch) together = 1;
-  const int64_t width = stretch * together, products = repeats / together;
+  const int64_t width = stretch * together, runs = repeats / together;
   // The small positions of the pattern's entries, relative to the
   // stretch's first.
   int64_t offsets[kLongestStretch];
@@ -78,9 +83,19 @@ void TimesByMap(Columns large, const VRK_strideMap& map, ConstColumns small, Col
       CopyGathered(gathered, small + p, offsets, width);
       madeAt = p;
     }
-    TimesRepeated(large + i, gathered, width, products);
+    repeated(i, gathered, width, runs);
     p += outer.Step();
   }
+  return true;
+}
+
+}  // namespace
+
+void TimesByMap(Columns large, const VRK_strideMap& map, ConstColumns small, ColumnTable& pattern) {
+  const bool done = ByPattern(map, small, pattern, [&](int64_t i, ConstColumns stretch, int64_t width, int64_t runs) {
+    TimesRepeated(large + i, stretch, width, runs);
+  });
+  if (!done) TimesWalked(large, map, small);
 }
 
 void CopyByMap(Columns large, const VRK_strideMap& map, ConstColumns small) {

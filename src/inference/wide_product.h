@@ -2,9 +2,9 @@
 // node's own table), and copies of the smaller one into it, as a
 // VRK_strideMap describes.
 //
-// Entry by entry, such a product gathers every small entry it needs, four
-// at a time at best. Where the large table repeats a stretch of the small
-// one (a level the small table lacks, right above a few that it has), the
+// Entry by entry, such a product gathers every small entry it needs, a
+// vector at a time at best. Where the large table repeats a stretch of the
+// small one (a level the small table lacks, above a few levels), the
 // stretch is gathered once and each repeat multiplied by it as contiguous
 // entries (wide_kernels.h).
 #ifndef TARSK_INFERENCE_WIDE_PRODUCT_H
