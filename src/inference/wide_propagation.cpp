@@ -351,8 +351,8 @@ class WideTree {
     SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh_);
     vrk_wide::OverEach(fresh_.Data(), message.data, static_cast<int64_t>(m));
     const Span& child = tables_[static_cast<size_t>(s.second)];
-    for (size_t j = 0; j < child.size(); j += m)
-      vrk_wide::TimesEach(child.data + static_cast<int64_t>(j), fresh_.Data(), static_cast<int64_t>(m));
+    // The separator is the child's trailing block.
+    vrk_wide::TimesRepeated(child.data, fresh_.Data(), static_cast<int64_t>(m), static_cast<int64_t>(child.size() / m));
   }
 
   // t[i] = t[i] x small[p] for every entry i of t, p being the position the
