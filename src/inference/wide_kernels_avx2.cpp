@@ -90,6 +90,20 @@ inline Vec AddV(const Vec& s, const Vec& x) {
   return Vec{m, _mm256_add_pd(e, _mm256_and_pd(high, one))};
 }
 
+inline Lane ZeroLane() { return _mm256_setzero_pd(); }
+inline Lane ZeroStepLane() { return _mm256_set1_pd(kZeroStep); }
+inline Lane MaxLane(Lane a, Lane b) { return _mm256_max_pd(a, b); }
+// sum + m x AlignFactor(top - e).
+inline Lane AddAligned(Lane sum, Lane m, Lane e, Lane top) {
+  return _mm256_add_pd(sum, _mm256_mul_pd(m, Align(_mm256_sub_pd(top, e))));
+}
+inline Vec FoldedSumV(Lane m, Lane e) {
+  const __m256d one = _mm256_set1_pd(1.0);
+  const __m256d high = _mm256_cmp_pd(m, _mm256_set1_pd(kHigh), _CMP_GE_OQ);
+  return Vec{_mm256_mul_pd(m, _mm256_blendv_pd(one, _mm256_set1_pd(kStepDown), high)),
+             _mm256_add_pd(e, _mm256_and_pd(high, one))};
+}
+
 }  // namespace
 
 #include "inference/wide_kernels_vector.inc"

@@ -109,6 +109,19 @@ inline Vec AddV(const Vec& s, const Vec& x) {
   return Vec{m, _mm512_mask_add_pd(e, high, e, _mm512_set1_pd(1.0))};
 }
 
+inline Lane ZeroLane() { return _mm512_setzero_pd(); }
+inline Lane ZeroStepLane() { return _mm512_set1_pd(kZeroStep); }
+inline Lane MaxLane(Lane a, Lane b) { return _mm512_max_pd(a, b); }
+// sum + m x AlignFactor(top - e).
+inline Lane AddAligned(Lane sum, Lane m, Lane e, Lane top) {
+  return _mm512_add_pd(sum, Aligned(m, _mm512_sub_pd(top, e)));
+}
+inline Vec FoldedSumV(Lane m, Lane e) {
+  const __mmask8 high = _mm512_cmp_pd_mask(m, _mm512_set1_pd(kHigh), _CMP_GE_OQ);
+  return Vec{_mm512_mask_mul_pd(m, high, m, _mm512_set1_pd(kStepDown)),
+             _mm512_mask_add_pd(e, high, e, _mm512_set1_pd(1.0))};
+}
+
 }  // namespace
 
 #include "inference/wide_kernels_vector.inc"

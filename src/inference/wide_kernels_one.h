@@ -51,31 +51,33 @@ inline void AddAll(Scaled& s, ConstColumns x, int64_t n) {
   one::AddToPartials(partial, x, 0, n);
   one::AddPartials(s, partial);
 }
-// Entry o (g f + x) of a fold: its c repeats added in turn.
+// Entry o (g f + x) of a fold: the largest exponent of its c repeats
+// first, then their mantissas aligned to it added in turn, the sum brought
+// back into range once at the end (c mantissas below 2^256 each sum far
+// below the largest double). Each addition is then one of doubles, where
+// Add would settle every partial sum.
+inline double FoldedExponent(ConstColumns in, int64_t f, int64_t c, int64_t first) {
+  double e = kZeroStep;
+  for (int64_t r = 0; r < c; r++) e = MaxStep(e, in.e[first + r * f]);
+  return e;
+}
+inline double FoldedMantissa(ConstColumns in, int64_t f, int64_t c, int64_t first, double e) {
+  double m = 0;
+  for (int64_t r = 0; r < c; r++) m += in.m[first + r * f] * AlignFactor(e - in.e[first + r * f]);
+  return m;
+}
+inline Scaled FoldedSum(double m, double e) {
+  const int high = static_cast<int>(m >= kHigh);
+  return Scaled{m * kSettle[1 + high], e + high};
+}
 inline Scaled FoldedEntry(ConstColumns in, int64_t f, int64_t c, int64_t o) {
   const int64_t first = (o / f) * c * f + o % f;
-  Scaled sum = in.Get(first);
-  for (int64_t r = 1; r < c; r++) Add(sum, in.Get(first + r * f));
-  return sum;
+  const double e = one::FoldedExponent(in, f, c, first);
+  return one::FoldedSum(one::FoldedMantissa(in, f, c, first, e), e);
 }
-// Entries from `from` on, four sums in flight at a time (each still adds
-// its own repeats in turn): four entries of a stretch, or of several
-// stretches where they are short.
+// Entries from `from` on.
 inline void FoldRepeats(ConstColumns in, int64_t f, int64_t c, int64_t groups, Columns out, int64_t from = 0) {
-  const int64_t total = groups * f;
-  int64_t o = from;
-  for (; o + 4 <= total; o += 4) {
-    int64_t first[4];
-    Scaled sum[4];
-    for (int k = 0; k < 4; k++) {
-      first[k] = (o + k) / f * c * f + (o + k) % f;
-      sum[k] = in.Get(first[k]);
-    }
-    for (int64_t r = f; r < c * f; r += f)
-      for (int k = 0; k < 4; k++) Add(sum[k], in.Get(first[k] + r));
-    for (int k = 0; k < 4; k++) out.Set(o + k, sum[k]);
-  }
-  for (; o < total; o++) out.Set(o, one::FoldedEntry(in, f, c, o));
+  for (int64_t o = from; o < groups * f; o++) out.Set(o, one::FoldedEntry(in, f, c, o));
 }
 
 }  // namespace one
