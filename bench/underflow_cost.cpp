@@ -36,6 +36,15 @@
 //   reads some posteriors of about 1e-199 as 0. Its top cliques hold entries
 //   whose weight in the answers is near 1 beside others whose weight is near
 //   P(e), 1e-200, and a table of doubles cannot hold both.)
+//   Later, with the extended-range tables kept between updates and computed
+//   eight entries at a time (AVX-512F), sums folded level by level and
+//   repeated stretches of products gathered once, on a quiet machine, four
+//   rounds run in turn with the state before: parity eps 1e-200 update
+//   7.48-7.76 / 3.61-3.66 ms against eps 1e-12 1.39-1.42 / 1.40-1.48 ms;
+//   of its 3.6 ms, about 1.5 is the extended-range pass and 2.1 the
+//   doubles' update, which takes about 0.7 ms more than at eps 1e-12 (its
+//   products fall below the normal doubles) before the pass is known to be
+//   needed.
 //   parity 30 x 10, one finding: update 47-48 / 47-54 ms; probEvidence
 //     1152-1240 / 61-64 ms
 //   star, outcome 0   1.34-1.46 / 0.55 ms; outcome 1 0.27-0.32 / 0.30 ms
