@@ -20,21 +20,46 @@ constexpr int64_t kShortestProduct = 8;
 // this many entries.
 constexpr int64_t kPatternWorth = 32;
 
+// A product or a copy of small entries into large ones: for contiguous
+// entries, one entry repeated, gathered entries, and a single entry.
+struct Multiplying {
+  static void Each(Columns a, ConstColumns b, int64_t n) { TimesEach(a, b, n); }
+  static void One(Columns a, const Scaled& b, int64_t n) { TimesOne(a, b, n); }
+  static void Gathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n) {
+    TimesGathered(a, b, offsets, n);
+  }
+  static void Single(Columns a, int64_t i, const Scaled& b) { a.Set(i, Times(a.Get(i), b)); }
+};
+struct Copying {
+  static void Each(Columns a, ConstColumns b, int64_t n) { CopyEach(a, b, n); }
+  static void One(Columns a, const Scaled& b, int64_t n) {
+    std::fill(a.m, a.m + n, b.m);
+    std::fill(a.e, a.e + n, b.e);
+  }
+  static void Gathered(Columns a, ConstColumns b, const int64_t* offsets, int64_t n) {
+    CopyGathered(a, b, offsets, n);
+  }
+  static void Single(Columns a, int64_t i, const Scaled& b) { a.Set(i, b); }
+};
+
 // The walk entry by entry: runs of contiguous or repeated small entries,
 // blocks gathered.
-void TimesWalked(Columns large, const VRK_strideMap& map, ConstColumns small) {
+template <class Kernel>
+void Walked(Columns large, const VRK_strideMap& map, ConstColumns small) {
   VRK_walkPieces(
       map, map.GetLargeCount(),
       [&](int64_t i, int64_t n, int64_t p, int64_t s) {
         if (s == 1) {
-          TimesEach(large + i, small + p, n);
+          Kernel::Each(large + i, small + p, n);
         } else if (s == 0) {
-          TimesOne(large + i, small.Get(p), n);
+          Kernel::One(large + i, small.Get(p), n);
         } else {
-          for (int64_t j = 0; j < n; j++) large.Set(i + j, Times(large.Get(i + j), small.Get(p + j * s)));
+          for (int64_t j = 0; j < n; j++) Kernel::Single(large, i + j, small.Get(p + j * s));
         }
       },
-      [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) { TimesGathered(large + i, small + p, offsets, n); });
+      [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) {
+        Kernel::Gathered(large + i, small + p, offsets, n);
+      });
 }
 
 // Where the large table repeats a stretch of small entries (a level the
@@ -95,23 +120,9 @@ void TimesByMap(Columns large, const VRK_strideMap& map, ConstColumns small, Col
   const bool done = ByPattern(map, small, pattern, [&](int64_t i, ConstColumns stretch, int64_t width, int64_t runs) {
     TimesRepeated(large + i, stretch, width, runs);
   });
-  if (!done) TimesWalked(large, map, small);
+  if (!done) Walked<Multiplying>(large, map, small);
 }
 
-void CopyByMap(Columns large, const VRK_strideMap& map, ConstColumns small) {
-  VRK_walkPieces(
-      map, map.GetLargeCount(),
-      [&](int64_t i, int64_t n, int64_t p, int64_t s) {
-        if (s == 1) {
-          CopyEach(large + i, small + p, n);
-        } else if (s == 0) {
-          std::fill(large.m + i, large.m + i + n, small.m[p]);
-          std::fill(large.e + i, large.e + i + n, small.e[p]);
-        } else {
-          for (int64_t j = 0; j < n; j++) large.Set(i + j, small.Get(p + j * s));
-        }
-      },
-      [&](int64_t i, int64_t n, int64_t p, const int64_t* offsets) { CopyGathered(large + i, small + p, offsets, n); });
-}
+void CopyByMap(Columns large, const VRK_strideMap& map, ConstColumns small) { Walked<Copying>(large, map, small); }
 
 }  // namespace vrk_wide
