@@ -128,6 +128,7 @@ std::unique_ptr<Plan> MakePlan(VRK_subnet* subnet) {
   // they may lie anywhere.
   std::vector<int> strides;
   plan->separatorMaps.resize(static_cast<size_t>(tree.GetSeparatorCount()));
+  plan->childMaps.resize(static_cast<size_t>(tree.GetSeparatorCount()));
   for (int index = 0; index < tree.GetSeparatorCount(); index++) {
     const VRK_cliqueEngine::Separator& s = tree.GetSeparator(index);
     const VRK_cliqueEngine::Clique& parent = tree.GetClique(s.first);
@@ -138,6 +139,10 @@ std::unique_ptr<Plan> MakePlan(VRK_subnet* subnet) {
       stride *= s.members[j].outcomes;
     }
     plan->separatorMaps[static_cast<size_t>(index)] = CliqueMap(parent, strides.data());
+    // The child's blocks of the separator's size, summed.
+    const int sizes[2] = {stride, tree.GetClique(s.second).tableSize / stride};
+    const int64_t childStrides[2] = {1, 0};
+    plan->childMaps[static_cast<size_t>(index)].Build(sizes, childStrides, 2, 0);
   }
   // Each posterior is read from the smallest clique holding its node.
   const int n = subnet->GetSize();
@@ -193,12 +198,13 @@ class WideTree {
     if (entries > kMaxWideEntries)
       throw std::overflow_error("The extended-range tables would need " + std::to_string(entries) +
                                 " entries, more than " + std::to_string(kMaxWideEntries));
-    // Beside the clique tables: the messages, and two tables of the largest
-    // clique's size for the folds of a sum (wide_sum.h).
+    // Beside the clique tables: the messages, and room for the folds of a
+    // sum (wide_sum.h), two tables of half the largest clique's size.
     int64_t largest = 0, separators = 0;
     for (int c = 0; c < tree_.GetCliqueCount(); c++) largest = std::max<int64_t>(largest, tree_.GetClique(c).tableSize);
     for (int s = 0; s < tree_.GetSeparatorCount(); s++) separators += SeparatorEntries(s);
-    const int64_t held = entries + separators + 2 * largest;
+    const int64_t room = (largest + 1) / 2;
+    const int64_t held = entries + separators + 2 * room;
     // Refused before it is asked for, rather than granted and the process
     // killed while the tables are filled.
     VRK_checkBlock(held * static_cast<int64_t>(2 * sizeof(double)));
@@ -217,8 +223,8 @@ class WideTree {
     }
     messages_.resize(static_cast<size_t>(tree_.GetSeparatorCount()));
     for (int s = 0; s < tree_.GetSeparatorCount(); s++) messages_[static_cast<size_t>(s)] = take(SeparatorEntries(s));
-    foldA_ = take(largest).data;
-    foldB_ = take(largest).data;
+    foldA_ = take(room).data;
+    foldB_ = take(room).data;
     loaded_.assign(tables_.size(), 0);
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
     LoadClique(0);
@@ -330,15 +336,9 @@ class WideTree {
     LoadClique(s.first);
     const Span& child = tables_[static_cast<size_t>(s.second)];
     const Span& message = messages_[static_cast<size_t>(index)];
-    // The separator is the child's trailing block: the child's blocks of
-    // its size summed.
-    const int sizes[2] = {static_cast<int>(message.size()), static_cast<int>(child.size() / message.size())};
-    const int64_t strides[2] = {1, 0};
-    VRK_strideMap fold;
-    fold.Build(sizes, strides, 2, 0);
     std::fill(message.data.m, message.data.m + message.size(), 0.0);
     std::fill(message.data.e, message.data.e + message.size(), vrk_wide::kZeroStep);
-    vrk_wide::SumByMap(child.data, fold, message.data, foldA_, foldB_);
+    vrk_wide::SumByMap(child.data, plan_.childMaps[static_cast<size_t>(index)], message.data, foldA_, foldB_);
     TimesMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)],
                 message.data);
   }
@@ -377,7 +377,7 @@ class WideTree {
   std::vector<char> loaded_;
   Table fresh_;
   Table pattern_;
-  // Room for the folds of a sum, each of the largest clique's size.
+  // Room for the folds of a sum, each of half the largest clique's size.
   vrk_wide::Columns foldA_, foldB_;
   VRK_intArray strides_;
   Table factors_;

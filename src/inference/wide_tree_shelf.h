@@ -30,6 +30,9 @@ class VRK_wideTreeShelf {
     std::unique_ptr<VRK_cliqueEngine> tree;
     // By separator: its parent clique's table onto the separator's.
     std::vector<VRK_strideMap> separatorMaps;
+    // By separator: its child clique's table onto the separator's, which is
+    // the child's trailing block.
+    std::vector<VRK_strideMap> childMaps;
     // By record: the smallest clique holding it, and that clique's table
     // onto the record's outcomes.
     std::vector<int> source;
