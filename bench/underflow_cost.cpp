@@ -10,6 +10,8 @@
 // needs lies below a double. eps = 1e-12 is the ordinary update.
 // BM_Parity10: 30 layers of 10 with eps = 1e-40 and one finding (the first
 // node of the last layer at outcome 1).
+// BM_ParityLayers/<layers>/<eps>: the update of 30 or 45 layers of 8 at eps
+// 1e-12 (ordinary) or 1e-200 (pays the extended range at both sizes).
 //
 // BM_Star/<outcome>: a root (0.5, 0.5) with 400 children (0.01, 0.99 |
 // 0.001, 0.999), all observed at outcome 0 (P(e) about 1e-800, which the
@@ -143,6 +145,19 @@ void BM_Parity(benchmark::State& state) {
 BENCHMARK(BM_Parity)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->ArgNames({"eps", "probEvidence"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// The paying parity update at two sizes beside the ordinary one: 30 or 45
+// layers of 8, eps 1e-12 or 1e-200.
+void BM_ParityLayers(benchmark::State& state) {
+  VRK_network net;
+  MakeParity(net, static_cast<int>(state.range(0)), 8, kEps[state.range(1)], 8);
+  TimeUpdates(state, net);
+}
+BENCHMARK(BM_ParityLayers)
+    ->ArgsProduct({{30, 45}, {0, 3}})
+    ->ArgNames({"layers", "eps"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
