@@ -911,6 +911,8 @@ void VRK_jointree::StartLedger() {
   productExponent_.assign(At(store_.Count()), 0);
   answerFloor_ = -1;
   harmful_ = false;
+  stopped_ = false;
+  growth_ = -1;
 }
 
 bool VRK_jointree::Keeps(const double* entries, int64_t count, bool divided) {
@@ -920,16 +922,56 @@ bool VRK_jointree::Keeps(const double* entries, int64_t count, bool divided) {
     harmful_ = true;
     return false;
   }
-  if (answerFloor_ < 0) answerFloor_ = ledger_.KeepFloor(scaleExponent_, VRK_potentialGrowth(potentials_, states_));
+  if (growth_ < 0) growth_ = VRK_potentialGrowth(potentials_, states_);
+  if (answerFloor_ < 0) answerFloor_ = ledger_.KeepFloor(scaleExponent_, growth_);
   if (VRK_underflowLedger::AllAbove(entries, count, answerFloor_)) return true;
   harmful_ = true;
+  return false;
+}
+
+bool VRK_jointree::GatheredFeelLoss(const VRK_clique& c) {
+  if (ledger_.Unbounded()) return true;
+  if (growth_ < 0) growth_ = VRK_potentialGrowth(potentials_, states_);
+  // Not answerFloor_: more losses may come, and the answers read at the end
+  // are weighed against all of them.
+  const long double floor = ledger_.KeepFloor(scaleExponent_, growth_);
+  auto feels = [&](int node) {
+    if (!selected_[At(node)] || evidence_[At(node)] >= 0 || adapter_->GetHandle(node) < 0) return false;
+    const double* marginal = marginals_.data() + marginalAt_[At(node)];
+    return !VRK_underflowLedger::AllAbove(marginal, outcomes_[At(node)], floor);
+  };
+  for (int h = homeStart_[At(c.rank)]; h < homeStart_[At(c.rank) + 1]; h++)
+    if (feels(homeNodes_[At(h)])) return true;
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    for (int h = separatorHomeStart_[At(k->index)]; h < separatorHomeStart_[At(k->index) + 1]; h++)
+      if (feels(separatorHomeNodes_[At(h)])) return true;
   return false;
 }
 
 void VRK_jointree::DistributeEvidence() {
   size_t need = marginalAt_.empty() ? 0 : static_cast<size_t>(marginalAt_.back());
   if (marginals_.size() != need) marginals_.assign(need, 0.0);
-  for (VRK_clique* c : preorder_) DistributeClique(*c);
+  // A tree that rebuilds cliques may fail its extraction, which the caller
+  // must see as before: it always runs to the end.
+  const bool mayStop = ledger_.Active() && VRK_earlyHarmStop::Allowed() &&
+                       std::none_of(rebuilt_.begin(), rebuilt_.end(), [](char r) { return r != 0; });
+  for (VRK_clique* c : preorder_) {
+    DistributeClique(*c);
+    if (mayStop && ledger_.Lost() && GatheredFeelLoss(*c)) {
+      harmful_ = true;
+      stopped_ = true;
+      VRK_earlyHarmStop::NoteTaken();
+      return;
+    }
+  }
+}
+
+void VRK_jointree::ClearPending(unsigned char* pending) const {
+  if (pending == nullptr) return;
+  for (int i = 0; i < n_; i++) {
+    const int handle = adapter_->GetHandle(i);
+    if (handle >= 0 && evidence_[At(i)] < 0) pending[handle] = 0;
+  }
 }
 
 void VRK_jointree::SelectMarginals(const unsigned char* pending) {
@@ -1075,7 +1117,10 @@ bool VRK_jointree::Propagate(unsigned char* pending) {
       CollectEvidence();
       SelectMarginals(pending);
       DistributeEvidence();
-      ok = ExtractMarginals(pending);
+      if (stopped_)
+        ClearPending(pending);
+      else
+        ok = ExtractMarginals(pending);
     }
   } catch (const std::bad_alloc& e) {
     ok = false;

@@ -233,6 +233,13 @@ class VRK_jointree {
   // the distribution divided by the collected messages); false marks the
   // run's loss as one an answer can feel.
   bool Keeps(const double* entries, int64_t count, bool divided);
+  // Whether an answer the clique's distribution gathered already reads
+  // below the floor of the losses recorded so far (a verdict of harm that
+  // no later loss can undo).
+  bool GatheredFeelLoss(const VRK_clique& c);
+  // After a run stopped early: its answers are left to the extended range,
+  // so its nodes are no longer pending for a smaller tree.
+  void ClearPending(unsigned char* pending) const;
   double NodeMarginal(VRK_clique& c, int node, double* out);
 
   VRK_jointreeAdapter* adapter_;
@@ -273,6 +280,8 @@ class VRK_jointree {
   std::vector<int64_t> productExponent_;
   long double answerFloor_ = -1;  // computed once per run, -1 before
   bool harmful_ = false;          // an answer read below the floor
+  bool stopped_ = false;          // the distribution stopped at the first harm
+  long double growth_ = -1;       // VRK_potentialGrowth of the run, -1 before
   int64_t rebuildFrom_;        // cliques from this many entries on are rebuilt (-1: none)
   std::vector<char> rebuilt_;  // per clique index: has no table, rebuilt where needed
   // Per clique index: the two powers of two its rescaling applied (1 and 1

@@ -23,14 +23,35 @@ constexpr int kKeepMargin = 60;
 constexpr int64_t kNegligible = -16000;
 constexpr int64_t kHopeless = 16000;
 
-std::atomic<uint64_t> keptRuns{0}, paidRuns{0};
+std::atomic<uint64_t> keptRuns{0}, paidRuns{0}, stoppedRuns{0};
 
+thread_local bool earlyStopAllowed = false;
+thread_local bool earlyStopTaken = false;
 }  // namespace
+
+VRK_earlyHarmStop::VRK_earlyHarmStop(bool allowed)
+    : allowedBefore_(earlyStopAllowed), takenBefore_(earlyStopTaken) {
+  earlyStopAllowed = allowed;
+  earlyStopTaken = false;
+}
+
+VRK_earlyHarmStop::~VRK_earlyHarmStop() {
+  earlyStopAllowed = allowedBefore_;
+  earlyStopTaken = takenBefore_;
+}
+
+bool VRK_earlyHarmStop::Taken() const { return earlyStopTaken; }
+bool VRK_earlyHarmStop::Allowed() { return earlyStopAllowed; }
+void VRK_earlyHarmStop::NoteTaken() {
+  earlyStopTaken = true;
+  stoppedRuns.fetch_add(1, std::memory_order_relaxed);
+}
 
 VRK_underflowVerdicts VRK_underflowLedgerVerdicts() {
   VRK_underflowVerdicts v;
   v.kept = keptRuns.load(std::memory_order_relaxed);
   v.paid = paidRuns.load(std::memory_order_relaxed);
+  v.stopped = stoppedRuns.load(std::memory_order_relaxed);
   return v;
 }
 

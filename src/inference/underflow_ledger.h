@@ -195,12 +195,41 @@ class VRK_tableUnit {
   int64_t e_ = 0;
 };
 
+// Whether a run may stop as soon as one answer shows its loss harmful, on
+// this thread. The answer is then the extended range's, and what the run
+// would still compute is thrown away unread: the exact update's watch
+// allows it (wide_propagation.h), and runs the update again in full, as
+// before, where the extended range does not answer. The verdict cannot
+// change by stopping: the floor only rises as losses are added, so an
+// answer below it early stays below it. Scopes nest; each restores what it
+// found.
+class VRK_earlyHarmStop {
+ public:
+  explicit VRK_earlyHarmStop(bool allowed);
+  ~VRK_earlyHarmStop();
+  VRK_earlyHarmStop(const VRK_earlyHarmStop&) = delete;
+  VRK_earlyHarmStop& operator=(const VRK_earlyHarmStop&) = delete;
+  // Whether a run stopped early inside this scope.
+  bool Taken() const;
+  static bool Allowed();
+  // Called by the run that stops.
+  static void NoteTaken();
+
+ private:
+  bool allowedBefore_;
+  bool takenBefore_;
+};
+
 // How many runs with a loss ended kept (every answer beyond the bound) and
-// how many left their loss to the extended range, in this process: what
+// how many left their loss to the extended range (and how many of those
+// stopped early), in this process: what
 // tests read to know which side of the rule their cases fell on.
 struct VRK_underflowVerdicts {
   uint64_t kept = 0;
   uint64_t paid = 0;
+  // Of the runs that paid, those that stopped at the first harmful answer
+  // (VRK_earlyHarmStop).
+  uint64_t stopped = 0;
 };
 VRK_underflowVerdicts VRK_underflowLedgerVerdicts();
 

@@ -20,6 +20,7 @@
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/underflow_watch.h"
+#include "inference/underflow_ledger.h"
 #include "inference/clique_engine.h"
 #include "inference/stride_walk.h"
 #include "inference/subnet.h"
@@ -514,6 +515,7 @@ class HeldEntries : public VRK_loggerRedirect {
  public:
   void Log(int code, const char* text) override { entries_.emplace_back(code, text); }
   VRK_loggerRedirect* Clone() const override { return new HeldEntries(*this); }
+  void Drop() { entries_.clear(); }
   void PassOn(VRK_logger& logger) {
     // Noted for this thread's captures when first logged.
     VRK_logCapture::Muted muted;
@@ -530,19 +532,27 @@ class HeldEntries : public VRK_loggerRedirect {
 int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update) {
   VRK_logger& logger = *network->GetLogger();
   HeldEntries held;
-  int status;
-  bool underflowed, overflowed;
-  try {
-    VRK_redirectKeeper keeper(logger);
-    logger.SetRedirect(&held);
-    VRK_underflowWatch watch;
-    status = update();
-    underflowed = watch.Underflowed();
-    overflowed = watch.LeftRangeUpwards();
-  } catch (...) {
-    held.PassOn(logger);
-    throw;
-  }
+  int status = 0;
+  bool underflowed = false, overflowed = false, stopped = false;
+  // The doubles' update; with `mayStop`, a junction tree stops at the first
+  // answer its loss is shown to harm, as that answer is the extended
+  // range's whatever the rest would read.
+  auto doubles = [&](bool mayStop) {
+    try {
+      VRK_redirectKeeper keeper(logger);
+      logger.SetRedirect(&held);
+      VRK_underflowWatch watch;
+      VRK_earlyHarmStop early(mayStop);
+      status = update();
+      underflowed = watch.Underflowed();
+      overflowed = watch.LeftRangeUpwards();
+      stopped = early.Taken();
+    } catch (...) {
+      held.PassOn(logger);
+      throw;
+    }
+  };
+  doubles(true);
   // Without underflow the doubles' zeros are the inputs' own zeros and
   // their positive entries kept every digit a double holds: the answer,
   // an impossible evidence included, is exact as it stands.
@@ -556,6 +566,16 @@ int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<
     // A refusal of the doubles is not passed on; what an answer logged is.
     if (status == 0) held.PassOn(logger);
     return 0;
+  }
+  if (stopped) {
+    // What follows weighs the doubles' whole answer and their own words
+    // against the extended range's refusal: they are made again in full.
+    held.Drop();
+    doubles(false);
+    if (!underflowed || (status != 0 && status != -43)) {
+      held.PassOn(logger);
+      return status;
+    }
   }
   if (wide == -43) {
     held.PassOn(logger);

@@ -21,6 +21,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/logger.h"
+#include "inference/underflow_ledger.h"
 #include "inference/wide_propagation.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -87,6 +88,51 @@ TEST(UndecidedEvidence, DoublesOutOfRangeWhereExtendedRangeDoesNotFit) {
     // 2: -43, possible evidence called impossible; 3: another status; 4:
     // -42 without saying what could not be decided.
     EXPECT_EQ(child.status, 0) << "flags " << c.flag << ", answer " << c.answer;
+  }
+}
+
+// A junction tree may stop at the first answer its loss harms, as the
+// extended range answers anyway. Where the extended range then cannot
+// answer, the doubles' update runs again in full and its whole answer or
+// refusal is weighed as above: the outcome is that of a run that never
+// stopped. The stand-in stops when allowed and answers as told when not.
+TEST(UndecidedEvidence, AnUpdateStoppedAtTheFirstHarmRunsAgainInFullWhereExtendedRangeDoesNotFit) {
+  struct Case {
+    int answer;         // the full run's status
+    int expected;       // the update's status
+    const char* words;  // in the last message, for -42 and -43
+  };
+  const Case cases[] = {
+      {-43, -42, "The evidence could not be decided"},
+      {0, 0, ""},
+      {-2, -2, "stand-in refusal"},
+  };
+  for (const Case& c : cases) {
+    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&c] {
+      VRK_network net;
+      Build(net);
+      if (!tarsk_test::LimitAddressSpace(24LL << 20)) return 100;
+      VRK_logger& log = *net.GetLogger();
+      std::vector<bool> allowed;
+      const int status = VRK_exactUpdateAnsweringUnderflow(&net, [&] {
+        allowed.push_back(VRK_earlyHarmStop::Allowed());
+        std::feraiseexcept(FE_UNDERFLOW);
+        if (VRK_earlyHarmStop::Allowed()) {
+          VRK_earlyHarmStop::NoteTaken();
+          return 0;
+        }
+        if (c.answer == -43) return log.Error(-43, "All potential entries are zeros for node C");
+        return c.answer == 0 ? 0 : log.Error(c.answer, "stand-in refusal");
+      });
+      // 5: not one stopped run and then one full run.
+      if (allowed != std::vector<bool>{true, false}) return 5;
+      if (status != c.expected) return status == -43 ? 2 : 3;
+      if (status == 0) return 0;
+      return std::string(log.GetLastErrorMessage()).find(c.words) != std::string::npos ? 0 : 4;
+    });
+    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    ASSERT_TRUE(child.exited) << "signal " << child.signal;
+    EXPECT_EQ(child.status, 0) << "full run's answer " << c.answer;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "inference/underflow_ledger.h"
 #include "inference/update_memory.h"
 #include "inference/wide_kernels.h"
+#include "inference/wide_propagation.h"
 #include "inference/wide_tree_shelf.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -286,9 +287,19 @@ void ExpectBothSides(const VRK_underflowVerdicts& before, const std::string& wha
   const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
   EXPECT_GT(after.kept, before.kept) << "no case kept its doubles";
   EXPECT_GT(after.paid, before.paid) << "no case paid the extended range";
-  std::printf("[ counts   ] %s; underflow kept %llu, paid %llu\n", what.c_str(),
+  std::printf("[ counts   ] %s; underflow kept %llu, paid %llu (stopped at the first harm %llu)\n", what.c_str(),
               static_cast<unsigned long long>(after.kept - before.kept),
-              static_cast<unsigned long long>(after.paid - before.paid));
+              static_cast<unsigned long long>(after.paid - before.paid),
+              static_cast<unsigned long long>(after.stopped - before.stopped));
+}
+
+// Since `before`, some junction tree that paid stopped at its first
+// harmful answer and some paid without stopping (harm found only at the
+// end, or another algorithm): both kinds were checked against the joint.
+void ExpectStopsBothWays(const VRK_underflowVerdicts& before) {
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_GT(after.stopped, before.stopped) << "no run stopped at its first harmful answer";
+  EXPECT_GT(after.paid - before.paid, after.stopped - before.stopped) << "every run that paid stopped early";
 }
 
 TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
@@ -345,6 +356,46 @@ TEST(UnderflowLedger, TheExtendedRangeAnswersAlikeAtEveryVectorWidth) {
       for (size_t i = 0; i < beliefs.size(); i++)
         for (size_t k = 0; k < beliefs[i].size(); k++)
           ASSERT_EQ(beliefs[i][k], first[i][k]) << where << ": belief " << i << " outcome " << k;
+    }
+  }
+}
+
+// A junction tree stops at its first answer that its loss harms and leaves
+// the update to the extended range: on the 30 x 8 parity network at eps
+// 1e-200 it stops, and the answer is, to the bit, the extended range's
+// alone. At eps 1e-40 nothing is harmed and the doubles' answer stands; it
+// agrees with the extended range's within a double's rounding. No answer
+// is NaN on either side.
+TEST(UnderflowLedger, AnUpdateStoppedAtTheFirstHarmAnswersAsTheExtendedRangeAlone) {
+  for (double eps : {1e-40, 1e-200}) {
+    const bool pays = eps < 1e-100;
+    const std::string where = "eps " + std::to_string(std::log10(eps));
+    const Model m = Parity(30, 8, eps);
+    Built b;
+    Build(m, b);
+    const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+    ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, 0), 0) << where << ": " << b.net.GetLogger()->GetLastErrorMessage();
+    const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+    EXPECT_EQ(after.paid - before.paid, pays ? 1u : 0u) << where;
+    EXPECT_EQ(after.stopped - before.stopped, pays ? 1u : 0u) << where;
+    std::vector<std::vector<double>> update;
+    for (size_t i = 0; i < m.outcomes.size(); i++)
+      if (m.evidence[i] < 0) update.push_back(tarsk_test::ValueOf(b.net, b.handles[i]));
+    b.net.InvalidateValues();
+    ASSERT_EQ(VRK_updateBeliefsWide(&b.net), 0) << where;
+    size_t k = 0;
+    for (size_t i = 0; i < m.outcomes.size(); i++) {
+      if (m.evidence[i] >= 0) continue;
+      const std::vector<double> wide = tarsk_test::ValueOf(b.net, b.handles[i]);
+      ASSERT_EQ(wide.size(), update[k].size());
+      for (size_t j = 0; j < wide.size(); j++) {
+        ASSERT_TRUE(std::isfinite(update[k][j]) && std::isfinite(wide[j])) << where << ": node " << i;
+        if (pays)
+          ASSERT_EQ(update[k][j], wide[j]) << where << ": node " << i << " outcome " << j;
+        else
+          ASSERT_NEAR(update[k][j], wide[j], 1e-12 * wide[j] + 1e-300) << where << ": node " << i << " outcome " << j;
+      }
+      k++;
     }
   }
 }
@@ -539,6 +590,7 @@ TEST(UnderflowLedger, RandomTinyEntriesMatchTheJointOnBothSidesOfTheRule) {
   }
   RecordProperty("compared", compared);
   ExpectBothSides(before, std::to_string(compared) + " updates compared");
+  ExpectStopsBothWays(before);
 }
 
 // One change of evidence or of a table: a finding moved to another
@@ -661,6 +713,7 @@ TEST(UnderflowLedger, EvidenceOrTablesChangedBetweenUpdatesMatchTheJoint) {
     }
   }
   ExpectBothSides(before, std::to_string(changes) + " updates after changes");
+  ExpectStopsBothWays(before);
 }
 
 // Evidence of probability 0 among tables this tiny is refused -43 by every
