@@ -82,7 +82,9 @@ int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt = nullptr);
 // answer stands if they only underflowed; their -43, or an answer that met
 // an overflow or NaN, becomes -42 saying the evidence or the beliefs could
 // not be decided. What the update logged is passed on only when its answer
-// stands.
+// stands. A junction tree may stop at the first answer its loss harms
+// (VRK_earlyHarmStop); where the extended range then does not answer, the
+// update runs again in full, so that all of the above weighs a whole run.
 int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update);
 
 // The probability of the network's evidence in extended range, by the same
