@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,31 @@ void Build(VRK_network& net) {
   }
 }
 
+// In a child process limited to 24 MB more than it maps, the network's
+// update is answered with `standIn` in place of the doubles' update, and its
+// status held against `expected` and, unless 0, its last message against
+// `words`; `afterwards` (0 when it holds) is the stand-in's own check. The
+// child's codes: 2, -43 where it was not expected (possible evidence called
+// impossible); 3, another status; 4, a refusal without saying what could
+// not be decided; others from `afterwards`.
+void ExpectInChild(const std::function<int(VRK_logger&)>& standIn, const std::function<int()>& afterwards,
+                   int expected, const char* words, const std::string& what) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    VRK_network net;
+    Build(net);
+    if (!tarsk_test::LimitAddressSpace(24LL << 20)) return 100;
+    VRK_logger& log = *net.GetLogger();
+    const int status = VRK_exactUpdateAnsweringUnderflow(&net, [&] { return standIn(log); });
+    if (const int failed = afterwards()) return failed;
+    if (status != expected) return status == -43 ? 2 : 3;
+    if (status == 0) return 0;
+    return std::string(log.GetLastErrorMessage()).find(words) != std::string::npos ? 0 : 4;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << what << ": signal " << child.signal;
+  EXPECT_EQ(child.status, 0) << what;
+}
+
 TEST(UndecidedEvidence, DoublesOutOfRangeWhereExtendedRangeDoesNotFit) {
   struct Case {
     int flag;           // raised by the stand-in update
@@ -70,24 +96,12 @@ TEST(UndecidedEvidence, DoublesOutOfRangeWhereExtendedRangeDoesNotFit) {
       {FE_UNDERFLOW, 0, 0, ""},
   };
   for (const Case& c : cases) {
-    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&c] {
-      VRK_network net;
-      Build(net);
-      if (!tarsk_test::LimitAddressSpace(24LL << 20)) return 100;
-      VRK_logger& log = *net.GetLogger();
-      const int status = VRK_exactUpdateAnsweringUnderflow(&net, [&] {
-        std::feraiseexcept(c.flag);
-        return c.answer == 0 ? 0 : log.Error(c.answer, "All potential entries are zeros for node C");
-      });
-      if (status != c.expected) return status == -43 ? 2 : 3;
-      if (status == 0) return 0;
-      return std::string(log.GetLastErrorMessage()).find(c.words) != std::string::npos ? 0 : 4;
-    });
-    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
-    ASSERT_TRUE(child.exited) << "signal " << child.signal;
-    // 2: -43, possible evidence called impossible; 3: another status; 4:
-    // -42 without saying what could not be decided.
-    EXPECT_EQ(child.status, 0) << "flags " << c.flag << ", answer " << c.answer;
+    ExpectInChild(
+        [&c](VRK_logger& log) {
+          std::feraiseexcept(c.flag);
+          return c.answer == 0 ? 0 : log.Error(c.answer, "All potential entries are zeros for node C");
+        },
+        [] { return 0; }, c.expected, c.words, "flags " + std::to_string(c.flag) + ", answer " + std::to_string(c.answer));
   }
 }
 
@@ -100,7 +114,7 @@ TEST(UndecidedEvidence, AnUpdateStoppedAtTheFirstHarmRunsAgainInFullWhereExtende
   struct Case {
     int answer;         // the full run's status
     int expected;       // the update's status
-    const char* words;  // in the last message, for -42 and -43
+    const char* words;  // in the last message, for -42 and -2
   };
   const Case cases[] = {
       {-43, -42, "The evidence could not be decided"},
@@ -108,31 +122,21 @@ TEST(UndecidedEvidence, AnUpdateStoppedAtTheFirstHarmRunsAgainInFullWhereExtende
       {-2, -2, "stand-in refusal"},
   };
   for (const Case& c : cases) {
-    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&c] {
-      VRK_network net;
-      Build(net);
-      if (!tarsk_test::LimitAddressSpace(24LL << 20)) return 100;
-      VRK_logger& log = *net.GetLogger();
-      std::vector<bool> allowed;
-      const int status = VRK_exactUpdateAnsweringUnderflow(&net, [&] {
-        allowed.push_back(VRK_earlyHarmStop::Allowed());
-        std::feraiseexcept(FE_UNDERFLOW);
-        if (VRK_earlyHarmStop::Allowed()) {
-          VRK_earlyHarmStop::NoteTaken();
-          return 0;
-        }
-        if (c.answer == -43) return log.Error(-43, "All potential entries are zeros for node C");
-        return c.answer == 0 ? 0 : log.Error(c.answer, "stand-in refusal");
-      });
-      // 5: not one stopped run and then one full run.
-      if (allowed != std::vector<bool>{true, false}) return 5;
-      if (status != c.expected) return status == -43 ? 2 : 3;
-      if (status == 0) return 0;
-      return std::string(log.GetLastErrorMessage()).find(c.words) != std::string::npos ? 0 : 4;
-    });
-    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
-    ASSERT_TRUE(child.exited) << "signal " << child.signal;
-    EXPECT_EQ(child.status, 0) << "full run's answer " << c.answer;
+    std::vector<bool> allowed;
+    ExpectInChild(
+        [&](VRK_logger& log) {
+          allowed.push_back(VRK_earlyHarmStop::Allowed());
+          std::feraiseexcept(FE_UNDERFLOW);
+          if (VRK_earlyHarmStop::Allowed()) {
+            VRK_earlyHarmStop::NoteTaken();
+            return 0;
+          }
+          if (c.answer == -43) return log.Error(-43, "All potential entries are zeros for node C");
+          return c.answer == 0 ? 0 : log.Error(c.answer, "stand-in refusal");
+        },
+        // 5: not one stopped run and then one full run.
+        [&] { return allowed == std::vector<bool>{true, false} ? 0 : 5; }, c.expected, c.words,
+        "full run's answer " + std::to_string(c.answer));
   }
 }
 
