@@ -47,6 +47,17 @@
 //   doubles' update, which takes about 0.7 ms more than at eps 1e-12 (its
 //   products fall below the normal doubles) before the pass is known to be
 //   needed.
+//   Later again, with the junction tree stopping at the first answer its
+//   loss harms (about a quarter of the way through its distribution here):
+//   the update's time over the ordinary update's, each pair measured in one
+//   process, six processes run in turn with the state before, under the
+//   machine's load of the day (ordinary update 2.1-2.6 ms): 30 layers
+//   2.08-2.41 against 2.28-2.81 before, 45 layers 2.31-2.59 against
+//   2.64-2.96. At a quiet hour, the least of 300 updates in a program of
+//   its own: 30 layers 3.30-3.49 ms against 1.67-1.75 ms ordinary (2.0),
+//   and 2.67-2.78 against 1.29-1.31 ms (2.1) with the C library told to
+//   keep its heap between updates; of the latter, the doubles' stopped
+//   run takes about 1.4 ms and the extended-range pass 1.3 ms.
 //   parity 30 x 10, one finding: update 47-48 / 47-54 ms; probEvidence
 //     1152-1240 / 61-64 ms
 //   star, outcome 0   1.34-1.46 / 0.55 ms; outcome 1 0.27-0.32 / 0.30 ms
