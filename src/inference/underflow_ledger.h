@@ -222,8 +222,8 @@ class VRK_earlyHarmStop {
 
 // How many runs with a loss ended kept (every answer beyond the bound) and
 // how many left their loss to the extended range (and how many of those
-// stopped early), in this process: what
-// tests read to know which side of the rule their cases fell on.
+// stopped early), in this process: what tests read to know which side of
+// the rule their cases fell on.
 struct VRK_underflowVerdicts {
   uint64_t kept = 0;
   uint64_t paid = 0;
