@@ -1,6 +1,8 @@
 #include "support/grammar_random.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <iterator>
 
 namespace tarsk_test {
 

@@ -7,6 +7,7 @@
 #define TARSK_TESTS_SUPPORT_GRAMMAR_RANDOM_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
