@@ -69,7 +69,9 @@ package tarsk;
  * more. The network's property {@code DIAG_maxAlphaValue} (10 by default), a largest weight kept beside
  * it and not applied, is read and refused in the same way. The first ranking that weighs a
  * cost adds the property with the text "1" when the network has none, so it travels in the
- * network's files. Each ranking reads it afresh, so it can be set at any time before
+ * network's files.
+ *
+ * <p>Each ranking reads the weight afresh, so it can be set at any time before
  * {@link #update()}, keeping the network's other properties:
  * <pre>{@code
  * try (Network net = new Network()) {

@@ -15,6 +15,8 @@ import tarsk.Wrapper;
  * and forced arcs that close a cycle. A forced arc into a later tier, or within one tier, is kept.
  * The knowledge itself accepts its pieces in any order (an arc may be forced before the tiers are
  * set), so the check is made when a learner runs.
+ *
+ * <p>For example:
  * <pre>{@code
  * try (DataSet data = new DataSet(); BkKnowledge knowledge = new BkKnowledge();
  *      BayesianSearch search = new BayesianSearch()) {
