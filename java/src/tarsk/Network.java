@@ -988,7 +988,7 @@ public class Network extends Wrapper {
     /**
      * Replaces a node's outcomes at once: reorders, renames, adds and removes them.
      * <ul>
-     * <li>The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept); evidence follows its outcomes as there, in every slice of a plate node.</li>
+     * <li>The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept); evidence follows its outcomes as those two say, in every slice of a plate node.</li>
      * <li>Repeated identifiers are numbered (two "x" become "x" and "x0").</li>
      * </ul>
      * <h4>What it costs</h4>
@@ -4308,7 +4308,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
     /**
-     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence. In every slice the likelihoods are read back scaled to sum 1 and weighed as {@link #setVirtualEvidence(int, double[])} says, and they follow the edits of the node's outcomes and type as there.
+     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence. In every slice the likelihoods are read back scaled to sum 1 and weighed as {@link #setVirtualEvidence(int, double[])} says, and they follow the edits of the node's outcomes and type as slice 0's do.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
