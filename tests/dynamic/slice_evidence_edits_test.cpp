@@ -252,7 +252,8 @@ TEST(SliceEvidenceEdits, LikelihoodsReadBackScaledInEverySlice) {
   ASSERT_EQ(net.SetTemporalType(a, VRK_node::kAnchor), 0);
   ASSERT_EQ(net.SetNumberOfSlices(kSlices), 0);
   const std::vector<double> set = {0.2, 0.9}, scaled = {0.2 / 1.1, 0.9 / 1.1};
-  for (int slice = 0; slice < kSlices; slice++) ASSERT_EQ(net.GetNode(p)->GetValue()->SetTemporalEvidence(slice, set), 0);
+  for (int slice = 0; slice < kSlices; slice++)
+    ASSERT_EQ(net.GetNode(p)->GetValue()->SetTemporalEvidence(slice, set), 0);
   ASSERT_EQ(net.GetNode(a)->GetValue()->SetVirtualEvidence(set), 0);
   VRK_network copy(net);
   for (VRK_network* n : {&net, &copy}) {
