@@ -550,7 +550,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getNodeType(String node);
     /**
-     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. A decision's parents are the information its choice is made with: a decision given any other type loses all of them (a chance node or truth table made of it is a node without parents, uniform as a chance node, the first outcome certain as a truth table). The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood (a utility, multi-attribute utility or equation node has no outcomes, and the evidence goes); evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. A decision's parents are the information its choice is made with: a decision given any other type loses all of them (a chance node or truth table made of it is a node without parents, uniform as a chance node, the first outcome certain as a truth table). The node keeps its evidence as it was, in every slice of a plate node: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood (a utility, multi-attribute utility or equation node has no outcomes, and the evidence goes); evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
      *
      * @param node the node's handle
      * @param typeCode the new type code, one of {@link NodeType}
@@ -882,7 +882,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getOutcomeCount(String node);
     /**
-     * Adds an outcome after the last one. The definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does.
+     * Adds an outcome after the last one. The definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does. Evidence stays on its outcomes, in every slice of a plate node, and likelihoods give the new outcome 0.
      *
      * @param node the node's handle
      * @param id the new outcome's identifier
@@ -908,7 +908,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addOutcome(String node, String id);
     /**
-     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, as {@link #addOutcome(int, String)} says.
+     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, and evidence stays on its outcomes, as {@link #addOutcome(int, String)} says.
      *
      * @param node the node's handle
      * @param position the new outcome's index, from 0
@@ -923,7 +923,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void insertOutcome(int node, int position, String id);
     /**
-     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, as {@link #addOutcome(int, String)} says.
+     * The same as {@link #insertOutcome(int, int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param position the new outcome's index, from 0
@@ -938,7 +938,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void insertOutcome(String node, int position, String id);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left. In every slice of a plate node, a finding of the outcome goes, a finding of another stays on it, and likelihoods keep those of the other outcomes as they were given, scaled to sum 1 again (they go when all of those are 0).
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -988,7 +988,7 @@ public class Network extends Wrapper {
     /**
      * Replaces a node's outcomes at once: reorders, renames, adds and removes them.
      * <ul>
-     * <li>The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept).</li>
+     * <li>The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept); evidence follows its outcomes as those two say, in every slice of a plate node.</li>
      * <li>Repeated identifiers are numbered (two "x" become "x" and "x0").</li>
      * </ul>
      * <h4>What it costs</h4>
@@ -4200,11 +4200,11 @@ public class Network extends Wrapper {
      */
     public synchronized native String getTemporalEvidenceId(String node, int slice);
     /**
-     * Gets a plate node's virtual evidence in a slice.
+     * Gets a plate node's virtual evidence in a slice, scaled to sum 1 in every slice as {@link #getVirtualEvidence(int)} reads it in slice 0.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
-     * @return one likelihood per outcome
+     * @return one likelihood per outcome, scaled to sum to 1
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
@@ -4212,11 +4212,11 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getTemporalVirtualEvidence(int node, int slice);
     /**
-     * Gets a plate node's virtual evidence in a slice.
+     * Gets a plate node's virtual evidence in a slice, scaled to sum 1 in every slice as {@link #getVirtualEvidence(int)} reads it in slice 0.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
-     * @return one likelihood per outcome
+     * @return one likelihood per outcome, scaled to sum to 1
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
@@ -4308,11 +4308,11 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
     /**
-     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence.
+     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence. In every slice the likelihoods are read back scaled to sum 1 and weighed as {@link #setVirtualEvidence(int, double[])} says, and they follow the edits of the node's outcomes and type as slice 0's do.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
-     * @param values one likelihood per outcome, each from 0 to 1, not all 0
+     * @param values one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
@@ -4323,11 +4323,11 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalVirtualEvidence(int node, int slice, double[] values);
     /**
-     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence.
+     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence. The same as {@link #setTemporalVirtualEvidence(int, int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
-     * @param values one likelihood per outcome, each from 0 to 1, not all 0
+     * @param values one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
