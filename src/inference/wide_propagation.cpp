@@ -187,8 +187,9 @@ class WideTree {
     size_t size() const { return count; }
   };
 
-  // The tables' block comes from `memory` when given (and goes back to it),
-  // so that the next update finds its pages in memory.
+  // The tables' block comes from `memory` when given (and goes back to it,
+  // which keeps it for the next update when it is small enough beside the
+  // ordinary update's, update_memory.h).
   WideTree(VRK_subnet* subnet, const Plan& plan, VRK_updateMemory* memory)
       : subnet_(subnet), plan_(plan), tree_(*plan.tree), memory_(memory) {}
 
@@ -210,7 +211,7 @@ class WideTree {
     // killed while the tables are filled.
     VRK_checkBlock(held * static_cast<int64_t>(2 * sizeof(double)));
     // The mantissas of every table first, then their exponents.
-    double* block = arena_.HoldDoubles(2 * static_cast<size_t>(held), memory_);
+    double* block = arena_.HoldDoubles(2 * static_cast<size_t>(held), memory_, VRK_updateMemory::Use::kExtended);
     vrk_wide::Columns next{block, block + held};
     auto take = [&next](int64_t count) {
       const Span span{next, static_cast<size_t>(count)};
