@@ -2,12 +2,12 @@
 // same updates in doubles, and what the updates cost.
 //
 // BM_MuninLeaveOneOut/<scaled>: munin1 with its evidence set "a" (19
-// findings, tests/data); with `scaled` 1 every observed outcome's entries of each
-// observed node's table are multiplied by 1e-310 (the rest of each row
-// rescaled to sum 1), so that the evidence has a probability near
-// 1e-5900 and the update is answered in extended range; with 0 the
-// network as read. Then 12 updates, the k-th with every finding but the
-// k-th. Each iteration runs in a process of its own (this program again,
+// findings, tests/data); with `scaled` 1 every observed outcome's entries
+// of each observed node's table are multiplied by 1e-310 (the rest of each
+// row rescaled to sum 1); with 0 the network as read. Then 12 updates, the
+// k-th with every finding but the k-th: scaled, their evidence has a
+// probability below 1e-5500, and 11 of them are answered in extended
+// range. Each iteration runs in a process of its own (this program again,
 // with --case), as the spare blocks and the heap of one process carry
 // over into the next case. Counters:
 //   rss_start_MB   resident memory after the network was read
@@ -37,7 +37,6 @@
 // ms before, 4.34-6.94 after; 45 layers 6.25-10.4 before, 6.43-9.86 after).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -53,6 +52,7 @@
 #include "child_run.h"
 #include "network/network.h"
 #include "seconds.h"
+#include "support/resident_memory.h"
 #include "support/scaled_findings.h"
 
 namespace {
@@ -60,14 +60,7 @@ namespace {
 constexpr int kUpdates = 12;
 constexpr double kScale = 1e-310;
 
-double ResidentMB() {
-  long pages = 0, resident = 0;
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (f == nullptr) return -1;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0 : -1;
-}
+double ResidentMB() { return static_cast<double>(tarsk_test::ResidentBytes()) / 1048576.0; }
 
 double PeakMB() {
   std::ifstream status("/proc/self/status");

@@ -1,12 +1,10 @@
 // What a network keeps of the extended-range pass's memory, on munin1 with
 // every observed outcome of its evidence set "a" made 1e-310 times as likely
 // in each row of the observed node's table (the rest of the row rescaled):
-// the evidence has a probability near 1e-5900, far below the doubles, and
+// evidence of 18 such findings has a probability below 1e-5500, and
 // the pass's tables take 10 to 100 times the ordinary update's block.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +16,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/resident_memory.h"
 #include "support/sanitizer.h"
 #include "support/scaled_findings.h"
 
@@ -74,14 +73,7 @@ void ExpectWithinBound(ScaledMunin& m, const std::string& where) {
   EXPECT_LE(VRK_spareBlockBytes(), memory->KeptBound()) << where;
 }
 
-long ResidentBytes() {
-  long pages = 0, resident = 0;
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (f == nullptr) return -1;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
-}
+using tarsk_test::ResidentBytes;
 
 class ExtendedRangeMemory : public ::testing::Test {
  protected:
