@@ -75,13 +75,15 @@ void VRK_updateMemory::Keep(const VRK_largeBlock& block, Use use) {
   }
   TARSK_POISON(block.data, block.bytes);
   // The pass's largest blocks go first, until the kept blocks are within the
-  // bound (the ordinary update's alone always are).
+  // bound or the pass has none left (the ordinary update's are kept as
+  // before).
   size_t total = KeptBytes();
   while (total > KeptBound()) {
     size_t largest = kept_.size();
-    for (size_t i = 0; i < kept_.size(); i++)
-      if (kept_[i].use == Use::kExtended && (largest == kept_.size() || kept_[i].block.bytes > kept_[largest].block.bytes))
-        largest = i;
+    for (size_t i = 0; i < kept_.size(); i++) {
+      const bool larger = largest == kept_.size() || kept_[i].block.bytes > kept_[largest].block.bytes;
+      if (kept_[i].use == Use::kExtended && larger) largest = i;
+    }
     if (largest == kept_.size()) break;
     total -= kept_[largest].block.bytes;
     Drop(kept_[largest]);
