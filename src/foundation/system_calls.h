@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 time_t VRK_time(time_t* out);
 clock_t VRK_clock();
@@ -16,7 +17,16 @@ double VRK_steadySeconds();
 // any other path that names no file. (The system opens a folder for reading
 // and fails only at the first read, which every reader would then report in
 // its own words, an XML reader as an empty document.) Null for a null path
-// or mode, with errno ENOENT.
+// or mode, with errno ENOENT. For reading, the file is opened without
+// waiting and anything but a regular file or a folder is refused with
+// errno EINVAL: a named pipe that no process writes would keep the read
+// waiting for ever (callers say why with VRK_notRegularFileText first).
 FILE* VRK_fopen(const char* path, const char* mode);
+
+// Empty when the path names a regular file, a folder or nothing (whose open
+// then fails in the caller's words); otherwise why no file is read from it:
+// "it is a named pipe (FIFO), not a regular file; files are read from
+// regular files only".
+std::string VRK_notRegularFileText(const char* path);
 
 #endif
