@@ -63,6 +63,19 @@ void XmlNetLoader::ReportErrorF(const char* format, ...) {
   XmlReader::ReportError(buffer);
 }
 
+void XmlNetLoader::ReportWarningF(const char* format, ...) {
+  char buffer[VRK_logger::kMaxText + 1];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  std::string text = std::string("Warning: ") + buffer;
+  int line, column;
+  GetPosition(&line, &column);
+  AppendPosition(&text, line, column);
+  network_->GetLogger()->Error(kWarningCode, text.c_str());
+}
+
 const char* XmlNetLoader::CurrentId() const {
   const VRK_node* node = network_->GetNode(currentNode_);
   return node != nullptr && node->GetId() != nullptr ? node->GetId() : "";
@@ -242,9 +255,18 @@ void XmlNetLoader::OnRootEnd(IXmlReader&) {
 
 void XmlNetLoader::OnPropertyStart(IXmlReader&) { GetStringAttribute("id", &propertyName_); }
 
+void XmlNetLoader::WarnOfRepeatedProperty(const VRK_userProperties& properties, const char* owner) {
+  if (properties.FindProperty(propertyName_.c_str()) < 0) return;
+  // Once per property and owner: a document may repeat one a million times.
+  if (!repeatedProperties_.insert(std::string(owner) + '\0' + propertyName_).second) return;
+  ReportWarningF("the %s has the property '%s' more than once; the last value given holds", owner,
+                 propertyName_.c_str());
+}
+
 void XmlNetLoader::OnNetworkPropertyEnd(IXmlReader&) {
   std::string value;
   GetContent(&value);
+  WarnOfRepeatedProperty(network_->GetUserProperties(), "network");
   if (network_->GetUserProperties().AddProperty(propertyName_.c_str(), value.c_str()) != 0)
     ReportError("Can't add network property", propertyName_.c_str());
 }
@@ -253,6 +275,8 @@ void XmlNetLoader::OnNodePropertyEnd(IXmlReader&) {
   std::string value;
   GetContent(&value);
   VRK_node* node = network_->GetNode(currentNode_);
+  if (node != nullptr)
+    WarnOfRepeatedProperty(node->Header().GetUserProperties(), ("node '" + std::string(CurrentId()) + "'").c_str());
   if (node == nullptr ||
       node->Header().GetUserProperties().AddProperty(propertyName_.c_str(), value.c_str()) != 0)
     ReportError("Can't add node property", propertyName_.c_str());
