@@ -22,7 +22,7 @@ namespace {
 // file or a folder.
 const char* OtherKind(mode_t mode) {
   if (S_ISREG(mode) || S_ISDIR(mode)) return nullptr;
-  if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+  if (S_ISFIFO(mode)) return "a named pipe";
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
@@ -70,5 +70,5 @@ std::string VRK_notRegularFileText(const char* path) {
   if (path == nullptr || stat(path, &info) != 0) return std::string();
   const char* kind = OtherKind(info.st_mode);
   if (kind == nullptr) return std::string();
-  return std::string("it is ") + kind + ", not a regular file; files are read from regular files only";
+  return std::string("it is ") + kind + ", and only a regular file is read";
 }

@@ -24,9 +24,9 @@ double VRK_steadySeconds();
 FILE* VRK_fopen(const char* path, const char* mode);
 
 // Empty when the path names a regular file, a folder or nothing (whose open
-// then fails in the caller's words); otherwise why no file is read from it:
-// "it is a named pipe (FIFO), not a regular file; files are read from
-// regular files only".
+// then fails in the caller's words); otherwise why no file is read from it,
+// as the writers say it: "it is a named pipe, and only a regular file is
+// read" (a character device too: /dev/zero would never end).
 std::string VRK_notRegularFileText(const char* path);
 
 #endif

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "learning/data/dataset.h"
 #include "learning/structure/bk_knowledge.h"
 #include "network/network.h"
@@ -303,6 +304,71 @@ TEST(FileRefusals, EveryWriterWritesThroughALinkAndLeavesIt) {
     EXPECT_EQ(LinkTarget(link), missing);
     struct stat st;
     EXPECT_NE(stat((Folder() + "/missing_folder").c_str(), &st), 0);
+  }
+}
+
+// A named pipe that no process writes held every reader in open() for ever
+// (and a Java caller's lock with it); a socket or a device is no file to
+// read either (/dev/zero would never end). Each reader refuses them at
+// once, named for what they are, and leaves what it reads into as it was.
+TEST(FileRefusals, EveryReaderRefusesAPipeSocketOrDeviceAtOnce) {
+  struct Reader {
+    std::string what;
+    std::string extension;
+    std::function<int(const std::string&, std::string*)> read;
+  };
+  std::vector<Reader> readers;
+  for (const Format& format : kFormats)
+    readers.push_back({format.extension, format.extension, [](const std::string& path, std::string* message) {
+                         VRK_network net;
+                         net.AddNode(VRK_nodeDef::kCpt, "kept");
+                         int status = net.ReadFile(path.c_str());
+                         *message = net.GetLogger()->GetLastErrorMessage();
+                         return status == -103 && net.FindNode("kept") >= 0 ? -103 : status == -103 ? 1 : status;
+                       }});
+  readers.push_back({"data set", "txt", [](const std::string& path, std::string* message) {
+                       VRK_dataset data;
+                       data.AddIntVariable("kept");
+                       int status = data.ReadFile(path.c_str(), nullptr, message);
+                       return status == -103 && data.GetNumberOfVariables() == 1 ? -103 : status == -103 ? 1 : status;
+                     }});
+  readers.push_back({"knowledge", "xml", [](const std::string& path, std::string* message) {
+                       VRK_bkKnowledge knowledge;
+                       knowledge.variables.push_back({"kept", "", {}});
+                       int status = knowledge.ReadFile(path, message);
+                       return status == -103 && knowledge.variables.size() == 1 ? -103 : status == -103 ? 1 : status;
+                     }});
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.what);
+    Writer asReader{reader.what.c_str(), reader.extension.c_str(), reader.read};
+    const std::string pipe = Folder() + "/read-pipe." + reader.extension;
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    bool waited = false;
+    EXPECT_EQ(RefusedWithoutWaiting(asReader, pipe, pipe + ": it is a named pipe, and only a regular file is read", &waited),
+              0);
+    EXPECT_FALSE(waited) << "the read waited for a writer of the pipe";
+    const std::string link = LinkTo("read-pipe." + reader.extension, reader.extension);
+    EXPECT_EQ(RefusedWithoutWaiting(asReader, link, link + ": it is a named pipe, and only a regular file is read", &waited),
+              0);
+    unlink(pipe.c_str());
+    // A device named as a file of the reader's kind.
+    const std::string zero = Folder() + "/zero." + reader.extension;
+    unlink(zero.c_str());
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    EXPECT_EQ(RefusedWithoutWaiting(asReader, zero, zero + ": it is a character device, and only a regular file is read",
+                                    &waited),
+              0);
+    unlink(zero.c_str());
+    const std::string socketPath = Folder() + "/read-socket." + reader.extension;
+    unlink(socketPath.c_str());
+    int fd = BindSocket(socketPath);
+    if (fd < 0) continue;
+    EXPECT_EQ(RefusedWithoutWaiting(asReader, socketPath, socketPath + ": it is a socket, and only a regular file is read",
+                                    &waited),
+              0);
+    close(fd);
+    unlink(socketPath.c_str());
   }
 }
 

@@ -56,13 +56,25 @@ std::string CallLogText(const std::string& text) {
   std::size_t shownOthers = 0, hiddenOthers = 0;
   for (std::size_t i = 0; i < messages.size(); i++) {
     std::string& message = messages[i];
+    const bool error = i < codes.size() && IsError(codes[i]);
+    // Past the capture's cap the last message is the latest one: the count
+    // of those it left out stands before it, where they were.
+    if (dropped > 0 && i + 1 == messages.size()) {
+      const std::string count = "\n(" + std::to_string(dropped) + " further messages not shown)";
+      if (error)
+        errors += count;
+      else if (shownOthers < kShownOthers)
+        others += count;
+      else
+        hiddenOthers += dropped;  // counted with the others not shown
+    }
     // A message that ends its own line (a learner's data check) still takes
     // one line: the line breaks of the form come from here.
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
     // An operation that hands its message back as well as logging it (a
     // parser's error, say) shows it once.
     if (message.empty() || (!text.empty() && text.find(message) != std::string::npos)) continue;
-    if (i < codes.size() && IsError(codes[i])) {
+    if (error) {
       errors += '\n';
       errors += message;
     } else if (shownOthers < kShownOthers) {
@@ -74,10 +86,10 @@ std::string CallLogText(const std::string& text) {
     }
   }
   std::string out = errors + others;
-  if (hiddenOthers > 0 || dropped > 0) {
-    out += "\n(" + std::to_string(hiddenOthers + dropped) + " further messages not shown";
-    out += "; Network.redirectLog before the call writes every message)";
-  }
+  if (hiddenOthers > 0)
+    out += "\n(" + std::to_string(hiddenOthers) +
+           " further messages not shown; Network.redirectLog before the call writes every message)";
+  if (dropped > 0 && messages.empty()) out += "\n(" + std::to_string(dropped) + " further messages not shown)";
   return out;
 }
 
