@@ -194,6 +194,8 @@ class VRK_vrkReader {
   bool outcomesRead_ = false;
   // Whether the observation-cost block of the node being read gave COSTS.
   bool costsRead_ = false;
+  // The nodes whose observation costs were read.
+  std::set<int> costNodes_;
   // The definition statements the node's block held, by their keywords
   // (the entries of the keyword table).
   std::set<std::string> definitionKeywords_;

@@ -555,6 +555,10 @@ int VRK_vrkReader::CostNodeStatement() {
   std::string id = s_.TokenText();
   int handle = net_->FindNode(id.c_str());
   if (handle < 0) return Report(handle, "ERROR: Couldn't Find Node (\"%s\")", id.c_str());
+  // A node's costs given twice: the last ones hold, which is said.
+  if (!costNodes_.insert(handle).second)
+    Report(VRK_fileFormat::kWarningCode, "WARNING: Node '%s': its observation costs stand more than once; the last ones hold",
+           id.c_str());
   r = s_.MatchToken(kPunct, "{");
   if (r) {
     // The node's costs would be passed over unread.

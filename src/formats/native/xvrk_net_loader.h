@@ -251,6 +251,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   std::vector<double> castPositive_;
   // The owners and properties warned of as given twice.
   std::set<std::string> repeatedProperties_;
+  // The nodes whose observation costs were read.
+  std::set<int> costNodes_;
   std::vector<double> castNegative_;
   double baseline_ = -1;
   std::vector<int> demorganTypes_;

@@ -54,22 +54,30 @@ void XmlNetLoader::ReportError(const char* message, const char* argument) {
   XmlReader::ReportError(text.c_str());
 }
 
-void XmlNetLoader::ReportErrorF(const char* format, ...) {
+namespace {
+
+// A printf format's text, cut at the Logger's longest text.
+std::string FormattedV(const char* format, va_list args) {
   char buffer[VRK_logger::kMaxText + 1];
+  vsnprintf(buffer, sizeof buffer, format, args);
+  return buffer;
+}
+
+}  // namespace
+
+void XmlNetLoader::ReportErrorF(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);
+  const std::string text = FormattedV(format, args);
   va_end(args);
-  XmlReader::ReportError(buffer);
+  XmlReader::ReportError(text.c_str());
 }
 
 void XmlNetLoader::ReportWarningF(const char* format, ...) {
-  char buffer[VRK_logger::kMaxText + 1];
   va_list args;
   va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);
+  std::string text = "Warning: " + FormattedV(format, args);
   va_end(args);
-  std::string text = std::string("Warning: ") + buffer;
   int line, column;
   GetPosition(&line, &column);
   AppendPosition(&text, line, column);

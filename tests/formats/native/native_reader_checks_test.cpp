@@ -238,4 +238,36 @@ TEST(XvrkRepeats, APropertyGivenTwiceIsWarnedOfOnce) {
   EXPECT_STREQ(properties.GetValue(properties.FindProperty("p")), "three");
 }
 
+// Observation costs and a node's layout given twice keep the last, and say
+// so; in the text format too.
+TEST(XvrkRepeats, CostsAndLayoutGivenTwiceAreWarnedOf) {
+  const std::string look =
+      "<interior color=\"ffffff\"/><outline color=\"000000\"/><font color=\"000000\" name=\"Arial\" size=\"8\"/>"
+      "<position>0 0 10 10</position></node>\n";
+  VRK_network net;
+  ASSERT_EQ(ReadXvrk(net, "<?xml version=\"1.0\"?>\n<tarsk version=\"1.0\" id=\"e\">\n<nodes>\n<cpt id=\"a\">\n"
+                          "<state id=\"s0\"/><state id=\"s1\"/>\n<probabilities>0.5 0.5</probabilities>\n</cpt>\n"
+                          "</nodes>\n<observationcost>\n<node id=\"a\"><cost>1</cost></node>\n"
+                          "<node id=\"a\"><cost>2</cost></node>\n</observationcost>\n<extensions>\n"
+                          "<pelko version=\"1.0\" name=\"x\">\n<node id=\"a\"><name>first</name>" + look +
+                          "<node id=\"a\"><name>second</name>" + look + "</pelko>\n</extensions>\n</tarsk>\n"),
+            0);
+  using Entries = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(tarsk_test::LoggedEntries(net),
+            (Entries{{-100, "Warning: the observation costs of node 'a' stand more than once; the last ones hold at 11, 0"},
+                     {-100, "Warning: the layout gives node 'a' more than once; the last one holds at 16, 0"}}));
+  const VRK_node& a = *net.GetNode(net.FindNode("a"));
+  EXPECT_EQ(a.GetCost()[0], 2);
+  EXPECT_STREQ(a.Header().GetName(), "second");
+  VRK_network text;
+  ASSERT_EQ(ReadVrkText(text, "net N\n{\nnode a\n{\n TYPE = CPT;\n DEFINITION = { NAMESTATES = (s0, s1); "
+                              "PROBABILITIES = (0.5, 0.5); };\n};\nOBSERVATION_COST =\n{\n node a\n {\n  PARENTS = ();\n"
+                              "  COSTS = (1);\n };\n node a\n {\n  PARENTS = ();\n  COSTS = (2);\n };\n};\n};\n"),
+            0);
+  EXPECT_EQ(LogEntries(*text.GetLogger()),
+            (std::vector<std::string>{"-100|(line 15) : WARNING: Node 'a': its observation costs stand more than once; "
+                                      "the last ones hold"}));
+  EXPECT_EQ(text.GetNode(text.FindNode("a"))->GetCost()[0], 2);
+}
+
 }  // namespace native_reader_checks_test

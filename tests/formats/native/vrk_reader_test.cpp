@@ -446,7 +446,8 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
         "-100|(line 3) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
         "-100|(line 4) : WARNING: Node 'b' has no states; it keeps the states it was made with (State0, State1)",
         "-100|(line 4) : WARNING: Node 'b' has no PROBABILITIES; its table is uniform", "-4|(line 5) : INVALID VALUE",
-        "-4|(line 6) : INVALID VALUE"},
+        "-4|(line 6) : INVALID VALUE",
+        "-100|(line 7) : WARNING: Node 'a': its observation costs stand more than once; the last ones hold"},
        -4},
       {"integers beyond the int range",
        "net N\n"
