@@ -16,21 +16,6 @@ double VRK_steadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-namespace {
-
-// What kind of file the mode is, as a message names it; null for a regular
-// file or a folder.
-const char* OtherKind(mode_t mode) {
-  if (S_ISREG(mode) || S_ISDIR(mode)) return nullptr;
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  return "no regular file";
-}
-
-}  // namespace
-
 FILE* VRK_fopen(const char* path, const char* mode) {
   if (!path || !mode) {
     errno = ENOENT;
@@ -43,16 +28,25 @@ FILE* VRK_fopen(const char* path, const char* mode) {
   int fd = open(path, (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat opened;
-  if (fstat(fd, &opened) != 0) {
-    int err = errno;
+  if (fstat(fd, &opened) != 0 || S_ISDIR(opened.st_mode)) {
+    int err = S_ISDIR(opened.st_mode) ? EISDIR : errno;
     close(fd);
     errno = err;
     return nullptr;
   }
-  if (!S_ISREG(opened.st_mode)) {
-    close(fd);
-    errno = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
-    return nullptr;
+  // A pipe's first byte tells a writer from none without waiting: none
+  // gives the end of the input at once, a writer that has written nothing
+  // yet EAGAIN. A byte read is put back for the caller.
+  int first = EOF;
+  if (S_ISFIFO(opened.st_mode)) {
+    unsigned char byte;
+    ssize_t got = read(fd, &byte, 1);
+    if (got == 0) {
+      close(fd);
+      errno = ENODATA;
+      return nullptr;
+    }
+    if (got == 1) first = byte;
   }
   int flags = fcntl(fd, F_GETFL);
   if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -61,14 +55,13 @@ FILE* VRK_fopen(const char* path, const char* mode) {
     int err = errno;
     close(fd);
     errno = err;
+    return nullptr;
   }
+  if (first != EOF) ungetc(first, file);
   return file;
 }
 
-std::string VRK_notRegularFileText(const char* path) {
-  struct stat info;
-  if (path == nullptr || stat(path, &info) != 0) return std::string();
-  const char* kind = OtherKind(info.st_mode);
-  if (kind == nullptr) return std::string();
-  return std::string("it is ") + kind + ", and only a regular file is read";
+const char* VRK_openErrorText(int err) {
+  if (err == ENODATA) return "it is a named pipe that no process writes, and a read does not wait for one";
+  return std::strerror(err);
 }

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <string>
 
 time_t VRK_time(time_t* out);
 clock_t VRK_clock();
@@ -18,15 +17,13 @@ double VRK_steadySeconds();
 // and fails only at the first read, which every reader would then report in
 // its own words, an XML reader as an empty document.) Null for a null path
 // or mode, with errno ENOENT. For reading, the file is opened without
-// waiting and anything but a regular file or a folder is refused with
-// errno EINVAL: a named pipe that no process writes would keep the read
-// waiting for ever (callers say why with VRK_notRegularFileText first).
+// waiting: a named pipe that no process writes would hold the open for
+// ever, and is refused with errno ENODATA; a pipe a process writes is read
+// as it comes, and so is a device.
 FILE* VRK_fopen(const char* path, const char* mode);
 
-// Empty when the path names a regular file, a folder or nothing (whose open
-// then fails in the caller's words); otherwise why no file is read from it,
-// as the writers say it: "it is a named pipe, and only a regular file is
-// read" (a character device too: /dev/zero would never end).
-std::string VRK_notRegularFileText(const char* path);
+// The reason of a failed VRK_fopen: strerror's text, but for ENODATA "it is
+// a named pipe that no process writes, and a read does not wait for one".
+const char* VRK_openErrorText(int err);
 
 #endif

@@ -22,7 +22,6 @@
 #include "formats/other/other_speakers.h"
 #include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
-#include "foundation/system_calls.h"
 #include "network/network.h"
 
 namespace {
@@ -210,10 +209,6 @@ int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
   std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
   if (speaker == nullptr) return -2;
   if (extension != nullptr) speaker->SetExtension(extension);
-  // A named pipe that no process writes would keep every reader waiting for
-  // ever (and the caller's lock held): only regular files are read.
-  const std::string notRegular = VRK_notRegularFileText(fileName);
-  if (!notRegular.empty()) return logger_->ErrorF(-103, "Can't open file %s: %s", fileName, notRegular.c_str());
   // A reader passes over what it cannot read and goes on; whether that lost
   // part of the network is decided here, for every format alike. A read that
   // reported an error fails too, with that error's code: a reader says what

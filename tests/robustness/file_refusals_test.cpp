@@ -3,6 +3,7 @@
 // file was made is -101 and leaves the old file, and the message names the
 // path and the system's reason. Network files of every format, data-set
 // files and background-knowledge files are held to the same table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -307,16 +308,15 @@ TEST(FileRefusals, EveryWriterWritesThroughALinkAndLeavesIt) {
   }
 }
 
-// A named pipe that no process writes held every reader in open() for ever
-// (and a Java caller's lock with it); a socket or a device is no file to
-// read either (/dev/zero would never end). Each reader refuses them at
-// once, named for what they are, and leaves what it reads into as it was.
-TEST(FileRefusals, EveryReaderRefusesAPipeSocketOrDeviceAtOnce) {
-  struct Reader {
-    std::string what;
-    std::string extension;
-    std::function<int(const std::string&, std::string*)> read;
-  };
+// Every reader of a file, as a refusal check: -103 when it refused, leaving
+// what it reads into as it was (1 when it changed it), else its status.
+struct Reader {
+  std::string what;
+  std::string extension;
+  std::function<int(const std::string&, std::string*)> read;
+};
+
+std::vector<Reader> Readers() {
   std::vector<Reader> readers;
   for (const Format& format : kFormats)
     readers.push_back({format.extension, format.extension, [](const std::string& path, std::string* message) {
@@ -324,51 +324,77 @@ TEST(FileRefusals, EveryReaderRefusesAPipeSocketOrDeviceAtOnce) {
                          net.AddNode(VRK_nodeDef::kCpt, "kept");
                          int status = net.ReadFile(path.c_str());
                          *message = net.GetLogger()->GetLastErrorMessage();
-                         return status == -103 && net.FindNode("kept") >= 0 ? -103 : status == -103 ? 1 : status;
+                         return status == -103 && net.FindNode("kept") < 0 ? 1 : status;
                        }});
   readers.push_back({"data set", "txt", [](const std::string& path, std::string* message) {
                        VRK_dataset data;
                        data.AddIntVariable("kept");
                        int status = data.ReadFile(path.c_str(), nullptr, message);
-                       return status == -103 && data.GetNumberOfVariables() == 1 ? -103 : status == -103 ? 1 : status;
+                       return status == -103 && data.GetNumberOfVariables() != 1 ? 1 : status;
                      }});
   readers.push_back({"knowledge", "xml", [](const std::string& path, std::string* message) {
                        VRK_bkKnowledge knowledge;
                        knowledge.variables.push_back({"kept", "", {}});
                        int status = knowledge.ReadFile(path, message);
-                       return status == -103 && knowledge.variables.size() == 1 ? -103 : status == -103 ? 1 : status;
+                       return status == -103 && knowledge.variables.size() != 1 ? 1 : status;
                      }});
-  for (const Reader& reader : readers) {
+  return readers;
+}
+
+// A named pipe that no process writes held every reader in open() for ever
+// (and a Java caller's lock with it): each reader refuses it at once, saying
+// so, also through a link, and leaves what it reads into as it was.
+TEST(FileRefusals, EveryReaderRefusesAPipeNoProcessWritesAtOnce) {
+  const std::string reason = ": it is a named pipe that no process writes, and a read does not wait for one";
+  for (const Reader& reader : Readers()) {
     SCOPED_TRACE(reader.what);
-    Writer asReader{reader.what.c_str(), reader.extension.c_str(), reader.read};
+    Writer asWriter{reader.what, reader.extension, reader.read};
     const std::string pipe = Folder() + "/read-pipe." + reader.extension;
     unlink(pipe.c_str());
     ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
     bool waited = false;
-    EXPECT_EQ(RefusedWithoutWaiting(asReader, pipe, pipe + ": it is a named pipe, and only a regular file is read", &waited),
-              0);
+    EXPECT_EQ(RefusedWithoutWaiting(asWriter, pipe, pipe + reason, &waited), 0);
     EXPECT_FALSE(waited) << "the read waited for a writer of the pipe";
     const std::string link = LinkTo("read-pipe." + reader.extension, reader.extension);
-    EXPECT_EQ(RefusedWithoutWaiting(asReader, link, link + ": it is a named pipe, and only a regular file is read", &waited),
-              0);
+    EXPECT_EQ(RefusedWithoutWaiting(asWriter, link, link + reason, &waited), 0);
+    EXPECT_FALSE(waited);
     unlink(pipe.c_str());
-    // A device named as a file of the reader's kind.
-    const std::string zero = Folder() + "/zero." + reader.extension;
-    unlink(zero.c_str());
-    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
-    EXPECT_EQ(RefusedWithoutWaiting(asReader, zero, zero + ": it is a character device, and only a regular file is read",
-                                    &waited),
-              0);
-    unlink(zero.c_str());
-    const std::string socketPath = Folder() + "/read-socket." + reader.extension;
-    unlink(socketPath.c_str());
-    int fd = BindSocket(socketPath);
-    if (fd < 0) continue;
-    EXPECT_EQ(RefusedWithoutWaiting(asReader, socketPath, socketPath + ": it is a socket, and only a regular file is read",
-                                    &waited),
-              0);
-    close(fd);
-    unlink(socketPath.c_str());
+  }
+}
+
+// A pipe that a process writes is read as a file is (a file made on the fly,
+// a decompressed one): only the pipe that no process writes is refused. The
+// text waits in the pipe, which a reader holds open, when the read begins.
+TEST(FileRefusals, APipeAProcessWritesIsRead) {
+  const std::string network = "net N\n{\nnode a\n{\n TYPE = CPT;\n DEFINITION = { NAMESTATES = (s0, s1); "
+                              "PROBABILITIES = (0.25, 0.75); };\n};\n};\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"written.vrk", network}, {"written.txt", "a\tb\n1\t2\n3\t4\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pipe = Folder() + "/" + c.name;
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    const int held = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    const int writer = open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, c.text.data(), c.text.size()), static_cast<ssize_t>(c.text.size()));
+    close(writer);
+    if (std::string(c.name) == "written.vrk") {
+      VRK_network net;
+      EXPECT_EQ(net.ReadFile(pipe.c_str()), 0) << net.GetLogger()->GetLastErrorMessage();
+      EXPECT_GE(net.FindNode("a"), 0);
+    } else {
+      VRK_dataset data;
+      std::string error;
+      EXPECT_EQ(data.ReadFile(pipe.c_str(), nullptr, &error), 0) << error;
+      EXPECT_EQ(data.GetNumberOfRecords(), 2);
+    }
+    close(held);
+    unlink(pipe.c_str());
   }
 }
 

@@ -403,30 +403,34 @@ public class NetworkFilesTest {
 
     /**
      * A named pipe that no process writes held readFile in open() for ever, and the network's lock with it: it is
-     * refused at once, named for what it is, and the network stays as it was. The timeout fails the test, rather
-     * than the run, should the open wait again.
+     * refused at once, saying so, and the network stays as it was. The timeout fails the test, rather than the run,
+     * should the open wait again.
      */
     @Test(timeout = 30000)
-    public void aPipeIsRefusedAtOnceByEveryReader() throws Exception {
+    public void aPipeNoProcessWritesIsRefusedAtOnceByEveryReader() throws Exception {
         Network net = sample();
         int nodes = net.getNodeCount();
-        for (String name : new String[] {"in.vrk", "in.xvrk", "in.net", "in.dne"}) {
+        String reason = ": it is a named pipe that no process writes, and a read does not wait for one";
+        for (String name : new String[] {"in.vrk", "in.xvrk", "in.net", "in.dne", "data.txt"}) {
             Path pipe = dir().resolve(name);
-            Process mkfifo = new ProcessBuilder("mkfifo", pipe.toString()).start();
-            if (mkfifo.waitFor() != 0) {
+            if (new ProcessBuilder("mkfifo", pipe.toString()).start().waitFor() != 0) {
                 return;
             }
-            failsWithCode(-103, "TARSK error -103 in function ReadFile. \nCan't open file " + pipe + ": it is a named "
-                    + "pipe, and only a regular file is read", () -> net.readFile(pipe.toString()));
-            assertEquals(nodes, net.getNodeCount());
-        }
-        Path pipe = dir().resolve("data.txt");
-        if (new ProcessBuilder("mkfifo", pipe.toString()).start().waitFor() == 0) {
-            try (tarsk.learning.DataSet data = new tarsk.learning.DataSet()) {
-                failsWithCode(-103, "TARSK error -103 in function ReadFile. \nCan't open data file: " + pipe + ": it is a "
-                        + "named pipe, and only a regular file is read",
-                        () -> data.readFile(pipe.toString(), "*", -1, Float.NaN, true));
+            try {
+                if (name.endsWith(".txt")) {
+                    try (tarsk.learning.DataSet data = new tarsk.learning.DataSet()) {
+                        data.readFile(pipe.toString(), "*", -1, Float.NaN, true);
+                    }
+                } else {
+                    net.readFile(pipe.toString());
+                }
+                throw new AssertionError("the pipe was read");
+            } catch (TARSKException e) {
+                assertEquals(-103, e.getErrorCode());
+                assertTrue(e.getMessage(), e.getMessage().startsWith("TARSK error -103 in function ReadFile. \n"));
+                assertTrue(e.getMessage(), e.getMessage().endsWith(pipe + reason));
             }
+            assertEquals(nodes, net.getNodeCount());
         }
     }
 }

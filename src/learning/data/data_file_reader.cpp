@@ -663,17 +663,10 @@ void VRK_datasetReader::FinishColumn(int c) {
 }
 
 int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params, std::string* error) {
-  // A pipe, socket or device is refused with the reason before any open:
-  // a pipe that no process writes would keep the read waiting for ever.
-  const std::string notRegular = VRK_notRegularFileText(path);
-  if (!notRegular.empty()) {
-    if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + notRegular;
-    return -103;
-  }
   // A folder is refused here with the reason, as any other path that is no file.
   FILE* file = VRK_fopen(path, "rt");
   if (file == nullptr) {
-    if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + std::strerror(errno);
+    if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + VRK_openErrorText(errno);
     return -103;
   }
   VRK_datasetParseParams defaults;

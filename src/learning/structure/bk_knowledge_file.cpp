@@ -10,7 +10,6 @@
 
 #include "foundation/number_text.h"
 #include "foundation/safe_file_output.h"
-#include "foundation/system_calls.h"
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_reader.h"
@@ -160,12 +159,6 @@ int WriteWholeFile(const std::string& path, const std::string& text, std::string
 }  // namespace
 
 int VRK_bkKnowledge::ReadFile(const std::string& path, std::string* errorText) {
-  // A pipe that no process writes would keep the read waiting for ever.
-  const std::string notRegular = VRK_notRegularFileText(path.c_str());
-  if (!notRegular.empty()) {
-    if (errorText != nullptr) *errorText = "Can't open file " + path + ": " + notRegular;
-    return -103;
-  }
   // Read into a fresh object: a failed read leaves this one as it was.
   VRK_bkKnowledge fresh;
   Loader loader(&fresh, errorText);
