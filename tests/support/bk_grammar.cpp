@@ -8,25 +8,6 @@
 
 namespace tarsk_test {
 
-namespace {
-
-// Text for an XML attribute or element, its markup characters escaped.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string BkGrammarFile(uint64_t seed) {
   GrammarRandom g(seed);
   g.SetLegalOnly(g.Chance(0.6));
@@ -44,14 +25,14 @@ std::string BkGrammarFile(uint64_t seed) {
   for (int v = 0; v < variables; v++) {
     std::string id = g.Name(ids);
     ids.push_back(id);
-    std::string element = "<variable id=\"" + Escaped(id) + "\"";
+    std::string element = "<variable id=\"" + XmlEscaped(id) + "\"";
     if (g.Chance(0.6)) element += " tier=\"" + (g.Chance(0.1) ? g.EdgeInt() : std::to_string(g.Int(0, tiers - 1))) + "\"";
     std::string position;
     const int numbers = g.Chance(0.95) ? 4 : g.Int(0, 6);
     for (int k = 0; k < numbers; k++) position += (k > 0 ? " " : "") + (g.Chance(0.9) ? std::to_string(g.Int(0, 900)) : g.EdgeInt());
     if (!g.Slip(0.02)) element += " position=\"" + position + "\"";
     if (g.Chance(0.3))
-      element += "><comment>" + Escaped(g.Text()) + "</comment></variable>";
+      element += "><comment>" + XmlEscaped(g.Text()) + "</comment></variable>";
     else
       element += "/>";
     parts.push_back(element);
@@ -61,9 +42,9 @@ std::string BkGrammarFile(uint64_t seed) {
     for (int a = 0; a < arcs; a++) {
       const std::string from = g.Slip(0.03) ? "NoSuchVariable" : g.Pick(ids);
       const std::string to = g.Slip(0.05) ? from : g.Pick(ids);
-      std::string element = std::string("<") + kind + " from=\"" + Escaped(from) + "\" to=\"" + Escaped(to) + "\"";
+      std::string element = std::string("<") + kind + " from=\"" + XmlEscaped(from) + "\" to=\"" + XmlEscaped(to) + "\"";
       if (g.Chance(0.3))
-        element += "><comment>" + Escaped(g.Text()) + "</comment></" + kind + ">";
+        element += "><comment>" + XmlEscaped(g.Text()) + "</comment></" + kind + ">";
       else
         element += "/>";
       parts.push_back(element);

@@ -1,5 +1,6 @@
 #include "support/grammar_random.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -103,6 +104,34 @@ std::vector<std::string> GrammarRandom::DistributionRow(int n) {
     row.push_back(text);
   }
   return row;
+}
+
+std::vector<std::string> GrammarRandom::DistributionRows(int rows, int n) {
+  std::vector<std::string> out;
+  for (int r = 0; r < rows; r++)
+    for (const std::string& p : DistributionRow(n)) out.push_back(p);
+  return out;
+}
+
+int GrammarRandom::Miscount(int right) {
+  if (Slip(0.04)) return std::max(0, right + (Chance(0.5) ? 1 : -1));
+  if (Slip(0.01)) return 0;
+  return right;
+}
+
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 std::string GrammarRandom::Name(const std::vector<std::string>& earlier) {

@@ -45,6 +45,10 @@ class GrammarRandom {
   // written (to 17 or to 6 digits), now and then one of Probability()
   // entries that need not.
   std::vector<std::string> DistributionRow(int n);
+  // `rows` such rows, one after another, as a table lists them.
+  std::vector<std::string> DistributionRows(int rows, int n);
+  // A count a list should have, now and then (a Slip) one off or 0.
+  int Miscount(int right);
 
   // The items in a random order.
   template <typename T>
@@ -74,6 +78,9 @@ class GrammarRandom {
   std::mt19937_64 rng_;
   bool legalOnly_ = false;
 };
+
+// Text for an XML attribute or element, its markup characters escaped.
+std::string XmlEscaped(const std::string& text);
 
 }  // namespace tarsk_test
 

@@ -5,21 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/grammar_nodes.h"
 #include "support/grammar_random.h"
 
 namespace tarsk_test {
 
 namespace {
-
-// A node as the walk plans it: its TYPE word, outcomes and parents (indices
-// of nodes written before it, or names that are none).
-struct PlannedNode {
-  std::string id;
-  std::string type;
-  std::vector<std::string> states;
-  std::vector<int> parents;
-  std::vector<std::string> strayParents;  // names of no node before it
-};
 
 class VrkWalk {
  public:
@@ -45,7 +36,7 @@ class VrkWalk {
  private:
   GrammarRandom g_;
   std::string out_;
-  std::vector<PlannedNode> nodes_;
+  std::vector<GrammarNode> nodes_;
   std::vector<std::string> submodels_;
 
   std::string Pick3(const char* a, const char* b, const char* c) { return g_.Pick({a, b, c}); }
@@ -84,12 +75,6 @@ class VrkWalk {
   std::string IdList(const std::vector<std::string>& ids) { return NumberList(ids); }
 
   // A count the statement should have, now and then one off or none.
-  int Off(int right) {
-    if (g_.Slip(0.04)) return std::max(0, right + (g_.Chance(0.5) ? 1 : -1));
-    if (g_.Slip(0.01)) return 0;
-    return right;
-  }
-
   void Statement(const std::string& keyword, const std::string& value) {
     // Keywords inside statements are read ignoring case.
     std::string word = keyword;
@@ -118,26 +103,26 @@ class VrkWalk {
     const int n = std::max(1, g_.Count(6, 30));
     std::vector<std::string> ids;
     for (int i = 0; i < n; i++) {
-      PlannedNode node;
+      GrammarNode node;
       node.id = g_.Slip(0.03) && !ids.empty() ? g_.Pick(ids) : "n" + std::to_string(i) + "_" + g_.Name();
       if (g_.Slip(0.02)) node.id = g_.Name();
       ids.push_back(node.id);
-      do node.type = g_.Pick(kTypes);
-      while (g_.LegalOnly() && node.type == "BOGUS");
-      const int states = node.type == "CAST" || node.type == "DEMORGAN" ? 2 : std::max(1, g_.Count(3, 12));
+      do node.kind = g_.Pick(kTypes);
+      while (g_.LegalOnly() && node.kind == "BOGUS");
+      const int states = node.kind == "CAST" || node.kind == "DEMORGAN" ? 2 : std::max(1, g_.Count(3, 12));
       std::vector<std::string> taken;
       for (int k = 0; k < states; k++) {
         std::string state = g_.Chance(0.7) ? "s" + std::to_string(k) : g_.Name(taken);
         taken.push_back(state);
         node.states.push_back(state);
       }
-      if (g_.LegalOnly() && node.type == "LIST" && node.states.size() < 2) node.states.push_back("s_more");
+      if (g_.LegalOnly() && node.kind == "LIST" && node.states.size() < 2) node.states.push_back("s_more");
       const int parents = i == 0 ? 0 : g_.Int(0, std::min(i, g_.Chance(0.05) ? 6 : 3));
       for (int k = 0; k < parents; k++) {
         int p = g_.Int(0, i - 1);
         bool again = false;
         for (int q : node.parents) again = again || q == p;
-        if (g_.LegalOnly() && !MayBeParent(nodes_[static_cast<size_t>(p)].type, node.type)) continue;
+        if (g_.LegalOnly() && !MayBeParent(nodes_[static_cast<size_t>(p)].kind, node.kind)) continue;
         if (!again || g_.Slip(0.05)) node.parents.push_back(p);
       }
       if (g_.Slip(0.02)) node.strayParents.push_back(g_.Chance(0.5) ? "Nowhere" : node.id);
@@ -159,15 +144,9 @@ class VrkWalk {
   }
 
   // The outcome count a parent has, as far as the walk knows it.
-  int Outcomes(const PlannedNode& node) const {
-    if (node.type == "TABLE" || node.type == "MAU" || node.type == "EQUATION") return 1;
+  static int Outcomes(const GrammarNode& node) {
+    if (node.kind == "TABLE" || node.kind == "MAU" || node.kind == "EQUATION") return 1;
     return static_cast<int>(node.states.size());
-  }
-
-  int Configurations(const PlannedNode& node) const {
-    long long product = 1;
-    for (int p : node.parents) product *= Outcomes(nodes_[static_cast<size_t>(p)]);
-    return product > 4096 ? 4096 : static_cast<int>(product);
   }
 
   // ---- Net level -----------------------------------------------------------
@@ -279,7 +258,7 @@ class VrkWalk {
 
   // ---- Nodes ---------------------------------------------------------------
 
-  void Node(const PlannedNode& node) {
+  void Node(const GrammarNode& node) {
     out_ += "node " + node.id + "\n{\n";
     std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     // TYPE before DEFINITION and PARENTS before it, as the writer puts them,
@@ -295,7 +274,7 @@ class VrkWalk {
     auto type = [&] {
       if (typed) return;
       typed = true;
-      if (!node.type.empty() && !g_.Slip(0.02)) Statement("TYPE", node.type);
+      if (!node.kind.empty() && !g_.Slip(0.02)) Statement("TYPE", node.kind);
     };
     auto parents = [&] {
       if (parented) return;
@@ -338,18 +317,11 @@ class VrkWalk {
     return out;
   }
 
-  std::vector<std::string> Rows(int rows, int n) {
-    std::vector<std::string> out;
-    for (int r = 0; r < rows; r++)
-      for (const std::string& p : g_.DistributionRow(n)) out.push_back(p);
-    return out;
-  }
-
   std::string QuotedNumbers(const std::vector<std::string>& numbers) {
     return List(static_cast<int>(numbers.size()), [&](int i) { return Quoted(numbers[static_cast<size_t>(i)]); });
   }
 
-  void States(const PlannedNode& node, const char* keyword) {
+  void States(const GrammarNode& node, const char* keyword) {
     std::vector<std::string> states = node.states;
     if (g_.Slip(0.03)) states.push_back(states.empty() ? "x" : states[0]);  // a name given twice
     if (g_.Slip(0.03)) states.resize(1);                                      // a single outcome
@@ -357,9 +329,9 @@ class VrkWalk {
     Statement(keyword, IdList(states));
   }
 
-  void Definition(const PlannedNode& node) {
+  void Definition(const GrammarNode& node) {
     const int n = static_cast<int>(node.states.size());
-    const int rows = Configurations(node);
+    const int rows = ParentConfigurations(nodes_, node, &Outcomes);
     const int parents = static_cast<int>(node.parents.size());
     int parentOutcomes = 0, freeRows = 0;
     for (int p : node.parents) {
@@ -367,21 +339,21 @@ class VrkWalk {
       freeRows += Outcomes(nodes_[static_cast<size_t>(p)]) - 1;
     }
     Block("DEFINITION", [&] {
-      const std::string& t = node.type;
+      const std::string& t = node.kind;
       if (t == "CPT" || t.empty() || t == "BOGUS") {
         if (!g_.Slip(0.05)) States(node, "NAMESTATES");
-        if (!g_.Slip(0.05)) Statement("PROBABILITIES", NumberList(Rows(Off(rows), n)));
+        if (!g_.Slip(0.05)) Statement("PROBABILITIES", NumberList(g_.DistributionRows(g_.Miscount(rows), n)));
         Discretization(node);
       } else if (t == "TRUTHTABLE") {
         States(node, "NAMESTATES");
         std::vector<std::string> result;
-        for (int r = 0; r < Off(rows); r++) result.push_back(g_.Slip(0.03) ? "NoState" : g_.Pick(node.states));
+        for (int r = 0; r < g_.Miscount(rows); r++) result.push_back(g_.Slip(0.03) ? "NoState" : g_.Pick(node.states));
         Statement("RESULTINGSTATES", IdList(result));
       } else if (t == "LIST") {
         States(node, "NAMECHOICES");
-        if (g_.Slip(0.05)) Statement("PROBABILITIES", NumberList(Rows(rows, n)));  // a decision's table
+        if (g_.Slip(0.05)) Statement("PROBABILITIES", NumberList(g_.DistributionRows(rows, n)));  // a decision's table
       } else if (t == "TABLE") {
-        Statement("UTILITIES", NumberList(Numbers(Off(rows), false)));
+        Statement("UTILITIES", NumberList(Numbers(g_.Miscount(rows), false)));
         if (g_.Slip(0.05)) States(node, "NAMESTATES");  // a utility's outcomes
       } else if (t == "NOISY_MAX") {
         States(node, "NAMESTATES");
@@ -393,10 +365,10 @@ class VrkWalk {
           for (int k : order) strengths.push_back(std::to_string(g_.Slip(0.02) ? 0 : k));
         }
         if (!g_.Slip(0.05)) Statement("STRENGTHS", NumberList(strengths));
-        Statement("PROBABILITIES", NumberList(Rows(Off(parentOutcomes + 1), n)));
+        Statement("PROBABILITIES", NumberList(g_.DistributionRows(g_.Miscount(parentOutcomes + 1), n)));
       } else if (t == "NOISY_OR" || t == "NOISY_AND") {
         States(node, "NAMESTATES");
-        std::vector<std::string> rows = Rows(Off(freeRows + 1), n);
+        std::vector<std::string> rows = g_.DistributionRows(g_.Miscount(freeRows + 1), n);
         // A cause may only raise the node (NOISY_OR) or lower it
         // (NOISY_AND) from where the leak puts it: a leak that gives all to
         // the last outcome (the first, NOISY_AND) allows every row.
@@ -415,10 +387,10 @@ class VrkWalk {
         Statement("PARENT_DISTINGUISHED_STATES", NumberList(states));
         Statement("ADDER_WEIGHTS", NumberList(weights));
         Statement("ADDER_FUNCTION", g_.LegalOnly() ? g_.Pick({"AVERAGE", "SINGLE_FAULT"}) : g_.Pick({"AVERAGE", "SINGLE_FAULT", "OTHER"}));
-        Statement("PROBABILITIES", NumberList(Rows(Off(parentOutcomes + 1), n)));
+        Statement("PROBABILITIES", NumberList(g_.DistributionRows(g_.Miscount(parentOutcomes + 1), n)));
       } else if (t == "CAST") {
         std::vector<std::string> positive, negative;
-        for (int k = 0; k < Off(parents); k++) {
+        for (int k = 0; k < g_.Miscount(parents); k++) {
           positive.push_back(g_.Chance(0.1) ? g_.EdgeNumber() : g_.Probability());
           negative.push_back(g_.Chance(0.1) ? g_.EdgeNumber() : "-" + g_.Probability());
         }
@@ -427,7 +399,7 @@ class VrkWalk {
         Statement("BASELINE", Quoted(g_.Probability()));
       } else if (t == "DEMORGAN") {
         std::vector<std::string> types, weights;
-        for (int k = 0; k < Off(parents); k++) {
+        for (int k = 0; k < g_.Miscount(parents); k++) {
           types.push_back(std::to_string(g_.Slip(0.05) ? 7 : g_.Int(0, 3)));
           weights.push_back(g_.Chance(0.1) ? g_.EdgeNumber() : g_.Probability());
         }
@@ -437,9 +409,9 @@ class VrkWalk {
         Discretization(node);
       } else if (t == "MAU") {
         if (g_.Chance(0.5)) {
-          Statement("WEIGHTS", NumberList(Numbers(Off(parents), false)));
+          Statement("WEIGHTS", NumberList(Numbers(g_.Miscount(parents), false)));
         } else {
-          Statement("EXPRESSIONS", List(Off(1), [&](int) {
+          Statement("EXPRESSIONS", List(g_.Miscount(1), [&](int) {
                       std::string text;
                       for (int p : node.parents) text += nodes_[static_cast<size_t>(p)].id + "*0.5+";
                       return Quoted(text + g_.Pick({"1", "0", "1e308", "-3"}));
@@ -453,12 +425,12 @@ class VrkWalk {
   }
 
   // INTERVALS and POINT_VALUES of a discrete node.
-  void Discretization(const PlannedNode& node) {
+  void Discretization(const GrammarNode& node) {
     const int n = static_cast<int>(node.states.size());
     if (g_.Chance(0.15)) {
       std::vector<std::string> bounds;
       double at = g_.Chance(0.2) ? -1e308 : 0;
-      for (int k = 0; k <= Off(n); k++) {
+      for (int k = 0; k <= g_.Miscount(n); k++) {
         char text[32];
         std::snprintf(text, sizeof text, "%.17g", at);
         bounds.push_back(g_.Slip(0.05) ? std::string(g_.Pick({"-inf", "inf", "5e-324"})) : text);
@@ -466,10 +438,10 @@ class VrkWalk {
       }
       Statement("INTERVALS", QuotedNumbers(bounds));
     }
-    if (g_.Chance(0.15)) Statement("POINT_VALUES", QuotedNumbers(Numbers(Off(n), false)));
+    if (g_.Chance(0.15)) Statement("POINT_VALUES", QuotedNumbers(Numbers(g_.Miscount(n), false)));
   }
 
-  void Equation(const PlannedNode& node) {
+  void Equation(const GrammarNode& node) {
     std::string text = node.id + "=";
     for (int p : node.parents) text += nodes_[static_cast<size_t>(p)].id + g_.Pick({"+", "*", "-"});
     text += g_.Pick({"Normal(0,1)", "1", "0/0", "Sqrt(-1)", "Sin(1e400)", "Uniform(-1,1)", "1e308*10"});
@@ -490,10 +462,10 @@ class VrkWalk {
     }
   }
 
-  void Extra(const PlannedNode& node) {
+  void Extra(const GrammarNode& node) {
     // The outcome statements count the node's outcomes, which the kinds
     // without named outcomes do not have.
-    const int n = node.type == "TABLE" || node.type == "MAU" || node.type == "EQUATION"
+    const int n = node.kind == "TABLE" || node.kind == "MAU" || node.kind == "EQUATION"
                       ? (g_.LegalOnly() ? 0 : 1)
                       : Outcomes(node);
     Block("EXTRA_DEFINITION", [&] {
@@ -503,11 +475,11 @@ class VrkWalk {
       if (g_.Chance(0.5)) Statement("SETASDEFAULT", g_.Pick({"TRUE", "FALSE"}));
       if (g_.Chance(0.5)) Statement("DEFAULT_STATE", std::to_string(g_.Int(-1, g_.LegalOnly() ? n - 1 : n)));
       if (g_.Chance(0.5))
-        Statement("FAULT_STATES", List(Off(n), [&](int) { return std::string(g_.Pick({"0", "1", "2"})); }));
-      if (g_.Chance(0.5)) Statement("FAULT_LABELS", List(Off(n), [&](int) { return Quoted(g_.Text()); }));
-      if (n >= 2 && g_.Chance(0.5)) Statement("STATECOMMENTS", List(Off(n), [&](int) { return Quoted(g_.Text()); }));
-      if (n >= 2 && g_.Chance(0.5)) Statement("STATEREPAIRINFO", List(Off(n), [&](int) { return Quoted(g_.Text()); }));
-      const int documents = g_.Chance(0.3) ? Off(n) : 0;
+        Statement("FAULT_STATES", List(g_.Miscount(n), [&](int) { return std::string(g_.Pick({"0", "1", "2"})); }));
+      if (g_.Chance(0.5)) Statement("FAULT_LABELS", List(g_.Miscount(n), [&](int) { return Quoted(g_.Text()); }));
+      if (n >= 2 && g_.Chance(0.5)) Statement("STATECOMMENTS", List(g_.Miscount(n), [&](int) { return Quoted(g_.Text()); }));
+      if (n >= 2 && g_.Chance(0.5)) Statement("STATEREPAIRINFO", List(g_.Miscount(n), [&](int) { return Quoted(g_.Text()); }));
+      const int documents = g_.Chance(0.3) ? g_.Miscount(n) : 0;
       for (int k = 0; k < documents; k++) Documentation();
       if (g_.Chance(0.5)) Statement("QUESTION", Quoted(g_.Text()));
     });
@@ -515,16 +487,16 @@ class VrkWalk {
 
   void CostBlock() {
     Block("OBSERVATION_COST", [&] {
-      for (const PlannedNode& node : nodes_) {
+      for (const GrammarNode& node : nodes_) {
         if (g_.Chance(0.2)) continue;
         out_ += "\n node " + (g_.Slip(0.02) ? std::string("NoSuchNode") : node.id) + "\n {\n";
         std::vector<std::string> parents;
-        for (const PlannedNode& other : nodes_)
+        for (const GrammarNode& other : nodes_)
           if (&other != &node && g_.Chance(0.1)) parents.push_back(other.id);
         if (!g_.Chance(0.1)) Statement("PARENTS", IdList(parents));
         long long costs = 1;
         for (size_t k = 0; k < parents.size() && costs < 1024; k++) costs *= 2;
-        if (!g_.Chance(0.1)) Statement("COSTS", NumberList(Numbers(Off(static_cast<int>(costs)), false)));
+        if (!g_.Chance(0.1)) Statement("COSTS", NumberList(Numbers(g_.Miscount(static_cast<int>(costs)), false)));
         out_ += " };\n";
       }
     });

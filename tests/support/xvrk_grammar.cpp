@@ -5,34 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "support/grammar_nodes.h"
 #include "support/grammar_random.h"
 
 namespace tarsk_test {
 
 namespace {
-
-struct PlannedNode {
-  std::string id;
-  std::string element;
-  std::vector<std::string> states;
-  std::vector<int> parents;
-  std::string dynamic;  // "", "plate", "anchor", "terminal"
-};
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 class XvrkWalk {
  public:
@@ -69,7 +47,7 @@ class XvrkWalk {
  private:
   GrammarRandom g_;
   std::string out_;
-  std::vector<PlannedNode> nodes_;
+  std::vector<GrammarNode> nodes_;
   int slices_ = 0;
 
   // ---- Markup --------------------------------------------------------------
@@ -81,12 +59,12 @@ class XvrkWalk {
   std::string Tag(const std::string& name, Attributes attributes, bool empty = false) {
     if (g_.Chance(0.5)) g_.Shuffle(attributes);
     std::string out = "<" + name;
-    for (const auto& a : attributes) out += " " + a.first + "=\"" + Escaped(a.second) + "\"";
+    for (const auto& a : attributes) out += " " + a.first + "=\"" + XmlEscaped(a.second) + "\"";
     return out + (empty ? " />" : ">");
   }
 
   void Element(const std::string& indent, const std::string& name, const std::string& text, Attributes attributes = {}) {
-    out_ += indent + Tag(name, std::move(attributes)) + Escaped(text) + "</" + name + ">\n";
+    out_ += indent + Tag(name, std::move(attributes)) + XmlEscaped(text) + "</" + name + ">\n";
   }
 
   std::string Join(const std::vector<std::string>& items) {
@@ -99,11 +77,6 @@ class XvrkWalk {
     return !g_.Slip(0.1) ? g_.Pick({"true", "false"}) : g_.Pick({"1", "yes", "TRUE"});
   }
 
-  int Off(int right) {
-    if (g_.Slip(0.04)) return std::max(0, right + (g_.Chance(0.5) ? 1 : -1));
-    return right;
-  }
-
   std::string Number() {
     return g_.Slip(0.04) ? std::string(g_.Pick({"nan", "inf", "-inf", "NaN", "1e400"})) : g_.EdgeNumber();
   }
@@ -114,17 +87,10 @@ class XvrkWalk {
     return out;
   }
 
-  std::vector<std::string> Rows(int rows, int n) {
-    std::vector<std::string> out;
-    for (int r = 0; r < rows; r++)
-      for (const std::string& p : g_.DistributionRow(n)) out.push_back(p);
-    return out;
-  }
-
   // ---- Plan ----------------------------------------------------------------
 
   bool HasPlate() const {
-    for (const PlannedNode& node : nodes_)
+    for (const GrammarNode& node : nodes_)
       if (node.dynamic == "plate") return true;
     return false;
   }
@@ -134,21 +100,15 @@ class XvrkWalk {
            element == "noisyadder";
   }
 
-  int Outcomes(const PlannedNode& node) const {
-    if (Discrete(node.element)) return static_cast<int>(node.states.size());
-    if (node.element == "cast" || node.element == "demorgan") return 2;
+  static int Outcomes(const GrammarNode& node) {
+    if (Discrete(node.kind)) return static_cast<int>(node.states.size());
+    if (node.kind == "cast" || node.kind == "demorgan") return 2;
     return 1;
-  }
-
-  int Configurations(const PlannedNode& node) const {
-    long long product = 1;
-    for (int p : node.parents) product *= Outcomes(nodes_[static_cast<size_t>(p)]);
-    return product > 4096 ? 4096 : static_cast<int>(product);
   }
 
   // Which arcs the engine takes (files that break the rules come with
   // legal-only off).
-  static bool MayBeParent(const PlannedNode& from, const PlannedNode& to) {
+  static bool MayBeParent(const GrammarNode& from, const GrammarNode& to) {
     // Plate nodes feed plate and terminal nodes; terminal nodes feed
     // terminal nodes; anchors feed the plate.
     const std::string& a = from.dynamic;
@@ -157,8 +117,8 @@ class XvrkWalk {
     if (a == "terminal" && b != "terminal") return false;
     if (a == "anchor" && b != "plate" && b != "anchor") return false;
     if (b == "anchor" && !a.empty() && a != "anchor") return false;
-    const std::string& parent = from.element;
-    const std::string& child = to.element;
+    const std::string& parent = from.kind;
+    const std::string& child = to.kind;
     const bool utility = parent == "utility" || parent == "mau" || parent == "maux";
     if (child == "mau" || child == "maux") return utility;
     if (utility) return false;
@@ -175,11 +135,11 @@ class XvrkWalk {
     const int n = std::max(1, g_.Count(6, 30));
     slices_ = g_.Int(1, 6);
     for (int i = 0; i < n; i++) {
-      PlannedNode node;
+      GrammarNode node;
       node.id = g_.Slip(0.02) && i > 0 ? nodes_[static_cast<size_t>(g_.Int(0, i - 1))].id
                                          : "n" + std::to_string(i) + "_" + g_.Name();
       if (g_.Slip(0.02)) node.id = g_.Name();
-      node.element = g_.Pick(kElements);
+      node.kind = g_.Pick(kElements);
       std::vector<std::string> taken;
       const int states = std::max(g_.LegalOnly() ? 2 : 1, g_.Count(3, 10));
       for (int k = 0; k < states; k++) {
@@ -267,7 +227,7 @@ class XvrkWalk {
     out_ += "  </functions>\n";
   }
 
-  std::string ParentIds(const PlannedNode& node) {
+  std::string ParentIds(const GrammarNode& node) {
     std::vector<std::string> ids;
     for (int p : node.parents) ids.push_back(nodes_[static_cast<size_t>(p)].id);
     if (g_.Slip(0.02)) ids.push_back(g_.Chance(0.5) ? "NoSuchNode" : node.id);
@@ -276,11 +236,11 @@ class XvrkWalk {
 
   void Nodes() {
     out_ += "  <nodes>\n";
-    for (const PlannedNode& node : nodes_) Node(node);
+    for (const GrammarNode& node : nodes_) Node(node);
     out_ += "  </nodes>\n";
   }
 
-  void Node(const PlannedNode& node) {
+  void Node(const GrammarNode& node) {
     Attributes attributes = {{"id", node.id}};
     if (g_.Chance(0.15)) attributes.emplace_back("target", Bool());
     if (g_.Chance(0.2))
@@ -289,7 +249,7 @@ class XvrkWalk {
     if (!node.dynamic.empty()) attributes.emplace_back("dynamic", node.dynamic);
     if (g_.Chance(0.1)) attributes.emplace_back("ranked", Bool());
     if (g_.Chance(0.1)) attributes.emplace_back("mandatory", Bool());
-    const std::string& e = node.element;
+    const std::string& e = node.kind;
     if (e == "noisyadder" && g_.Chance(0.8))
       attributes.emplace_back("function", g_.LegalOnly() ? g_.Pick({"average", "singlefault"})
                                                           : g_.Pick({"average", "singlefault", "other"}));
@@ -310,13 +270,13 @@ class XvrkWalk {
     if (Discrete(e) && g_.Chance(0.1)) {
       std::vector<std::string> bounds;
       double at = g_.Chance(0.2) ? -1e308 : 0;
-      for (int k = 0; k <= Off(static_cast<int>(node.states.size())); k++) {
+      for (int k = 0; k <= g_.Miscount(static_cast<int>(node.states.size())); k++) {
         bounds.push_back(g_.Slip(0.05) ? std::string(g_.Pick({"-inf", "inf", "5e-324"})) : std::to_string(at));
         at += g_.Chance(0.1) ? 0 : g_.Int(1, 10);
       }
       Element(in, "intervals", Join(bounds));
     }
-    if (Discrete(e) && g_.Chance(0.1)) Element(in, "pointvalues", Join(Numbers(Off(static_cast<int>(node.states.size())))));
+    if (Discrete(e) && g_.Chance(0.1)) Element(in, "pointvalues", Join(Numbers(g_.Miscount(static_cast<int>(node.states.size())))));
     Definition(node, in);
     if (g_.Chance(0.2)) {
       const int n = g_.Count(2, 6);
@@ -325,21 +285,21 @@ class XvrkWalk {
     out_ += "    </" + e + ">\n";
   }
 
-  void Definition(const PlannedNode& node, const std::string& in) {
-    const std::string& e = node.element;
+  void Definition(const GrammarNode& node, const std::string& in) {
+    const std::string& e = node.kind;
     const int n = static_cast<int>(node.states.size());
-    const int rows = Configurations(node);
+    const int rows = ParentConfigurations(nodes_, node, &Outcomes);
     const int parents = static_cast<int>(node.parents.size());
     int parentOutcomes = 0;
     for (int p : node.parents) parentOutcomes += Outcomes(nodes_[static_cast<size_t>(p)]);
     if (e == "cpt") {
-      Element(in, "probabilities", Join(Rows(Off(rows), n)));
+      Element(in, "probabilities", Join(g_.DistributionRows(g_.Miscount(rows), n)));
     } else if (e == "deterministic") {
       std::vector<std::string> result;
-      for (int r = 0; r < Off(rows); r++) result.push_back(g_.Slip(0.03) ? "NoState" : g_.Pick(node.states));
+      for (int r = 0; r < g_.Miscount(rows); r++) result.push_back(g_.Slip(0.03) ? "NoState" : g_.Pick(node.states));
       Element(in, "resultingstates", Join(result));
     } else if (e == "utility") {
-      Element(in, "utilities", Join(Numbers(Off(rows))));
+      Element(in, "utilities", Join(Numbers(g_.Miscount(rows))));
     } else if (e == "noisymax") {
       std::vector<std::string> strengths;
       for (int p : node.parents) {
@@ -349,7 +309,7 @@ class XvrkWalk {
         for (int k : order) strengths.push_back(std::to_string(g_.Slip(0.02) ? 0 : k));
       }
       if (g_.Chance(0.9)) Element(in, "strengths", Join(strengths));
-      if (g_.Chance(0.95)) Element(in, "parameters", Join(Rows(Off(parentOutcomes + 1), n)));
+      if (g_.Chance(0.95)) Element(in, "parameters", Join(g_.DistributionRows(g_.Miscount(parentOutcomes + 1), n)));
     } else if (e == "noisyadder") {
       std::vector<std::string> dstates, weights;
       dstates.push_back(std::to_string(g_.Int(0, n - 1)));
@@ -359,11 +319,11 @@ class XvrkWalk {
                                          : std::to_string(g_.Int(1, 5)));
       if (g_.Chance(0.9)) Element(in, "dstates", Join(dstates));
       if (g_.Chance(0.9)) Element(in, "weights", Join(weights));
-      if (g_.Chance(0.9)) Element(in, "parameters", Join(Rows(Off(parentOutcomes + 1), n)));
+      if (g_.Chance(0.9)) Element(in, "parameters", Join(g_.DistributionRows(g_.Miscount(parentOutcomes + 1), n)));
     } else if (e == "cast") {
       Element(in, "baseline", g_.Chance(0.9) ? g_.Probability() : Number());
       std::vector<std::string> positive, negative;
-      for (int k = 0; k < Off(parents); k++) {
+      for (int k = 0; k < g_.Miscount(parents); k++) {
         positive.push_back(g_.Chance(0.1) ? Number() : g_.Probability());
         negative.push_back(g_.Chance(0.1) ? Number() : "-" + g_.Probability());
       }
@@ -374,7 +334,7 @@ class XvrkWalk {
     } else if (e == "demorgan") {
       Element(in, "priorbelief", g_.Chance(0.9) ? g_.Probability() : Number());
       std::vector<std::string> types, weights;
-      for (int k = 0; k < Off(parents); k++) {
+      for (int k = 0; k < g_.Miscount(parents); k++) {
         types.push_back(g_.Pick({"inhibitor", "requirement", "cause", "barrier", "other"}));
         weights.push_back(g_.Chance(0.1) ? Number() : g_.Probability());
       }
@@ -383,9 +343,9 @@ class XvrkWalk {
         Element(in, "weights", Join(weights));
       }
     } else if (e == "mau") {
-      Element(in, "weights", Join(Numbers(Off(parents))));
+      Element(in, "weights", Join(Numbers(g_.Miscount(parents))));
     } else if (e == "maux") {
-      for (int k = 0; k < Off(1); k++) {
+      for (int k = 0; k < g_.Miscount(1); k++) {
         std::string text;
         for (int p : node.parents) text += nodes_[static_cast<size_t>(p)].id + "*0.5+";
         Element(in, "expression", text + g_.Pick({"1", "0", "1e308", "-3"}));
@@ -395,7 +355,7 @@ class XvrkWalk {
     }
   }
 
-  void Equation(const PlannedNode& node, const std::string& in) {
+  void Equation(const GrammarNode& node, const std::string& in) {
     std::string text = node.id + "=";
     for (int p : node.parents) text += nodes_[static_cast<size_t>(p)].id + g_.Pick({"+", "*", "-"});
     text += g_.Pick({"Normal(0,1)", "1", "0/0", "Sqrt(-1)", "Sin(1e400)", "Uniform(-1,1)", "1e308*10"});
@@ -426,9 +386,9 @@ class XvrkWalk {
     for (size_t i = 0; i < nodes_.size(); i++)
       if (nodes_[i].dynamic == "plate") plate.push_back(static_cast<int>(i));
     for (int i : plate) {
-      const PlannedNode& node = nodes_[static_cast<size_t>(i)];
+      const GrammarNode& node = nodes_[static_cast<size_t>(i)];
       const int orders = g_.Count(2, 3);
-      if (node.element == "equation") {
+      if (node.kind == "equation") {
         out_ += "    <equation id=\"" + node.id + "\">\n";
         for (int order = 1; order <= orders; order++)
           Element("      ", "definition", node.id + "{t+" + std::to_string(order) + "}=" + node.id + "{t}*0.5+t",
@@ -436,19 +396,19 @@ class XvrkWalk {
         out_ += "    </equation>\n";
         continue;
       }
-      if (node.element == "mau" || node.element == "maux" || node.element == "utility" ||
-          (g_.LegalOnly() && node.element == "decision"))
+      if (node.kind == "mau" || node.kind == "maux" || node.kind == "utility" ||
+          (g_.LegalOnly() && node.kind == "decision"))
         continue;
       for (int order = 1; order <= orders; order++) {
         // The node itself as its temporal parent, or another plate node.
-        PlannedNode temporal = node;
+        GrammarNode temporal = node;
         temporal.parents = {g_.Chance(0.7) ? i : g_.Pick(plate)};
-        out_ += "    " + Tag(node.element, {{"id", node.id}, {"order", std::to_string(order)}}) + "\n";
+        out_ += "    " + Tag(node.kind, {{"id", node.id}, {"order", std::to_string(order)}}) + "\n";
         Element("      ", "parents", nodes_[static_cast<size_t>(temporal.parents[0])].id);
-        PlannedNode all = node;
+        GrammarNode all = node;
         all.parents.insert(all.parents.begin(), temporal.parents[0]);
         Definition(all, "      ");
-        out_ += "    </" + node.element + ">\n";
+        out_ += "    </" + node.kind + ">\n";
       }
     }
     out_ += "  </dynamic>\n";
@@ -456,19 +416,19 @@ class XvrkWalk {
 
   void Costs() {
     out_ += "  <observationcost>\n";
-    for (const PlannedNode& node : nodes_) {
+    for (const GrammarNode& node : nodes_) {
       if (g_.Chance(0.3)) continue;
-      out_ += "    <node id=\"" + Escaped(g_.Slip(0.02) ? std::string("NoSuchNode") : node.id) + "\">\n";
+      out_ += "    <node id=\"" + XmlEscaped(g_.Slip(0.02) ? std::string("NoSuchNode") : node.id) + "\">\n";
       std::vector<std::string> parents;
-      for (const PlannedNode& other : nodes_)
-        if (&other != &node && Discrete(other.element) && g_.Chance(0.1)) parents.push_back(other.id);
+      for (const GrammarNode& other : nodes_)
+        if (&other != &node && Discrete(other.kind) && g_.Chance(0.1)) parents.push_back(other.id);
       long long costs = 1;
       for (const std::string& id : parents)
-        for (const PlannedNode& other : nodes_)
+        for (const GrammarNode& other : nodes_)
           if (other.id == id) costs *= static_cast<long long>(other.states.size());
       if (!parents.empty()) Element("      ", "parents", Join(parents));
       std::vector<std::string> values;
-      for (long long k = 0; k < std::min<long long>(Off(static_cast<int>(std::min<long long>(costs, 512))), 512); k++)
+      for (long long k = 0; k < std::min<long long>(g_.Miscount(static_cast<int>(std::min<long long>(costs, 512))), 512); k++)
         values.push_back(g_.Slip(0.05) ? "n/a" : Number());
       Element("      ", "cost", Join(values));
       out_ += "    </node>\n";
@@ -488,12 +448,12 @@ class XvrkWalk {
       if (g_.Chance(0.5)) Element("      ", "description", g_.Text());
       const int findings = g_.Count(3, 10);
       for (int f = 0; f < findings; f++) {
-        const PlannedNode& node = g_.Pick(nodes_);
+        const GrammarNode& node = g_.Pick(nodes_);
         Attributes finding = {{"node", g_.Slip(0.03) ? std::string("NoSuchNode") : node.id}};
         if (!node.dynamic.empty() || g_.Slip(0.05)) finding.emplace_back("slice", std::to_string(g_.Int(0, slices_)));
         switch (g_.Int(0, 3)) {
           case 0:
-            if (Discrete(node.element)) finding.emplace_back("state", g_.Chance(0.95) ? g_.Pick(node.states) : "nostate");
+            if (Discrete(node.kind)) finding.emplace_back("state", g_.Chance(0.95) ? g_.Pick(node.states) : "nostate");
             else finding.emplace_back("value", Number());
             out_ += "      " + Tag("evidence", finding, true) + "\n";
             break;
@@ -503,7 +463,7 @@ class XvrkWalk {
             if (kind[0] == 's') finding.erase(std::remove_if(finding.begin(), finding.end(),
                                                               [](const auto& a) { return a.first == "slice"; }),
                                               finding.end());
-            Element("      ", kind, Join(g_.DistributionRow(Off(Outcomes(node)))), finding);
+            Element("      ", kind, Join(g_.DistributionRow(g_.Miscount(Outcomes(node)))), finding);
             break;
           }
           default:
@@ -546,7 +506,7 @@ class XvrkWalk {
     if (g_.Chance(0.3)) Element(in, "comment", g_.Text());
   }
 
-  void LayoutNode(const std::string& in, const PlannedNode& node) {
+  void LayoutNode(const std::string& in, const GrammarNode& node) {
     Attributes attributes = {{"id", g_.Slip(0.02) ? std::string("NoSuchNode") : node.id}};
     if (g_.Chance(0.1)) attributes.emplace_back("faultnameformat", g_.Pick({"user", "nodestate", "node", "inherit"}));
     out_ += in + Tag("node", attributes) + "\n";
@@ -558,7 +518,7 @@ class XvrkWalk {
       out_ += in + "  " + Tag("barchart", barchart, true) + "\n";
     }
     if (g_.Chance(0.2)) Element(in + "  ", "question", g_.Text());
-    if (Discrete(node.element))
+    if (Discrete(node.kind))
       for (const std::string& state : node.states) {
         if (g_.Chance(0.6)) continue;
         Attributes attributes = {{"id", g_.Slip(0.03) ? std::string("nostate") : state}};
@@ -571,9 +531,9 @@ class XvrkWalk {
       }
     if (g_.Chance(0.2)) out_ += in + "  " + Tag("link", {{"title", g_.Text()}, {"path", "plan.png"}}, true) + "\n";
     if (g_.Chance(0.1))
-      out_ += in + "  " + Tag("defcomment", {{"row", g_.EdgeInt()}, {"col", g_.EdgeInt()}}) + Escaped(g_.Text()) + "</defcomment>\n";
+      out_ += in + "  " + Tag("defcomment", {{"row", g_.EdgeInt()}, {"col", g_.EdgeInt()}}) + XmlEscaped(g_.Text()) + "</defcomment>\n";
     if (g_.Chance(0.1))
-      out_ += in + "  " + Tag("costcomment", {{"row", g_.EdgeInt()}, {"col", g_.EdgeInt()}}) + Escaped(g_.Text()) + "</costcomment>\n";
+      out_ += in + "  " + Tag("costcomment", {{"row", g_.EdgeInt()}, {"col", g_.EdgeInt()}}) + XmlEscaped(g_.Text()) + "</costcomment>\n";
     out_ += in + "</node>\n";
   }
 
@@ -629,7 +589,7 @@ class XvrkWalk {
       next++;
     }
     if (g_.Chance(0.3)) TextBox("      ");
-    for (const PlannedNode& node : nodes_)
+    for (const GrammarNode& node : nodes_)
       for (int p : node.parents) {
         if (!g_.Chance(0.1)) continue;
         Attributes arc = {{"parent", nodes_[static_cast<size_t>(p)].id}, {"child", node.id}, {"width", std::to_string(g_.Int(1, 4))},
@@ -637,7 +597,7 @@ class XvrkWalk {
         out_ += "      " + Tag("arcformat", arc, true) + "\n";
         if (g_.Chance(0.5))
           out_ += "      " + Tag("arccomment", {{"parent", nodes_[static_cast<size_t>(p)].id}, {"child", node.id}}) +
-                  Escaped(g_.Text()) + "</arccomment>\n";
+                  XmlEscaped(g_.Text()) + "</arccomment>\n";
       }
     if (HasPlate() && g_.Chance(0.5))
       out_ += "      " + Tag("plate", {{"leftwidth", std::to_string(g_.Int(0, 200))}, {"rightwidth", g_.EdgeInt()}}) +
