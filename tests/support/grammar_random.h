@@ -6,6 +6,7 @@
 #ifndef TARSK_TESTS_SUPPORT_GRAMMAR_RANDOM_H
 #define TARSK_TESTS_SUPPORT_GRAMMAR_RANDOM_H
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <random>
@@ -40,6 +41,20 @@ class GrammarRandom {
   std::string EdgeNumber();
   // A whole number as text, at times out of range or signed.
   std::string EdgeInt();
+  // A row of n probabilities as texts: mostly one that sums to 1 as
+  // written (to 17 or to 6 digits), now and then one of Probability()
+  // entries that need not.
+  std::vector<std::string> DistributionRow(int n);
+  // `rows` such rows, one after another, as a table lists them.
+  std::vector<std::string> DistributionRows(int rows, int n);
+  // A count a list should have, now and then (a Slip) one off or 0.
+  int Miscount(int right);
+
+  // The items in a random order.
+  template <typename T>
+  void Shuffle(std::vector<T>& items) {
+    std::shuffle(items.begin(), items.end(), rng_);
+  }
 
   // A name made of letters, digits and '_': at times starting with a digit,
   // all digits, long, or equal to one given before (`earlier`).
@@ -48,11 +63,24 @@ class GrammarRandom {
   // letters or a quote character the format must escape.
   std::string Text();
 
+  // A walk reaches deep only through files that read: a file made with
+  // legal-only on keeps to what the grammar allows (EdgeInt in the int
+  // range, Name an identifier, EdgeNumber finite), and Slip, the chance of a
+  // deliberate mistake, is 0. Off (the default) changes nothing.
+  void SetLegalOnly(bool on) { legalOnly_ = on; }
+  bool LegalOnly() const { return legalOnly_; }
+  // True with the chance p, unless legal-only is on.
+  bool Slip(double p) { return !legalOnly_ && Chance(p); }
+
   std::mt19937_64& Engine() { return rng_; }
 
  private:
   std::mt19937_64 rng_;
+  bool legalOnly_ = false;
 };
+
+// Text for an XML attribute or element, its markup characters escaped.
+std::string XmlEscaped(const std::string& text);
 
 }  // namespace tarsk_test
 

@@ -463,9 +463,12 @@
  * <li>A refusal of the engine. The message's first line is "TARSK error &lt;code&gt; in function
  * &lt;operation&gt;", naming the code and the engine's operation. When the engine says why, that line
  * ends in ". " (a full stop and a blank) and every reason follows on a line of its own: first the
- * text the operation handed back (a data file's fault, a parser's position), then each message the
- * engine logged during this call (never those of an earlier call, and also while the log is
- * redirected). {@link tarsk.TARSKException#getErrorCode()} gives the code; each method's comment
+ * text the operation handed back (a data file's fault, a parser's position), then the errors the
+ * engine logged during this call, then at most ten of its warnings and notes (what a reader passed
+ * over or filled in on the way), each in the order logged (never those of an earlier call, and also
+ * while the log is redirected). Where there were more, a last line counts them: "(36 further
+ * messages not shown; Network.redirectLog before the call writes every message)".
+ * {@link tarsk.TARSKException#getErrorCode()} gives the code; each method's comment
  * lists the codes it raises and when. For example, deleting an outcome of a node "A" that has two:
  * <pre>
  * TARSK error -2 in function RemoveOutcome.
