@@ -38,6 +38,9 @@ COMMENT = re.compile(r"/\*\*(.*?)\*/", re.DOTALL)
 BLOCK = re.compile(r"<(?:p|/p|h[1-6]|/h[1-6]|blockquote|/blockquote|div|/div|br)\b[^>]*>", re.IGNORECASE)
 # Where an item of a list or table ends and the next starts.
 ITEM = re.compile(r"<(?:li|/li|dt|/dt|dd|/dd|td|/td|th|/th|tr|/tr)\b[^>]*>", re.IGNORECASE)
+# Inside a list or table, an item or a paragraph of an item.
+ITEM_OR_BLOCK = re.compile(r"<(?:li|/li|dt|/dt|dd|/dd|td|/td|th|/th|tr|/tr|"
+                           r"p|/p|h[1-6]|/h[1-6]|blockquote|/blockquote|div|/div|br)\b[^>]*>", re.IGNORECASE)
 # The tags that open and close a list or table, whose items are units of their own.
 NEST = re.compile(r"<(/?)(ul|ol|dl|table)\b[^>]*>", re.IGNORECASE)
 TAG = re.compile(r"<[^>]+>")
@@ -154,7 +157,7 @@ def split_units(section, offset, pieces, separator):
         body_start = opening.end() if opening else 0
         closing = list(NEST.finditer(inner))
         body_end = closing[-1].start() if closing and closing[-1].group(1) == "/" else len(inner)
-        split_units(inner[body_start:body_end], offset + a + body_start, pieces, ITEM)
+        split_units(inner[body_start:body_end], offset + a + body_start, pieces, ITEM_OR_BLOCK)
 
 
 def units(text):

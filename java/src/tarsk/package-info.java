@@ -469,7 +469,8 @@
  * while the log is redirected). Where there were more, a last line counts them: "(36 further
  * messages not shown; Network.redirectLog before the call writes every message)".
  * {@link tarsk.TARSKException#getErrorCode()} gives the code; each method's comment
- * lists the codes it raises and when. For example, deleting an outcome of a node "A" that has two:
+ * lists the codes it raises and when.
+ * <p>For example, deleting an outcome of a node "A" that has two:
  * <pre>
  * TARSK error -2 in function RemoveOutcome.
  * Cannot remove outcome 0 of node 'A': a node keeps at least two outcomes
