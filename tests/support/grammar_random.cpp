@@ -1,5 +1,6 @@
 #include "support/grammar_random.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
@@ -27,6 +28,32 @@ int GrammarRandom::Count(int usual_max, int rare_max) {
   if (Chance(0.08)) return 0;
   if (Chance(0.05)) return Int(usual_max, rare_max);
   return Int(1, usual_max);
+}
+
+std::vector<int> GrammarRandom::Order(int n) {
+  std::vector<int> order;
+  for (int i = 0; i < n; i++) order.push_back(i);
+  std::shuffle(order.begin(), order.end(), rng_);
+  return order;
+}
+
+std::vector<int> GrammarRandom::Subset(int below, int most) {
+  std::vector<int> all = Order(below);
+  all.resize(static_cast<size_t>(std::min(below, Int(0, most))));
+  return all;
+}
+
+std::string GrammarRandom::Blank() {
+  switch (Int(0, 9)) {
+    case 0:
+      return "\t";
+    case 1:
+      return "\n";
+    case 2:
+      return " \n\t  ";
+    default:
+      return " ";
+  }
 }
 
 std::string GrammarRandom::Probability() {

@@ -31,6 +31,13 @@ class GrammarRandom {
 
   // A count for a repeated part: mostly small, now and then 0 or large.
   int Count(int usual_max, int rare_max);
+  // 0 to n - 1 in a random order.
+  std::vector<int> Order(int n);
+  // Distinct numbers below `below`, at most `most` of them, in a random
+  // order (a node's parents among the nodes before it, say).
+  std::vector<int> Subset(int below, int most);
+  // White space between tokens: a blank, a tab, a line break or a run.
+  std::string Blank();
 
   // A probability as text: plain, 0, 1, near 0 or 1, subnormal, or written
   // with an exponent.

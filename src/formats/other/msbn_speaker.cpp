@@ -123,6 +123,7 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   const std::string renamed =
       VRK_renamedOutcomesWarning(std::string("Node (\"") + node->GetId() + "\")", texts, ids);
   if (!renamed.empty()) ReportError(kWarningCode, renamed.c_str());
+  single_.Forget(node->GetHandle());
   single_.Pad(*this, *node, ids);
   // A count the list does not meet tells of a name lost to the damage.
   if (count != names.GetSize()) {
@@ -231,6 +232,9 @@ int VRK_microsoftSpeaker::ReadDefaultRow(const VRK_node& node, TableRows& rows) 
     ReadNumber(value);
     values.push_back(value);
   }
+  if (LookAhead() == 0 && TokenIs(";") != 1 && TokenIs("}") != 1)
+    return ReportErrorF(-127, "ERROR: '%s' : The default row of node (\"%s\") holds what is no number", TokenText(),
+                        node.GetId());
   if (rows.sizes.empty())
     return ReportErrorF(-127, "ERROR: Node (\"%s\") is a decision, which has no table; its default row has no place",
                         node.GetId());
@@ -291,6 +295,10 @@ int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
     ReadNumber(value);
     values.push_back(value);
   }
+  // What else stands in a row is no number: the row cannot be read whole.
+  if (LookAhead() == 0 && TokenIs(";") != 1 && TokenIs("}") != 1)
+    return ReportErrorF(-127, "ERROR: '%s' : A row of node (\"%s\") holds what is no number", TokenText(),
+                        node.GetId());
   // A decision's information object gives its parents only.
   if (sizes.empty() && !values.empty())
     return ReportErrorF(-127, "ERROR: Node (\"%s\") is a decision, which has no table; the row's %d numbers have no place",
