@@ -197,8 +197,14 @@ int VRK_ergoSpeaker::ExpectNumber(double& value, const VRK_node& node) {
   return r ? ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r)) : 0;
 }
 
+// Names and labels are runs of anything but white space, which the tokenizer
+// may take for numbers: states named 0, 1 and 2 are labels too.
 int VRK_ergoSpeaker::ExpectWord(const char* what, const VRK_node& node) {
   if (LookAhead() == -111) return Incomplete(std::string(what) + " of node (\"" + node.GetId() + "\")");
+  if (TokenIsNumber() == 1) {
+    GetTokenizer()->ConsumeToken();
+    return 0;
+  }
   return Expect(VRK_token::kIdentifier, nullptr);
 }
 

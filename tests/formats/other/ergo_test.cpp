@@ -171,6 +171,24 @@ TEST(ErgoRead, ASectionGivenAgainIsWarnedOfAndTheLaterKept) {
   EXPECT_EQ(TableOf(net, net.FindNode("B")), (std::vector<double>{0.3, 0.7, 0.2, 0.8}));
 }
 
+// Names and labels are words of any form: states named 0, 1 and 2 (which
+// the format's tokens take for numbers) are read as labels, made into
+// identifiers with a warning.
+TEST(ErgoRead, NumbersAreNamesAndLabelsToo) {
+  std::string path = WriteTempFile(
+      "numbers.erg", "1\n3\n0\n/* Probabilities */\n3 0.2 0.3 0.5\n/* Names */\n7\n/* Labels */\n0 1 2.5\n");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  ASSERT_EQ(net.GetNumberOfNodes(), 1);
+  const int node = net.GetFirstNode();
+  EXPECT_STREQ(net.GetNode(node)->GetId(), "x7");
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, node), (std::vector<std::string>{"x0", "x1", "x2_5"}));
+  EXPECT_NE(LogText(net).find("(line 9) : WARNING: Node (\"x7\") has state names that are no identifiers; '0' becomes "
+                              "'x0', '1' becomes 'x1', '2.5' becomes 'x2_5'"),
+            std::string::npos)
+      << LogText(net);
+}
+
 // A file of five nodes as the format's tool writes it, with the lines a
 // test deletes in turn.
 std::string FiveNodes(const std::string& left_out) {
