@@ -251,6 +251,7 @@ int VRK_kiSpeaker::ReadNode() {
     network->GetNode(handle)->Header().SetName(name.c_str());
   }
   observable_ = mandatory_ = hypothesis_ = recommendable_ = -1;
+  defaultOutcome_ = defaultOutcomeLine_ = 0;
   r = MatchToken(kPunct, "{");
   if (r) return r;
   bool typed = false;
@@ -275,13 +276,20 @@ int VRK_kiSpeaker::ReadNode() {
                                                        *network->GetNode(handle)->GetDefinition())
                                   .c_str());
   ApplyDiagnosisFlags(handle);
+  if (defaultOutcomeLine_ != 0) {
+    VRK_discDef* disc = dynamic_cast<VRK_discDef*>(network->GetNode(handle)->GetDefinition());
+    const int outcomes = disc != nullptr ? single_.FileOutcomes(*network->GetNode(handle)) : 0;
+    if (defaultOutcome_ < 0 || defaultOutcome_ >= outcomes || disc->SetDefaultOutcome(defaultOutcome_) != 0)
+      ReportAtLine(defaultOutcomeLine_, -2,
+                   "ERROR: Node (\"" + name + "\") : its mandatoryValue " + std::to_string(defaultOutcome_) +
+                       " names none of its " + std::to_string(outcomes) + " outcomes");
+  }
   SetCurrentNode("");
   return 0;
 }
 
 int VRK_kiSpeaker::ReadNodeField(int handle) {
   VRK_node* node = GetNetwork()->GetNode(handle);
-  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node->GetDefinition());
   std::string text;
   auto readText = [&](const char* name) { return ReadText(name, text); };
   int r;
@@ -331,9 +339,12 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
   }
   if ((r = ReadBoolAssignment("OBSERVABLE", observable_)) != -129) return r;
   if ((r = ReadBoolAssignment("MANDATORY", mandatory_)) != -129) return r;
-  int value = 0;
-  if ((r = ReadIntAssignment("mandatoryValue", value)) != -129)
-    return r ? r : ReportError(disc != nullptr ? disc->SetDefaultOutcome(value) : -51, nullptr);
+  // The default outcome is set once the node's block is read: its type may
+  // stand after it.
+  if ((r = ReadIntAssignment("mandatoryValue", defaultOutcome_)) != -129) {
+    if (r == 0) defaultOutcomeLine_ = GetLineNumber();
+    return r;
+  }
   if ((r = ReadBoolAssignment("HYPOTHESIS", hypothesis_)) != -129) return r;
   if ((r = ReadIntAssignment("RECOMMENDABLE", recommendable_)) != -129) return r;
   if ((r = readText("QUESTION")) != -129) {

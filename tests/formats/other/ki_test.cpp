@@ -185,6 +185,28 @@ TEST(KiRead, RowsThatSumToOneStillDoAfterRounding) {
   }
 }
 
+// A node's fields may stand in any order: a mandatoryValue before the type
+// names an outcome of the type that follows; one that names none is
+// refused with its line.
+TEST(KiRead, MandatoryValueMayStandBeforeTheType) {
+  for (const auto& c : std::vector<std::pair<int, int>>{{2, 0}, {3, -2}}) {
+    std::string path = WriteTempFile(
+        "default.dxp", "diagnostic network \"n\"\nkb { }\nnodes {\n  standard A {\n    mandatoryValue : " +
+                           std::to_string(c.first) +
+                           " ;\n    type : discrete [ 3 ] = 3 D { standard a { } standard b { } standard c { } };\n"
+                           "  }\n}\nnetwork {\nstandard A parent ( ) { PROB : { ( ) ; 0.2, 0.3, 0.5 ; } }\n}\n");
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), c.second) << LogText(net);
+    if (c.second == 0) {
+      EXPECT_EQ(static_cast<VRK_discDef*>(net.GetNode(net.FindNode("A"))->GetDefinition())->GetDefaultOutcome(), 2);
+    } else {
+      EXPECT_NE(LogText(net).find("(line 5) : ERROR: Node (\"A\") : its mandatoryValue 3 names none of its 3 outcomes"),
+                std::string::npos)
+          << LogText(net);
+    }
+  }
+}
+
 TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
   const std::vector<BrokenCase> cases = {
       {"standard A {\n type : discrete [ 0 ] = 3 D { };\n}\n", "(line 5) : ERROR: '0' : Invalid number of outcomes", -2},
