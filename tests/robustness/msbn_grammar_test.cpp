@@ -4,8 +4,6 @@
 // test the refusals alone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "network/network.h"
 #include "support/grammar_walk.h"
 #include "support/msbn_grammar.h"
@@ -13,11 +11,7 @@
 namespace msbn_grammar_test {
 
 TEST(MsbnGrammar, EveryGeneratedFileKeepsTheReadersContract) {
-  const tarsk_test::GrammarWalk walk =
-      tarsk_test::WalkGrammar("msbn", tarsk_test::MsbnGrammarFile, 300, VRK_network::kFormatMsbn);
-  EXPECT_EQ(walk.failures, 0) << walk.firstFailure;
-  EXPECT_GT(walk.read, walk.files / 2) << tarsk_test::Summary(walk);
-  std::printf("msbn grammar walk: %s\n", tarsk_test::Summary(walk).c_str());
+  tarsk_test::ExpectGrammarWalk("msbn", tarsk_test::MsbnGrammarFile, 300, VRK_network::kFormatMsbn);
 }
 
 }  // namespace msbn_grammar_test

@@ -31,13 +31,6 @@ class ErgoWriter {
   std::string Labels();
   std::string Centers();
   std::string Word();
-  // A probability in the format's forms: digits on both sides of a point.
-  std::string Number() {
-    std::string number = g_.Probability();
-    if (number.front() == '.') number = "0" + number;
-    if (number.back() == '.') number += "0";
-    return number;
-  }
   // Rising values of 0 to 1, the cumulative form of the noisy parameters.
   std::string Cumulative(int count);
 
@@ -87,7 +80,7 @@ std::string ErgoWriter::Probabilities() {
     for (int p : node.parents) size *= nodes_[p].outcomes;
     if (g_.Chance(0.005)) size++;  // a table of the wrong size: refused
     out += std::to_string(size) + g_.Pick({"\n", "\t", " "});
-    for (long long k = 0; k < size; k++) out += Number() + (k % 8 == 7 ? "\n" : Gap());
+    for (long long k = 0; k < size; k++) out += g_.DecimalProbability() + (k % 8 == 7 ? "\n" : Gap());
     out += "\n";
   }
   return out;

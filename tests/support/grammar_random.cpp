@@ -75,6 +75,22 @@ std::string GrammarRandom::Probability() {
   }
 }
 
+std::string GrammarRandom::DecimalProbability() {
+  std::string number = Probability();
+  if (number.front() == '.') number = "0" + number;
+  if (number.back() == '.') number += "0";
+  return number;
+}
+
+std::string GrammarRandom::Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string GrammarRandom::EdgeNumber() {
   switch (Int(0, 7)) {
     case 0:

@@ -54,6 +54,11 @@ class GrammarRandom {
   // Text for a quoted string: plain, empty, with escapes, blanks, non-ASCII
   // letters or a quote character the format must escape.
   std::string Text();
+  // A probability as Probability() gives it, with digits on both sides of
+  // its point (formats whose numbers have no "1." or ".5").
+  std::string DecimalProbability();
+  // The text between double quotes, a quote inside escaped by a backslash.
+  static std::string Quoted(const std::string& text);
 
   std::mt19937_64& Engine() { return rng_; }
 

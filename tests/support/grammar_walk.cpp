@@ -1,5 +1,7 @@
 #include "support/grammar_walk.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "network/network.h"
@@ -42,6 +44,13 @@ std::string Summary(const GrammarWalk& walk) {
   for (const auto& refusal : walk.refusals)
     out += ", refused " + std::to_string(refusal.first) + " x " + std::to_string(refusal.second);
   return out;
+}
+
+void ExpectGrammarWalk(const char* reader, std::string (*generate)(uint64_t), int committed, int format) {
+  const GrammarWalk walk = WalkGrammar(reader, generate, committed, format);
+  EXPECT_EQ(walk.failures, 0) << walk.firstFailure;
+  EXPECT_GT(walk.read, walk.files / 2) << Summary(walk);
+  std::printf("%s grammar walk: %s\n", reader, Summary(walk).c_str());
 }
 
 }  // namespace tarsk_test

@@ -28,6 +28,11 @@ GrammarWalk WalkGrammar(const char* reader, std::string (*generate)(uint64_t), i
 // "12000 files: 9000 read, refused -127 x 2000, -2 x 1000".
 std::string Summary(const GrammarWalk& walk);
 
+// The walk as a test: no file breaks the contract, and most files read (a
+// generator that made refused files alone would test the refusals alone).
+// Prints the summary, the figures of a widened run.
+void ExpectGrammarWalk(const char* reader, std::string (*generate)(uint64_t), int committed, int format);
+
 }  // namespace tarsk_test
 
 #endif

@@ -41,24 +41,10 @@ class KiWriter {
     }
     return out;
   }
-  std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-      if (c == '"') out += '\\';
-      out += c;
-    }
-    return out + "\"";
-  }
+  static std::string Quoted(const std::string& text) { return GrammarRandom::Quoted(text); }
   std::string Bool() { return Key(g_.Chance(0.5) ? "TRUE" : "FALSE"); }
   std::string Assign(const std::string& name, const std::string& value) {
     return "    " + Key(name) + g_.Pick({" : ", ":", " :\n      "}) + value + " ;\n";
-  }
-  // A probability in the format's forms: digits on both sides of a point.
-  std::string Number() {
-    std::string number = g_.Probability();
-    if (number.front() == '.') number = "0" + number;
-    if (number.back() == '.') number += "0";
-    return number;
   }
   std::string Row(int count, bool distribution);
   std::string Kb();
@@ -90,7 +76,7 @@ std::string KiWriter::Row(int count, bool distribution) {
     if (distribution)
       std::snprintf(text, sizeof text, g_.Chance(0.5) ? "%.6f" : "%.17g", values[i]);
     else
-      std::snprintf(text, sizeof text, "%s", Number().c_str());
+      std::snprintf(text, sizeof text, "%s", g_.DecimalProbability().c_str());
     out += std::string(i > 0 ? g_.Pick({", ", ",", " ,\n "}) : "") + text;
   }
   return out;

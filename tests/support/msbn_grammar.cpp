@@ -19,15 +19,7 @@ struct Node {
   std::vector<int> parents;
 };
 
-// A quoted text of the format: a quote inside is escaped.
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
+std::string Quoted(const std::string& text) { return GrammarRandom::Quoted(text); }
 
 // State names as other tools write them: identifiers, numbers, intervals,
 // texts with blanks and signs, at times a name given twice.
@@ -47,7 +39,8 @@ class MsbnWriter {
   std::string NumberFor(const Node& node) {
     if (node.kind == kUtility && g_.Chance(0.5)) return std::to_string(g_.Int(-50, 50));
     // The format's numbers have digits after a point ("1." is none).
-    std::string number = node.kind == kUtility ? g_.EdgeNumber() : g_.Probability();
+    if (node.kind != kUtility) return g_.DecimalProbability();
+    std::string number = g_.EdgeNumber();
     return number.back() == '.' ? number + "0" : number;
   }
   std::string Numbers(const Node& node, int count) {

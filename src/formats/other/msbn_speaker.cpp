@@ -219,6 +219,19 @@ int VRK_microsoftSpeaker::ReadConfiguration(const VRK_node& node, const TableRow
   return Expect(kPunct, ":");
 }
 
+// What else stands in a row is no number: the row cannot be read whole.
+int VRK_microsoftSpeaker::ReadRowNumbers(const VRK_node& node, std::vector<double>& values) {
+  while (TokenIsNumber() == 1) {
+    double value = 0;
+    ReadNumber(value);
+    values.push_back(value);
+  }
+  if (LookAhead() == 0 && TokenIs(";") != 1 && TokenIs("}") != 1)
+    return ReportErrorF(-127, "ERROR: '%s' : A row of node (\"%s\") holds what is no number", TokenText(),
+                        node.GetId());
+  return 0;
+}
+
 // The format gives a row for every configuration that no other row gives
 // as "default : numbers": one number for each outcome of the node.
 int VRK_microsoftSpeaker::ReadDefaultRow(const VRK_node& node, TableRows& rows) {
@@ -227,14 +240,8 @@ int VRK_microsoftSpeaker::ReadDefaultRow(const VRK_node& node, TableRows& rows) 
   int r = Expect(kPunct, ":");
   if (r) return r;
   std::vector<double> values;
-  while (TokenIsNumber() == 1) {
-    double value = 0;
-    ReadNumber(value);
-    values.push_back(value);
-  }
-  if (LookAhead() == 0 && TokenIs(";") != 1 && TokenIs("}") != 1)
-    return ReportErrorF(-127, "ERROR: '%s' : The default row of node (\"%s\") holds what is no number", TokenText(),
-                        node.GetId());
+  r = ReadRowNumbers(node, values);
+  if (r) return r;
   if (rows.sizes.empty())
     return ReportErrorF(-127, "ERROR: Node (\"%s\") is a decision, which has no table; its default row has no place",
                         node.GetId());
@@ -284,21 +291,12 @@ int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
   // The end of the numbers the row may give: the table's, or its row's.
   long long end = static_cast<long long>(rows.values.size());
   std::string configuration;
-  if (AtOpenParen() == 1) {
-    int r = ReadConfiguration(node, rows, start, configuration);
-    if (r) return r;
-    if (!configuration.empty() && !sizes.empty()) end = start + sizes.back();
-  }
+  int r = AtOpenParen() == 1 ? ReadConfiguration(node, rows, start, configuration) : 0;
+  if (r) return r;
+  if (!configuration.empty() && !sizes.empty()) end = start + sizes.back();
   std::vector<double> values;
-  while (TokenIsNumber() == 1) {
-    double value = 0;
-    ReadNumber(value);
-    values.push_back(value);
-  }
-  // What else stands in a row is no number: the row cannot be read whole.
-  if (LookAhead() == 0 && TokenIs(";") != 1 && TokenIs("}") != 1)
-    return ReportErrorF(-127, "ERROR: '%s' : A row of node (\"%s\") holds what is no number", TokenText(),
-                        node.GetId());
+  r = ReadRowNumbers(node, values);
+  if (r) return r;
   // A decision's information object gives its parents only.
   if (sizes.empty() && !values.empty())
     return ReportErrorF(-127, "ERROR: Node (\"%s\") is a decision, which has no table; the row's %d numbers have no place",

@@ -62,6 +62,8 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
   // The configuration of a row, "(" integers ")" ":", into the index of its
   // first number; *named is set when it names a row (not a cell).
   int ReadConfiguration(const VRK_node& node, const TableRows& rows, long long& start, std::string& named);
+  // The numbers of a row, up to its ";" (or the body's "}").
+  int ReadRowNumbers(const VRK_node& node, std::vector<double>& values);
   // A "default :" row: the numbers of every row no other row gives.
   int ReadDefaultRow(const VRK_node& node, TableRows& rows);
   // Puts the default row into every row the file left out whole.
