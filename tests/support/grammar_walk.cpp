@@ -36,6 +36,7 @@ GrammarWalk WalkGrammar(const char* reader, std::string (*generate)(uint64_t), i
       walk.firstFailure = "seed " + std::to_string(seed) + ": " + problem + "\n---- file\n" + text;
   }
   std::remove(path.c_str());
+  RemoveScratchFiles();
   return walk;
 }
 
