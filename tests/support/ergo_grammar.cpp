@@ -43,7 +43,7 @@ std::string ErgoWriter::Header(int section) {
                                           {"Names", "Name", "N", "Names"},
                                           {"Labels", "Lab", "L", "Labels"},
                                           {"Centers", "Cent", "C", "Centers"}};
-  return std::string("\n/*") + g_.Pick({"\t", " "}) + kNames[section][g_.Int(0, 3)] + g_.Pick({"\t", " "}) + "*/\n";
+  return GrammarRandom::Cat({"\n/*", g_.Pick({"\t", " "}), kNames[section][g_.Int(0, 3)], g_.Pick({"\t", " "}), "*/\n"});
 }
 
 std::string ErgoWriter::Cumulative(int count) {
@@ -80,7 +80,7 @@ std::string ErgoWriter::Probabilities() {
     for (int p : node.parents) size *= nodes_[p].outcomes;
     if (g_.Chance(0.005)) size++;  // a table of the wrong size: refused
     out += std::to_string(size) + g_.Pick({"\n", "\t", " "});
-    for (long long k = 0; k < size; k++) out += g_.DecimalProbability() + (k % 8 == 7 ? "\n" : Gap());
+    for (long long k = 0; k < size; k++) out += GrammarRandom::Cat({g_.DecimalProbability(), k % 8 == 7 ? "\n" : Gap()});
     out += "\n";
   }
   return out;
@@ -126,7 +126,7 @@ std::string ErgoWriter::Centers() {
   size_t count = g_.Chance(0.9) ? nodes_.size() : static_cast<size_t>(g_.Int(0, static_cast<int>(nodes_.size())));
   for (size_t i = 0; i < count; i++) {
     auto coordinate = [&] { return g_.Chance(0.97) ? std::to_string(g_.Int(-3000, 3000)) : g_.EdgeInt(); };
-    out += coordinate() + Gap() + coordinate() + "\n";
+    out += GrammarRandom::Cat({coordinate(), Gap(), coordinate(), "\n"});
   }
   return out;
 }

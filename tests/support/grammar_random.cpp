@@ -69,7 +69,11 @@ std::string GrammarRandom::Probability() {
     default: {
       char text[32];
       std::uniform_real_distribution<double> u(0.0, 1.0);
-      std::snprintf(text, sizeof text, Chance(0.5) ? "%.6g" : "%.17g", u(rng_));
+      // One draw after the other: the arguments of a call are made in an
+      // order each compiler chooses.
+      const char* format = Chance(0.5) ? "%.6g" : "%.17g";
+      const double value = u(rng_);
+      std::snprintf(text, sizeof text, format, value);
       return text;
     }
   }
@@ -80,6 +84,12 @@ std::string GrammarRandom::DecimalProbability() {
   if (number.front() == '.') number = "0" + number;
   if (number.back() == '.') number += "0";
   return number;
+}
+
+std::string GrammarRandom::Cat(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& part : parts) out += part;
+  return out;
 }
 
 std::string GrammarRandom::Quoted(const std::string& text) {

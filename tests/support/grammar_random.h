@@ -59,6 +59,11 @@ class GrammarRandom {
   std::string DecimalProbability();
   // The text between double quotes, a quote inside escaped by a backslash.
   static std::string Quoted(const std::string& text);
+  // The parts one after the other. The parts of a braced list are made in
+  // their order, where those of a chain of + are made in an order each
+  // compiler chooses: pieces drawn from the engine are joined with this, so
+  // that a seed names the same file in every build.
+  static std::string Cat(std::initializer_list<std::string> parts);
 
   std::mt19937_64& Engine() { return rng_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,10 @@ class KiWriter {
     return out;
   }
   static std::string Quoted(const std::string& text) { return GrammarRandom::Quoted(text); }
+  static std::string Cat(std::initializer_list<std::string> parts) { return GrammarRandom::Cat(parts); }
   std::string Bool() { return Key(g_.Chance(0.5) ? "TRUE" : "FALSE"); }
   std::string Assign(const std::string& name, const std::string& value) {
-    return "    " + Key(name) + g_.Pick({" : ", ":", " :\n      "}) + value + " ;\n";
+    return Cat({"    ", Key(name), g_.Pick({" : ", ":", " :\n      "}), value, " ;\n"});
   }
   std::string Row(int count, bool distribution);
   std::string Kb();
@@ -98,7 +100,7 @@ std::string KiWriter::Kb() {
       Assign("ASKSTATE", "0"),
       Assign("SHOWDEBUGINFO", "0"),
       Assign("INCLUDENASTATES", "1"),
-      Assign("VERSION", std::to_string(g_.Int(1, 9)) + " " + std::to_string(g_.Int(0, 9))),
+      Assign("VERSION", Cat({std::to_string(g_.Int(1, 9)), " ", std::to_string(g_.Int(0, 9))})),
       Assign("DISPLAYSIZE", "800 600"),
       "    " + Key("NODEFONTSPEC") + " { name : \"Arial\"; size : 10; };\n",
   };
@@ -131,18 +133,18 @@ std::string KiWriter::NodeBlock(const Node& node) {
   if (node.noisy && g_.Chance(0.5)) fields.push_back(Assign("CLASSTYPE", "noisymax"));
   // The outcomes; a node without them keeps two (with a warning).
   if (node.declared > 0) {
-    std::string type = "    " + Key("type") + " : " + Key("discrete") + " [ " + std::to_string(node.declared) +
-                       " ] = 3 D {\n";
+    std::string type =
+        Cat({"    ", Key("type"), " : ", Key("discrete"), " [ ", std::to_string(node.declared), " ] = 3 D {\n"});
     for (int i = 0; i < node.outcomes; i++) type += Outcome(node, i);
     fields.push_back(type + "    };\n");
   }
   if (g_.Chance(0.5))
-    fields.push_back("    " + Key("position") + " = 3 D ( " + std::to_string(g_.Int(-500, 2000)) + " , " +
-                     std::to_string(g_.Int(-500, 2000)) + " );\n");
+    fields.push_back(Cat({"    ", Key("position"), " = 3 D ( ", std::to_string(g_.Int(-500, 2000)), " , ",
+                          std::to_string(g_.Int(-500, 2000)), " );\n"}));
   if (g_.Chance(0.3)) fields.push_back(Assign("cost", g_.Chance(0.8) ? std::to_string(g_.Int(0, 100)) : g_.EdgeNumber()));
   if (g_.Chance(0.3))
-    fields.push_back("    " + Key("size") + " : ( " + std::to_string(g_.Int(10, 200)) + " , " +
-                     std::to_string(g_.Int(10, 200)) + " );\n");
+    fields.push_back(Cat({"    ", Key("size"), " : ( ", std::to_string(g_.Int(10, 200)), " , ",
+                          std::to_string(g_.Int(10, 200)), " );\n"}));
   if (g_.Chance(0.3)) fields.push_back(Assign("OBSERVABLE", Bool()));
   if (g_.Chance(0.2)) fields.push_back(Assign("MANDATORY", Bool()));
   if (g_.Chance(0.2))
@@ -189,8 +191,8 @@ std::string KiWriter::Prob(const Node& node) {
 }
 
 std::string KiWriter::Function(const Node& node) {
-  std::string out = Key("FUNCTION") + " : " + g_.Pick({"noisymax", "NoisyMax", "max"}) + " ;\n      " +
-                    Row(node.outcomes, true) + " ;\n";
+  std::string out =
+      Cat({Key("FUNCTION"), " : ", g_.Pick({"noisymax", "NoisyMax", "max"}), " ;\n      ", Row(node.outcomes, true), " ;\n"});
   // One row per outcome of each parent, placed by the parent's position;
   // the parents' rows may come in any order among the parents.
   std::vector<std::string> rows;
@@ -198,11 +200,11 @@ std::string KiWriter::Function(const Node& node) {
     for (int o = 0; o < nodes_[node.parents[p]].outcomes; o++)
       rows.push_back("      ( " + std::to_string(p) + " ) ; " + Row(node.outcomes, true) + " ;\n");
   for (const std::string& row : rows) out += row;
-  out += "      " + Key("end") + " ;\n      " + Key("predAbsentStates") + " : {\n";
+  out += Cat({"      ", Key("end"), " ;\n      ", Key("predAbsentStates"), " : {\n"});
   for (size_t p = 0; p < node.parents.size(); p++) {
     int k = nodes_[node.parents[p]].outcomes;
-    out += "        " + Key("predIndex") + " : " + std::to_string(p) + " ; " + Key("predAbsentStates") + " : { " +
-           std::to_string(g_.Int(0, k - 1));
+    out += Cat({"        ", Key("predIndex"), " : ", std::to_string(p), " ; ", Key("predAbsentStates"), " : { ",
+                std::to_string(g_.Int(0, k - 1))});
     if (g_.Chance(0.3)) out += ", " + std::to_string(g_.Int(0, k - 1));
     out += " } ;\n";
   }
@@ -210,7 +212,7 @@ std::string KiWriter::Function(const Node& node) {
 }
 
 std::string KiWriter::Entry(const Node& node) {
-  std::string out = "  " + Key(node.noisy ? "ci" : "standard") + " " + node.name + " " + Key("parent") + " (";
+  std::string out = Cat({"  ", Key(node.noisy ? "ci" : "standard"), " ", node.name, " ", Key("parent"), " ("});
   for (size_t i = 0; i < node.parents.size(); i++) out += (i > 0 ? ", " : " ") + nodes_[node.parents[i]].name;
   out += " ) {\n    ";
   if (g_.Chance(0.05)) out += Key("PARTITIONS") + " : { 0 1 } ";
@@ -219,7 +221,7 @@ std::string KiWriter::Entry(const Node& node) {
 }
 
 std::string KiWriter::File() {
-  std::string out = Key("diagnostic") + " " + Key("network") + " " + Quoted(g_.Text()) + "\n" + Kb();
+  std::string out = Cat({Key("diagnostic"), " ", Key("network"), " ", Quoted(g_.Text()), "\n", Kb()});
   const int count = g_.Count(6, 14);
   std::vector<std::string> names;
   for (int i = 0; i < count; i++) {

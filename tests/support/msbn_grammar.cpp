@@ -1,6 +1,7 @@
 #include "support/msbn_grammar.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Node {
 };
 
 std::string Quoted(const std::string& text) { return GrammarRandom::Quoted(text); }
+std::string Cat(std::initializer_list<std::string> parts) { return GrammarRandom::Cat(parts); }
 
 // State names as other tools write them: identifiers, numbers, intervals,
 // texts with blanks and signs, at times a name given twice.
@@ -45,7 +47,7 @@ class MsbnWriter {
   }
   std::string Numbers(const Node& node, int count) {
     std::string out;
-    for (int i = 0; i < count; i++) out += (i > 0 ? Sep() : "") + NumberFor(node);
+    for (int i = 0; i < count; i++) out += Cat({i > 0 ? Sep() : "", NumberFor(node)});
     return out;
   }
   std::string Coordinates(const std::vector<int>& coords) {
@@ -73,9 +75,8 @@ std::string MsbnWriter::TypeStatement(Node& node) {
   node.states = count;
   // The count the list does not meet is refused, now and then.
   int declared = g_.Chance(0.003) ? count + 1 : count;
-  std::string out = "type" + g_.Blank() + ":" + g_.Blank() + "discrete" + g_.Pick({"", " "}) + "[" +
-                    g_.Pick({"", " "}) + std::to_string(declared) + g_.Pick({"", " "}) + "]" + g_.Blank() + "=" +
-                    g_.Blank() + "{";
+  std::string out = Cat({"type", g_.Blank(), ":", g_.Blank(), "discrete", g_.Pick({"", " "}), "[", g_.Pick({"", " "}),
+                         std::to_string(declared), g_.Pick({"", " "}), "]", g_.Blank(), "=", g_.Blank(), "{"});
   for (size_t i = 0; i < names.size(); i++) out += (i > 0 ? Sep() : " ") + Quoted(names[i]);
   return out + g_.Blank() + "}";
 }
@@ -94,7 +95,7 @@ void MsbnWriter::NodeBlock(Node& node) {
   }
   if (!typed) node.states = 2;
   int names = g_.Chance(0.5) ? (g_.Chance(0.05) ? 2 : 1) : 0;
-  for (int i = 0; i < names; i++) statements.push_back("name" + g_.Blank() + ":" + g_.Blank() + Quoted(g_.Text()));
+  for (int i = 0; i < names; i++) statements.push_back(Cat({"name", g_.Blank(), ":", g_.Blank(), Quoted(g_.Text())}));
   if (g_.Chance(0.6)) {
     std::vector<std::string> xy;
     int coordinates = g_.Chance(0.97) ? 2 : g_.Chance(0.9) ? 3 : 1;
@@ -102,19 +103,19 @@ void MsbnWriter::NodeBlock(Node& node) {
       xy.push_back(g_.Chance(0.95) ? std::to_string(g_.Int(-2000, 2000)) : g_.EdgeInt());
     std::string list = "(";
     for (size_t i = 0; i < xy.size(); i++) list += (i > 0 ? Sep() : "") + xy[i];
-    statements.push_back("position" + g_.Blank() + ":" + g_.Blank() + list + ")");
+    statements.push_back(Cat({"position", g_.Blank(), ":", g_.Blank(), list, ")"}));
   }
   if (g_.Chance(0.4) || node.kind != kChance) {
     const char* word = node.kind == kDecision ? "decision"
                        : node.kind == kUtility ? "utility"
                                                : g_.Pick({"hypothesis", "informational", "problem", "fixobs", "fixunobs",
                                                           "unfixable", "configuration", "other"});
-    statements.push_back("label" + g_.Blank() + ":" + g_.Blank() + word);
+    statements.push_back(Cat({"label", g_.Blank(), ":", g_.Blank(), word}));
   }
   // A statement of a word the reader does not know is passed over.
   if (g_.Chance(0.01)) statements.push_back(g_.Pick({"colour : red", "property foo = \"x\"", "cost : 5"}));
   std::vector<int> order = g_.Order(static_cast<int>(statements.size()));
-  out_ += "node " + node.id + g_.Blank() + "{" + g_.Blank();
+  out_ += Cat({"node ", node.id, g_.Blank(), "{", g_.Blank()});
   for (int i : order) {
     out_ += statements[i] + ";" + g_.Blank();
     if (i < types) node.states = typeStates[i];
@@ -123,10 +124,10 @@ void MsbnWriter::NodeBlock(Node& node) {
 }
 
 std::string MsbnWriter::Family(const Node& node) {
-  std::string out = std::string("(") + g_.Pick({"", " "}) + node.id;
+  std::string out = Cat({"(", g_.Pick({"", " "}), node.id});
   for (size_t i = 0; i < node.parents.size(); i++)
     out += (i == 0 ? std::string(g_.Pick({" | ", "|", " |\n"})) : Sep()) + nodes_[node.parents[i]].id;
-  return out + g_.Pick({"", " "}) + ")";
+  return Cat({out, g_.Pick({"", " "}), ")"});
 }
 
 // The rows of a probability or utility body, in one of the forms the format
@@ -166,7 +167,7 @@ std::string MsbnWriter::Body(const Node& node) {
       for (int r : g_.Order(static_cast<int>(rows))) {
         std::vector<int> coords = configuration(r);
         if (!own) {
-          out += "  " + Coordinates(coords) + g_.Blank() + ":" + g_.Blank() + Numbers(node, rowSize) + ";\n";
+          out += Cat({"  ", Coordinates(coords), g_.Blank(), ":", g_.Blank(), Numbers(node, rowSize), ";\n"});
           continue;
         }
         int at = 0;
@@ -174,19 +175,19 @@ std::string MsbnWriter::Body(const Node& node) {
           int take = g_.Chance(0.6) ? rowSize - at : g_.Int(1, rowSize - at);
           std::vector<int> cell = coords;
           cell.push_back(at);
-          out += "  " + Coordinates(cell) + " : " + Numbers(node, take) + ";\n";
+          out += Cat({"  ", Coordinates(cell), " : ", Numbers(node, take), ";\n"});
           at += take;
         }
       }
       break;
     }
     case 3: {  // a default row and some rows of configurations
-      std::string dflt = "  default" + g_.Blank() + ":" + g_.Blank() + Numbers(node, rowSize) + ";\n";
+      std::string dflt = Cat({"  default", g_.Blank(), ":", g_.Blank(), Numbers(node, rowSize), ";\n"});
       bool first = g_.Chance(0.5);
       if (first) out += dflt;
       for (int r : g_.Order(static_cast<int>(rows)))
         if (g_.Chance(0.5))
-          out += "  " + Coordinates(configuration(r)) + " : " + Numbers(node, rowSize) + ";\n";
+          out += Cat({"  ", Coordinates(configuration(r)), " : ", Numbers(node, rowSize), ";\n"});
       if (!first) out += dflt;
       break;
     }
@@ -199,7 +200,7 @@ std::string MsbnWriter::Body(const Node& node) {
 std::string MsbnWriter::Object(const Node& node) {
   std::string out;
   if (node.kind == kDecision) {
-    out = "information" + g_.Blank() + Family(node);
+    out = Cat({"information", g_.Blank(), Family(node)});
     switch (g_.Chance(0.02) ? 4 : g_.Int(0, 3)) {
       case 4:  // numbers a decision has no place for: refused
         out += " {\n  " + Numbers(node, node.states) + ";\n}\n";
@@ -225,15 +226,14 @@ std::string MsbnWriter::Object(const Node& node) {
   // A table given by a function: refused.
   const std::string body = g_.Chance(0.01) ? "  function : " + std::string(g_.Pick({"max", "plus", "and"})) + ";\n"
                                            : Body(node);
-  out = std::string(node.kind == kUtility ? "utility" : "probability") + g_.Blank() + Family(node) + g_.Blank() +
-        "{\n" + body + "}" + g_.Pick({"", ";"}) + "\n";
+  out = Cat({node.kind == kUtility ? "utility" : "probability", g_.Blank(), Family(node), g_.Blank(), "{\n", body, "}",
+             g_.Pick({"", ";"}), "\n"});
   return out;
 }
 
 std::string MsbnWriter::File() {
   out_.clear();
-  std::string out = std::string(g_.Pick({"belief", "belief", "diagnostic", "trouble"})) + " network " +
-                    Quoted(g_.Text()) + "\n";
+  std::string out = Cat({g_.Pick({"belief", "belief", "diagnostic", "trouble"}), " network ", Quoted(g_.Text()), "\n"});
   int count = g_.Count(6, 16);
   std::vector<std::string> ids;
   for (int i = 0; i < count; i++) {
