@@ -31,6 +31,32 @@ int GrammarRandom::Count(int usual_max, int rare_max) {
   return Int(1, usual_max);
 }
 
+std::vector<int> GrammarRandom::Order(int n) {
+  std::vector<int> order;
+  for (int i = 0; i < n; i++) order.push_back(i);
+  std::shuffle(order.begin(), order.end(), rng_);
+  return order;
+}
+
+std::vector<int> GrammarRandom::Subset(int below, int most) {
+  std::vector<int> all = Order(below);
+  all.resize(static_cast<size_t>(std::min(below, Int(0, most))));
+  return all;
+}
+
+std::string GrammarRandom::Blank() {
+  switch (Int(0, 9)) {
+    case 0:
+      return "\t";
+    case 1:
+      return "\n";
+    case 2:
+      return " \n\t  ";
+    default:
+      return " ";
+  }
+}
+
 std::string GrammarRandom::Probability() {
   switch (Int(0, 9)) {
     case 0:
@@ -44,10 +70,36 @@ std::string GrammarRandom::Probability() {
     default: {
       char text[32];
       std::uniform_real_distribution<double> u(0.0, 1.0);
-      std::snprintf(text, sizeof text, Chance(0.5) ? "%.6g" : "%.17g", u(rng_));
+      // One draw after the other: the arguments of a call are made in an
+      // order each compiler chooses.
+      const char* format = Chance(0.5) ? "%.6g" : "%.17g";
+      const double value = u(rng_);
+      std::snprintf(text, sizeof text, format, value);
       return text;
     }
   }
+}
+
+std::string GrammarRandom::DecimalProbability() {
+  std::string number = Probability();
+  if (number.front() == '.') number = "0" + number;
+  if (number.back() == '.') number += "0";
+  return number;
+}
+
+std::string GrammarRandom::Cat(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& part : parts) out += part;
+  return out;
+}
+
+std::string GrammarRandom::Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
 }
 
 std::string GrammarRandom::EdgeNumber() {

@@ -32,6 +32,13 @@ class GrammarRandom {
 
   // A count for a repeated part: mostly small, now and then 0 or large.
   int Count(int usual_max, int rare_max);
+  // 0 to n - 1 in a random order.
+  std::vector<int> Order(int n);
+  // Distinct numbers below `below`, at most `most` of them, in a random
+  // order (a node's parents among the nodes before it, say).
+  std::vector<int> Subset(int below, int most);
+  // White space between tokens: a blank, a tab, a line break or a run.
+  std::string Blank();
 
   // A probability as text: plain, 0, 1, near 0 or 1, subnormal, or written
   // with an exponent.
@@ -62,6 +69,16 @@ class GrammarRandom {
   // Text for a quoted string: plain, empty, with escapes, blanks, non-ASCII
   // letters or a quote character the format must escape.
   std::string Text();
+  // A probability as Probability() gives it, with digits on both sides of
+  // its point (formats whose numbers have no "1." or ".5").
+  std::string DecimalProbability();
+  // The text between double quotes, a quote inside escaped by a backslash.
+  static std::string Quoted(const std::string& text);
+  // The parts one after the other. The parts of a braced list are made in
+  // their order, where those of a chain of + are made in an order each
+  // compiler chooses: pieces drawn from the engine are joined with this, so
+  // that a seed names the same file in every build.
+  static std::string Cat(std::initializer_list<std::string> parts);
 
   // A walk reaches deep only through files that read: a file made with
   // legal-only on keeps to what the grammar allows (EdgeInt in the int

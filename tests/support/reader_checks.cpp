@@ -438,6 +438,13 @@ std::string ScratchPath(const std::string& suffix) {
   return std::string(dir) + "/tarsk-reader-" + pid + suffix;
 }
 
+void RemoveScratchFiles() {
+  // Every suffix the checks above write.
+  for (const char* suffix : {"-in.xvrk", "-in.vrk", "-out.vrk", "-in.other", "-out.other", "-in.bk.xml",
+                             "-out.bk.xml", "-in.txt", "-out.txt"})
+    std::remove(ScratchPath(suffix).c_str());
+}
+
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;

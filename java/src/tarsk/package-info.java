@@ -377,7 +377,9 @@
  * the lists show each row so, with a warning (a table that may have lost a row, or whose lists hold its
  * numbers in other rows, is refused). A table's lists must hold whole rows, in any nesting: a Netica table
  * is read row by row, an MSBN row that runs past its configuration's row or gives a number twice is
- * refused, an Ergo table that does not begin a line is refused.</li>
+ * refused, an Ergo table that does not begin a line is refused. An MSBN default row gives the rows no
+ * other row gives; a decision's row of numbers, a function row and a second object of one node are
+ * refused. A KI row is rounded to five decimals as a whole, so that one that sums to 1 still does.</li>
  * <li>A position that cannot be read (a Netica centre of three numbers, an XMLBIF position of NaN) is
  * passed over with a warning. A Netica node's state titles are its states' labels, not kept (with a
  * warning) where they do not match the states. The words of the Netica format are read in any case
