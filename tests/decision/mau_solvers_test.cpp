@@ -343,6 +343,42 @@ TEST(MauSolvers, ValueOfInformationThroughAMauNodesDecisionParent) {
   EXPECT_NEAR(values[0], 10, kTolerance);
 }
 
+// The constants of utilities that a MAU node sums with fixed weights leave
+// the value of information as it is: U1(x, d) = K + [d = x] and U2 = K
+// under M = U1 + 2 U2, X uniform: seeing X is worth 0.5 for every K up to
+// 1e15, of either sign. Where M weighs U by D's choice (U for Choice0, -U
+// for Choice1) the constant changes the choice: U(x) = K + (10, -10) is
+// worth (|K + 10| + |K - 10|) / 2 - |K| to see.
+TEST(MauSolvers, ValueOfInformationWhateverConstantTheUtilitiesCarry) {
+  for (double k : {0.0, 1.0, -1.0, 1e12, 1e13, 1e15, -1e12, -1e15}) {
+    VRK_network net;
+    int x = AddNode(net, 18, "X", 2, {}, {0.5, 0.5});
+    int d = AddNode(net, 17, "D", 2);
+    int u1 = AddNode(net, 8, "U1", 0, {x, d}, {k + 1, k, k, k + 1});
+    int u2 = AddNode(net, 8, "U2", 0, {}, {k});
+    AddMau(net, "M", {u1, u2}, {1, 2});
+    VRK_valueOfInfo request(&net);
+    ASSERT_EQ(request.AddNode(x), 0);
+    ASSERT_EQ(request.SetDecision(d), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(request.GetValues().GetSize(), 1);
+    EXPECT_EQ(request.GetValues()[0], 0.5) << k;
+  }
+  for (double k : {0.0, 5.0, -5.0, 20.0, 1e12, -1e12}) {
+    VRK_network net;
+    int x = AddNode(net, 18, "X", 2, {}, {0.5, 0.5});
+    int d = AddNode(net, 17, "D", 2);
+    int u = AddNode(net, 8, "U", 0, {x}, {k + 10, k - 10});
+    AddMau(net, "M", {u, d}, {1, -1});
+    VRK_valueOfInfo request(&net);
+    ASSERT_EQ(request.AddNode(x), 0);
+    ASSERT_EQ(request.SetDecision(d), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(request.GetValues().GetSize(), 1);
+    EXPECT_EQ(request.GetValues()[0], (std::fabs(k + 10) + std::fabs(k - 10)) / 2 - std::fabs(k)) << k;
+  }
+}
+
 // A MAU node without utility parents is worth 0 in weights mode, whatever
 // its decision parent chooses; the other terminal utility U (3, 5) decides.
 TEST(MauSolvers, AMauNodeWithoutUtilityParentsIsWorthNothing) {
