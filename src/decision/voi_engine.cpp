@@ -4,6 +4,7 @@
 #include <string>
 
 #include "decision/value_of_info.h"
+#include "decision/zero_weight_mau.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/identifiers.h"
@@ -39,6 +40,9 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   if (req.GetDecision() < 0 || req.GetPointOfView() < 0)
     return source->GetLogger()->Error(-2, "Value of information needs a decision and a point of view");
   if (int status = CheckObservedNodes(*source)) return status;
+  // The solves' words stay with the copy: what the caller's diagram holds
+  // that is worth a warning is said here.
+  VRK_warnZeroWeightMauNodes(*source);
   int status;
   {
     // The copy's messages are not the caller's: a capture of the call sees

@@ -10,6 +10,7 @@
 #include "decision/shachter_solver.h"
 #include "decision/value_of_info.h"
 #include "decision/voi_engine.h"
+#include "decision/zero_weight_mau.h"
 #include "definitions/disc_val.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -202,6 +203,7 @@ int VRK_network::SolveInfluenceDiagram() {
   if (idAlgorithm_ == 1) {
     if (int code = bestPolicy.RefuseUnsolvable(*this)) return code;
   }
+  VRK_warnZeroWeightMauNodes(*this);
   // A solve that fails leaves every value as the last update left it, with
   // its indexing parents, and the note whether they are a solve's.
   return KeepingValues(*this, VRK_updateRollback::kWholeValues, false, [&] {

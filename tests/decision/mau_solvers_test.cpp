@@ -379,6 +379,48 @@ TEST(MauSolvers, ValueOfInformationWhateverConstantTheUtilitiesCarry) {
   }
 }
 
+// Weights that are all 0 make a MAU node worth 0 whatever its parents: U
+// (3, 5) over D's choices under M = 0 U gives both choices 0, and every
+// solve says why (both algorithms, and the value of information, in the
+// caller's log); one weight that is not 0, for one of D's choices, says
+// nothing.
+TEST(MauSolvers, AllZeroWeightsAreSaid) {
+  const std::string warning =
+      "Warning: every weight of multi-attribute utility node 'M' is 0: it is worth 0 whatever its utility parents "
+      "are worth, and adds nothing to the expected utility of any choice (give it the weights of its parents)";
+  auto warnings = [&](VRK_network& net) {
+    int count = 0;
+    for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++)
+      count += net.GetLogger()->GetErrorMessage(i) == warning ? 1 : 0;
+    return count;
+  };
+  for (int algorithm : {0, 1}) {
+    VRK_network net;
+    int x = AddNode(net, 18, "X", 2, {}, {0.5, 0.5});
+    int d = AddNode(net, 17, "D", 2);
+    int u = AddNode(net, 8, "U", 0, {x, d}, {3, 5, 5, 3});
+    int m = AddMau(net, "M", {u}, {0});
+    net.GetLogger()->Flush();
+    ASSERT_EQ(SolveWithAlgorithm(net, algorithm), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(warnings(net), 1) << algorithm;
+    if (algorithm == 0) {
+      EXPECT_EQ(ValueOf(net, d), (std::vector<double>{0, 0}));
+      VRK_valueOfInfo request(&net);
+      ASSERT_EQ(request.AddNode(x), 0);
+      ASSERT_EQ(request.SetDecision(d), 0);
+      net.GetLogger()->Flush();
+      ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(request.GetValues()[0], 0.0);
+      EXPECT_EQ(warnings(net), 1);
+    }
+    ASSERT_EQ(net.AddArc(d, m), 0);
+    ASSERT_EQ(net.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{0, 1}), 0);
+    net.GetLogger()->Flush();
+    ASSERT_EQ(SolveWithAlgorithm(net, algorithm), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(warnings(net), 0) << algorithm;
+  }
+}
+
 // A MAU node without utility parents is worth 0 in weights mode, whatever
 // its decision parent chooses; the other terminal utility U (3, 5) decides.
 TEST(MauSolvers, AMauNodeWithoutUtilityParentsIsWorthNothing) {
