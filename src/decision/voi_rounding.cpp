@@ -84,7 +84,8 @@ int VRK_voiRounding::MauCells(const VRK_network& copy, const VRK_mau& mau) {
   VRK_intArray decisions;
   mau.GetDecisionParents(decisions);
   int cells = 1;
-  for (int k = 0; k < decisions.GetSize(); k++) cells *= copy.GetNode(decisions[k])->GetDefinition()->GetNumberOfOutcomes();
+  for (int k = 0; k < decisions.GetSize(); k++)
+    cells *= copy.GetNode(decisions[k])->GetDefinition()->GetNumberOfOutcomes();
   return cells;
 }
 

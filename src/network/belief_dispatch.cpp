@@ -123,7 +123,9 @@ int VRK_network::UpdateDispatch() {
   }
   // A failed update changes no value, and one with targets answers the
   // targets only (update_rollback.h).
-  auto update = [&] { return KeepingValues(*this, VRK_updateRollback::kBeliefs, true, [&] { return RunBNAlgorithm(); }); };
+  auto update = [&] {
+    return KeepingValues(*this, VRK_updateRollback::kBeliefs, true, [&] { return RunBNAlgorithm(); });
+  };
   // Findings taken unchecked (relevance reasoning off) are named where they
   // make the evidence impossible, in the update a caller asked for.
   if (!IsRelevanceOn() && t_updateDepth == 1) return VRK_updateNamingFindings(*this, update);
