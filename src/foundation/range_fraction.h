@@ -2,18 +2,19 @@
 // doubles, as the fraction (x - lo) / (hi - lo) of its width. The
 // influence-diagram solvers map utilities onto [0, 1] with it.
 //
-// Where the width has a finite reciprocal the fraction is the difference
-// times that reciprocal, as it always was. Two ends a subnormal apart (a
-// width at or below 2^-1024) have none: 1 / width would be infinite and
-// every fraction infinite or NaN, so the difference is divided by the width
-// instead (both are exact there, the difference of subnormals being exact).
-// Ends such as -1e308 and 1e308 have a width beyond the largest double,
-// whose reciprocal would be 0 and whose differences would overflow: they are
-// taken in halves, which are exact but for subnormal ends, whose lost half
-// unit is nothing beside such a width.
+// Where the width has a normal reciprocal the fraction is the difference
+// times that reciprocal, as it always was. Elsewhere the difference is
+// divided by the width: two ends a subnormal apart (a width at or below
+// 2^-1024) have an infinite reciprocal, which would make every fraction
+// infinite or NaN, and a width above 2^1022 a subnormal one, which has lost
+// digits of its own. Ends such as -1e308 and 1e308 have a width beyond the
+// largest double, whose differences would overflow: they are taken in
+// halves, which are exact but for subnormal ends, whose lost half unit is
+// nothing beside such a width.
 #ifndef TARSK_FOUNDATION_RANGE_FRACTION_H
 #define TARSK_FOUNDATION_RANGE_FRACTION_H
 
+#include <cfloat>
 #include <cmath>
 
 #include "foundation/scale_by_sum.h"
@@ -24,6 +25,7 @@ class VRK_rangeFraction {
   VRK_rangeFraction(double lo, double hi) : lo_(lo), width_(hi - lo), halves_(std::isinf(width_)) {
     if (halves_) width_ = hi * 0.5 - lo * 0.5;
     reciprocal_ = VRK_reciprocalOfSum(width_);
+    divide_ = std::isinf(reciprocal_) || reciprocal_ < DBL_MIN;
   }
 
   // For lo <= x <= hi, in [0, 1].
@@ -33,14 +35,13 @@ class VRK_rangeFraction {
   double Share(double difference) const { return Scaled(halves_ ? difference * 0.5 : difference); }
 
  private:
-  double Scaled(double difference) const {
-    return std::isinf(reciprocal_) ? difference / width_ : difference * reciprocal_;
-  }
+  double Scaled(double difference) const { return divide_ ? difference / width_ : difference * reciprocal_; }
 
   double lo_;
   double width_;
   bool halves_;
   double reciprocal_ = 0.0;
+  bool divide_ = false;
 };
 
 #endif
