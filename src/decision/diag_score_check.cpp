@@ -43,7 +43,7 @@ int VRK_diagNetwork::RefuseNonFiniteScores() {
   auto refuse = [this](int node, const std::string& what, double x) {
     const VRK_node* n = node >= 0 ? network_->GetNode(node) : nullptr;
     const char* id = n != nullptr && n->GetId() != nullptr ? n->GetId() : "";
-    const std::string text = std::string("The ranking computed no number for test '") + id + "': its " + what +
+    const std::string text = std::string("The ranking computed no finite number for test '") + id + "': its " + what +
                              " is " + (std::isnan(x) ? "NaN (not a number)" : "infinite") +
                              ", which no answer may be";
     return network_->GetLogger()->Error(-5, text.c_str());

@@ -298,7 +298,7 @@ int VRK_shachterSolver::ChooseBestPolicy() {
     for (int k = 0; k < posterior.GetSize(); k++)
       if (!std::isfinite(posterior[k]))
         return network->GetLogger()->ErrorF(
-            -5, "The belief update computed no number for the posterior of decision '%s', so no choice follows",
+            -5, "The belief update computed no finite number for the posterior of decision '%s', so no choice follows",
             IdOf(d).c_str());
     choice = LastOfTheLargest(posterior);
     VRK_matrix* table = nullptr;

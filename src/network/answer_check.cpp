@@ -63,7 +63,7 @@ int VRK_network::RefuseNonFiniteAnswers(bool wantedOnly) {
     // The memo must not answer the next update with what goes back.
     exactMemo_.Forget();
     const char* id = node->GetId();
-    const std::string text = std::string("The update computed no number for node '") + (id != nullptr ? id : "") +
+    const std::string text = std::string("The update computed no finite number for node '") + (id != nullptr ? id : "") +
                              "': " + fault + ", which no answer may be";
     return logger_->Error(-5, text.c_str());
   }
