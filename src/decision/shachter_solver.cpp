@@ -290,14 +290,13 @@ int VRK_shachterSolver::ChooseBestPolicy() {
     if (status != 0) return status;
     const VRK_nodeVal* value = workingCopy.GetNode(d)->GetValue();
     if (!value->IsValid())
-      return network->GetLogger()->ErrorF(-2, "The belief update left no posterior of decision '%s' to choose by",
-                                          IdOf(d).c_str());
+      return runLog.ErrorF(-2, "The belief update left no posterior of decision '%s' to choose by", IdOf(d).c_str());
     const VRK_matrix& posterior = *value->GetMatrix();
     // A choice read from a posterior that is not a number would be no
-    // choice at all.
+    // choice at all. The caller hands the run's log over with the refusal.
     for (int k = 0; k < posterior.GetSize(); k++)
       if (!std::isfinite(posterior[k]))
-        return network->GetLogger()->ErrorF(
+        return runLog.ErrorF(
             -5, "The belief update computed no finite number for the posterior of decision '%s', so no choice follows",
             IdOf(d).c_str());
     choice = LastOfTheLargest(posterior);
