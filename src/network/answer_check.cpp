@@ -3,6 +3,8 @@
 // algorithm or solver computed it, and the update that would answer it
 // fails instead, naming the node. One pass over the values' entries.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "definitions/node_def.h"
@@ -16,6 +18,20 @@
 namespace {
 
 const char* Kind(double x) { return std::isnan(x) ? "NaN (not a number)" : "infinite"; }
+
+// Whether every item is finite, read from the bits (a NaN or an infinity
+// has every exponent bit set), so that the loop over a table has no branch
+// and vectorizes, and no arithmetic raises a floating-point flag.
+bool AllFinite(const double* items, int n) {
+  const uint64_t exponent = 0x7FF0000000000000ull;
+  int bad = 0;
+  for (int i = 0; i < n; i++) {
+    uint64_t bits;
+    std::memcpy(&bits, items + i, sizeof bits);
+    bad += (bits & exponent) == exponent;
+  }
+  return bad == 0;
+}
 
 // What is wrong with the value, or nothing when every number it answers is
 // finite.
@@ -34,6 +50,7 @@ std::string FaultOf(const VRK_node& node, const VRK_nodeVal& value) {
   if (table == nullptr) return std::string();
   const double* items = table->GetItems().Items();
   const int size = table->GetSize();
+  if (AllFinite(items, size)) return std::string();
   for (int i = 0; i < size; i++) {
     if (std::isfinite(items[i])) continue;
     std::string text = "entry " + std::to_string(i) + " of its value";
