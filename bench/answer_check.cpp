@@ -101,12 +101,9 @@ void Register() {
   }
 }
 
+// Registered before the benchmark library's main reads its options.
+const bool kRegistered = (Register(), true);
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  Register();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

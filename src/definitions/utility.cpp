@@ -128,8 +128,12 @@ void VRK_utility::FillConversionData(VRK_conversionData& data) {
   table->ResizeDimension(table->GetNumberOfDimensions() - 1, 2);
   double* out = table->GetItems().Items();
   const double* in = table_.GetItems().Items();
+  // Equal utilities say nothing: every row is (0.5, 0.5), and no fraction
+  // of a range of width 0 is taken.
+  const bool flat = lo == hi;
+  const VRK_rangeFraction fraction(flat ? 0.0 : lo, flat ? 1.0 : hi);
   for (int i = 0; i < table_.GetSize(); i++) {
-    double f = lo == hi ? 0.5 : VRK_rangeFraction(lo, hi)(in[i]);
+    double f = flat ? 0.5 : fraction(in[i]);
     out[2 * i] = f;
     out[2 * i + 1] = 1 - f;
   }

@@ -20,8 +20,8 @@ namespace {
 const char* Kind(double x) { return std::isnan(x) ? "NaN (not a number)" : "infinite"; }
 
 // Whether every item is finite, read from the bits (a NaN or an infinity
-// has every exponent bit set), so that the loop over a table has no branch
-// and vectorizes, and no arithmetic raises a floating-point flag.
+// has every exponent bit set): the loop over a table has no branch, and no
+// arithmetic that could raise a floating-point flag.
 bool AllFinite(const double* items, int n) {
   const uint64_t exponent = 0x7FF0000000000000ull;
   int bad = 0;

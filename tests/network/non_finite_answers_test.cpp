@@ -124,42 +124,33 @@ TEST(NonFiniteAnswers, WithTargetsOnlyTheirValuesAreAnswers) {
 // no choice follows from it. Runs that find every scenario impossible,
 // while the evidence is possible, fail Cooper's solve saying so.
 TEST(NonFiniteAnswers, BothInfluenceDiagramSolvers) {
-  {
+  // The diagram without information, solved by the algorithm with the
+  // poisoner in place of code 0.
+  auto solve = [](Poisoner& poisoner, unsigned algorithm) {
     tarsk_test::OneDecisionDiagram id(false);
-    Poisoner poisoner("C", 0, kNaN);
-    ASSERT_EQ(id.net.SetAlgorithmOverride(0, &poisoner), 0);
-    id.net.SetDefaultIDAlgorithm(0);
+    EXPECT_EQ(id.net.SetAlgorithmOverride(0, &poisoner), 0);
+    id.net.SetDefaultIDAlgorithm(algorithm);
     const tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(id.net);
-    EXPECT_EQ(seen.status, -5);
-    EXPECT_EQ(seen.messages, std::vector<std::string>{Refusal("C", 0, "c1", "NaN (not a number)")});
     EXPECT_FALSE(id.net.GetNode(id.c)->GetValue()->IsValid());
-  }
-  {
-    tarsk_test::OneDecisionDiagram id(false);
-    Poisoner poisoner("D", 1, kNaN);
-    ASSERT_EQ(id.net.SetAlgorithmOverride(0, &poisoner), 0);
-    id.net.SetDefaultIDAlgorithm(1);
-    const tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(id.net);
-    EXPECT_EQ(seen.status, -5);
-    EXPECT_EQ(seen.messages,
-              (std::vector<std::string>{
-                  "The belief update computed no finite number for the posterior of decision 'D', so no choice follows",
-                  "Error when running Shachter's algorithm"}));
-  }
-  {
-    tarsk_test::OneDecisionDiagram id(false);
-    Poisoner poisoner("C", 0, 0);
-    poisoner.answer = -43;
-    ASSERT_EQ(id.net.SetAlgorithmOverride(0, &poisoner), 0);
-    id.net.SetDefaultIDAlgorithm(0);
-    const tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(id.net);
-    EXPECT_EQ(seen.status, -5);
-    EXPECT_EQ(seen.messages,
-              (std::vector<std::string>{"No configuration of the decisions and the observations made before them could "
-                                        "be evaluated: the belief update found each one it tried impossible, although "
-                                        "the evidence is possible",
-                                        "Error when running Cooper's algorithm"}));
-  }
+    return seen;
+  };
+  Poisoner belief("C", 0, kNaN), decision("D", 1, kNaN), impossible("C", 0, 0);
+  impossible.answer = -43;
+  const tarsk_test::SeenUpdate cooper = solve(belief, 0), bestPolicy = solve(decision, 1),
+                               noScenario = solve(impossible, 0);
+  EXPECT_EQ(cooper.status, -5);
+  EXPECT_EQ(cooper.messages, std::vector<std::string>{Refusal("C", 0, "c1", "NaN (not a number)")});
+  EXPECT_EQ(bestPolicy.status, -5);
+  EXPECT_EQ(bestPolicy.messages,
+            (std::vector<std::string>{
+                "The belief update computed no finite number for the posterior of decision 'D', so no choice follows",
+                "Error when running Shachter's algorithm"}));
+  EXPECT_EQ(noScenario.status, -5);
+  EXPECT_EQ(noScenario.messages,
+            (std::vector<std::string>{"No configuration of the decisions and the observations made before them could "
+                                      "be evaluated: the belief update found each one it tried impossible, although "
+                                      "the evidence is possible",
+                                      "Error when running Cooper's algorithm"}));
 }
 
 // The update of a dynamic network is that of its unrolled form: the slice
