@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/matrix_fixtures.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
+#include "support/seed_count.h"
 #include "support/xvrk_io.h"
 
 namespace noisy_adder_weights_test {
@@ -140,6 +142,95 @@ TEST(NoisyAdderWeights, WeightsAcrossTheWholeRangeAverageAsEnumerationDoes) {
         cases++;
       }
   EXPECT_EQ(cases, 11 * 11 * 11);
+}
+
+// Random noisy adders of one to three parents (two or three outcomes each,
+// the node two or three), random rows, and weights drawn over the whole
+// range of the doubles, their exponents uniform from -1074 to 1023, a
+// quarter of them an extreme (the smallest subnormal, the smallest normal
+// double, 1, the largest double): every column against enumeration in long
+// double, within a few units in the last place plus the subnormal units the
+// scaled weights may lose.
+TEST(NoisyAdderWeights, RandomAddersOverTheWholeRangeAverageAsEnumerationDoes) {
+  const double denormMin = std::numeric_limits<double>::denorm_min();
+  const double extremes[] = {denormMin, DBL_MIN, 1, DBL_MAX};
+  for (int seed : tarsk_test::Seeds(300)) {
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto weight = [&]() {
+      if (below(4) == 0) return extremes[below(4)];
+      const double w = std::ldexp(1 + unit(rng), -1074 + below(1023 + 1074 + 1));
+      return w > 0 ? w : denormMin;
+    };
+    auto randomRow = [&](int m) {
+      std::vector<double> row(static_cast<size_t>(m));
+      double sum = 0;
+      for (double& x : row) sum += x = 0.05 + unit(rng);
+      for (double& x : row) x /= sum;
+      return row;
+    };
+    VRK_network net;
+    const int parents = 1 + below(3), m = 2 + below(2);
+    std::vector<int> sizes;
+    std::vector<int> handles;
+    for (int p = 0; p < parents; p++) {
+      sizes.push_back(2 + below(2));
+      handles.push_back(tarsk_test::AddCpt(net, ("p" + std::to_string(p)).c_str(), sizes.back()));
+    }
+    const int x = tarsk_test::AddNode(net, VRK_nodeDef::kNoisyAdder, "x", m);
+    for (int h : handles) ASSERT_EQ(net.AddArc(h, x), 0);
+    // A parent's last outcome is its distinguished one, whose row is fixed
+    // on the node's last outcome.
+    std::vector<std::vector<double>> rows;
+    std::vector<double> parameters;
+    for (int p = 0; p < parents; p++)
+      for (int k = 0; k < sizes[static_cast<size_t>(p)]; k++) {
+        std::vector<double> row(static_cast<size_t>(m), 0.0);
+        if (k + 1 < sizes[static_cast<size_t>(p)])
+          row = randomRow(m);
+        else
+          row.back() = 1;
+        rows.push_back(row);
+        parameters.insert(parameters.end(), row.begin(), row.end());
+      }
+    const std::vector<double> leak = randomRow(m);
+    parameters.insert(parameters.end(), leak.begin(), leak.end());
+    ASSERT_EQ(net.GetNode(x)->GetDefinition()->SetDefinition(parameters), 0) << "seed " << seed;
+    std::vector<double> weights;
+    for (int i = 0; i <= parents; i++) {
+      weights.push_back(weight());
+      ASSERT_EQ(Adder(net, x)->SetParentWeight(i, weights.back()), 0);
+    }
+    const std::vector<double> table = ExpandedOf(net, x);
+    // Parent configurations in table order, the last parent fastest.
+    std::vector<int> at(static_cast<size_t>(parents), 0);
+    size_t item = 0;
+    for (;;) {
+      long double w = weights.back(), s[3] = {0, 0, 0};
+      for (int j = 0; j < m; j++) s[j] = static_cast<long double>(weights.back()) * leak[static_cast<size_t>(j)];
+      size_t offset = 0;
+      for (int p = 0; p < parents; p++) {
+        const int k = at[static_cast<size_t>(p)];
+        if (k + 1 < sizes[static_cast<size_t>(p)]) {
+          w += weights[static_cast<size_t>(p)];
+          for (int j = 0; j < m; j++)
+            s[j] += static_cast<long double>(weights[static_cast<size_t>(p)]) * rows[offset + static_cast<size_t>(k)][j];
+        }
+        offset += static_cast<size_t>(sizes[static_cast<size_t>(p)]);
+      }
+      for (int j = 0; j < m; j++, item++) {
+        ASSERT_LT(item, table.size());
+        const double expected = static_cast<double>(s[j] / w);
+        EXPECT_NEAR(table[item], expected, 8 * DBL_EPSILON * expected + (parents + 2) * denormMin)
+            << "seed " << seed << ", item " << item;
+      }
+      int p = parents - 1;
+      while (p >= 0 && ++at[static_cast<size_t>(p)] == sizes[static_cast<size_t>(p)]) at[static_cast<size_t>(p--)] = 0;
+      if (p < 0) break;
+    }
+    EXPECT_EQ(item, table.size());
+  }
 }
 
 // Scaling by a power of two changes no bit of a table whose weights stay
