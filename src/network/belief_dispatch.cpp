@@ -53,13 +53,16 @@ class RunningFlag {
 
 // Runs an update that must change no value when it fails or throws
 // (update_rollback.h); with `targetsOnly`, one that succeeds answers the
-// targets only.
+// targets only. Every update but a dynamic network's ends here (and a
+// dynamic network's answers are those of its unrolled network's update):
+// an answer that is not a number fails it.
 template <class Update>
 int KeepingValues(VRK_network& network, VRK_updateRollback::Extent extent, bool targetsOnly, Update update) {
   VRK_updateRollback rollback(network, extent);
   int status;
   try {
     status = update();
+    if (status == 0) status = network.RefuseNonFiniteAnswers(targetsOnly);
   } catch (...) {
     rollback.PutBackAll();
     throw;

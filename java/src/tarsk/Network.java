@@ -247,7 +247,7 @@ public class Network extends Wrapper {
      * <li>The exact algorithms answer an update in which nothing fell below that range, tiny entries or not, once, at its usual cost.</li>
      * <li>The network keeps the clique trees of its last few extended-range updates (up to eight) until its structure or outcomes change, so that a later update over sub-networks of the same structure does not choose them again. Their tables store every clique at 16 bytes an entry, often tens of times the memory of the ordinary update, whose tables the network keeps between updates: of theirs it keeps only what stays within three times the largest block its ordinary updates asked for (16 MB at least), and gives a larger block back to the system as the update ends. So munin1 with 18 findings of probability near 1e-310 each holds about 0.05 GB between updates, as it does with ordinary evidence, and up to 1 GB only while an update runs; closing the network gives the extended-range memory back to the system at once.</li>
      * <li>The extended-range tables take 16 bytes an entry (their messages, and room for sums the size of the largest table, come on top), and a tree of more than 134,217,728 such entries is not answered that way: the doubles' answer then stands where they only underflowed, and where they found the evidence impossible or met an overflow the update fails with -42, saying that the evidence or the beliefs could not be decided.</li>
-     * <li>A posterior that is positive but below the smallest double reads as that double, 4.9e-324, so that 0 means impossible there too.</li>
+     * <li>Under the exact algorithms (codes 0, 2, 10, 11 and 12) a posterior that is positive but below the smallest double reads as that double, 4.9e-324, so that 0 means impossible there too. The samplers and loopy propagation answer such a posterior 0 (a root whose 400 children are observed, its second outcome 1e-680, reads (1, 0) under codes 3, 8 and 9): their 0 is no proof of impossibility, since a sampler also answers 0 for an outcome no sample drew, and loopy propagation for one whose messages fell below the smallest double.</li>
      * <li>The samplers keep each sample's weight as a mantissa and a power of two, so they answer it as any other evidence, or refuse it with -5 where no sample agrees with it.</li>
      * </ul>
      * @throws TARSKException when this object was closed
@@ -270,13 +270,15 @@ public class Network extends Wrapper {
      * <li>under the best-policy algorithm likewise a plate decision with a slice that is neither observed nor the first decision without evidence, which that algorithm leaves without a value ("The value of D in slice 1 is a policy that depends on the decisions and observations before it, which the best-policy algorithm (influence-diagram algorithm 1) does not give and the values of a dynamic network cannot index: solve the unrolled network instead").</li>
      * </ul>
      * {@link #unroll()} gives the network whose update holds them all.
-     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when the chosen algorithm found no answer that agrees with the evidence, and the message says which case it is:
+     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when the chosen algorithm found no answer that agrees with the evidence, or computed one that is no finite number, and the message says which case it is:
      * <ul>
      * <li>a sampling algorithm drew no sample that agrees with the evidence ("No useful samples have been generated for some of nodes."). Where each sampler can, with which evidence sets it did, {@link Algorithm} says at its code: every sampler but EPIS on the shipped evidence of link and diabetes, backward sampling on that of the munin networks;</li>
      * <li>loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}) met a node to whose every outcome the messages passed gave belief 0 although the evidence is possible: their products fell below the smallest double, as evidence of probability 1e-340 makes them (two entries of 1e-170 under one finding), or the messages around a loop ruled out each outcome ("Loopy propagation found no beliefs for some of nodes: the messages passed gave every outcome of a node belief 0 (their products fell below the smallest double, or the messages around a loop ruled out each outcome), although the evidence is possible.");</li>
      * <li>loopy propagation met evidence of probability 0, which it checks exactly before passing messages, since messages around a loop need not show it ("Loopy propagation met evidence of probability 0: ..."): mostly by a search over the zeros of the sub-network's tables (a configuration with a positive entry in every table shows the evidence possible), else by a junction tree of the sub-network within the default clique-weight limit;</li>
-     * <li>with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node);</li>
-     * <li>with equation nodes, an equation node got no valid sample: every value its equation gave was not a number (NaN or infinite), for example the square root of a parent that is always negative, or, with outlier rejection on, lay outside the node's bounds. The message names the node and says which ("No valid samples were generated for node y: every value its equation gave was not a number (NaN or infinite). First invalid sample generated with the following inputs: x=-1.5").</li>
+     * <li>with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node), or, where the update found each one impossible although the evidence is possible, says so ("No configuration of the decisions and the observations made before them could be evaluated: the belief update found each one it tried impossible, although the evidence is possible");</li>
+     * <li>with equation nodes, an equation node got no valid sample: every value its equation gave was not a number (NaN or infinite), for example the square root of a parent that is always negative, or, with outlier rejection on, lay outside the node's bounds. The message names the node and says which ("No valid samples were generated for node y: every value its equation gave was not a number (NaN or infinite). First invalid sample generated with the following inputs: x=-1.5"). An equation that draws nothing and whose parents are fixed, computed once, is refused so too where its value is NaN or infinite ("N0 = 0/0", "N0 = Sqrt(-1)", "N0 = 1e400");</li>
+     * <li>an answer came out as no finite number: every update, whatever the algorithm, the solver or the kind of network, ends by looking at every value it answers, and a posterior, expected utility or policy value, equation node's probability or mean that is NaN or infinite fails the update, naming the node, the entry and its outcome ("The update computed no finite number for node 'X': entry 1 of its value (outcome 'b') is NaN (not a number), which no answer may be"; a dynamic network's node with its slice, "node 'X' in slice 2"). That look is one pass over the values' entries: 0.01 to 0.02 ms, 0.5% of an update of munin and 0.05% of one of link;</li>
+     * <li>among such answers, Cooper's solver refuses so the expected utility of a decision whose utilities sum beyond the largest double (two utility nodes of 1e308), which the best-policy algorithm still chooses between; the best-policy algorithm refuses a decision posterior that is no finite number ("The belief update computed no finite number for the posterior of decision 'D', so no choice follows").</li>
      * </ul>
      * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when a junction tree cannot be built or would not fit, or another table the update needs would not fit, and the message says which and why:
      * <ul>
@@ -313,6 +315,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -51 ("TARSK error -51 in function ProbEvidence") when the network has decision, utility, equation or multi-attribute utility nodes
      * @throws TARSKException with code -4 ("TARSK error -4 in function ProbEvidence") when a table holds a number that is no probability (the message names the node)
      * @throws TARSKException with code -42 ("TARSK error -42 in function ProbEvidence") when the tables would not fit in memory
+     * @throws TARSKException with code -5 ("TARSK error -5 in function ProbEvidence") when the probability came out as NaN or infinite, which is no answer ("The probability of the evidence was computed as NaN (not a number), which no answer may be")
      */
     public synchronized native double probEvidence();
     /**
@@ -1471,7 +1474,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalStdDev(String node);
     /**
-     * Tells whether a node's value is up to date with the evidence and the model. With relevance reasoning on, a change makes stale the values it can affect; in a dynamic network every value connected to the change through ordinary or temporal arcs (a change of a temporal table, every value), and in an influence diagram that was solved, every value without evidence, since a solved value answers for the whole scenario.
+     * Tells whether a node's value is up to date with the evidence and the model. With relevance reasoning on, a change makes stale the values it can affect; in a dynamic network every value connected to the change through ordinary or temporal arcs (a change of a temporal table, every value), and in an influence diagram that was solved, every value without evidence, since a solved value answers for the whole scenario. A valid value holds no NaN and no infinity: an update that would leave one fails with -5 and leaves every value as it was (see {@link #updateBeliefs()}).
      *
      * @param node the node's handle
      * @return true when the value is valid
@@ -4454,7 +4457,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalDefinition(String node, int order, double[] values);
     /**
-     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale.
+     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale; one beyond the largest double reads as infinity (1e400, as Inf() gives) and one below the smallest as 0. An update refuses a node whose every value is NaN or infinite, a constant one such as "N0 = 0/0" or "N0 = 1e400" too (-5, see {@link #updateBeliefs()}).
      *
      * @param node the node's handle
      * @param equation the equation, for example "y = 2*x + Normal(0, 1)"
@@ -4570,7 +4573,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setMauExpressions(int node, String[] expressions);
     /**
-     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale.
+     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. The same as {@link #setNodeEquation(int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param equation the equation, for example "y = 2*x + Normal(0, 1)"
