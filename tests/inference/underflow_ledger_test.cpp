@@ -400,6 +400,35 @@ TEST(UnderflowLedger, AnUpdateStoppedAtTheFirstHarmAnswersAsTheExtendedRangeAlon
   }
 }
 
+// A run that stopped at its first harmful answer, where the extended range
+// then finds the evidence impossible, is not run again in full: the
+// impossible evidence is a verdict, which the rest of the run could not
+// change. The 30 x 8 parity network at eps 1e-200 stops (see above); beside
+// it A -> B, B = 1 observed where P(B = 1 | A) = 0, with relevance off so
+// that the finding is taken as set. One run pays and stops; the update is
+// refused -43, naming B.
+TEST(UnderflowLedger, AStoppedRunIsNotRunAgainWhereTheExtendedRangeFindsTheEvidenceImpossible) {
+  Model m = Parity(30, 8, 1e-200);
+  const int a = static_cast<int>(m.outcomes.size());
+  m.outcomes.insert(m.outcomes.end(), {2, 2});
+  m.parents.push_back({});
+  m.parents.push_back({a});
+  m.tables.push_back({0.5, 0.5});
+  m.tables.push_back({1, 0, 1, 0});
+  m.evidence.insert(m.evidence.end(), {-1, -1});
+  Built b;
+  Build(m, b);
+  b.net.SetRelevanceOn(false);
+  ASSERT_EQ(b.net.GetNode(b.handles.back())->GetValue()->SetEvidence(1), 0);
+  const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+  EXPECT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, 0), -43);
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_EQ(after.stopped - before.stopped, 1u);
+  EXPECT_EQ(after.paid - before.paid, 1u) << "the stopped run was made again";
+  EXPECT_EQ(std::string(b.net.GetLogger()->GetLastErrorMessage()),
+            "All potential entries are zeros for node n" + std::to_string(a + 1));
+}
+
 // The extended range keeps the trees it made: the next update over the
 // same structure takes its tree with the tables the network now holds, and
 // a change of structure drops the kept trees.
