@@ -23,6 +23,10 @@ constexpr int kKeepMargin = 60;
 constexpr int64_t kNegligible = -16000;
 constexpr int64_t kHopeless = 16000;
 
+// The verdict counts are for tests, which ask for them first: an update
+// with a loss then pays one shared increment, and otherwise only reads
+// this flag, which no update writes.
+std::atomic<bool> counting{false};
 std::atomic<uint64_t> keptRuns{0}, paidRuns{0}, stoppedRuns{0};
 
 thread_local bool earlyStopAllowed = false;
@@ -44,8 +48,10 @@ bool VRK_earlyHarmStop::Taken() const { return earlyStopTaken; }
 bool VRK_earlyHarmStop::Allowed() { return earlyStopAllowed; }
 void VRK_earlyHarmStop::NoteTaken() {
   earlyStopTaken = true;
-  stoppedRuns.fetch_add(1, std::memory_order_relaxed);
+  if (counting.load(std::memory_order_relaxed)) stoppedRuns.fetch_add(1, std::memory_order_relaxed);
 }
+
+void VRK_countUnderflowVerdicts() { counting.store(true, std::memory_order_relaxed); }
 
 VRK_underflowVerdicts VRK_underflowLedgerVerdicts() {
   VRK_underflowVerdicts v;
@@ -120,7 +126,8 @@ bool VRK_underflowLedger::AllAbove(const double* entries, int64_t count, long do
 void VRK_underflowLedger::Finish(bool harmful) {
   if (!active_) return;
   active_ = false;
-  if (Lost()) (harmful ? paidRuns : keptRuns).fetch_add(1, std::memory_order_relaxed);
+  if (Lost() && counting.load(std::memory_order_relaxed))
+    (harmful ? paidRuns : keptRuns).fetch_add(1, std::memory_order_relaxed);
   if (before_ || (harmful && Lost())) std::feraiseexcept(FE_UNDERFLOW);
 }
 

@@ -222,8 +222,9 @@ class VRK_earlyHarmStop {
 
 // How many runs with a loss ended kept (every answer beyond the bound) and
 // how many left their loss to the extended range (and how many of those
-// stopped early), in this process: what tests read to know which side of
-// the rule their cases fell on.
+// stopped early), in this process since VRK_countUnderflowVerdicts: what
+// tests read to know which side of the rule their cases fell on. Nothing
+// is counted before (an update then writes no shared counter).
 struct VRK_underflowVerdicts {
   uint64_t kept = 0;
   uint64_t paid = 0;
@@ -232,6 +233,7 @@ struct VRK_underflowVerdicts {
   uint64_t stopped = 0;
 };
 VRK_underflowVerdicts VRK_underflowLedgerVerdicts();
+void VRK_countUnderflowVerdicts();
 
 // The product, over the potentials (null: a potential of ones, whose rows
 // sum to its outcome count), of the largest sum of one row over the node's

@@ -34,6 +34,9 @@ namespace underflow_ledger_test {
 
 namespace {
 
+// The ledger counts its verdicts once asked to, before any test runs.
+const bool kCounting = (VRK_countUnderflowVerdicts(), true);
+
 // A network held beside its tables, so the joint can be summed without the
 // engine: parents before children, every table a node's rows in the order
 // of its parents' configurations (the last parent fastest).
