@@ -4,6 +4,8 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -68,6 +70,13 @@ void VRK_underflowLedger::Start() {
   summed_ = static_cast<size_t>(-1);
   unbounded_ = false;
   active_ = true;
+}
+
+void VRK_underflowLedger::StrayUnderflow() {
+  std::fprintf(stderr,
+               "tarsk: an underflow was left uncharged when a stretch of the ledger began: the work after the "
+               "last Account needs its own\n");
+  std::abort();
 }
 
 bool VRK_underflowLedger::Account(long double operations, int64_t exponent) {

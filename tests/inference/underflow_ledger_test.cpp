@@ -29,6 +29,7 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/seed_count.h"
+#include "support/wide_width.h"
 
 namespace underflow_ledger_test {
 
@@ -344,13 +345,10 @@ TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
 // one entry at a time does, on a network small enough for the joint and on
 // one whose cliques are wide enough for the vector loops.
 TEST(UnderflowLedger, TheExtendedRangeAnswersAlikeAtEveryVectorWidth) {
-  struct Restore {
-    ~Restore() { vrk_wide::UseVectorWidth(8); }
-  } restore;
-  vrk_wide::UseVectorWidth(8);
+  tarsk_test::WideWidthGuard restore;
   std::vector<int> widths = {1};
-  if (vrk_wide::VectorWidth() >= 4) widths.push_back(4);
-  if (vrk_wide::VectorWidth() >= 8) widths.push_back(8);
+  if (tarsk_test::WidestWideWidth() >= 4) widths.push_back(4);
+  if (tarsk_test::WidestWideWidth() >= 8) widths.push_back(8);
   struct Case {
     Model model;
     bool enumerate;
