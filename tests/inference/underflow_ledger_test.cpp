@@ -304,6 +304,26 @@ TEST(UnderflowLedger, KeepFloorIsTheSumOfTheLossesForEveryAnswerUnit) {
   std::feclearexcept(FE_UNDERFLOW);
 }
 
+#ifdef TARSK_LEDGER_CHECKS
+// Debug and sanitizer builds end the process where a stretch of a run
+// begins with an underflow no Account charged: work between two stretches
+// would otherwise be charged at the next one's unit (the inference suites
+// run under these builds hold to it).
+TEST(UnderflowLedgerDeathTest, AStretchThatBeginsWithAnUnchargedUnderflowEndsTheProcess) {
+  auto stray = [] {
+    VRK_underflowLedger ledger;
+    ledger.Start();
+    ledger.StretchStarts();  // clear: nothing happens
+    volatile double tiny = 1e-300;
+    volatile double product = tiny * tiny;
+    (void)product;
+    ledger.StretchStarts();
+  };
+  EXPECT_DEATH(stray(), "an underflow was left uncharged");
+  std::feclearexcept(FE_UNDERFLOW);
+}
+#endif
+
 // Since `before`, some run with a loss kept its doubles and some paid the
 // extended range (a suite's cases fell on both sides of the rule); the
 // counts are printed after `what`.
