@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev libexpat1-dev libutfcpp-dev \
-           openjdk-17-jdk-headless default-jdk-headless junit4 binutils python3 locales; do
+           openjdk-17-jdk-headless default-jdk-headless junit4 binutils python3 locales libsimde-dev; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -118,6 +118,7 @@ long double VRK_cliqueEngine::Growth(VRK_subnet* subnet) const {
 // ---- Tables -------------------------------------------------------------------
 
 void VRK_cliqueEngine::LoadPotentials(VRK_subnet* subnet) {
+  ledger_.StretchStarts();
   for (auto& q : cliques_) {
     q->coordinates.SetSize(q->memberCount);
     q->coordinates.Fill(0);
@@ -219,6 +220,7 @@ void VRK_cliqueEngine::Propagate() {
 void VRK_cliqueEngine::Collect(Separator& s) {
   int m = static_cast<int>(s.weight);
   if (m <= 1) return;
+  ledger_.StretchStarts();
   Clique& child = *cliques_[static_cast<size_t>(s.second)];
   Clique& parent = *cliques_[static_cast<size_t>(s.first)];
   double* sep = s.potential.GetItems().Items();
@@ -285,6 +287,7 @@ void VRK_cliqueEngine::NoteProduct(const Separator& s, int shift) {
 void VRK_cliqueEngine::Distribute(Separator& s) {
   int m = static_cast<int>(s.weight);
   if (m <= 1) return;
+  ledger_.StretchStarts();
   Clique& child = *cliques_[static_cast<size_t>(s.second)];
   const Clique& parent = *cliques_[static_cast<size_t>(s.first)];
   VRK_smallArray<double, 512> fresh, ratio;

@@ -10,6 +10,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/fault_text.h"
+#include "foundation/floating_point_mode.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "inference/subnet.h"
@@ -147,6 +148,7 @@ VRK_pieceEvidence VRK_checkNetworkEvidence(VRK_network& network, const VRK_findi
     throw std::logic_error("The findings to check the evidence with are given for " +
                            std::to_string(findings->size()) + " node slots, where the network has " +
                            std::to_string(network.GetSlotCount()));
+  VRK_floatingPointMode mode;
   try {
     VRK_findingSet own;
     if (findings == nullptr) {

@@ -22,9 +22,9 @@ namespace {
 
 // Messages are rescaled once their total leaves [2^-64, 2^64].
 const int kRescaleExponent = 64;
-// The most a clique is scaled up before its product: 2^1000 leaves room for
-// factors of up to 2^23 before a double overflows.
-const int kLargestPrescale = 1000;
+// A clique scaled up before its product keeps every partial product of its
+// entries at most 2^1023, below the largest double (Prescale).
+const int kLargestProduct = 1023;
 
 // A clique table from this many entries (16 MB) on is far larger than the
 // caches: the collection writes it without reading it into them first.
@@ -608,6 +608,7 @@ int64_t VRK_jointree::Rescale(VRK_clique& c) {
 // to the observed outcomes) and its children's messages, all ones without
 // any; in the same pass its own message is summed into the separator table.
 void VRK_jointree::CollectClique(VRK_clique& c) {
+  ledger_.StretchStarts();
   int sizes[VRK_clique::kMaxMembers];
   TableSizes(c, sizes);
   bool rebuilt = Rebuilt(c);
@@ -770,6 +771,7 @@ void VRK_jointree::CollectEvidence() {
 // rebuilt root has no table to sum and keeps its units.
 void VRK_jointree::RescaleRoot() {
   if (root_ == nullptr || Rebuilt(*root_) || !root_->filled) return;
+  ledger_.StretchStarts();
   const int exponent = OutOfRange(root_->potential.Sum());
   if (exponent == 0) return;
   const auto [first, second] = TwoSteps(exponent);
@@ -784,6 +786,7 @@ void VRK_jointree::RescaleRoot() {
 // marginals of its chosen nodes. Each child's separator table then receives
 // its own ratio: new / old, 0 where the old message was 0.
 void VRK_jointree::DistributeClique(VRK_clique& c) {
+  ledger_.StretchStarts();
   int sizes[VRK_clique::kMaxMembers];
   TableSizes(c, sizes);
   bool rebuilt = Rebuilt(c);
@@ -886,6 +889,12 @@ void VRK_jointree::AccountDistribute(const VRK_clique& c, const int* sizes, int 
 // scaled up by a power of two before its product and built again, once.
 // The power taken in joins the tables' exponent like any rescaling. True
 // when the clique is to be built again.
+//
+// The power is the first factor of each entry's product, so it must leave
+// room for the others: a partial product is at most the power times the
+// largest entry of every factor above 1 (a likelihood's potential, or a
+// child's message, rescaled to a total of up to 2^64; several children
+// multiply theirs), and the power is held to keep that at most 2^1023.
 bool VRK_jointree::Prescale(VRK_clique& c) {
   if (prescales_[At(c.index)] != 1.0 || !VRK_underflowLedger::Raised()) return false;
   const VRK_cliquePotential& table = c.parent != nullptr ? c.separatorPotential : c.potential;
@@ -896,11 +905,39 @@ bool VRK_jointree::Prescale(VRK_clique& c) {
   int exponent = 0;
   std::frexp(largest, &exponent);
   if (!(largest > 0) || !std::isfinite(largest) || exponent >= -kRescaleExponent) return false;
-  const int shift = std::min(-exponent, kLargestPrescale);
+  const int shift = std::min(-exponent, kLargestProduct - FactorGrowth(c));
+  if (shift <= 0) return false;
   prescales_[At(c.index)] = std::ldexp(1.0, shift);
   scaleExponent_ -= shift;
   std::feclearexcept(FE_UNDERFLOW);
   return true;
+}
+
+// The powers of two by which the factors of the clique's product (its
+// assigned potentials and its children's messages) can take an entry's
+// partial product above the prescale: for each, the least power at or
+// above its largest entry, where that is above 1; a factor that is not
+// finite counts as the whole range.
+int VRK_jointree::FactorGrowth(const VRK_clique& c) const {
+  int growth = 0;
+  auto add = [&growth](const double* values, int64_t count) {
+    double largest = 0;
+    for (int64_t j = 0; values != nullptr && j < count; j++) largest = std::max(largest, values[j]);
+    if (!(largest <= DBL_MAX)) {
+      growth += kLargestProduct;
+    } else if (largest > 1) {
+      int exponent = 0;
+      const double fraction = std::frexp(largest, &exponent);  // largest < 2^exponent
+      growth += fraction == 0.5 ? exponent - 1 : exponent;
+    }
+  };
+  for (int a = 0; a < c.assignedCount; a++) {
+    const VRK_matrix* pot = potentials_[At(c.assigned[a])];
+    if (pot != nullptr) add(pot->GetItems().Items(), pot->GetSize());
+  }
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    add(k->separatorPotential.Values(), k->separatorPotential.Size());
+  return std::min(growth, kLargestProduct);
 }
 
 void VRK_jointree::StartLedger() {

@@ -219,6 +219,7 @@ class VRK_jointree {
   int64_t Rescale(VRK_clique& c);
   void RescaleRoot();
   bool Prescale(VRK_clique& c);
+  int FactorGrowth(const VRK_clique& c) const;
   // What an underflow in the clique's collection or distribution could
   // cost (underflow_ledger.h), recorded when the ledger runs.
   void AccountCollect(const VRK_clique& c, const int* sizes, int64_t rescaled);

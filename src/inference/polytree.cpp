@@ -304,7 +304,10 @@ void VRK_polytree::ComputePi(int x) {
   VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
   double* pi = At(r.pi);
   int n = r.outcomes;
-  if (tracking_) PiUnit(r) = VRK_tableUnit();
+  if (tracking_) {
+    ledger_.StretchStarts();
+    PiUnit(r) = VRK_tableUnit();
+  }
   if (r.cpt == nullptr) {
     for (int i = 0; i < n; i++) pi[i] = 1.0;
     return;
@@ -353,6 +356,7 @@ void VRK_polytree::LambdaProduct(int x, int skipChild) {
     FormLambda(x, skipChild, nullptr);
     return;
   }
+  ledger_.StretchStarts();
   // The largest unit of the product's steps is noted once the run has lost
   // something; before, a node of many children would pay for it once per
   // child, and the product is formed again to learn it only where it
@@ -409,7 +413,10 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
   const size_t slot = static_cast<size_t>(r.slotInParent[static_cast<size_t>(parentSlot)]);
   const size_t outAt = parent.lambdaMessages + slot * static_cast<size_t>(parent.outcomes);
   double* out = At(outAt);
-  if (tracking_) LambdaMessageUnit(parent, slot) = VRK_tableUnit();
+  if (tracking_) {
+    ledger_.StretchStarts();
+    LambdaMessageUnit(parent, slot) = VRK_tableUnit();
+  }
   if (!r.evidenceBelow) {
     for (int v = 0; v < parent.outcomes; v++) out[v] = 1;
     return;
@@ -463,7 +470,10 @@ void VRK_polytree::SendPiToChild(int x, int childSlot) {
   const size_t slot = static_cast<size_t>(r.slotInChild[static_cast<size_t>(childSlot)]);
   const size_t outAt = child.piMessages[slot];
   double* out = At(outAt);
-  if (tracking_) PiMessageUnit(child, slot) = VRK_tableUnit();
+  if (tracking_) {
+    ledger_.StretchStarts();
+    PiMessageUnit(child, slot) = VRK_tableUnit();
+  }
   if (r.separates) {
     // The child takes the outcome as given.
     const double* local = At(r.local);
@@ -540,6 +550,7 @@ bool VRK_polytree::FormBeliefs() {
     VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
     int n = r.outcomes;
     LambdaProduct(x, -1);
+    if (tracking_) ledger_.StretchStarts();
     const double* lambda = At(r.lambda);
     const double* pi = At(r.pi);
     belief.resize(static_cast<size_t>(n));
@@ -572,8 +583,13 @@ bool VRK_polytree::FormBeliefs() {
     for (int i = 0; i < n; i++)
       items[i] = sum == 0 ? 1.0 / n : belief[static_cast<size_t>(i)] / sum;
     // A posterior below the normal doubles is left to the extended range,
-    // which shows a positive one that the division rounded to 0.
-    if (tracking_ && VRK_underflowLedger::Raised()) harmful_ = true;
+    // which shows a positive one that the division rounded to 0; the loss
+    // is charged (in the posteriors' own units) so that the run finishes
+    // with it.
+    if (tracking_ && VRK_underflowLedger::Raised()) {
+      harmful_ = true;
+      Account(n, VRK_tableUnit());
+    }
   }
   return tracking_ || !VRK_underflowLedger::Raised();
 }

@@ -4,6 +4,8 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -23,6 +25,10 @@ constexpr int kKeepMargin = 60;
 constexpr int64_t kNegligible = -16000;
 constexpr int64_t kHopeless = 16000;
 
+// The verdict counts are for tests, which ask for them first: an update
+// with a loss then pays one shared increment, and otherwise only reads
+// this flag, which no update writes.
+std::atomic<bool> counting{false};
 std::atomic<uint64_t> keptRuns{0}, paidRuns{0}, stoppedRuns{0};
 
 thread_local bool earlyStopAllowed = false;
@@ -44,8 +50,10 @@ bool VRK_earlyHarmStop::Taken() const { return earlyStopTaken; }
 bool VRK_earlyHarmStop::Allowed() { return earlyStopAllowed; }
 void VRK_earlyHarmStop::NoteTaken() {
   earlyStopTaken = true;
-  stoppedRuns.fetch_add(1, std::memory_order_relaxed);
+  if (counting.load(std::memory_order_relaxed)) stoppedRuns.fetch_add(1, std::memory_order_relaxed);
 }
+
+void VRK_countUnderflowVerdicts() { counting.store(true, std::memory_order_relaxed); }
 
 VRK_underflowVerdicts VRK_underflowLedgerVerdicts() {
   VRK_underflowVerdicts v;
@@ -62,6 +70,13 @@ void VRK_underflowLedger::Start() {
   summed_ = static_cast<size_t>(-1);
   unbounded_ = false;
   active_ = true;
+}
+
+void VRK_underflowLedger::StrayUnderflow() {
+  std::fprintf(stderr,
+               "tarsk: an underflow was left uncharged when a stretch of the ledger began: the work after the "
+               "last Account needs its own\n");
+  std::abort();
 }
 
 bool VRK_underflowLedger::Account(long double operations, int64_t exponent) {
@@ -120,7 +135,8 @@ bool VRK_underflowLedger::AllAbove(const double* entries, int64_t count, long do
 void VRK_underflowLedger::Finish(bool harmful) {
   if (!active_) return;
   active_ = false;
-  if (Lost()) (harmful ? paidRuns : keptRuns).fetch_add(1, std::memory_order_relaxed);
+  if (Lost() && counting.load(std::memory_order_relaxed))
+    (harmful ? paidRuns : keptRuns).fetch_add(1, std::memory_order_relaxed);
   if (before_ || (harmful && Lost())) std::feraiseexcept(FE_UNDERFLOW);
 }
 

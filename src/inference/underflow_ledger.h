@@ -33,7 +33,8 @@
 // answer must show), nor is any answer of a run the ledger could not bound.
 //
 // Use: Start, then Account after each stretch of work whose results are in
-// one known unit, then Finish with the verdict; Finish raises the processor's
+// one known unit (StretchStarts where each begins), then Finish with the
+// verdict; Finish raises the processor's
 // underflow flag again where the loss was not shown harmless (or where it
 // was raised before Start), so that the enclosing watch
 // (foundation/underflow_watch.h) sees exactly the losses that matter.
@@ -49,6 +50,16 @@
 #include <vector>
 #if defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
+
+// Debug and sanitizer builds check that the stretches of a run charge every
+// underflow (VRK_underflowLedger::StretchStarts).
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+#define TARSK_LEDGER_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define TARSK_LEDGER_CHECKS 1
+#endif
 #endif
 
 class VRK_matrix;
@@ -86,6 +97,17 @@ class VRK_underflowLedger {
   // whether it underflowed; if it did, the loss is recorded and the flag
   // cleared. The answer is true only inside a run.
   bool Account(long double operations, int64_t exponent);
+  // Where a stretch of work begins: the flag must be clear. Account
+  // charges a raised flag to the stretch that ends, at its unit; an
+  // underflow of work done between two stretches would be charged to the
+  // next one, whose unit may lie far below the one that work was in, and
+  // the bound would be too low. Debug and sanitizer builds end the process
+  // there with a message; others check nothing.
+  void StretchStarts() const {
+#ifdef TARSK_LEDGER_CHECKS
+    if (active_ && Raised()) StrayUnderflow();
+#endif
+  }
   // A loss that no bound covers (a subnormal divisor).
   void MarkUnbounded() { unbounded_ = true; }
   bool Unbounded() const { return unbounded_; }
@@ -109,6 +131,7 @@ class VRK_underflowLedger {
     long double operations;
     int64_t exponent;
   };
+  [[noreturn]] static void StrayUnderflow();
   std::vector<Loss> losses_;
   // KeepFloor's sum over the losses, for the losses_.size() it was made for.
   mutable size_t summed_ = static_cast<size_t>(-1);
@@ -222,8 +245,9 @@ class VRK_earlyHarmStop {
 
 // How many runs with a loss ended kept (every answer beyond the bound) and
 // how many left their loss to the extended range (and how many of those
-// stopped early), in this process: what tests read to know which side of
-// the rule their cases fell on.
+// stopped early), in this process since VRK_countUnderflowVerdicts: what
+// tests read to know which side of the rule their cases fell on. Nothing
+// is counted before (an update then writes no shared counter).
 struct VRK_underflowVerdicts {
   uint64_t kept = 0;
   uint64_t paid = 0;
@@ -232,6 +256,7 @@ struct VRK_underflowVerdicts {
   uint64_t stopped = 0;
 };
 VRK_underflowVerdicts VRK_underflowLedgerVerdicts();
+void VRK_countUnderflowVerdicts();
 
 // The product, over the potentials (null: a potential of ones, whose rows
 // sum to its outcome count), of the largest sum of one row over the node's

@@ -1,6 +1,9 @@
 // The vector forms of the kernels of wide_kernels.h, one set for each
 // processor feature they need; wide_kernels.cpp picks one. Each computes
-// every entry as the reference one by one (wide_kernels_one.h) does.
+// every entry as the reference one by one (wide_kernels_one.h) does. The
+// forms' code lies in wide_kernels_avx2.inc and wide_kernels_avx512.inc,
+// which the tests also compile under an emulation of the instructions
+// (TARSK_WIDE_VECTOR_KERNELS declares a form's kernels in its namespace).
 #ifndef TARSK_INFERENCE_WIDE_KERNELS_SIMD_H
 #define TARSK_INFERENCE_WIDE_KERNELS_SIMD_H
 
@@ -36,8 +39,6 @@ void AddAll(Scaled& s, ConstColumns x, int64_t n);
 namespace avx512 {
 TARSK_WIDE_VECTOR_KERNELS
 }  // namespace avx512
-
-#undef TARSK_WIDE_VECTOR_KERNELS
 
 }  // namespace vrk_wide
 

@@ -15,6 +15,7 @@
 #include "definitions/lazy_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/id_array.h"
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
@@ -26,6 +27,7 @@
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
 #include "inference/subnet_node.h"
+#include "inference/unvouched_zeros.h"
 #include "inference/update_memory.h"
 #include "inference/wide_kernels.h"
 #include "inference/wide_product.h"
@@ -543,6 +545,49 @@ class HeldEntries : public VRK_loggerRedirect {
   std::vector<std::pair<int, std::string>> entries_;
 };
 
+// The -43 of impossible evidence, naming the observed node of the
+// impossible piece the extended range found.
+int ImpossibleEvidence(VRK_network* network, int impossibleAt) {
+  VRK_logger& logger = *network->GetLogger();
+  VRK_node* node = impossibleAt >= 0 ? network->GetNode(impossibleAt) : nullptr;
+  return node != nullptr ? logger.ErrorF(-43, "All potential entries are zeros for node %s", node->GetId())
+                         : logger.Error(-43, "All potential entries are zeros: the evidence is impossible");
+}
+
+// The doubles' answer, which the extended range could not check, as the
+// network's: each entry that reads 0 is decided from the tables' zeros
+// (unvouched_zeros.h), the answer given with a warning, or refused where an
+// entry cannot be decided.
+int UnvouchedAnswer(VRK_network* network, HeldEntries& held) {
+  VRK_logger& logger = *network->GetLogger();
+  const VRK_unvouchedZeros zeros = VRK_settleUnvouchedZeros(network);
+  if (!zeros.decided) {
+    const VRK_node* node = zeros.node >= 0 ? network->GetNode(zeros.node) : nullptr;
+    const VRK_idArray* ids = node != nullptr ? node->GetDefinition()->GetOutcomeIds() : nullptr;
+    const std::string entry =
+        node == nullptr ? std::string("the relevant sub-networks")
+                        : std::string("whether ") + node->GetId() + " = " +
+                              (ids != nullptr && zeros.outcome < ids->GetSize() ? (*ids)[zeros.outcome]
+                                                                                : std::to_string(zeros.outcome)) +
+                              " is possible";
+    return logger.ErrorF(-42,
+                         "The beliefs could not be computed: the update's products fell below the smallest double, "
+                         "the extended-range tables that would answer it do not fit, and %s could not be decided%s%s",
+                         entry.c_str(), zeros.why.empty() ? "" : ": ", zeros.why.c_str());
+  }
+  held.PassOn(logger);
+  std::string text =
+      "The beliefs may be inexact where they lie far below 1: the update's products fell below the smallest "
+      "double where its answer can feel it, and the extended-range tables that would answer it exactly do not fit";
+  if (zeros.raised > 0)
+    text += "; " + std::to_string(zeros.raised) +
+            (zeros.raised == 1 ? " posterior that read 0 is possible and reads"
+                               : " posteriors that read 0 are possible and read") +
+            " the smallest double, 4.9e-324, instead";
+  logger.Log(0, text.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update) {
@@ -583,6 +628,17 @@ int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<
     if (status == 0) held.PassOn(logger);
     return 0;
   }
+  if (wide == -43) {
+    // The extended range found the evidence impossible: a verdict, which
+    // the rest of a stopped run could not change; its words are dropped.
+    if (stopped) {
+      held.Drop();
+      return ImpossibleEvidence(network, impossibleAt);
+    }
+    held.PassOn(logger);
+    // Where the doubles kept a positive entry, the extended range decides.
+    return status == -43 ? status : ImpossibleEvidence(network, impossibleAt);
+  }
   if (stopped) {
     // What follows weighs the doubles' whole answer and their own words
     // against the extended range's refusal: they are made again in full.
@@ -593,23 +649,11 @@ int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<
       return status;
     }
   }
-  if (wide == -43) {
-    held.PassOn(logger);
-    if (status == -43) return status;
-    // The extended range found no positive entry where the doubles kept
-    // one: it decides.
-    VRK_node* node = impossibleAt >= 0 ? network->GetNode(impossibleAt) : nullptr;
-    return node != nullptr ? logger.ErrorF(-43, "All potential entries are zeros for node %s", node->GetId())
-                           : logger.Error(-43, "All potential entries are zeros: the evidence is impossible");
-  }
   // The tables do not fit in extended range. The doubles' answer stands
-  // where they only lost entries below the smallest double; a -43 of theirs
-  // may be such a loss and an answer that met an infinity or NaN is none:
-  // neither is given as the network's.
-  if (status == 0 && !overflowed) {
-    held.PassOn(logger);
-    return 0;
-  }
+  // where they only lost entries below the smallest double (its zeros
+  // decided one by one); a -43 of theirs may be such a loss and an answer
+  // that met an infinity or NaN is none: neither is given as the network's.
+  if (status == 0 && !overflowed) return UnvouchedAnswer(network, held);
   return logger.Error(-42, status == -43
                                ? "The evidence could not be decided: its probability fell below the smallest double "
                                  "in the update, and the extended-range tables that would decide it do not fit"

@@ -81,12 +81,16 @@ int VRK_updateBeliefsWide(VRK_network* network, int* impossibleAt = nullptr);
 // extended range instead: its -43 as well as its answer (a -43 logged with
 // the first observed node of the impossible piece when the doubles had
 // answered). Where the tables do not fit in extended range, the doubles'
-// answer stands if they only underflowed; their -43, or an answer that met
-// an overflow or NaN, becomes -42 saying the evidence or the beliefs could
-// not be decided. What the update logged is passed on only when its answer
-// stands. A junction tree may stop at the first answer its loss harms
-// (VRK_earlyHarmStop); where the extended range then does not answer, the
-// update runs again in full, so that all of the above weighs a whole run.
+// answer stands if they only underflowed, with a warning logged, and each
+// of its entries that reads 0 is decided from the tables' zeros: a possible
+// outcome reads the smallest double (unvouched_zeros.h), and an entry that
+// cannot be decided makes the update fail -42; their -43, or an answer that
+// met an overflow or NaN, becomes -42 saying the evidence or the beliefs
+// could not be decided. What the update logged is passed on only when its
+// answer stands. A junction tree may stop at the first answer its loss
+// harms (VRK_earlyHarmStop); where the extended range then does not fit,
+// the update runs again in full, so that all of the above weighs a whole
+// run (an impossible evidence the extended range found needs no such run).
 int VRK_exactUpdateAnsweringUnderflow(VRK_network* network, const std::function<int()>& update);
 
 // The probability of the network's evidence in extended range, by the same

@@ -17,6 +17,7 @@
 #include "dynamic/dbn_impl.h"
 #include "equations/eq_net_sampler.h"
 #include "foundation/fault_text.h"
+#include "foundation/floating_point_mode.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/thread_slot.h"
@@ -77,6 +78,7 @@ int KeepingValues(VRK_network& network, VRK_updateRollback::Extent extent, bool 
 }  // namespace
 
 int VRK_network::UpdateBeliefs() {
+  VRK_floatingPointMode mode;  // whatever mode the caller's thread is in
   // The update starts from the validity the changes so far leave.
   SettleRelevance();
   RunningFlag running(updateRunning_);

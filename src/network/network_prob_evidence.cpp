@@ -10,6 +10,7 @@
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
 #include "foundation/fault_text.h"
+#include "foundation/floating_point_mode.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/positive_product.h"
@@ -21,6 +22,7 @@
 
 int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   if (probability == nullptr) return -2;
+  VRK_floatingPointMode mode;
   bool plate = false;
   for (const VRK_node* node : slots_)
     if (node != nullptr && node->GetTemporalType() == VRK_node::kPlate) plate = true;

@@ -157,8 +157,9 @@ void ExpectRefusedAsImpossible(VRK_network& net, int algorithm, const std::strin
   tarsk_test::ExpectNextRefusal(net);
   tarsk_test::SeenUpdate seen = tarsk_test::UpdateAsSeen(net);
   EXPECT_EQ(seen.status, -43) << where;
-  if (!text.empty())
+  if (!text.empty()) {
     EXPECT_EQ(seen.messages, (std::vector<std::string>{text, SolverLine(algorithm)})) << where;
+  }
   EXPECT_FALSE(LoggedOrder(seen.messages)) << where;
   EXPECT_EQ(Arcs(net), arcs) << where;
   EXPECT_EQ(net.GetNumberOfNodes(), count) << where;

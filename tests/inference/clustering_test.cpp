@@ -611,9 +611,11 @@ TEST(DecompositionAcrossTheLimit, GridAboveTheDefaultLimitIsAnswered) {
     first[static_cast<size_t>(h)] = ValueOf(net, h);
   }
   ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 12), 0) << net.GetLogger()->GetLastErrorMessage();
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
-    if (!net.GetNode(h)->GetValue()->HasEvidence())
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (!net.GetNode(h)->GetValue()->HasEvidence()) {
       ASSERT_NO_FATAL_FAILURE(tarsk_test::AssertPosterior(net, h, first[static_cast<size_t>(h)], 1e-9, "code 12"));
+    }
+  }
 }
 
 // ---- Probability of evidence ---------------------------------------------------

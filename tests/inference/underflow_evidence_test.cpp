@@ -46,7 +46,9 @@ struct Chain {
     a = AddCpt(net, "A", 2, {}, likelihood ? std::vector<double>{0.5, 0.5} : std::vector<double>{1 - t, t});
     b = AddCpt(net, "B", 2, {a}, {1, 0, 1 - t, t});
     c = AddCpt(net, "C", 2, {b}, {0.3, 0.7, 0.6, 0.4});
-    if (likelihood) EXPECT_EQ(net.GetNode(a)->GetValue()->SetVirtualEvidence(std::vector<double>{1 - t, t}), 0);
+    if (likelihood) {
+      EXPECT_EQ(net.GetNode(a)->GetValue()->SetVirtualEvidence(std::vector<double>{1 - t, t}), 0);
+    }
     EXPECT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
   }
   VRK_network net;

@@ -29,10 +29,14 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/seed_count.h"
+#include "support/wide_width.h"
 
 namespace underflow_ledger_test {
 
 namespace {
+
+// The ledger counts its verdicts once asked to, before any test runs.
+const bool kCounting = (VRK_countUnderflowVerdicts(), true);
 
 // A network held beside its tables, so the joint can be summed without the
 // engine: parents before children, every table a node's rows in the order
@@ -234,22 +238,43 @@ TEST(UnderflowLedger, ASubnormalSumOfExactProductsLeavesNoFlag) {
   }
 }
 
-// The floor an answer must reach: the sum over the losses of their
-// operations times 2^(loss exponent - answer exponent - 1074 + 60), times the
-// growth, computed here term by term in long double. The ledger keeps the
-// sum between calls; the floor must follow every loss added after a call,
-// and be the same for losses charged one by one or merged.
+// The floor an answer must reach: 2^60 times the most the losses could
+// have moved it. A loss of k operations in units of 2^e is at most
+// k 2^(e - 1074) in true value, which is k 2^(e - a - 1074) in the units
+// 2^a of the answer, times the growth. The floors below are worked out by
+// hand from that, for losses charged one by one and merged (the first two
+// share their unit), for answers in several units: 3 operations at 2^0
+// read by an answer in 2^-1014 give 3 x 2^(0 + 1014 - 1074 + 60) = 3.
 TEST(UnderflowLedger, KeepFloorIsTheSumOfTheLossesForEveryAnswerUnit) {
   struct Charge {
     long double operations;
     int64_t exponent;
   };
   const std::vector<Charge> charges = {{3, 0}, {5, 0}, {7, -40}, {2, 12}, {1, -20000}, {4, 12}, {6, -3}};
-  auto expected = [&](size_t count, int64_t exponent, long double growth) {
-    long double sum = 0;
-    for (size_t i = 0; i < count; i++)
-      sum += std::ldexp(charges[i].operations, static_cast<int>(charges[i].exponent - exponent - 1074 + 60));
-    return sum * growth;
+  // The floor after the first `count` charges, for an answer in 2^answer.
+  struct Floor {
+    size_t count;
+    int64_t answer;
+    long double growth;
+    long double want;
+  };
+  const long double tail = 0x7p-40L;  // 7 operations at 2^-40
+  const std::vector<Floor> floors = {
+      {1, -1014, 1, 3},
+      {1, 0, 1, 0x3p-1014L},
+      {1, -1100, 1, 0x3p86L},
+      {1, -1014, 3.5L, 10.5L},
+      {2, -1014, 1, 8},
+      {2, -900, 1, 0x8p-114L},
+      {3, -1014, 1, 8 + tail},
+      {4, -1014, 1, 8 + tail + 2 * 4096},
+      // 1 operation at 2^-20000 adds 2^-20000, nothing beside the others.
+      {5, -1014, 1, 8 + tail + 2 * 4096},
+      {6, -1014, 1, 8 + tail + 6 * 4096},
+      {7, -1014, 1, 8 + tail + 6 * 4096 + 0.75L},
+      {7, -1014, 3.5L, 3.5L * (8 + tail + 6 * 4096 + 0.75L)},
+      {7, 0, 1, 0x1p-1014L * (8 + tail + 6 * 4096 + 0.75L)},
+      {7, -1100, 1, 0x1p86L * (8 + tail + 6 * 4096 + 0.75L)},
   };
   // An underflow in the SSE unit, where the doubles' products run.
   auto underflow = [] {
@@ -263,12 +288,11 @@ TEST(UnderflowLedger, KeepFloorIsTheSumOfTheLossesForEveryAnswerUnit) {
   for (size_t i = 0; i < charges.size(); i++) {
     underflow();
     ASSERT_TRUE(ledger.Account(charges[i].operations, charges[i].exponent));
-    for (int64_t answer : {int64_t{-1100}, int64_t{-1014}, int64_t{-900}, int64_t{0}})
-      for (long double growth : {1.0L, 3.5L}) {
-        const long double want = expected(i + 1, answer, growth);
-        EXPECT_NEAR(static_cast<double>(ledger.KeepFloor(answer, growth) / want), 1.0, 1e-15)
-            << i + 1 << " losses, answer unit 2^" << answer << ", growth " << static_cast<double>(growth);
-      }
+    for (const Floor& f : floors) {
+      if (f.count != i + 1) continue;
+      EXPECT_NEAR(static_cast<double>(ledger.KeepFloor(f.answer, f.growth) / f.want), 1.0, 1e-15)
+          << f.count << " losses, answer unit 2^" << f.answer << ", growth " << static_cast<double>(f.growth);
+    }
   }
   // A loss far above the answer's unit keeps nothing; infinite growth
   // neither.
@@ -279,6 +303,26 @@ TEST(UnderflowLedger, KeepFloorIsTheSumOfTheLossesForEveryAnswerUnit) {
   ledger.Finish(false);
   std::feclearexcept(FE_UNDERFLOW);
 }
+
+#ifdef TARSK_LEDGER_CHECKS
+// Debug and sanitizer builds end the process where a stretch of a run
+// begins with an underflow no Account charged: work between two stretches
+// would otherwise be charged at the next one's unit (the inference suites
+// run under these builds hold to it).
+TEST(UnderflowLedgerDeathTest, AStretchThatBeginsWithAnUnchargedUnderflowEndsTheProcess) {
+  auto stray = [] {
+    VRK_underflowLedger ledger;
+    ledger.Start();
+    ledger.StretchStarts();  // clear: nothing happens
+    volatile double tiny = 1e-300;
+    volatile double product = tiny * tiny;
+    (void)product;
+    ledger.StretchStarts();
+  };
+  EXPECT_DEATH(stray(), "an underflow was left uncharged");
+  std::feclearexcept(FE_UNDERFLOW);
+}
+#endif
 
 // Since `before`, some run with a loss kept its doubles and some paid the
 // extended range (a suite's cases fell on both sides of the rule); the
@@ -321,13 +365,10 @@ TEST(UnderflowLedger, LayeredParityMatchesTheJointOnBothSidesOfTheRule) {
 // one entry at a time does, on a network small enough for the joint and on
 // one whose cliques are wide enough for the vector loops.
 TEST(UnderflowLedger, TheExtendedRangeAnswersAlikeAtEveryVectorWidth) {
-  struct Restore {
-    ~Restore() { vrk_wide::UseVectorWidth(8); }
-  } restore;
-  vrk_wide::UseVectorWidth(8);
+  tarsk_test::WideWidthGuard restore;
   std::vector<int> widths = {1};
-  if (vrk_wide::VectorWidth() >= 4) widths.push_back(4);
-  if (vrk_wide::VectorWidth() >= 8) widths.push_back(8);
+  if (tarsk_test::WidestWideWidth() >= 4) widths.push_back(4);
+  if (tarsk_test::WidestWideWidth() >= 8) widths.push_back(8);
   struct Case {
     Model model;
     bool enumerate;
@@ -398,6 +439,35 @@ TEST(UnderflowLedger, AnUpdateStoppedAtTheFirstHarmAnswersAsTheExtendedRangeAlon
       k++;
     }
   }
+}
+
+// A run that stopped at its first harmful answer, where the extended range
+// then finds the evidence impossible, is not run again in full: the
+// impossible evidence is a verdict, which the rest of the run could not
+// change. The 30 x 8 parity network at eps 1e-200 stops (see above); beside
+// it A -> B, B = 1 observed where P(B = 1 | A) = 0, with relevance off so
+// that the finding is taken as set. One run pays and stops; the update is
+// refused -43, naming B.
+TEST(UnderflowLedger, AStoppedRunIsNotRunAgainWhereTheExtendedRangeFindsTheEvidenceImpossible) {
+  Model m = Parity(30, 8, 1e-200);
+  const int a = static_cast<int>(m.outcomes.size());
+  m.outcomes.insert(m.outcomes.end(), {2, 2});
+  m.parents.push_back({});
+  m.parents.push_back({a});
+  m.tables.push_back({0.5, 0.5});
+  m.tables.push_back({1, 0, 1, 0});
+  m.evidence.insert(m.evidence.end(), {-1, -1});
+  Built b;
+  Build(m, b);
+  b.net.SetRelevanceOn(false);
+  ASSERT_EQ(b.net.GetNode(b.handles.back())->GetValue()->SetEvidence(1), 0);
+  const VRK_underflowVerdicts before = VRK_underflowLedgerVerdicts();
+  EXPECT_EQ(tarsk_test::UpdateWithAlgorithm(b.net, 0), -43);
+  const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
+  EXPECT_EQ(after.stopped - before.stopped, 1u);
+  EXPECT_EQ(after.paid - before.paid, 1u) << "the stopped run was made again";
+  EXPECT_EQ(std::string(b.net.GetLogger()->GetLastErrorMessage()),
+            "All potential entries are zeros for node n" + std::to_string(a + 1));
 }
 
 // The extended range keeps the trees it made: the next update over the

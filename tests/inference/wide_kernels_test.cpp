@@ -1,12 +1,16 @@
 // The extended-range kernels: every vector form gives the one-by-one form's
 // entries to the bit, and the one-by-one form gives the exact value within
 // a double's rounding, on entries that lie many steps apart, zeros, and
-// mantissas at the edges of their range.
+// mantissas at the edges of their range; the forms agree on infinite and
+// NaN entries too. The vector forms run here as the processor runs them
+// where it has their instructions, and under an emulation of those
+// instructions everywhere, so that each is checked on any machine.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +18,8 @@
 #include "inference/wide_entry.h"
 #include "inference/wide_kernels.h"
 #include "support/seed_count.h"
+#include "support/wide_kernels_emulated.h"
+#include "support/wide_width.h"
 
 namespace wide_kernels_test {
 
@@ -24,29 +30,64 @@ using vrk_wide::Columns;
 using vrk_wide::ConstColumns;
 using vrk_wide::Scaled;
 
-// The widths this processor can run, the reference first.
-std::vector<int> Widths() {
-  std::vector<int> widths = {1};
-  vrk_wide::UseVectorWidth(8);
-  const int widest = vrk_wide::VectorWidth();
-  if (widest >= 4) widths.push_back(4);
-  if (widest >= 8) widths.push_back(8);
-  return widths;
+using tarsk_test::WideWidthGuard;
+using tarsk_test::WidestWideWidth;
+
+// One form of the kernels: the engine's own at a width (the processor's
+// instructions, as the engine chooses them), or a vector form under
+// emulation (width 0).
+struct Form {
+  std::string name;
+  int width;
+  void (*timesEach)(Columns, ConstColumns, int64_t);
+  void (*timesRepeated)(Columns, ConstColumns, int64_t, int64_t);
+  void (*timesOne)(Columns, const Scaled&, int64_t);
+  void (*timesGathered)(Columns, ConstColumns, const int64_t*, int64_t);
+  void (*overEach)(Columns, ConstColumns, int64_t);
+  void (*copyEach)(Columns, ConstColumns, int64_t);
+  void (*copyGathered)(Columns, ConstColumns, const int64_t*, int64_t);
+  void (*addEach)(Columns, ConstColumns, int64_t);
+  void (*addAll)(Scaled&, ConstColumns, int64_t);
+  void (*foldRepeats)(ConstColumns, int64_t, int64_t, int64_t, Columns);
+};
+
+#define TARSK_KERNELS_OF(ns)                                                                          \
+  &ns::TimesEach, &ns::TimesRepeated, &ns::TimesOne, &ns::TimesGathered, &ns::OverEach, &ns::CopyEach, \
+      &ns::CopyGathered, &ns::AddEach
+
+// The engine's forms this processor runs, the one-by-one reference first,
+// then both vector forms under emulation.
+std::vector<Form> Forms() {
+  std::vector<Form> forms;
+  for (int width : {1, 4, 8})
+    if (width <= WidestWideWidth())
+      forms.push_back(Form{"the engine's at width " + std::to_string(width), width,
+                           TARSK_KERNELS_OF(vrk_wide), &vrk_wide::AddAll, &vrk_wide::FoldRepeats});
+  forms.push_back(Form{"AVX2 emulated", 0, TARSK_KERNELS_OF(vrk_wide::emulated_avx2), &vrk_wide::emulated_avx2::AddAll,
+                       &vrk_wide::emulated_avx2::FoldRepeats});
+  // Partial sums by j mod 4 are the AVX2 form's at both widths.
+  forms.push_back(Form{"AVX-512 emulated", 0, TARSK_KERNELS_OF(vrk_wide::emulated_avx512),
+                       &vrk_wide::emulated_avx2::AddAll, &vrk_wide::emulated_avx512::FoldRepeats});
+  return forms;
 }
 
-// Restores the widest width when a test ends, whatever it narrowed.
-class WidthGuard {
- public:
-  ~WidthGuard() { vrk_wide::UseVectorWidth(8); }
-};
+#undef TARSK_KERNELS_OF
 
 // An entry as the pass makes them: zero, or a mantissa within
 // [2^-256, 2^256) (the edges among them) with an exponent a few steps
-// either side of 0.
-Scaled RandomEntry(std::mt19937_64& rng) {
-  std::uniform_int_distribution<int> kind(0, 9), step(-3, 3), power(-256, 255);
+// either side of 0. With `odd`, also entries no input makes: a mantissa
+// or an exponent that is infinite or NaN, and a zero of sign -.
+Scaled RandomEntry(std::mt19937_64& rng, bool odd = false) {
+  std::uniform_int_distribution<int> kind(odd ? -6 : 0, 9), step(-3, 3), power(-256, 255);
   std::uniform_real_distribution<double> unit(1.0, 2.0);
   const int k = kind(rng);
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  if (k < 0) {
+    const Scaled finite{std::ldexp(unit(rng), power(rng)), static_cast<double>(step(rng))};
+    const Scaled odds[6] = {{inf, finite.e}, {nan, finite.e}, {finite.m, nan},
+                            {finite.m, inf}, {finite.m, -inf}, {-0.0, vrk_wide::kZeroStep}};
+    return odds[-k - 1];
+  }
   if (k == 0) return Scaled();
   double m = std::ldexp(unit(rng), power(rng));
   if (k == 1) m = vrk_wide::kLow;
@@ -55,23 +96,27 @@ Scaled RandomEntry(std::mt19937_64& rng) {
   return Scaled{m, static_cast<double>(step(rng))};
 }
 
-ColumnTable RandomTable(std::mt19937_64& rng, size_t n) {
+ColumnTable RandomTable(std::mt19937_64& rng, size_t n, bool odd = false) {
   ColumnTable t;
   t.AssignZeros(n);
-  for (size_t j = 0; j < n; j++) t.Set(j, RandomEntry(rng));
+  for (size_t j = 0; j < n; j++) t.Set(j, RandomEntry(rng, odd));
   return t;
 }
 
-bool SameBits(const Scaled& a, const Scaled& b) {
-  return std::memcmp(&a.m, &b.m, sizeof(double)) == 0 && std::memcmp(&a.e, &b.e, sizeof(double)) == 0;
+// The same bits, or both NaN: which NaN an operation of two NaNs gives
+// follows the order of its operands, which the compiler may swap in one
+// form and not in another.
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof(double)) == 0 || (std::isnan(a) && std::isnan(b));
 }
+bool SameBits(const Scaled& a, const Scaled& b) { return SameBits(a.m, b.m) && SameBits(a.e, b.e); }
 
 void ExpectSameTables(const ColumnTable& a, const ColumnTable& b, const std::string& what) {
   ASSERT_EQ(a.size(), b.size()) << what;
   for (size_t j = 0; j < a.size(); j++)
     ASSERT_TRUE(SameBits(a.Get(j), b.Get(j)))
         << what << ": entry " << j << " is (" << a.Get(j).m << ", " << a.Get(j).e << ") one by one and ("
-        << b.Get(j).m << ", " << b.Get(j).e << ") in vectors";
+        << b.Get(j).m << ", " << b.Get(j).e << ") there";
 }
 
 // log2 of an entry's value (-inf for zero), from its parts.
@@ -100,20 +145,22 @@ long double Log2OfSum(const std::vector<Scaled>& terms) {
   return top + std::log2(sum);
 }
 
-// Runs `kernel` on copies of the same inputs at every width and checks
-// that each gives the reference's entries.
+// Runs `kernel` on copies of the same inputs in every form and checks that
+// each gives the reference's entries.
 template <class Kernel>
-void CompareWidths(const ColumnTable& start, Kernel kernel, const std::string& what) {
-  WidthGuard guard;
+void CompareForms(const ColumnTable& start, Kernel kernel, const std::string& what) {
+  WideWidthGuard guard;
   ColumnTable reference;
-  for (int width : Widths()) {
-    vrk_wide::UseVectorWidth(width);
+  bool first = true;
+  for (const Form& form : Forms()) {
+    if (form.width > 0) vrk_wide::UseVectorWidth(form.width);
     ColumnTable t = start;
-    kernel(t);
-    if (width == 1)
+    kernel(form, t);
+    if (first)
       reference = t;
     else
-      ExpectSameTables(reference, t, what + " at width " + std::to_string(width));
+      ExpectSameTables(reference, t, what + " in " + form.name);
+    first = false;
   }
 }
 
@@ -145,26 +192,81 @@ TEST(WideEntry, TimesAndAddKeepTheValueAndTheRange) {
   }
 }
 
-TEST(WideKernels, ProductsAreTheSameToTheBitAtEveryWidth) {
+namespace {
+
+// Every kernel of one or two tables of n entries, in every form: products,
+// quotients, sums and copies, by entry, by one entry, gathered and
+// repeated; folds of every stretch width and repeat count; partial sums.
+void CompareEveryKernel(std::mt19937_64& rng, int n, bool odd) {
+  const ColumnTable a = RandomTable(rng, static_cast<size_t>(n), odd);
+  const ColumnTable b = RandomTable(rng, static_cast<size_t>(n), odd);
+  const Scaled single = RandomEntry(rng, odd);
+  std::vector<int64_t> offsets(static_cast<size_t>(n));
+  std::uniform_int_distribution<int64_t> pick(0, n > 0 ? n - 1 : 0);
+  for (int64_t& o : offsets) o = pick(rng);
+  const std::string size = " of " + std::to_string(n) + (odd ? " with odd entries" : "");
+  CompareForms(a, [&](const Form& k, ColumnTable& t) { k.timesEach(t.Data(), b.Data(), n); }, "TimesEach" + size);
+  CompareForms(a, [&](const Form& k, ColumnTable& t) { k.timesOne(t.Data(), single, n); }, "TimesOne" + size);
+  CompareForms(
+      a, [&](const Form& k, ColumnTable& t) { k.timesGathered(t.Data(), b.Data(), offsets.data(), n); },
+      "TimesGathered" + size);
+  CompareForms(a, [&](const Form& k, ColumnTable& t) { k.addEach(t.Data(), b.Data(), n); }, "AddEach" + size);
+  CompareForms(a, [&](const Form& k, ColumnTable& t) { k.overEach(t.Data(), b.Data(), n); }, "OverEach" + size);
+  CompareForms(a, [&](const Form& k, ColumnTable& t) { k.copyEach(t.Data(), b.Data(), n); }, "CopyEach" + size);
+  CompareForms(
+      a, [&](const Form& k, ColumnTable& t) { k.copyGathered(t.Data(), b.Data(), offsets.data(), n); },
+      "CopyGathered" + size);
+  ColumnTable holder;
+  holder.AssignZeros(1);
+  holder.Set(0, single);
+  CompareForms(
+      holder,
+      [&](const Form& k, ColumnTable& t) {
+        Scaled sum = t.Get(0);
+        k.addAll(sum, a.Data(), n);
+        t.Set(0, sum);
+      },
+      "AddAll" + size);
+  // A's entries as the repeats of stretches of every width that divides n.
+  for (int f = 1; f <= n; f++) {
+    if (n % f != 0) continue;
+    CompareForms(
+        a, [&](const Form& k, ColumnTable& t) { k.timesRepeated(t.Data(), b.Data(), f, n / f); },
+        "TimesRepeated " + std::to_string(f) + " x " + std::to_string(n / f) + size);
+    for (int c = 2; c <= n / f; c++) {
+      if ((n / f) % c != 0) continue;
+      ColumnTable out;
+      out.AssignZeros(static_cast<size_t>(n / c));
+      CompareForms(
+          out, [&](const Form& k, ColumnTable& t) { k.foldRepeats(a.Data(), f, c, n / (f * c), t.Data()); },
+          "FoldRepeats f " + std::to_string(f) + " c " + std::to_string(c) + size);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(WideKernels, EveryKernelIsTheSameToTheBitInEveryForm) {
   std::mt19937_64 rng(11);
+  for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 12, 16, 24, 31, 64, 100}) CompareEveryKernel(rng, n, false);
+}
+
+// Entries no input makes (tables are checked finite before any update)
+// still give the one-by-one form's results in every form: an infinite or
+// NaN mantissa two steps below a sum's exponent gives NaN there too (its
+// product by 0), and a NaN divisor divides.
+TEST(WideKernels, EveryFormAgreesOnInfiniteAndNaNEntries) {
+  std::mt19937_64 rng(19);
+  for (int n : {1, 4, 8, 9, 16, 24, 40, 64}) CompareEveryKernel(rng, n, true);
+}
+
+// Products and quotients of every entry against the logarithms, in the
+// engine's own form.
+TEST(WideKernels, ProductsAndQuotientsAreTheValuesOfTheirEntries) {
+  std::mt19937_64 rng(23);
   for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 16, 31, 64, 100}) {
     const ColumnTable a = RandomTable(rng, static_cast<size_t>(n));
     const ColumnTable b = RandomTable(rng, static_cast<size_t>(n));
-    const Scaled single = RandomEntry(rng);
-    std::vector<int64_t> offsets(static_cast<size_t>(n));
-    std::uniform_int_distribution<int64_t> pick(0, n > 0 ? n - 1 : 0);
-    for (int64_t& o : offsets) o = pick(rng);
-    const std::string size = " of " + std::to_string(n);
-    CompareWidths(a, [&](ColumnTable& t) { vrk_wide::TimesEach(t.Data(), b.Data(), n); }, "TimesEach" + size);
-    CompareWidths(a, [&](ColumnTable& t) { vrk_wide::TimesOne(t.Data(), single, n); }, "TimesOne" + size);
-    CompareWidths(
-        a, [&](ColumnTable& t) { vrk_wide::TimesGathered(t.Data(), b.Data(), offsets.data(), n); },
-        "TimesGathered" + size);
-    CompareWidths(a, [&](ColumnTable& t) { vrk_wide::AddEach(t.Data(), b.Data(), n); }, "AddEach" + size);
-    CompareWidths(a, [&](ColumnTable& t) { vrk_wide::OverEach(t.Data(), b.Data(), n); }, "OverEach" + size);
-    CompareWidths(
-        a, [&](ColumnTable& t) { vrk_wide::CopyGathered(t.Data(), b.Data(), offsets.data(), n); },
-        "CopyGathered" + size);
     // Quotients: 0 under a zero divisor, else the quotient of the values.
     ColumnTable quotient = a;
     vrk_wide::OverEach(quotient.Data(), b.Data(), n);
@@ -177,8 +279,6 @@ TEST(WideKernels, ProductsAreTheSameToTheBitAtEveryWidth) {
         EXPECT_NEAR(static_cast<double>(Log2(q)), static_cast<double>(Log2(a.Get(j)) - Log2(b.Get(j))), 1e-12);
       }
     }
-    // Products of every entry by its own factor, checked against the
-    // logarithms, at the widest width.
     ColumnTable product = a;
     vrk_wide::TimesEach(product.Data(), b.Data(), n);
     for (size_t j = 0; j < static_cast<size_t>(n); j++) {
@@ -189,20 +289,11 @@ TEST(WideKernels, ProductsAreTheSameToTheBitAtEveryWidth) {
       }
     }
   }
-  for (int width : {4, 5, 8, 13}) {
-    for (int repeats : {1, 2, 5}) {
-      const ColumnTable a = RandomTable(rng, static_cast<size_t>(width * repeats));
-      const ColumnTable b = RandomTable(rng, static_cast<size_t>(width));
-      CompareWidths(
-          a, [&](ColumnTable& t) { vrk_wide::TimesRepeated(t.Data(), b.Data(), width, repeats); },
-          "TimesRepeated " + std::to_string(width) + " x " + std::to_string(repeats));
-    }
-  }
 }
 
 // Folds of every stretch width (below, at and above a vector's width) and
-// repeat count: the same bits at every width, the right sums.
-TEST(WideKernels, FoldsAreTheSameToTheBitAtEveryWidthAndSumTheRepeats) {
+// repeat count: the same bits in every form, the right sums.
+TEST(WideKernels, FoldsAreTheSameToTheBitInEveryFormAndSumTheRepeats) {
   std::mt19937_64 rng(13);
   for (int f : {1, 2, 3, 4, 5, 7, 8, 9, 12, 17, 33}) {
     for (int c : {2, 3, 4, 8, 11, 19}) {
@@ -212,8 +303,8 @@ TEST(WideKernels, FoldsAreTheSameToTheBitAtEveryWidthAndSumTheRepeats) {
         out.AssignZeros(static_cast<size_t>(f * groups));
         const std::string what = "fold f " + std::to_string(f) + " c " + std::to_string(c) + " groups " +
                                  std::to_string(groups);
-        CompareWidths(
-            out, [&](ColumnTable& t) { vrk_wide::FoldRepeats(in.Data(), f, c, groups, t.Data()); }, what);
+        CompareForms(
+            out, [&](const Form& k, ColumnTable& t) { k.foldRepeats(in.Data(), f, c, groups, t.Data()); }, what);
         vrk_wide::FoldRepeats(in.Data(), f, c, groups, out.Data());
         for (int g = 0; g < groups; g++)
           for (int x = 0; x < f; x++) {
@@ -222,47 +313,38 @@ TEST(WideKernels, FoldsAreTheSameToTheBitAtEveryWidthAndSumTheRepeats) {
             const Scaled got = out.Get(static_cast<size_t>(g * f + x));
             ASSERT_TRUE(Settled(got)) << what;
             const long double expected = Log2OfSum(terms);
-            if (std::isinf(expected))
+            if (std::isinf(expected)) {
               EXPECT_EQ(got.m, 0.0) << what;
-            else
+            } else {
               EXPECT_NEAR(static_cast<double>(Log2(got)), static_cast<double>(expected), 1e-12) << what;
+            }
           }
       }
     }
   }
 }
 
-TEST(WideKernels, AddAllIsTheSameToTheBitAtEveryWidthAndSumsEveryEntry) {
+TEST(WideKernels, AddAllSumsEveryEntry) {
   std::mt19937_64 rng(17);
   for (int n = 0; n <= 21; n++) {
     const ColumnTable x = RandomTable(rng, static_cast<size_t>(n));
     const Scaled start = RandomEntry(rng);
-    ColumnTable holder;
-    holder.AssignZeros(1);
-    holder.Set(0, start);
-    CompareWidths(
-        holder,
-        [&](ColumnTable& t) {
-          Scaled s = t.Get(0);
-          vrk_wide::AddAll(s, x.Data(), n);
-          t.Set(0, s);
-        },
-        "AddAll of " + std::to_string(n));
     Scaled s = start;
     vrk_wide::AddAll(s, x.Data(), n);
     std::vector<Scaled> terms = {start};
     for (int j = 0; j < n; j++) terms.push_back(x.Get(static_cast<size_t>(j)));
     const long double expected = Log2OfSum(terms);
-    if (std::isinf(expected))
+    if (std::isinf(expected)) {
       EXPECT_EQ(s.m, 0.0);
-    else
+    } else {
       EXPECT_NEAR(static_cast<double>(Log2(s)), static_cast<double>(expected), 1e-12) << n;
+    }
   }
 }
 
-// Narrowing never widens past the processor, and the widest is restored.
+// Narrowing never widens past the processor, and the width is restored.
 TEST(WideKernels, WidthIsOneFourOrEightAndNeverBeyondTheProcessor) {
-  WidthGuard guard;
+  WideWidthGuard guard;
   vrk_wide::UseVectorWidth(8);
   const int widest = vrk_wide::VectorWidth();
   EXPECT_TRUE(widest == 1 || widest == 4 || widest == 8);

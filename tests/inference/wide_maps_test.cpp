@@ -19,6 +19,7 @@
 #include "inference/wide_product.h"
 #include "inference/wide_sum.h"
 #include "support/seed_count.h"
+#include "support/wide_width.h"
 
 namespace wide_maps_test {
 
@@ -78,16 +79,10 @@ Layout RandomLayout(std::mt19937_64& rng) {
   return layout;
 }
 
-// Restores the widest width when a test ends.
-class WidthGuard {
- public:
-  ~WidthGuard() { vrk_wide::UseVectorWidth(8); }
-};
-
 }  // namespace
 
 TEST(WideMaps, SumsProductsAndCopiesMatchTheWalkEntryByEntry) {
-  WidthGuard guard;
+  tarsk_test::WideWidthGuard guard;
   std::mt19937_64 rng(23);
   for (int seed : tarsk_test::Seeds(400)) {
     const Layout layout = RandomLayout(rng);

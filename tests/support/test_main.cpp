@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "inference/wide_kernels.h"
+
 namespace {
 
 // The temporary folder of this test program and the process that made it.
@@ -38,6 +40,15 @@ void UseOwnTempFolder() {
   std::atexit(RemoveOwnTempFolder);
 }
 
+// TARSK_WIDE_WIDTH (1, 4 or 8) runs the extended-range kernels that many
+// entries at a time in every test, where the processor would run its widest
+// form: a run at 1 checks the suites on the one-by-one form that machines
+// without AVX2 take (a width beyond the processor's is narrowed to it).
+void UseWideWidth() {
+  const char* width = std::getenv("TARSK_WIDE_WIDTH");
+  if (width != nullptr && *width != '\0') vrk_wide::UseVectorWidth(std::atoi(width));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,5 +57,6 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   testing::InitGoogleTest(&argc, argv);
   UseOwnTempFolder();
+  UseWideWidth();
   return RUN_ALL_TESTS();
 }

@@ -14,7 +14,9 @@
 // the virtual machine a JNI call leaves (a class that could not be loaded or
 // initialised), never thrown from a native: Guard enters the keeper of
 // the Java heap's failures once as the call starts and leaves it once as it
-// ends (java_heap_call.h, java_heap_full.h).
+// ends (java_heap_call.h, java_heap_full.h). The body computes in the
+// engine's floating-point mode, whatever another library left on the
+// thread, and the caller's mode is given back (floating_point_mode.h).
 //
 // A helper that opens the Guard for the natives calling it takes the name the
 // same way and hands it on: `const char* native = __builtin_FUNCTION()` as its
@@ -46,6 +48,7 @@
 
 #include <type_traits>
 
+#include "foundation/floating_point_mode.h"
 #include "foundation/log_capture.h"
 #include "jni/glue/java_exception.h"
 #include "jni/glue/java_heap_call.h"
@@ -64,6 +67,7 @@ template <class Body>
 auto Guard(JNIEnv* env, Body&& body, const char* native = __builtin_FUNCTION()) noexcept -> decltype(body()) {
   using Result = decltype(body());
   NativeCallScope call(native);
+  VRK_floatingPointMode mode;
   EnterJavaHeapCall();
   MonitorScope monitors(env);
   VRK_logCapture messages;

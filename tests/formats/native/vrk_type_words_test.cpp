@@ -71,10 +71,11 @@ TEST(VrkTypeWords, EveryListedWordIsAType) {
     ASSERT_GE(a, 0);
     // The forms of other writers are noisy-MAX nodes; every other word
     // changes the node from the CPT it was made as, but CPT itself.
-    if (word == "NOISY_OR" || word == "NOISY_AND")
+    if (word == "NOISY_OR" || word == "NOISY_AND") {
       EXPECT_EQ(net.GetNode(a)->GetType(), VRK_nodeDef::kNoisyMax);
-    else if (word != "CPT")
+    } else if (word != "CPT") {
       EXPECT_NE(net.GetNode(a)->GetType(), VRK_nodeDef::kCpt);
+    }
   }
 }
 

@@ -192,7 +192,9 @@ TEST(PositionLimits, ABoxWhoseCentreLiesBeyondTheIntRangeIsNeverWrittenWrapped) 
       ASSERT_EQ(back.ReadFile(path.c_str(), format.code), 0) << tarsk_test::LogText(back);
       const VRK_screenInfo& read = back.GetNode(back.FindNode("A"))->Header().GetScreenInfo();
       EXPECT_EQ(read.centerX, screen.centerX);
-      if (format.code != VRK_network::kFormatHugin) EXPECT_EQ(read.centerY, screen.centerY);
+      if (format.code != VRK_network::kFormatHugin) {
+        EXPECT_EQ(read.centerY, screen.centerY);
+      }
       if (keepsSizes) {
         EXPECT_EQ(read.width, box.width);
         EXPECT_EQ(read.height, box.height);
