@@ -466,8 +466,12 @@ TEST(UnderflowLedger, AStoppedRunIsNotRunAgainWhereTheExtendedRangeFindsTheEvide
   const VRK_underflowVerdicts after = VRK_underflowLedgerVerdicts();
   EXPECT_EQ(after.stopped - before.stopped, 1u);
   EXPECT_EQ(after.paid - before.paid, 1u) << "the stopped run was made again";
+  // The message is the extended range's, naming the observed node, with the
+  // finding that makes the evidence impossible.
+  const std::string node = "n" + std::to_string(a + 1);
   EXPECT_EQ(std::string(b.net.GetLogger()->GetLastErrorMessage()),
-            "All potential entries are zeros for node n" + std::to_string(a + 1));
+            "All potential entries are zeros for node " + node + ", so the evidence is impossible: the finding '" +
+                node + "' = 'State1' has probability 0");
 }
 
 // The extended range keeps the trees it made: the next update over the
