@@ -62,10 +62,12 @@ TEST(UnknownWords, EachWordIsSaidOncePerBlockWithItsCount) {
   }
 }
 
-// A block of more distinct unknown words than the tally holds: the first
-// ones are counted as ever, and each word beyond them is said where it
-// stands, so that the tally never outgrows the file.
-TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidWhereTheyStand) {
+// A block of more distinct unknown words than the tally holds: the words
+// counted so far are said when one more would not fit, and counting starts
+// afresh, so that the tally never outgrows the file and the log keeps the
+// order of the lines (a word met again afterwards is said again, with the
+// count since).
+TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidInTheOrderOfTheirLines) {
   const int words = static_cast<int>(VRK_unknownWords::kMaxWords) + 2;
   std::string text = "bnet N {\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
   for (int i = 0; i < words; i++) text += "\tw" + std::to_string(i) + " = 1;\n";
@@ -73,15 +75,17 @@ TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidWhereTheyStand) {
   VRK_network net;
   ASSERT_EQ(net.ReadFile(WriteTempFile("many_words.dne", text).c_str()), 0);
   const VRK_logger& log = *net.GetLogger();
-  // The two beyond the tally, said where they stand (the last one twice),
-  // then the tally at the block's end, w0 counted twice.
+  // The first kMaxWords once each, then the last two and w0 again.
   EXPECT_EQ(log.GetNumberLogged(), words + 1);
-  EXPECT_EQ(std::string(log.GetErrorMessage(0)),
-            "(line " + std::to_string(5 + words - 2) + ") : WARNING: 'w" + std::to_string(words - 2) +
-                "' : Unknown Node Statement; passed over");
-  EXPECT_EQ(std::string(log.GetErrorMessage(3)),
-            "(line 5) : WARNING: 'w0' : Unknown Node Statement (2 times, lines 5 to " + std::to_string(5 + words) +
-                "); passed over");
+  int previous = 0;
+  for (int i = 0; i < log.GetNumberOfErrors(); i++) {
+    const int line = std::stoi(std::string(log.GetErrorMessage(i)).substr(6));
+    EXPECT_GE(line, previous) << log.GetErrorMessage(i);
+    previous = line;
+  }
+  EXPECT_EQ(std::string(log.GetErrorMessage(0)), "(line 5) : WARNING: 'w0' : Unknown Node Statement; passed over");
+  EXPECT_EQ(std::string(log.GetLastErrorMessage()),
+            "(line " + std::to_string(5 + words) + ") : WARNING: 'w0' : Unknown Node Statement; passed over");
   EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("A")), (std::vector<double>{0.25, 0.75}));
 }
 
