@@ -66,7 +66,7 @@ TEST(HuginRead, HandWrittenFileGivesNodesTablesAndAttributes) {
   // The net attributes other than node_size are passed over, and the
   // states 0, 1 and 2 become identifiers, which is said.
   EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
-            (std::vector<std::string>{"-100|(line 5) : WARNING: 'HR_Grid_X' : Unknown net attribute; passed over",
+            (std::vector<std::string>{"-100|(line 5) : WARNING: 'HR_Grid_X' : Setting of the format's tool; passed over",
                                       "-100|(line 6) : WARNING: 'name' : Unknown net attribute; passed over",
                                       "-100|(line 17) : WARNING: Node (\"K01_00\") has state names that are no "
                                       "identifiers; '0' becomes 'x0', '1' becomes 'x1', '2' becomes 'x2'"}));
@@ -163,11 +163,15 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
        "(line 6) : ERROR: The potential of node (\"A\") has no data, but a statement that is not known"},
       {"net { }\nnode A { stxtes = (\"y\" \"n\"); }\npotential (A) { data = (0.5 0.5); }\n", -127,
        "(line 2) : ERROR: Node (\"A\") has no states, but an attribute that is not known"},
-      // A statement the reader knows but cannot read fails the read, even
-      // one of the display.
-      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\npotential (A) { }\n", -2,
-       "(line 2) : ERROR: Wrong position coordinates"},
-      {"net { node_size = (80); }\n", -2, "(line 1) : ERROR: Wrong node size"},
+      // A place or size of the display that cannot be read costs the
+      // network nothing: passed over with a warning.
+      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\npotential (A) { }\n", 0,
+       "(line 2) : WARNING: 'position' : Node (\"A\") gives (1), which is not two numbers of the range -2147483648 to "
+       "2147483647; passed over"},
+      {"net { }\nnode A { position = (1 2 3); states = (\"y\" \"n\"); }\npotential (A) { }\n", 0,
+       "(line 2) : WARNING: 'position' : Node (\"A\") gives (1 2 3), which is not two numbers"},
+      {"net { node_size = (80); }\n", 0,
+       "(line 1) : WARNING: 'node_size' : The net block gives (80), which is not two numbers"},
   };
   tarsk_test::ExpectBrokenFiles("net", cases);
 }
