@@ -5388,7 +5388,7 @@ public class Network extends Wrapper {
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged (the warnings of one file read together, as the read ends). While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
      * <ul>
      * <li>A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused, and its message says so as a descriptor other than 1 and 2 does), and a copy made by {@link #cloneme()} sends its messages where this network sends them.</li>
      * <li>The log goes to a regular file (made when missing), a character device (/dev/null, a terminal) or a pipe that a process reads: a named pipe that a reader holds open, or the program's own output sent through a pipe, named "/dev/stdout" or "/proc/self/fd/1" (under &lt;code&gt;java ... | tee log&lt;/code&gt;, or the log collector of a container). A pipe that no process reads is refused at once (its open would wait for a reader), and so are a socket, a block device, a folder and a device that takes no bytes (/dev/full). A message written to a pipe that is full waits until the reader takes some of it.</li>
@@ -5402,7 +5402,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. The same as {@link #redirectLog(String)}, whose description holds for this overload too.
+     * The same as {@link #redirectLog(String)}, whose description holds for this overload too.
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
