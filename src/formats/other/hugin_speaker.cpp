@@ -217,9 +217,9 @@ bool VRK_huginSpeaker::GivenAgain(const std::string& attribute, const std::strin
   if (seen.second) return false;
   const int first = seen.first->second;
   seen.first->second = line;
-  // What shapes the network (states, a table, a potential) given twice
-  // leaves it open which the file means; a text or a place given again is
-  // taken from the last, as it stands.
+  // What shapes the network (states, a table) given twice, otherwise,
+  // leaves it open which the file means; a text or a place given again, or
+  // the same states again, is taken from the last, as it stands.
   if (structural) {
     NoteDamage();
     ReportErrorF(-127, "ERROR: '%s' : %s gives it a second time (first at line %d); which one holds cannot be told",
@@ -268,11 +268,17 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     return 0;
   }
   if (name == "states") {
-    hasStates_ = true;
     VRK_stringArray texts;
     r = Structural(ReadIdentifierList(texts));
     if (r) return r;
-    if (GivenAgain(name, subject, line, true)) return 0;
+    // The same states again lose nothing; other states leave it open
+    // which the file means.
+    std::vector<std::string> given;
+    for (int i = 0; i < texts.GetSize(); i++) given.push_back(texts[i]);
+    const bool again = GivenAgain(name, subject, line, hasStates_ && given != statesGiven_);
+    hasStates_ = true;
+    statesGiven_ = given;
+    if (again) return 0;
     // A utility node has no states; a list given it says nothing it keeps.
     if (nodeType_ == kUtility) {
       if (texts.GetSize() > 0)
@@ -282,9 +288,7 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     }
     VRK_idArray ids;
     VRK_makeIdArray(texts, ids);
-    std::vector<std::string> names;
-    for (int i = 0; i < texts.GetSize(); i++) names.push_back(texts[i]);
-    const std::string renamed = VRK_renamedOutcomesWarning(subject, names, ids);
+    const std::string renamed = VRK_renamedOutcomesWarning(subject, given, ids);
     if (!renamed.empty()) ReportError(kWarningCode, renamed.c_str());
     if (single_.Pad(*this, *node, ids, nodeType_ == kDecision) != 0) {
       refused_ = true;
@@ -376,6 +380,7 @@ int VRK_huginSpeaker::ReadNode() {
   r = MatchToken(kPunct, "{");
   if (r) return r;
   given_.clear();
+  statesGiven_.clear();
   OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     r = ReadNodeAttribute(handle);
@@ -460,6 +465,7 @@ int VRK_huginSpeaker::ReadData(int handle) {
       return ReportErrorF(-127, "ERROR: '%s' : Unexpected", TokenText());
     }
   }
+  dataGiven_.assign(values.Items(), values.Items() + values.GetSize());
   VRK_node* node = GetNetwork()->GetNode(handle);
   // A decision holds no table. The format's tool writes its potential as
   // numbers all alike (ones), which say nothing; other numbers are a policy
@@ -538,16 +544,21 @@ int VRK_huginSpeaker::ReadPotential() {
   OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     if (TokenIs("data") == 1) {
-      if (data) {
-        NoteDamage();
-        ReportErrorF(-127,
-                     "ERROR: 'data' : The potential of node (\"%s\") gives its table a second time (first at line "
-                     "%d); which one holds cannot be told",
-                     child.c_str(), dataLine);
+      const int line = GetLineNumber();
+      const std::vector<double> first = dataGiven_;
+      r = Structural(ReadData(handle));
+      // The same numbers again lose nothing; others leave it open which
+      // table the file means.
+      if (data && r == 0) {
+        if (dataGiven_ != first) NoteDamage();
+        ReportErrorF(dataGiven_ != first ? -127 : kWarningCode,
+                     "%s: 'data' : The potential of node (\"%s\") gives its table a second time (first at line "
+                     "%d)%s",
+                     dataGiven_ != first ? "ERROR" : "WARNING", child.c_str(), dataLine,
+                     dataGiven_ != first ? ", otherwise; which one holds cannot be told" : "; the last is kept");
       }
       data = true;
-      dataLine = GetLineNumber();
-      r = Structural(ReadData(handle));
+      dataLine = line;
     } else if (TokenIs("experience") == 1 || TokenIs("fading") == 1) {
       // Learning counts: they do not change the distribution.
       r = SkipValue();

@@ -54,8 +54,9 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   // be read at all answers its code.
   int ReadDisplayPair(const char* attribute, const std::string& subject, int& first, int& second, bool& kept);
   // True when the node block being read gave the attribute before (line
-  // noted): reported as an error that damages the read when the attribute
-  // is structural, else as a warning that the last is kept.
+  // noted): reported as an error that damages the read when structural
+  // (the states, given otherwise), else as a warning that the last is
+  // kept.
   bool GivenAgain(const std::string& attribute, const std::string& subject, int line, bool structural);
   int ReadPotential();
   int ReadData(int handle);
@@ -91,6 +92,10 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   // The attributes the node block being read gave, with their lines, and
   // the line of each node's potential.
   std::unordered_map<std::string, int> given_;
+  // The states the node block gave last, and the numbers of the last data
+  // statement read.
+  std::vector<std::string> statesGiven_;
+  std::vector<double> dataGiven_;
   std::unordered_map<int, int> potentialLines_;
   // The size of the file read, held against the tables its parents make.
   long long fileBytes_ = -1;

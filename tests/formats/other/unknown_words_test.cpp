@@ -48,6 +48,12 @@ TEST(UnknownWords, EachWordIsSaidOncePerBlockWithItsCount) {
        // One block per node: B's FOO is its own.
        "-100 (line 5) : WARNING: 'FOO' : Unknown Node Statement (2 times, lines 5 to 7); passed over\n"
        "-100 (line 10) : WARNING: 'FOO' : Unknown Node Statement; passed over\n"},
+      // A Hugin node attribute whose value is a list, repeated.
+      {"attributes.net",
+       "net\n{\n}\nnode A\n{\n states = (\"y\" \"n\");\n foo = (1 2);\n foo = (1 2);\n foo = (1 2);\n}\n"
+       "potential (A) { data = (0.25 0.75); }\n",
+       "-100 (line 7) : WARNING: 'foo' : Unknown node attribute whose value is not a single text, number or word (3 "
+       "times, lines 7 to 9); passed over\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -87,6 +93,51 @@ TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidInTheOrderOfTheirLines) {
   EXPECT_EQ(std::string(log.GetLastErrorMessage()),
             "(line " + std::to_string(5 + words) + ") : WARNING: 'w0' : Unknown Node Statement; passed over");
   EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("A")), (std::vector<double>{0.25, 0.75}));
+}
+
+// Every line a redirected log was given, in order.
+class Lines : public VRK_loggerRedirect {
+ public:
+  explicit Lines(std::vector<std::string>& out) : out_(out) {}
+  void Log(int, const char* text) override { out_.push_back(text); }
+  VRK_loggerRedirect* Clone() const override { return new Lines(out_); }
+
+ private:
+  std::vector<std::string>& out_;
+};
+
+// 20,000 distinct unknown words of one block, in the Hugin and the native
+// text format: each said once, in the order of their lines, as a redirected
+// log writes them (those beyond the tally came first).
+TEST(UnknownWords, ManyDistinctWordsAreSaidInTheOrderOfTheirLines) {
+  const int words = 20000;
+  std::string hugin = "net\n{\n";
+  for (int i = 0; i < words; i++) hugin += " a" + std::to_string(i) + " = \"x\";\n";
+  hugin += "}\nnode A\n{\n states = (\"y\" \"n\");\n}\npotential (A) { data = (0.25 0.75); }\n";
+  // The native text file of a network of one node, FOO... standing after
+  // its first two lines.
+  VRK_network source;
+  tarsk_test::AddCpt(source, "A", 2);
+  const std::string written = TempFilePath("one_node.vrk");
+  ASSERT_EQ(source.WriteFile(written.c_str()), 0);
+  std::string vrk = ReadWholeFile(written);
+  std::string foo;
+  for (int i = 0; i < words; i++) foo += " FOO" + std::to_string(i) + " = 1;\n";
+  vrk.insert(vrk.find('\n', vrk.find('\n') + 1) + 1, foo);
+  for (const auto& file : {std::make_pair(std::string("many.net"), hugin), std::make_pair(std::string("many.vrk"), vrk)}) {
+    SCOPED_TRACE(file.first);
+    std::vector<std::string> lines;
+    Lines redirect(lines);
+    VRK_network net;
+    net.GetLogger()->SetRedirect(&redirect);
+    const int status = net.ReadFile(WriteTempFile(file.first, file.second).c_str());
+    net.GetLogger()->SetRedirect(nullptr);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(words));
+    for (int i = 0; i < words; i++)
+      ASSERT_EQ(lines[static_cast<size_t>(i)].substr(0, lines[static_cast<size_t>(i)].find(')') + 1),
+                "(line " + std::to_string(i + 3) + ")");
+  }
 }
 
 }  // namespace
