@@ -11,12 +11,7 @@
 namespace hugin_grammar_walk_test {
 
 TEST(HuginGrammarWalk, EveryFileKeepsTheReadersContract) {
-  const tarsk_test::GrammarWalk walk{"hugin", VRK_network::kFormatHugin, tarsk_test::HuginGrammarFile};
-  const tarsk_test::WalkTally tally = tarsk_test::RunGrammarWalk(walk, 300);
-  // The walk reaches what a file that is read holds, not only refusals.
-  EXPECT_GT(tally.read * 5, tally.files) << tally.read << " of " << tally.files << " files read";
-  RecordProperty("files", tally.files);
-  RecordProperty("read", tally.read);
+  tarsk_test::ExpectGrammarWalk({"hugin", VRK_network::kFormatHugin, tarsk_test::HuginGrammarFile}, 300);
 }
 
 }  // namespace hugin_grammar_walk_test

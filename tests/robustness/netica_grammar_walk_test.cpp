@@ -11,12 +11,7 @@
 namespace netica_grammar_walk_test {
 
 TEST(NeticaGrammarWalk, EveryFileKeepsTheReadersContract) {
-  const tarsk_test::GrammarWalk walk{"netica", VRK_network::kFormatNetica, tarsk_test::NeticaGrammarFile};
-  const tarsk_test::WalkTally tally = tarsk_test::RunGrammarWalk(walk, 300);
-  // The walk reaches what a file that is read holds, not only refusals.
-  EXPECT_GT(tally.read * 5, tally.files) << tally.read << " of " << tally.files << " files read";
-  RecordProperty("files", tally.files);
-  RecordProperty("read", tally.read);
+  tarsk_test::ExpectGrammarWalk({"netica", VRK_network::kFormatNetica, tarsk_test::NeticaGrammarFile}, 300);
 }
 
 }  // namespace netica_grammar_walk_test

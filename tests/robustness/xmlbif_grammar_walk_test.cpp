@@ -11,12 +11,7 @@
 namespace xmlbif_grammar_walk_test {
 
 TEST(XmlbifGrammarWalk, EveryFileKeepsTheReadersContract) {
-  const tarsk_test::GrammarWalk walk{"xmlbif", VRK_network::kFormatXmlbif, tarsk_test::XmlbifGrammarFile};
-  const tarsk_test::WalkTally tally = tarsk_test::RunGrammarWalk(walk, 300);
-  // The walk reaches what a file that is read holds, not only refusals.
-  EXPECT_GT(tally.read * 5, tally.files) << tally.read << " of " << tally.files << " files read";
-  RecordProperty("files", tally.files);
-  RecordProperty("read", tally.read);
+  tarsk_test::ExpectGrammarWalk({"xmlbif", VRK_network::kFormatXmlbif, tarsk_test::XmlbifGrammarFile}, 300);
 }
 
 }  // namespace xmlbif_grammar_walk_test

@@ -72,4 +72,11 @@ WalkTally RunGrammarWalk(const GrammarWalk& walk, int committed) {
   return tally;
 }
 
+void ExpectGrammarWalk(const GrammarWalk& walk, int committed) {
+  const WalkTally tally = RunGrammarWalk(walk, committed);
+  EXPECT_GT(tally.read * 5, tally.files) << tally.read << " of " << tally.files << " files read";
+  ::testing::Test::RecordProperty("files", tally.files);
+  ::testing::Test::RecordProperty("read", tally.read);
+}
+
 }  // namespace tarsk_test

@@ -34,6 +34,10 @@ struct WalkTally {
 // With TARSK_GRAMMAR_FAILURES naming a folder, each such file is also saved
 // there as <harness>-<seed>.
 WalkTally RunGrammarWalk(const GrammarWalk& walk, int committed);
+// RunGrammarWalk, which must also read more than a fifth of its files (so
+// that the walk reaches what a file that is read holds, not only
+// refusals); the tallies are recorded as the test's properties.
+void ExpectGrammarWalk(const GrammarWalk& walk, int committed);
 
 }  // namespace tarsk_test
 

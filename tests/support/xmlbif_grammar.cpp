@@ -153,6 +153,18 @@ class XmlbifWalk {
     if (r_.Flaw(0.01) && variables_.size() > 1) variables_[0].parents.push_back(variables_.size() - 1);
   }
 
+  // Shuffles the parts that do not hold the tag; those that do keep their
+  // places, and so their order among themselves.
+  void ShuffleAllBut(std::vector<std::string>& parts, const char* tag) {
+    std::vector<std::string> moved;
+    for (const std::string& part : parts)
+      if (part.find(tag) == std::string::npos) moved.push_back(part);
+    std::shuffle(moved.begin(), moved.end(), r_.Engine());
+    size_t m = 0;
+    for (std::string& part : parts)
+      if (part.find(tag) == std::string::npos) part = moved[m++];
+  }
+
   std::string Position() {
     switch (r_.Flaw(0.2) ? r_.Int(0, 4) : 5) {
       case 0: return "position = (" + r_.EdgeNumber() + ", " + r_.EdgeNumber() + ")";
@@ -193,15 +205,7 @@ class XmlbifWalk {
       }
     }
     // NAME, OUTCOME and PROPERTY in any order (the outcomes keep theirs).
-    if (r_.Chance(0.3)) {
-      std::vector<std::string> moved;
-      for (const std::string& part : parts)
-        if (part.find("<OUTCOME>") == std::string::npos) moved.push_back(part);
-      std::shuffle(moved.begin(), moved.end(), r_.Engine());
-      size_t m = 0;
-      for (std::string& part : parts)
-        if (part.find("<OUTCOME>") == std::string::npos) part = moved[m++];
-    }
+    if (r_.Chance(0.3)) ShuffleAllBut(parts, "<OUTCOME>");
     for (const std::string& part : parts) out += part;
     return out + "</VARIABLE>\n";
   }
@@ -237,15 +241,7 @@ class XmlbifWalk {
     }
     if (r_.Chance(0.05)) parts.push_back(Tagged("\t", "PROPERTY", Escaped(r_.Identifier()) + " = 1"));
     // FOR, GIVEN and TABLE in any order (the GIVENs keep theirs).
-    if (r_.Chance(0.3)) {
-      std::vector<std::string> moved;
-      for (const std::string& part : parts)
-        if (part.find("<GIVEN>") == std::string::npos) moved.push_back(part);
-      std::shuffle(moved.begin(), moved.end(), r_.Engine());
-      size_t m = 0;
-      for (std::string& part : parts)
-        if (part.find("<GIVEN>") == std::string::npos) part = moved[m++];
-    }
+    if (r_.Chance(0.3)) ShuffleAllBut(parts, "<GIVEN>");
     const char* element = r_.Chance(0.1) ? "PROBABILITY" : "DEFINITION";
     std::string out = std::string("<") + element + ">\n";
     for (const std::string& part : parts) out += part;
