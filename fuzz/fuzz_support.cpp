@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "network/network.h"
 
@@ -32,3 +33,13 @@ std::string Snapshot(VRK_network& network) {
 }
 
 }  // namespace tarsk_fuzz
+
+// A generator the engine makes without a seed draws one from the clock (the
+// random functions of equations, a diagnosis session's start). In the
+// harnesses the clock stands still, so that a fixed libFuzzer seed explores
+// the same inputs on every run; libFuzzer itself keeps its own clocks.
+extern "C" time_t time(time_t* out) {
+  if (out != nullptr) *out = 0;
+  return 0;
+}
+extern "C" clock_t clock() { return 0; }

@@ -3,11 +3,14 @@
 
 Each Javadoc comment of java/src (every *.java, package-info.java included) is
 split into the units a reader meets on the rendered page: the paragraphs of its
-description (split at <p>, blank lines, headings, <pre> and list boundaries),
-each list item (<li>), each table cell (<td>, <th>), each definition (<dt>,
-<dd>), and the text of each block tag (@param, @return, @throws, ...), itself
-split the same way where it holds a list. Tags are stripped and entities count
-as one character, so a unit's length is what the page shows.
+description (split at <p>, headings and <div>; a blank line does not end a
+paragraph on the page, and neither does a list or a table inside it: the text
+before and after one is one paragraph, and a code example (<pre>) counts with
+the paragraph that holds it), each list item (<li>), each table cell (<td>,
+<th>), each definition (<dt>, <dd>), and the text of each block tag (@param,
+@return, @throws, ...), itself split the same way where it holds a list. Tags
+are stripped and entities count as one character, so a unit's length is what
+the page shows.
 
 Reported:
   - every unit over LIMIT characters (file, line, declaration, length);
@@ -31,10 +34,15 @@ LIMIT = 1000
 FIRST_LIMIT = 250
 
 COMMENT = re.compile(r"/\*\*(.*?)\*/", re.DOTALL)
-# Where a rendered paragraph, list item, cell or definition ends and the next starts.
-BLOCK = re.compile(r"<(?:p|/p|li|/li|ul|/ul|ol|/ol|dl|/dl|dt|/dt|dd|/dd|td|/td|th|/th|tr|/tr|table|/table|"
-                   r"h[1-6]|/h[1-6]|blockquote|/blockquote|pre|/pre|div|/div|br)\b[^>]*>|\n\s*\n",
-                   re.IGNORECASE)
+# Where a rendered paragraph ends and the next starts.
+BLOCK = re.compile(r"<(?:p|/p|h[1-6]|/h[1-6]|blockquote|/blockquote|div|/div|br)\b[^>]*>", re.IGNORECASE)
+# Where an item of a list or table ends and the next starts.
+ITEM = re.compile(r"<(?:li|/li|dt|/dt|dd|/dd|td|/td|th|/th|tr|/tr)\b[^>]*>", re.IGNORECASE)
+# Inside a list or table, an item or a paragraph of an item.
+ITEM_OR_BLOCK = re.compile(r"<(?:li|/li|dt|/dt|dd|/dd|td|/td|th|/th|tr|/tr|"
+                           r"p|/p|h[1-6]|/h[1-6]|blockquote|/blockquote|div|/div|br)\b[^>]*>", re.IGNORECASE)
+# The tags that open and close a list or table, whose items are units of their own.
+NEST = re.compile(r"<(/?)(ul|ol|dl|table)\b[^>]*>", re.IGNORECASE)
 TAG = re.compile(r"<[^>]+>")
 BLOCK_TAG = re.compile(r"^@(\w+)", re.MULTILINE)
 PRE = re.compile(r"<pre\b.*?</pre>", re.DOTALL | re.IGNORECASE)
@@ -109,10 +117,52 @@ def declaration_after(source, end):
     return m.group(1) if m else "?"
 
 
+def lifted_lists(text):
+    """The text with every outermost list or table blanked out (offsets kept), and the (start,
+    end) of each list so blanked."""
+    out, lists, depth, start = list(text), [], 0, 0
+    for m in NEST.finditer(text):
+        if m.group(1) == "":
+            if depth == 0:
+                start = m.start()
+            depth += 1
+        elif depth > 0:
+            depth -= 1
+            if depth == 0:
+                lists.append((start, m.end()))
+    if depth > 0:
+        lists.append((start, len(text)))
+    for a, b in lists:
+        for i in range(a, b):
+            if out[i] != "\n":
+                out[i] = " "
+    return "".join(out), lists
+
+
+def split_units(section, offset, pieces, separator):
+    """Adds the units of a section: its paragraphs (or items) between separators, then the items of
+    each list or table it holds, found the same way at each depth."""
+    flat, lists = lifted_lists(section)
+    at = 0
+    for m in list(separator.finditer(flat)) + [None]:
+        end = m.start() if m else len(flat)
+        n = rendered_length(flat[at:end])
+        if n:
+            pieces.append((offset + at, n))
+        if m:
+            at = m.end()
+    for a, b in lists:
+        inner = section[a:b]
+        opening = NEST.match(inner)
+        body_start = opening.end() if opening else 0
+        closing = list(NEST.finditer(inner))
+        body_end = closing[-1].start() if closing and closing[-1].group(1) == "/" else len(inner)
+        split_units(inner[body_start:body_end], offset + a + body_start, pieces, ITEM_OR_BLOCK)
+
+
 def units(text):
-    """(offset, rendered length) of each unit of a comment's text, the block tags included. Code
-    examples (<pre> blocks) are no prose and count for nothing."""
-    text = PRE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    """(offset, rendered length) of each unit of a comment's text, the block tags included. A code
+    example (<pre> block) counts with the paragraph that holds it, as the page shows it there."""
     pieces = []
     starts = [m.start() for m in BLOCK_TAG.finditer(text)]
     sections = []
@@ -125,15 +175,7 @@ def units(text):
         else:
             sections.append((a, section))
     for offset, section in sections:
-        at = 0
-        for m in list(BLOCK.finditer(section)) + [None]:
-            end = m.start() if m else len(section)
-            piece = section[at:end]
-            n = rendered_length(piece)
-            if n:
-                pieces.append((offset + at, n))
-            if m:
-                at = m.end()
+        split_units(section, offset, pieces, BLOCK)
     return pieces
 
 

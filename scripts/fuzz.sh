@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of fuzz/ (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for a bounded time on its seeds
-# (fuzz/corpus/<name>) and on the inputs that once showed a fault
-# (tests/data/robustness/<name>). A crash, a leak, a hang, an input that
-# needs too much memory or a sanitizer report fails the run; the input is
-# left in build/fuzz/findings/ and belongs, once mended, in
-# tests/data/robustness/<name>/.
+# UndefinedBehaviorSanitizer) and runs each in two steps. First it replays
+# every input it keeps: its seeds (fuzz/corpus/<name>) and the inputs that
+# once showed a fault (tests/data/robustness/<name>). Then it explores new
+# inputs from a seed fixed for each harness, for a fixed number of inputs, so
+# that the same commit gets the same verdict on every run; a longer or a
+# random exploration is a setting away. A crash, a leak, a hang, an input
+# that needs too much memory or a sanitizer report fails the run; the input
+# is left in build/fuzz/findings/ and belongs, once mended, in
+# tests/data/robustness/<name>/. A harness with a dictionary of its format's
+# words (fuzz/dict/<name>.dict) explores with it.
 #
-#   TARSK_FUZZ_SECONDS  run time of each harness (default 10)
+#   TARSK_FUZZ_RUNS     inputs each harness explores after the replay
+#                       (default 1000)
+#   TARSK_FUZZ_SECONDS  explore for this many seconds instead of a number of
+#                       inputs (a time-bound run may end at another input on
+#                       a busier machine)
+#   TARSK_FUZZ_SEED     the seed of the exploration: a number for every
+#                       harness, or "random" for a new one each run (printed);
+#                       by default each harness has a fixed seed of its own
 #   TARSK_FUZZ_ONLY     the names of the harnesses to run (default all)
 #   TARSK_FUZZ_JOBS     harnesses run at once (default: TARSK_BUILD_JOBS)
 #   TARSK_BUILD_JOBS    parallel compile jobs, and tests and harnesses run at
@@ -18,7 +29,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-seconds="${TARSK_FUZZ_SECONDS:-10}"
+runs="${TARSK_FUZZ_RUNS:-1000}"
+seconds="${TARSK_FUZZ_SECONDS:-}"
+seed_setting="${TARSK_FUZZ_SEED:-}"
 
 # The packages of the normal build (cmake, ninja, GoogleTest, expat, ...),
 # then clang and the runtime of libFuzzer and the sanitizers for its version.
@@ -53,20 +66,50 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 mkdir -p build/fuzz/findings build/fuzz/logs
+# Address-space layout randomisation changes the order in which the engine
+# meets some of its objects, and with it the coverage that steers the
+# exploration; without it a fixed seed explores the same inputs each run.
+fixed_layout=()
+setarch "$(uname -m)" -R true >/dev/null 2>&1 && fixed_layout=(setarch "$(uname -m)" -R)
+# The exploration's seed of one harness: fixed, from its name, unless the
+# settings ask for another.
+seed_of() {
+  case "$seed_setting" in
+    "") printf '%s' "$1" | cksum | cut -d' ' -f1 ;;
+    random) od -An -N4 -tu4 /dev/urandom | tr -d ' ' ;;
+    *) printf '%s' "$seed_setting" ;;
+  esac
+}
 # One harness: its verdict goes to build/fuzz/logs/<name>.rc, its output to
 # <name>.txt. The harnesses run side by side, one per core, and report in order.
 run_harness() {
   local program="$1" name="$2"
-  # New inputs go to a scratch folder; the seeds and found inputs are only read.
-  local scratch="build/fuzz/run/$name"
-  mkdir -p "$scratch"
-  local corpora=("$scratch")
+  local log="build/fuzz/logs/$name.txt"
+  local common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-")
+  [ -f "fuzz/dict/$name.dict" ] && common+=(-dict="fuzz/dict/$name.dict")
+  local kept=()
   for extra in "fuzz/corpus/$name" "tests/data/robustness/$name"; do
-    [ -d "$extra" ] && corpora+=("$extra")
+    [ -d "$extra" ] && kept+=("$extra")
   done
-  local status=0
-  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/findings/$name-" "${corpora[@]}" >"build/fuzz/logs/$name.txt" 2>&1 || status=$?
+  # New inputs go to a scratch folder, emptied first so that every run
+  # starts from the kept inputs alone; those are only read.
+  local scratch="build/fuzz/run/$name"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  local status=0 seed budget
+  # libFuzzer shuffles the inputs it starts from by its seed: the seed fixes
+  # that order too.
+  seed="$(seed_of "$name")"
+  common+=(-seed="$seed")
+  echo "== replay of the kept inputs" >"$log"
+  "${fixed_layout[@]}" "$program" -runs=0 "${common[@]}" "$scratch" "${kept[@]}" >>"$log" 2>&1 || status=$?
+  if [ "$status" = 0 ]; then
+    budget=(-runs="$runs")
+    [ -n "$seconds" ] && budget=(-max_total_time="$seconds")
+    echo "== exploration from seed $seed (${budget[*]})" >>"$log"
+    "${fixed_layout[@]}" "$program" "${budget[@]}" "${common[@]}" "$scratch" "${kept[@]}" >>"$log" 2>&1 ||
+      status=$?
+  fi
   echo "$status" >"build/fuzz/logs/$name.rc"
 }
 names=()
@@ -77,7 +120,8 @@ for program in build/fuzz/fuzz/fuzz_*; do
   names+=("$name")
 done
 jobs_at_once="${TARSK_FUZZ_JOBS:-${TARSK_BUILD_JOBS:-$(nproc)}}"
-echo "-- ${#names[@]} harnesses for ${seconds} s each, ${jobs_at_once} at a time"
+if [ -n "$seconds" ]; then budget_text="${seconds} s"; else budget_text="${runs} inputs"; fi
+echo "-- ${#names[@]} harnesses: the kept inputs, then ${budget_text} each, ${jobs_at_once} at a time"
 running=0
 for name in "${names[@]}"; do
   rm -f "build/fuzz/logs/$name.rc"
@@ -94,10 +138,10 @@ for name in "${names[@]}"; do
   log="build/fuzz/logs/$name.txt"
   echo "-- fuzz_$name"
   if [ "$(cat "build/fuzz/logs/$name.rc" 2>/dev/null)" = 0 ]; then
-    grep -E "^stat::number_of_executed_units" "$log" | sed "s/^/   /" || true
+    grep -E "^== exploration|^stat::number_of_executed_units" "$log" | tail -n 2 | sed "s/^/   /" || true
   else
     echo "   FAILED: see $log; the input is in build/fuzz/findings/"
-    grep -E "ERROR|tarsk fuzz failure|SUMMARY|Test unit written" "$log" | head -n 8 | sed "s/^/   /" || true
+    grep -E "^== |ERROR|tarsk fuzz failure|SUMMARY|Test unit written" "$log" | head -n 10 | sed "s/^/   /" || true
     failed+=("$name")
   fi
 done

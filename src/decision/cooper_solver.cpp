@@ -224,8 +224,15 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (status == 0 && evaluatedScenarios == 0) status = impossibleSeen ? kImpossible : -5;
   // Evidence shown possible is no -43, however many configurations were
   // impossible: the others were rejected by a sampler that drew no sample
-  // agreeing with them.
-  if (status == kImpossible && evidencePossible) status = -5;
+  // agreeing with them, or the runs lost what the evidence leaves to
+  // numbers a double cannot hold. The refusal says so: the runs' own words
+  // went with the configurations they found impossible.
+  if (status == kImpossible && evidencePossible) {
+    status = network->GetLogger()->Error(
+        -5,
+        "No configuration of the decisions and the observations made before them could be evaluated: the belief "
+        "update found each one it tried impossible, although the evidence is possible");
+  }
   if (status != 0) return Fail(status);
 
   RescaleExpectedUtilities();

@@ -51,7 +51,24 @@ double RestrictedEntropy(const double* p, const std::vector<int>& K) {
 
 namespace {
 
-double ScaledEuclidean(const std::vector<double>& u, const std::vector<double>& v) {
+// The vector times the power of two that brings its largest entry into
+// [0.5, 1): the direction measures below are the same for any scale, and
+// the squares of probabilities near 1e-160 would underflow (their product
+// to 0, and a cosine to an infinite distance). Scaling by a power of two is
+// exact, so wherever nothing underflowed the measures keep every bit.
+std::vector<double> Scaled(const std::vector<double>& u) {
+  double largest = 0;
+  for (double x : u) largest = std::fmax(largest, std::fabs(x));
+  if (!(largest > 0) || std::isinf(largest)) return u;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  std::vector<double> out(u);
+  for (double& x : out) x = std::ldexp(x, -exponent);
+  return out;
+}
+
+double ScaledEuclidean(const std::vector<double>& unscaledU, const std::vector<double>& unscaledV) {
+  const std::vector<double> u = Scaled(unscaledU), v = Scaled(unscaledV);
   double nu = 0, nv = 0;
   for (size_t j = 0; j < u.size(); j++) {
     nu += u[j] * u[j];
@@ -89,11 +106,12 @@ double Distance(unsigned code, const std::vector<double>& u, const std::vector<d
     }
     case 0x102: return ScaledEuclidean(u, v);
     case 0x103: {
+      const std::vector<double> su = Scaled(u), sv = Scaled(v);
       double uv = 0, uu = 0, vv = 0;
-      for (size_t j = 0; j < u.size(); j++) {
-        uv += u[j] * v[j];
-        uu += u[j] * u[j];
-        vv += v[j] * v[j];
+      for (size_t j = 0; j < su.size(); j++) {
+        uv += su[j] * sv[j];
+        uu += su[j] * su[j];
+        vv += sv[j] * sv[j];
       }
       if (uu <= 0 || vv <= 0) return 0.0;
       return 1.0 - uv / std::sqrt(vv * uu);

@@ -521,6 +521,7 @@ int VRK_diagNetwork::Update(unsigned code) {
   std::vector<double> values = resultValues_;
   VRK_userProperties properties = network_->GetUserProperties();
   int status = Rank(code);
+  if (status == 0) status = RefuseNonFiniteScores();
   if (status == 0) {
     NoteRefusal(0);
     return 0;

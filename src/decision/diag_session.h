@@ -234,6 +234,9 @@ class VRK_diagNetwork {
   void FollowNetwork(bool forRanking);
   // Update without its promise that a refusal keeps the last results.
   int Rank(unsigned code);
+  // The last step of a ranking: -5, with a message naming the test, when a
+  // result row or result value is not a finite number (diag_score_check.cpp).
+  int RefuseNonFiniteScores();
 
   // 0, or -4 logged into `logger` with the message naming the node and the
   // row, when a table the ranking reads holds no distribution (the ranker's

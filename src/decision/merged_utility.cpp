@@ -1,5 +1,7 @@
 #include "decision/merged_utility.h"
 
+#include <cmath>
+
 #include "definitions/node_def.h"
 #include "equations/mau_def.h"
 #include "foundation/matrix.h"
@@ -69,6 +71,14 @@ bool MergedUtility::Read(const VRK_network& network, std::string& refusal) {
 }
 
 void MergedUtility::Fill(VRK_matrix& table) const {
+  // Utilities near the largest double may sum beyond it, each of them
+  // finite. The best policy is the same for utilities all scaled by one
+  // positive factor: they are scaled by powers of two until every sum fits.
+  for (double scale = 1.0; !FillScaled(table, scale) && scale > 0x1p-960;) scale *= 0x1p-64;
+}
+
+bool MergedUtility::FillScaled(VRK_matrix& table, double scale) const {
+  bool finite = true;
   VRK_intArray at;
   at.SetSize(table.GetNumberOfDimensions());
   at.Fill(0);
@@ -85,12 +95,13 @@ void MergedUtility::Fill(VRK_matrix& table) const {
         for (size_t k = 0; k < n.inputs.size(); k++)
           row = row * static_cast<size_t>(table.GetSizeOfDimension(n.inputs[k])) + static_cast<size_t>(at[n.inputs[k]]);
         value = row < n.table.size() ? n.table[row] : 0.0;
+        if (value != VRK_UNDEFINED_VALUE) value *= scale;
       } else {
         size_t cell = 0;
         for (size_t k = 0; k < n.decisionInputs.size(); k++)
           cell = cell * static_cast<size_t>(n.decisionSizes[k]) + static_cast<size_t>(at[n.decisionInputs[k]]);
         const std::vector<double>& a = n.coefficients[cell];
-        value = n.constants[cell];
+        value = n.constants[cell] * scale;
         for (size_t k = 0; k < n.utilityParents.size() && value != VRK_UNDEFINED_VALUE; k++) {
           double u = values[static_cast<size_t>(n.utilityParents[k])];
           value = u == VRK_UNDEFINED_VALUE ? u : value + a[k] * u;
@@ -101,8 +112,10 @@ void MergedUtility::Fill(VRK_matrix& table) const {
       if (value == VRK_UNDEFINED_VALUE) undefined = true;
       sum += value;
     }
+    if (!undefined && !std::isfinite(sum)) finite = false;
     table[index++] = undefined ? VRK_UNDEFINED_VALUE : sum;
   } while (table.NextCoordinates(at) == 0);
+  return finite;
 }
 
 }  // namespace vrk_decision

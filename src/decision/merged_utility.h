@@ -37,7 +37,9 @@ class MergedUtility {
   // Writes the merged utility of every configuration of the inputs into the
   // table, which has one dimension per input in order (sized by its
   // outcomes) and a last one of size 1. A configuration in which a utility
-  // that counts is the undefined marker gets the marker.
+  // that counts is the undefined marker gets the marker. Where a sum would
+  // overflow, every utility is scaled by one power of two, small enough for
+  // all sums to fit: the policies stay the same.
   void Fill(VRK_matrix& table) const;
 
  private:
@@ -58,6 +60,9 @@ class MergedUtility {
   };
 
   int InputPosition(int handle);
+  // Fill with every utility and MAU constant times `scale`; false when some
+  // sum is not finite.
+  bool FillScaled(VRK_matrix& table, double scale) const;
 
   VRK_intArray inputs;
   VRK_intArray nodes;

@@ -1,6 +1,7 @@
 #include "decision/shachter_solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,8 +289,16 @@ int VRK_shachterSolver::ChooseBestPolicy() {
     // A failed run leaves no posterior to choose from.
     if (status != 0) return status;
     const VRK_nodeVal* value = workingCopy.GetNode(d)->GetValue();
-    if (!value->IsValid()) return -2;
+    if (!value->IsValid())
+      return runLog.ErrorF(-2, "The belief update left no posterior of decision '%s' to choose by", IdOf(d).c_str());
     const VRK_matrix& posterior = *value->GetMatrix();
+    // A choice read from a posterior that is not a number would be no
+    // choice at all. The caller hands the run's log over with the refusal.
+    for (int k = 0; k < posterior.GetSize(); k++)
+      if (!std::isfinite(posterior[k]))
+        return runLog.ErrorF(
+            -5, "The belief update computed no finite number for the posterior of decision '%s', so no choice follows",
+            IdOf(d).c_str());
     choice = LastOfTheLargest(posterior);
     VRK_matrix* table = nullptr;
     if (workingCopy.GetNode(d)->GetDefinition()->GetDefinitionForChange(table) == 0 && table != nullptr) {

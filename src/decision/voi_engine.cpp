@@ -1,10 +1,10 @@
 #include "decision/voi_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "decision/value_of_info.h"
+#include "decision/zero_weight_mau.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/identifiers.h"
@@ -30,6 +30,9 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   // The expected utilities of the auxiliary decision come from Cooper's
   // solver whatever the network selects: the best-policy solver gives none.
   workingCopy.SetDefaultIDAlgorithm(0);
+  // The constants of the utilities go before the solves carry them
+  // through every sum (voi_rounding.h).
+  rounding.Prepare(workingCopy);
   if (FindUtilityNode() < 0)
     return source->GetLogger()->Error(-2, "Value of information can't be computed without utility nodes");
   // Without a decision the observations go nowhere, and every value would
@@ -37,6 +40,9 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   if (req.GetDecision() < 0 || req.GetPointOfView() < 0)
     return source->GetLogger()->Error(-2, "Value of information needs a decision and a point of view");
   if (int status = CheckObservedNodes(*source)) return status;
+  // The solves' words stay with the copy: what the caller's diagram holds
+  // that is worth a warning is said here.
+  VRK_warnZeroWeightMauNodes(*source);
   int status;
   {
     // The copy's messages are not the caller's: a capture of the call sees
@@ -202,24 +208,6 @@ int VRK_voiEngine::Difference() {
   }
 }
 
-namespace {
-
-// Expected utilities that agree to this share of the larger in size differ
-// by rounding alone: the two solves sum the same products in other orders.
-const double kRoundingShare = 1e-12;
-
-}  // namespace
-
-// Knowing more before a decision never lowers its expected utility, so a
-// difference within rounding of 0, of either sign, is worth nothing and
-// reads 0 (not -1.4e-14). A larger negative difference is kept as it is:
-// only a sampling algorithm's estimates give one.
-double VRK_voiEngine::ValueOfObserving(double informed, double uninformed) {
-  const double difference = informed - uninformed;
-  const double scale = std::max(std::fabs(informed), std::fabs(uninformed));
-  return std::fabs(difference) <= kRoundingShare * scale ? 0.0 : difference;
-}
-
 // Fills the result cells that agree with the missing nodes' states from the
 // informed table; cells undefined in either table stay undefined.
 int VRK_voiEngine::InformedValues(const VRK_intArray& missing, const VRK_intArray& missingStates) {
@@ -248,7 +236,7 @@ int VRK_voiEngine::InformedValues(const VRK_intArray& missing, const VRK_intArra
       double informed = withInformation.GetItemAt(with);
       double uninformed = withoutInformation.GetItemAt(without);
       if (informed != VRK_UNDEFINED_VALUE && uninformed != VRK_UNDEFINED_VALUE)
-        result[index] = ValueOfObserving(informed, uninformed);
+        result[index] = rounding.Value(informed, uninformed);
     }
     index++;
   } while (result.NextCoordinates(coordinates) == 0);

@@ -10,6 +10,7 @@
 #ifndef TARSK_DECISION_VOI_ENGINE_H
 #define TARSK_DECISION_VOI_ENGINE_H
 
+#include "decision/voi_rounding.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
@@ -37,9 +38,6 @@ class VRK_voiEngine {
   int Solve(VRK_intArray& indexing, VRK_matrix& table);
   int Difference();
   int InformedValues(const VRK_intArray& missing, const VRK_intArray& missingStates);
-  // The value of the observations in one configuration: the difference of
-  // the expected utilities, 0 where it is within rounding of 0.
-  static double ValueOfObserving(double informed, double uninformed);
   // Hands what the working copy logged to the caller's Logger, leaving out
   // every message that names the auxiliary decision, a node the caller's
   // network does not have.
@@ -51,6 +49,9 @@ class VRK_voiEngine {
   int auxiliaryDecision = -1;
   VRK_matrix withoutInformation;
   VRK_matrix withInformation;
+  // Takes the constants off the utilities before the solves, and reads
+  // their difference as 0 within rounding.
+  VRK_voiRounding rounding;
   // What indexes the two tables, and the result table and its indexing.
   VRK_intArray withoutIndexing;
   VRK_intArray withIndexing;

@@ -10,14 +10,26 @@
 #include "network/network.h"
 #include "network/update_scope.h"
 
-VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal(saved) {
-  const VRK_nodeDef* def = GetNodeDefinition();
+namespace {
+
+// Whether the record holds likelihoods, one per outcome of the node.
+bool TakesSavedLikelihoods(const VRK_nodeDef* def, const VRK_savedEvidence& saved) {
   int n = def != nullptr ? def->GetNumberOfOutcomes() : -1;
-  if (saved.kind == VRK_savedEvidence::kVirtual && n > 0 && saved.likelihoods.IsSet() &&
-      static_cast<int>(saved.likelihoods.Scaled().size()) == n) {
+  return saved.kind == VRK_savedEvidence::kVirtual && n > 0 && saved.likelihoods.IsSet() &&
+         static_cast<int>(saved.likelihoods.Scaled().size()) == n;
+}
+
+}  // namespace
+
+VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal(saved) {
+  if (TakesSavedLikelihoods(GetNodeDefinition(), saved)) {
     likelihoods_ = saved.likelihoods;
     InitFlags(EvidenceFlags() | kVirtual);
   }
+}
+
+void VRK_beliefVector::KeepSavedEvidence(VRK_savedEvidence& saved) const {
+  if (!TakesSavedLikelihoods(GetNodeDefinition(), saved)) VRK_discVal::KeepSavedEvidence(saved);
 }
 
 VRK_beliefVector::VRK_beliefVector(const VRK_beliefVector& other, VRK_network* network)

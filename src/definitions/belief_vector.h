@@ -30,6 +30,8 @@ class VRK_beliefVector : public VRK_discVal {
   // logged with what is wrong.
   int CheckVirtualEvidence(const double* values, int count) const override;
   void SaveEvidence(VRK_savedEvidence& saved) const override;
+  // Likelihoods, one per outcome; else what a discrete value keeps.
+  void KeepSavedEvidence(VRK_savedEvidence& saved) const override;
   void SaveState(VRK_valueState& state) const override;
   void RestoreState(VRK_valueState& state) override;
 

@@ -76,7 +76,8 @@ int VRK_ciDef::ValidateHenrionParameters(const VRK_matrix& candidate, std::strin
   return 0;
 }
 
-int VRK_ciDef::CheckHenrionProbabilities(const VRK_matrix& henrion, std::string& message) const {
+int VRK_ciDef::CheckHenrionProbabilities(const VRK_matrix& henrion, std::string& message, int* badRow,
+                                         std::string* faultOut) const {
   const char* id = GetNodeId();
   std::string node = std::string("Node '") + (id != nullptr ? id : "") + "'";
   if (!henrion.SameDimensions(parameters_) || parameters_.GetNumberOfDimensions() != 2) {
@@ -96,5 +97,7 @@ int VRK_ciDef::CheckHenrionProbabilities(const VRK_matrix& henrion, std::string&
                  : "must be 0, ..., 0, 1: it stands for the parent's distinguished outcome";
   }
   message = node + ": row " + std::to_string(row) + " of its parameters in Henrion form " + fault;
+  if (badRow != nullptr) *badRow = row;
+  if (faultOut != nullptr) *faultOut = fault;
   return -4;
 }

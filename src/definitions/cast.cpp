@@ -128,7 +128,7 @@ double VRK_cast::GetWeight(int index, bool positive) const {
 int VRK_cast::SetWeight(int index, bool positive, double weight) {
   VRK_doubleArray& weights = positive ? positive_ : negative_;
   if (index < 0 || index >= positive_.GetSize() || index >= weights.GetSize()) return -2;
-  if (!(weight >= -1 && weight <= 1)) return -4;
+  if (!IsValidWeight(weight)) return -4;
   weights[index] = weight;
   InvalidateCpt();
   NotifyParametersChanged();

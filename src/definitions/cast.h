@@ -38,6 +38,8 @@ class VRK_cast : public VRK_qualDef {
   double GetWeight(int index, bool positive) const;
   // -2 for a bad index, -4 outside [-1, 1].
   int SetWeight(int index, bool positive, double weight);
+  // What SetWeight takes: a number from -1 to 1 (NaN is none).
+  static bool IsValidWeight(double weight) { return weight >= -1 && weight <= 1; }
 
  private:
   VRK_doubleArray positive_;

@@ -97,8 +97,11 @@ class VRK_ciDef : public VRK_lazyDef {
   // distribution, as the parameters must be, every fixed row 0, ..., 0, 1
   // and every free row consistent with the leak. 0; -2 for other dimensions;
   // -4 with "Node '<id>': row <r> of its parameters in Henrion form <fault>".
-  // SetHenrionProbabilities itself converts what it is given.
-  int CheckHenrionProbabilities(const VRK_matrix& henrion, std::string& message) const;
+  // SetHenrionProbabilities itself converts what it is given. A reader
+  // that names the row in its own terms takes the row and the fault alone
+  // (badRow, fault), the message being built from them.
+  int CheckHenrionProbabilities(const VRK_matrix& henrion, std::string& message, int* badRow = nullptr,
+                                std::string* fault = nullptr) const;
 
   // ---- Temporal definitions of plate nodes -------------------------------
   const VRK_matrix* GetTemporalCiWeights(int order) const;

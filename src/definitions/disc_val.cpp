@@ -30,20 +30,34 @@ const VRK_discDef* VRK_discVal::GetDiscDef() const {
   return dynamic_cast<const VRK_discDef*>(GetNodeDefinition());
 }
 
-void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
+bool VRK_discVal::TakesSavedFinding(const VRK_savedEvidence& saved) const {
   const VRK_nodeDef* def = GetNodeDefinition();
   int n = def != nullptr ? def->GetNumberOfOutcomes() : -1;
-  if ((saved.kind != VRK_savedEvidence::kOutcome && saved.kind != VRK_savedEvidence::kValue) ||
-      n <= 1 || saved.outcome < 0 || saved.outcome >= n)
-    return;
+  return (saved.kind == VRK_savedEvidence::kOutcome || saved.kind == VRK_savedEvidence::kValue) && n > 1 &&
+         saved.outcome >= 0 && saved.outcome < n;
+}
+
+bool VRK_discVal::TakesSavedNumber(const VRK_savedEvidence& saved) const {
+  const VRK_discDef* disc = GetDiscDef();
+  return saved.kind == VRK_savedEvidence::kValue && disc != nullptr && disc->HasIntervals();
+}
+
+void VRK_discVal::KeepSavedEvidence(VRK_savedEvidence& saved) const {
+  if (!TakesSavedFinding(saved))
+    saved.kind = VRK_savedEvidence::kNone;
+  else if (!TakesSavedNumber(saved))
+    saved.kind = VRK_savedEvidence::kOutcome;
+}
+
+void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
+  if (!TakesSavedFinding(saved)) return;
   // The value shows its evidence at once, as the value it replaces did: an
   // update writes no posterior for an observed node.
   ResetValueTable(table_);
   table_.GetItems().Items()[saved.outcome] = 1.0;
   InitFlags(EvidenceFlags() | kEvidence | kValid | (saved.controlled ? kControlled : 0));
   evidence_ = saved.outcome;
-  const VRK_discDef* disc = GetDiscDef();
-  if (saved.kind == VRK_savedEvidence::kValue && disc != nullptr && disc->HasIntervals()) {
+  if (TakesSavedNumber(saved)) {
     valueEvidence_ = true;
     evidenceValue_ = saved.value;
   }
@@ -336,7 +350,7 @@ void VRK_discVal::OnOutcomeInserted(int position) {
   int dims = table_.GetNumberOfDimensions();
   if (evidence) {
     bool valid = IsValid();
-    RecordEvidence(evidence_, valueEvidence_);
+    RecordEvidence(evidence_, valueEvidence_, evidenceValue_);
     if (!valid) MarkInvalid();
   } else if (dims > 0) {
     // The new outcome has probability 0 wherever it was inserted.
@@ -360,7 +374,7 @@ void VRK_discVal::OnOutcomeRemoved(int position) {
     }
     if (evidence_ > position) evidence_--;
     bool valid = IsValid();
-    RecordEvidence(evidence_, valueEvidence_);
+    RecordEvidence(evidence_, valueEvidence_, evidenceValue_);
     if (!valid) MarkInvalid();
     return;
   }

@@ -40,6 +40,9 @@ class VRK_discVal : public VRK_nodeVal {
                                  const VRK_sliceValueList& values,
                                  const VRK_sliceVirtualList& virtuals) const override;
   void SaveEvidence(VRK_savedEvidence& saved) const override;
+  // A finding on an outcome the node still has; a number only where the
+  // node has intervals, else the finding it was taken as.
+  void KeepSavedEvidence(VRK_savedEvidence& saved) const override;
   void SaveState(VRK_valueState& state) const override;
   void RestoreState(VRK_valueState& state) override;
 
@@ -76,6 +79,11 @@ class VRK_discVal : public VRK_nodeVal {
   const VRK_discDef* GetDiscDef() const;
   // Takes over the saved outcome evidence that fits n outcomes.
   void RestoreEvidence(const VRK_savedEvidence& saved);
+  // Whether the record holds a finding (of an outcome or a number) on an
+  // outcome of the node, which has two or more; and whether its number is
+  // kept beside it (the node has intervals).
+  bool TakesSavedFinding(const VRK_savedEvidence& saved) const;
+  bool TakesSavedNumber(const VRK_savedEvidence& saved) const;
   virtual void RemapVirtualEvidence(int kind, int position, const VRK_intArray* permutation) {}
 
  private:

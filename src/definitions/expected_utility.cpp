@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/number_text.h"
+#include "foundation/range_fraction.h"
 
 VRK_expectedUtility::VRK_expectedUtility(VRK_network* network, int handle)
     : VRK_nodeVal(network, handle) {
@@ -62,6 +63,18 @@ int VRK_expectedUtility::Rescale(double a, double b, double c, double d) {
   }
   if (c == lo && d == hi) return 0;
   double scale = (d - c) / (hi - lo);
+  if (std::isinf(scale)) {
+    // Ends such as -1e308 and 1e308, whose distance is beyond the largest
+    // double: each value is the weighted mean of the ends, which never
+    // overflows.
+    const VRK_rangeFraction fraction(lo, hi);
+    for (int i = 0; i < table_.GetSize(); i++)
+      if (items[i] != VRK_UNDEFINED_VALUE) {
+        const double f = fraction(items[i]);
+        items[i] = f * d + (1 - f) * c;
+      }
+    return 0;
+  }
   for (int i = 0; i < table_.GetSize(); i++)
     if (items[i] != VRK_UNDEFINED_VALUE) items[i] = (items[i] - lo) * scale + c;
   return 0;

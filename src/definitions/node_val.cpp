@@ -13,6 +13,8 @@
 VRK_nodeVal::VRK_nodeVal(const VRK_savedEvidence& saved)
     : network_(saved.network), handle_(saved.handle) {}
 
+void VRK_nodeVal::KeepSavedEvidence(VRK_savedEvidence& saved) const { saved.kind = VRK_savedEvidence::kNone; }
+
 void VRK_nodeVal::TellNetworkOfEvidence(int oldFlags) const {
   if (network_ != nullptr) network_->CountEvidence(handle_, oldFlags, flags_);
 }

@@ -119,6 +119,12 @@ class VRK_nodeVal {
     return -51;
   }
   virtual void SaveEvidence(VRK_savedEvidence& saved) const = 0;
+  // What a value of this kind keeps of the evidence saved from the value it
+  // replaces when the node's type changes, as its constructor from the
+  // record takes it: `saved` reduced to that (kind kNone: nothing). The
+  // evidence a plate node holds in later slices follows a type change by
+  // it, as the node's own does.
+  virtual void KeepSavedEvidence(VRK_savedEvidence& saved) const;
   // The value's state for putting back after a refused change: its flags
   // and validity, and for a full state (state.full set by the caller) its
   // evidence, table and virtual evidence. Restoring takes the state's
@@ -213,7 +219,13 @@ class VRK_nodeVal {
   bool IsTemporalVirtualEvidence(int slice) const;
   int GetTemporalEvidence(int slice) const;
   int GetTemporalEvidence(int slice, double& value) const;
+  // The likelihoods scaled to sum 1, in every slice as GetVirtualEvidence
+  // reads them in slice 0.
   int GetTemporalEvidence(int slice, std::vector<double>& likelihoods) const;
+  // The likelihoods as set and as scaled (slice 0: GetLikelihoods), and
+  // both put back as they were (slice 0: SetLikelihoods).
+  int GetTemporalLikelihoods(int slice, VRK_likelihoodPair& out) const;
+  int SetTemporalLikelihoods(int slice, const VRK_likelihoodPair& likelihoods);
   int SetTemporalEvidence(int slice, int outcome);
   int SetTemporalEvidence(int slice, double value);
   int SetTemporalEvidence(int slice, const std::vector<double>& likelihoods);

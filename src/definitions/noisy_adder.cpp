@@ -268,24 +268,28 @@ void VRK_noisyAdder::Average(const VRK_intArray& x, const VRK_intArray& offsets,
   int parents = x.GetSize();
   const double* items = parameters.GetItems().Items();
   const double* leak = items + static_cast<size_t>(rows - 1) * m;
-  // Weights near the largest double would overflow their sum: the weights
-  // that take part are scaled first so that the largest lies in [0.5, 1).
-  // The scale is a power of two, so every product and sum is the one the
-  // unscaled weights give wherever they do not overflow, and the column is
-  // the same bit for bit.
+  // Weights near the largest double would overflow their sum, and
+  // subnormal ones lose their digits in the products: the weights that take
+  // part are scaled first so that the largest lies in [0.5, 1). Each weight
+  // is scaled by itself (ldexp), never through a factor 2^-exponent, which
+  // is infinite when the largest weight is subnormal (exponent below
+  // -1022). Scaling by a power of two is exact wherever the scaled weight
+  // stays normal, so every column is the one the unscaled weights give
+  // wherever they neither overflow nor underflow; a weight that scales into
+  // the subnormals loses at most 2^-1075, which moves the column (divided
+  // by a sum of at least 0.5) by at most 2^-1074 per weight.
   double largest = weights_[parents];
   for (int p = 0; p < parents; p++)
     if (x[p] != parentStates_[p] && weights_[p] > largest) largest = weights_[p];
   int exponent = 0;
   std::frexp(largest, &exponent);
-  const double scale = std::ldexp(1.0, -exponent);
-  double wLeak = weights_[parents] * scale;
+  double wLeak = std::ldexp(weights_[parents], -exponent);
   double w = wLeak;
   for (int j = 0; j < m; j++) out[j] = wLeak * leak[j];
   for (int p = 0; p < parents; p++) {
     if (x[p] == parentStates_[p]) continue;
     const double* row = items + static_cast<size_t>(offsets[p] + x[p]) * m;
-    const double weight = weights_[p] * scale;
+    const double weight = std::ldexp(weights_[p], -exponent);
     w += weight;
     for (int j = 0; j < m; j++) out[j] += weight * row[j];
   }

@@ -32,6 +32,12 @@ int VRK_nodeVal::GetTemporalEvidence(int slice, std::vector<double>& likelihoods
   return dbn != nullptr ? dbn->GetTemporalVirtualEvidence(GetHandle(), slice, likelihoods) : -2;
 }
 
+int VRK_nodeVal::GetTemporalLikelihoods(int slice, VRK_likelihoodPair& out) const {
+  if (slice == 0) return GetLikelihoods(out);
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  return dbn != nullptr ? dbn->GetTemporalLikelihoods(GetHandle(), slice, out) : -2;
+}
+
 bool VRK_nodeVal::IsTemporalEvidence(int slice) const { return GetTemporalEvidence(slice) >= 0; }
 
 bool VRK_nodeVal::IsTemporalContEvidence(int slice) const {
@@ -98,6 +104,13 @@ int VRK_nodeVal::SetTemporalEvidence(int slice, const std::vector<double>& likel
       [&](VRK_dbnImpl& dbn) {
         return dbn.SetTemporalVirtualEvidence(GetHandle(), slice, likelihoods);
       });
+}
+
+int VRK_nodeVal::SetTemporalLikelihoods(int slice, const VRK_likelihoodPair& likelihoods) {
+  if (!IsPlateNode()) return RefuseNotPlate("set the evidence of", slice);
+  return SetSliceEvidence(
+      *this, slice, [&] { return SetLikelihoods(likelihoods); },
+      [&](VRK_dbnImpl& dbn) { return dbn.SetTemporalLikelihoods(GetHandle(), slice, likelihoods); });
 }
 
 int VRK_nodeVal::ClearTemporalEvidence(int slice) {

@@ -7,6 +7,7 @@
 #include "definitions/table_entries.h"
 #include "foundation/matrix_cursor.h"
 #include "foundation/number_text.h"
+#include "foundation/range_fraction.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/update_scope.h"
@@ -79,7 +80,13 @@ int VRK_utility::ChangeOrderOfParents(const VRK_intArray& permutation) {
 int VRK_utility::IsParentRelevant(int position, bool& relevant, double epsilon) {
   int dims = table_.GetNumberOfDimensions();
   if (position < 0 || position >= dims) return -2;
-  double scale = 1.0 / (GetMaxUtility() - GetMinUtility());
+  const double lo = GetMinUtility(), hi = GetMaxUtility();
+  // Every utility equal: no parent changes any.
+  if (lo == hi) {
+    relevant = false;
+    return 0;
+  }
+  const VRK_rangeFraction fraction(lo, hi);
   int states = table_.GetSizeOfDimension(position);
   int stride = table_.GetStrides()[position];
   VRK_matrixCursor cursor(table_);
@@ -90,7 +97,7 @@ int VRK_utility::IsParentRelevant(int position, bool& relevant, double epsilon) 
   do {
     double u0 = items[cursor.GetIndex()];
     for (int i = 1; i < states; i++)
-      if (std::fabs(items[cursor.GetIndex() + i * stride] - u0) * scale > epsilon) {
+      if (fraction.Share(std::fabs(items[cursor.GetIndex() + i * stride] - u0)) > epsilon) {
         relevant = true;
         return 0;
       }
@@ -121,9 +128,12 @@ void VRK_utility::FillConversionData(VRK_conversionData& data) {
   table->ResizeDimension(table->GetNumberOfDimensions() - 1, 2);
   double* out = table->GetItems().Items();
   const double* in = table_.GetItems().Items();
-  double scale = 1.0 / (hi - lo);
+  // Equal utilities say nothing: every row is (0.5, 0.5), and no fraction
+  // of a range of width 0 is taken.
+  const bool flat = lo == hi;
+  const VRK_rangeFraction fraction(flat ? 0.0 : lo, flat ? 1.0 : hi);
   for (int i = 0; i < table_.GetSize(); i++) {
-    double f = lo == hi ? 0.5 : (in[i] - lo) * scale;
+    double f = flat ? 0.5 : fraction(in[i]);
     out[2 * i] = f;
     out[2 * i + 1] = 1 - f;
   }
@@ -152,9 +162,9 @@ int VRK_utility::NormalizeUtilities() {
   if (lo == 0 && hi == 1) return 0;
   double* items = table_.GetItems().Items();
   if (lo != hi) {
-    double scale = 1.0 / (hi - lo);
+    const VRK_rangeFraction fraction(lo, hi);
     for (int i = 0; i < table_.GetSize(); i++)
-      if (items[i] != VRK_UNDEFINED_VALUE) items[i] = (items[i] - lo) * scale;
+      if (items[i] != VRK_UNDEFINED_VALUE) items[i] = fraction(items[i]);
   } else {
     table_.FillWith(1.0);
   }

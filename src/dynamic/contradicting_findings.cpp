@@ -34,26 +34,13 @@ std::string VRK_dbnImpl::NameContradictingFindings() {
     if (sliceCount_ <= 0 || map.empty()) return out;
     const VRK_sliceFindingSearch search(*owner_, map, sliceCount_);
     const std::vector<VRK_sliceFinding> findings = search.Collect(probe);
-    // Relevance reasoning refuses the first finding the others contradict
-    // under the propagation rules.
-    probe.SetPropagationOn(true);
-    probe.SetRelevanceOptions(probe.GetRelevanceOptions() | VRK_network::kOnEvidenceSet);
-    probe.ClearAllEvidence();
-    probe.SetRelevanceOn(true);
-    size_t refused = findings.size();
-    for (size_t k = 0; k < findings.size() && refused == findings.size(); k++)
-      if (probe.GetNode(findings[k].copy)->GetValue()->SetEvidence(findings[k].outcome) != 0) refused = k;
-    if (refused == findings.size()) return out;
-    // The findings before it that it needs to be refused.
-    const std::vector<bool> use = VRK_sliceFindingSearch::Needed(probe, findings, refused);
-    const bool searched = refused == 0 || !use.empty();
-    std::vector<std::string> named;
-    for (size_t k = 0; k < use.size(); k++)
-      if (use[k]) named.push_back(search.Describe(findings[k]));
-    named.push_back(search.Describe(findings[refused]));
+    bool searched = true;
+    size_t before = 0;
+    const std::vector<std::string> named = search.NameRefused(probe, findings, searched, before);
+    if (named.empty()) return out;
     if (named.size() == 1) {
       out = "the finding " + named[0] + " is impossible";
-      if (!searched) out += " with the " + std::to_string(refused) + " findings before it";
+      if (!searched) out += " with the " + std::to_string(before) + " findings before it";
       return out;
     }
     return "the findings " + VRK_sliceFindingSearch::Join(named) + " contradict one another";

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "definitions/saved_evidence.h"
 #include "dynamic/equation_patchers.h"
 #include "dynamic/slice_check.h"
 #include "dynamic/temporal_equations.h"
@@ -221,7 +223,7 @@ void VRK_dbnImpl::OnNodeIdChanged(const char* oldId, const char* newId) {
   for (auto& e : equations_) e.second->RenameVariable(oldId, newId);
 }
 
-void VRK_dbnImpl::OnNodeTypeChanged(int handle) {
+void VRK_dbnImpl::OnNodeTypeChanged(int handle, int oldType) {
   const VRK_node* node = owner_->GetNode(handle);
   if (node == nullptr) return;
   int type = node->GetType();
@@ -230,8 +232,18 @@ void VRK_dbnImpl::OnNodeTypeChanged(int handle) {
   // A new type may refuse some parents (as the owner's own arcs are dropped):
   // definitions left without their own parents go.
   PruneTemporalDefinitions(-1);
+  // The later slices keep what the node's new value kept of its own.
+  const VRK_nodeVal* value = node->GetValue();
+  EditNodeEvidence(handle, [&](VRK_temporalEvidence& e) {
+    VRK_savedEvidence saved(owner_, handle);
+    e.Save(saved, oldType == VRK_nodeDef::kEquation);
+    value->KeepSavedEvidence(saved);
+    return e.Take(saved);
+  });
 }
 
+// The outcome edits reach the node's temporal definitions and proxies, and
+// its evidence of later slices, which follows them as its own does.
 void VRK_dbnImpl::OnOutcomeAdded(int handle, int position) {
   const VRK_node* node = owner_->GetNode(handle);
   if (node == nullptr) return;
@@ -244,16 +256,25 @@ void VRK_dbnImpl::OnOutcomeAdded(int handle, int position) {
     else
       def->InsertOutcome(position, nullptr);
   }
+  EditNodeEvidence(handle, [&](VRK_temporalEvidence& e) {
+    e.InsertOutcome(position);
+    return true;
+  });
 }
 
 void VRK_dbnImpl::OnOutcomeRemoved(int handle, int position) {
   std::vector<int> targets = DefinitionNodesOf(handle, false);
   for (int d : targets) defNet_->GetNode(d)->GetDefinition()->RemoveOutcome(position);
+  EditNodeEvidence(handle, [&](VRK_temporalEvidence& e) { return e.RemoveOutcome(position); });
 }
 
 void VRK_dbnImpl::OnOutcomesReordered(int handle, const VRK_intArray& permutation) {
   std::vector<int> targets = DefinitionNodesOf(handle, false);
   for (int d : targets) defNet_->GetNode(d)->GetDefinition()->ChangeOrderOfOutcomes(permutation);
+  EditNodeEvidence(handle, [&](VRK_temporalEvidence& e) {
+    e.Permute(permutation);
+    return true;
+  });
 }
 
 void VRK_dbnImpl::OnDiscretizationChanged(int handle) {

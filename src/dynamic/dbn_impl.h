@@ -18,12 +18,15 @@
 #ifndef TARSK_DYNAMIC_DBN_IMPL_H
 #define TARSK_DYNAMIC_DBN_IMPL_H
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "dynamic/temporal_evidence_entry.h"
 
 class VRK_network;
 class VRK_nodeDef;
@@ -35,13 +38,6 @@ class VRK_doubleArray;
 class VRK_randGen;
 class VRK_temporalEquations;
 class VRK_sliceCheck;
-
-// Evidence of one plate node in one slice after the first.
-struct VRK_temporalEvidence {
-  // 1 outcome (values[0] the index), 2 continuous value, 3 virtual evidence.
-  int kind = 0;
-  std::vector<double> values;
-};
 
 class VRK_dbnImpl {
  public:
@@ -78,7 +74,8 @@ class VRK_dbnImpl {
   int OnArcAdded(int parent, int child);
   void OnArcRemovedFromDefinitions(int parent, int child);
   void OnArcRemoved(int parent, int child);
-  void OnNodeTypeChanged(int handle);
+  // The node's definition type was `oldType`; its new value is in place.
+  void OnNodeTypeChanged(int handle, int oldType);
   void OnOutcomeAdded(int handle, int position);
   void OnOutcomeRemoved(int handle, int position);
   void OnOutcomesReordered(int handle, const VRK_intArray& permutation);
@@ -135,7 +132,10 @@ class VRK_dbnImpl {
   // ---- Evidence of plate nodes in slices after the first -----------------
   int GetTemporalEvidence(int handle, int slice) const;
   int GetTemporalContEvidence(int handle, int slice, double& value) const;
+  // The likelihoods scaled to sum 1, as the node's own read back in slice 0.
   int GetTemporalVirtualEvidence(int handle, int slice, std::vector<double>& out) const;
+  // The likelihoods as set and as scaled.
+  int GetTemporalLikelihoods(int handle, int slice, VRK_likelihoodPair& out) const;
   int GetTemporalEvidenceKind(int handle, int slice) const;
   bool IsTemporalEvidence(int handle, int slice) const { return GetTemporalEvidenceKind(handle, slice) != 0; }
   bool IsTemporalStateEvidence(int handle, int slice) const { return GetTemporalEvidenceKind(handle, slice) == 1; }
@@ -162,6 +162,9 @@ class VRK_dbnImpl {
   int SetTemporalEvidence(int handle, int slice, int outcome);
   int SetTemporalContEvidence(int handle, int slice, double value);
   int SetTemporalVirtualEvidence(int handle, int slice, const std::vector<double>& likelihoods);
+  // Puts back likelihoods read with GetTemporalLikelihoods, both forms as
+  // they were.
+  int SetTemporalLikelihoods(int handle, int slice, const VRK_likelihoodPair& likelihoods);
   int ClearTemporalEvidence(int handle, int slice);
   void ClearNodeTemporalEvidence(int handle);
   void ClearAllTemporalEvidence() {
@@ -243,6 +246,10 @@ class VRK_dbnImpl {
   void MakeEquationOrderZero(int handle);
   void OnParentMovedIntoPlate(int handle);
   VRK_equation* EquationOf(int handle) const;
+  // Applies the edit to each of the node's later-slice entries, dropping
+  // those it answers false for; the slices it changed are told to the
+  // owner's relevance reasoning when some evidence went.
+  void EditNodeEvidence(int handle, const std::function<bool(VRK_temporalEvidence&)>& edit);
 
   VRK_network* owner_;
   std::unique_ptr<VRK_network> defNet_;

@@ -22,10 +22,7 @@ std::vector<VRK_sliceFinding> VRK_sliceFindingSearch::Collect(const VRK_network&
   for (size_t p = map_.size(); p-- > 0;) place[map_[p]] = p;
   for (int u = unrolled.GetFirstNode(); u >= 0; u = unrolled.GetNextNode(u)) {
     const VRK_nodeVal* value = unrolled.GetNode(u)->GetValue();
-    const int flags = value->EvidenceFlags();
-    if (!(flags & VRK_nodeVal::kEvidence) || value->HasPropagatedEvidence() || value->IsControlled() ||
-        value->GetType() == VRK_nodeVal::kEquationEvaluation || value->GetEvidence() < 0)
-      continue;
+    if (!IsSetFinding(*value)) continue;
     int node = u, slice = -1;
     const auto at = place.find(u);
     if (at != place.end()) {
@@ -46,6 +43,35 @@ std::vector<VRK_sliceFinding> VRK_sliceFindingSearch::Collect(const VRK_network&
     return VRK_compareIds(owner_.GetNode(a.node)->GetId(), owner_.GetNode(b.node)->GetId()) < 0;
   });
   return findings;
+}
+
+bool VRK_sliceFindingSearch::IsSetFinding(const VRK_nodeVal& value) {
+  return (value.EvidenceFlags() & VRK_nodeVal::kEvidence) && !value.HasPropagatedEvidence() && !value.IsControlled() &&
+         value.GetType() != VRK_nodeVal::kEquationEvaluation && value.GetEvidence() >= 0;
+}
+
+std::vector<std::string> VRK_sliceFindingSearch::NameRefused(VRK_network& probe,
+                                                             const std::vector<VRK_sliceFinding>& findings,
+                                                             bool& searched, size_t& before) const {
+  // Relevance reasoning refuses the first finding the others contradict
+  // under the propagation rules.
+  probe.SetPropagationOn(true);
+  probe.SetRelevanceOptions(probe.GetRelevanceOptions() | VRK_network::kOnEvidenceSet);
+  probe.ClearAllEvidence();
+  probe.SetRelevanceOn(true);
+  size_t refused = findings.size();
+  for (size_t k = 0; k < findings.size() && refused == findings.size(); k++)
+    if (probe.GetNode(findings[k].copy)->GetValue()->SetEvidence(findings[k].outcome) != 0) refused = k;
+  std::vector<std::string> named;
+  if (refused == findings.size()) return named;
+  // The findings before it that it needs to be refused.
+  const std::vector<bool> use = Needed(probe, findings, refused);
+  searched = refused == 0 || !use.empty();
+  before = refused;
+  for (size_t k = 0; k < use.size(); k++)
+    if (use[k]) named.push_back(Describe(findings[k]));
+  named.push_back(Describe(findings[refused]));
+  return named;
 }
 
 bool VRK_sliceFindingSearch::Refused(VRK_network& probe, const std::vector<VRK_sliceFinding>& findings,

@@ -11,6 +11,7 @@
 #include <vector>
 
 class VRK_network;
+class VRK_nodeVal;
 
 // A finding of an outcome in the unrolled network: its copy and outcome,
 // the dynamic network's node it copies and the slice (-1 outside the plate).
@@ -28,7 +29,10 @@ class VRK_sliceFindingSearch {
   static constexpr size_t kLargestSearch = 48;
 
   // `map` and `slices` as VRK_dbnImpl::Unroll gave them for `owner`; the
-  // map holds at least one plate node.
+  // map holds at least one plate node. A network without plate nodes has
+  // no slices to place (an empty map and 0 slices): Collect then finds
+  // nothing, and its findings are the caller's to collect, each of slice -1
+  // and its own copy.
   VRK_sliceFindingSearch(const VRK_network& owner, const std::vector<int>& map, int slices);
 
   // The findings `unrolled` holds as set (not implied, not interventions,
@@ -49,6 +53,18 @@ class VRK_sliceFindingSearch {
   // with only them, is refused -26. Clears the probe's evidence first.
   static bool Refused(VRK_network& probe, const std::vector<VRK_sliceFinding>& findings,
                       const std::vector<bool>& use, size_t last);
+
+  // Sets the findings in order on the probe (its evidence cleared, the
+  // propagation rules of relevance reasoning on) until one is refused, and
+  // names it with those before it that its refusal needs, it last. Empty
+  // when none is refused; `searched` false when more than kLargestSearch
+  // came before it (only it is named then, and `before` tells how many).
+  std::vector<std::string> NameRefused(VRK_network& probe, const std::vector<VRK_sliceFinding>& findings,
+                                       bool& searched, size_t& before) const;
+
+  // Whether the value holds a finding as set: not implied, not an
+  // intervention, not an equation node's.
+  static bool IsSetFinding(const VRK_nodeVal& value);
 
   // "'X' = 'a' in slice 2", "'T' = outcome 1" (an outcome without an
   // identifier, a node outside the plate).

@@ -1,6 +1,7 @@
 // Evidence of plate nodes in the slices after the first (slice 0 is the
 // node value's own evidence): one entry per (node, slice).
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,21 +36,28 @@ int VRK_dbnImpl::GetTemporalEvidenceKind(int handle, int slice) const {
 
 int VRK_dbnImpl::GetTemporalEvidence(int handle, int slice) const {
   auto it = evidence_.find({handle, slice});
-  if (it == evidence_.end() || it->second.kind != 1) return -2;
-  return static_cast<int>(it->second.values[0]);
+  if (it == evidence_.end() || it->second.kind != VRK_temporalEvidence::kOutcome) return -2;
+  return it->second.outcome;
 }
 
 int VRK_dbnImpl::GetTemporalContEvidence(int handle, int slice, double& value) const {
   auto it = evidence_.find({handle, slice});
-  if (it == evidence_.end() || it->second.kind != 2) return -2;
-  value = it->second.values[0];
+  if (it == evidence_.end() || it->second.kind != VRK_temporalEvidence::kNumber) return -2;
+  value = it->second.number;
   return 0;
 }
 
 int VRK_dbnImpl::GetTemporalVirtualEvidence(int handle, int slice, std::vector<double>& out) const {
   auto it = evidence_.find({handle, slice});
-  if (it == evidence_.end() || it->second.kind != 3) return -2;
-  out = it->second.values;
+  if (it == evidence_.end() || it->second.kind != VRK_temporalEvidence::kLikelihoods) return -2;
+  out = it->second.likelihoods.Scaled();
+  return 0;
+}
+
+int VRK_dbnImpl::GetTemporalLikelihoods(int handle, int slice, VRK_likelihoodPair& out) const {
+  auto it = evidence_.find({handle, slice});
+  if (it == evidence_.end() || it->second.kind != VRK_temporalEvidence::kLikelihoods) return -2;
+  out = it->second.likelihoods;
   return 0;
 }
 
@@ -63,8 +71,9 @@ int VRK_dbnImpl::SetTemporalEvidence(int handle, int slice, int outcome) {
   if (int refused = CheckSliceFinding(handle, slice, outcome, nullptr)) return refused;
   laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
-  e.kind = 1;
-  e.values.assign(1, static_cast<double>(outcome));
+  e = VRK_temporalEvidence();
+  e.kind = VRK_temporalEvidence::kOutcome;
+  e.outcome = outcome;
   return 0;
 }
 
@@ -80,14 +89,17 @@ int VRK_dbnImpl::SetTemporalContEvidence(int handle, int slice, double value) {
   // intervals, or not a number, would reach the unrolled network unchecked.
   int checked = node->GetValue()->CheckContEvidence(value);
   if (checked != 0) return checked;
+  int outcome = -1;
   if (!IsEquationNode(handle)) {
-    const int outcome = static_cast<const VRK_discDef*>(node->GetDefinition())->FindInterval(value);
+    outcome = static_cast<const VRK_discDef*>(node->GetDefinition())->FindInterval(value);
     if (int refused = CheckSliceFinding(handle, slice, outcome, &value)) return refused;
   }
   laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
-  e.kind = 2;
-  e.values.assign(1, value);
+  e = VRK_temporalEvidence();
+  e.kind = VRK_temporalEvidence::kNumber;
+  e.number = value;
+  e.outcome = outcome;
   return 0;
 }
 
@@ -99,9 +111,17 @@ int VRK_dbnImpl::SetTemporalVirtualEvidence(int handle, int slice, const std::ve
   if (checked != 0) return checked;
   laterEvidenceVersion_++;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
-  e.kind = 3;
-  e.values = likelihoods;
+  e = VRK_temporalEvidence();
+  e.kind = VRK_temporalEvidence::kLikelihoods;
+  e.likelihoods.Set(likelihoods.data(), likelihoods.size());
   return 0;
+}
+
+int VRK_dbnImpl::SetTemporalLikelihoods(int handle, int slice, const VRK_likelihoodPair& likelihoods) {
+  if (!likelihoods.IsSet()) return -3;
+  int checked = SetTemporalVirtualEvidence(handle, slice, likelihoods.Given());
+  if (checked == 0) evidence_[{handle, slice}].likelihoods = likelihoods;
+  return checked;
 }
 
 int VRK_dbnImpl::ClearTemporalEvidence(int handle, int slice) {
@@ -113,6 +133,24 @@ int VRK_dbnImpl::ClearTemporalEvidence(int handle, int slice) {
 void VRK_dbnImpl::ClearNodeTemporalEvidence(int handle) {
   evidence_.erase(evidence_.lower_bound({handle, INT_MIN}), evidence_.lower_bound({handle + 1, INT_MIN}));
   laterEvidenceVersion_++;
+}
+
+// ---- Following the node's edits ---------------------------------------------
+
+void VRK_dbnImpl::EditNodeEvidence(int handle, const std::function<bool(VRK_temporalEvidence&)>& edit) {
+  auto it = evidence_.lower_bound({handle, INT_MIN});
+  if (it == evidence_.end() || it->first.first != handle) return;
+  laterEvidenceVersion_++;
+  bool dropped = false;
+  while (it != evidence_.end() && it->first.first == handle) {
+    if (edit(it->second)) {
+      ++it;
+    } else {
+      it = evidence_.erase(it);
+      dropped = true;
+    }
+  }
+  if (dropped) owner_->RelevanceOnTemporalEvidence(handle);
 }
 
 // ---- Findings checked across the slices -----------------------------------

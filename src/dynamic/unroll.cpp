@@ -408,12 +408,12 @@ int VRK_dbnUnroller::EnterTemporalEvidence() {
     VRK_nodeVal* value = u_.GetNode(map_[static_cast<size_t>(slice) * n_ + i])->GetValue();
     const VRK_temporalEvidence& e = entry.second;
     int status = 0;
-    if (e.kind == 1)
-      status = value->SetEvidence(static_cast<int>(e.values[0]));
-    else if (e.kind == 2)
-      status = value->SetEvidence(e.values[0]);
-    else if (e.kind == 3)
-      status = value->SetVirtualEvidence(e.values);
+    if (e.kind == VRK_temporalEvidence::kOutcome)
+      status = value->SetEvidence(e.outcome);
+    else if (e.kind == VRK_temporalEvidence::kNumber)
+      status = value->SetEvidence(e.number);
+    else if (e.kind == VRK_temporalEvidence::kLikelihoods)
+      status = value->SetLikelihoods(e.likelihoods);
     if (status != 0) return Fail(status, "the evidence of " + SliceId(entry.first.first, slice) + " was refused");
   }
   return 0;

@@ -122,8 +122,11 @@ bool VRK_eqNetSampler::Prepare() {
     std::map<std::string, double> values;
     for (int k = 0; k < parents.GetSize(); k++)
       values[network_->GetNode(parents[k])->GetId()] = fixedValues_[fixedIndex_[parents[k]]];
+    // A value that is no finite number is left to the passes, which count
+    // it and refuse the node as they refuse any equation that gives no
+    // valid sample, naming it.
     double x = 0.0;
-    if (equation->EvaluateWithValues(values, &x) == 0) SetValue(h, x);
+    if (equation->EvaluateWithValues(values, &x) == 0 && std::isfinite(x)) SetValue(h, x);
   }
   return true;
 }

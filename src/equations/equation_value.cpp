@@ -195,6 +195,11 @@ void VRK_equationEvaluation::SaveEvidence(VRK_savedEvidence& saved) const {
   saved.value = evidence_;
 }
 
+void VRK_equationEvaluation::KeepSavedEvidence(VRK_savedEvidence& saved) const {
+  if (saved.kind != VRK_savedEvidence::kValue) saved.kind = VRK_savedEvidence::kNone;
+  saved.outcome = -1;
+}
+
 int VRK_equationEvaluation::CheckTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes,
                                                        const VRK_sliceValueList& values,
                                                        const VRK_sliceVirtualList& virtuals) const {

@@ -45,6 +45,8 @@ class VRK_equationEvaluation : public VRK_nodeVal {
   int CheckTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes, const VRK_sliceValueList& values,
                                  const VRK_sliceVirtualList& virtuals) const override;
   void SaveEvidence(VRK_savedEvidence& saved) const override;
+  // A number, which names no outcome here.
+  void KeepSavedEvidence(VRK_savedEvidence& saved) const override;
   void SaveState(VRK_valueState& state) const override;
   void RestoreState(VRK_valueState& state) override;
 

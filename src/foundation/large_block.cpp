@@ -147,11 +147,16 @@ namespace {
 
 }  // namespace
 
+size_t VRK_largeBlockBytes(size_t bytes) {
+  if (bytes < kLargeBlockBytes || bytes > SIZE_MAX - 2 * kLargeBlockBytes) return bytes;
+  return (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+}
+
 VRK_largeBlock VRK_allocateLarge(size_t bytes) {
   VRK_largeBlock block;
   if (bytes == 0) bytes = 1;
   if (bytes >= kLargeBlockBytes && bytes <= SIZE_MAX - 2 * kLargeBlockBytes) {
-    size_t rounded = (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+    size_t rounded = VRK_largeBlockBytes(bytes);
     block = TakeSpare(rounded);
     if (block.data != nullptr) {
       TARSK_UNPOISON(block.data, block.bytes);
@@ -192,6 +197,15 @@ void VRK_freeLarge(const VRK_largeBlock& block) {
   if (block.data == nullptr) return;
   if (block.mapped) {
     if (!OfferSpare(block)) munmap(block.data, block.bytes);
+  } else {
+    ::operator delete(block.data);
+  }
+}
+
+void VRK_returnLarge(const VRK_largeBlock& block) {
+  if (block.data == nullptr) return;
+  if (block.mapped) {
+    munmap(block.data, block.bytes);
   } else {
     ::operator delete(block.data);
   }

@@ -33,11 +33,17 @@ struct VRK_largeBlock {
 // aligned to and rounded up to.
 constexpr size_t kLargeBlockBytes = size_t{2} << 20;
 
+// The bytes a new block of `bytes` takes: whole 2 MB pages from the
+// threshold on, `bytes` below it.
+size_t VRK_largeBlockBytes(size_t bytes);
 // A block of at least `bytes` bytes (at least one). Throws std::bad_alloc.
 VRK_largeBlock VRK_allocateLarge(size_t bytes);
 // Gives the block back (nothing for an empty one); a mapped one may become
 // a spare block.
 void VRK_freeLarge(const VRK_largeBlock& block);
+// Gives the block back to the system at once, never as a spare: a mapped
+// block is unmapped, so the process's resident memory falls by its size.
+void VRK_returnLarge(const VRK_largeBlock& block);
 // Returns every spare block to the system.
 void VRK_releaseSpareBlocks();
 // The bytes held in spare blocks.

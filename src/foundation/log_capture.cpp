@@ -11,6 +11,7 @@ namespace {
 // and given back when the outermost capture closes, so that a call that logs
 // nothing allocates nothing.
 VRK_THREAD_SLOT std::vector<std::string>* t_kept = nullptr;
+VRK_THREAD_SLOT std::vector<int>* t_codes = nullptr;  // the kept entries' codes
 VRK_THREAD_SLOT std::size_t t_noted = 0;  // kept and dropped alike
 VRK_THREAD_SLOT const VRK_logCapture* t_innermost = nullptr;
 // Entries passed on to a redirect (noted already) or logged while muted.
@@ -30,23 +31,31 @@ VRK_logCapture::~VRK_logCapture() {
     // Nothing outlives the outermost capture: the next operation starts clean.
     delete t_kept;
     t_kept = nullptr;
+    delete t_codes;
+    t_codes = nullptr;
     t_noted = 0;
   }
 }
 
 const VRK_logCapture* VRK_logCapture::Innermost() noexcept { return t_innermost; }
 
-void VRK_logCapture::Note(const char* text) noexcept {
+void VRK_logCapture::Note(int code, const char* text) noexcept {
   if (t_innermost == nullptr || t_forwarding > 0) return;
   t_noted++;
   try {
     if (t_kept == nullptr) t_kept = new std::vector<std::string>();
+    if (t_codes == nullptr) t_codes = new std::vector<int>();
+    // Both lists grow together: room for the code first, so that a text
+    // is never kept without it.
     if (t_kept->size() < kMaxEntries) {
+      t_codes->reserve(t_kept->size() + 1);
       t_kept->emplace_back(text != nullptr ? text : "");
+      t_codes->push_back(code);
     } else {
       // The last place holds the latest entry: a call that fails after a
       // flood of warnings still shows the error it failed with.
       t_kept->back() = text != nullptr ? text : "";
+      t_codes->back() = code;
     }
   } catch (...) {
     // Out of memory: the entry still counts as dropped.
@@ -64,6 +73,11 @@ VRK_logCapture::Muted::~Muted() { t_forwarding--; }
 std::vector<std::string> VRK_logCapture::Messages() const {
   if (firstKept_ >= KeptCount()) return {};
   return std::vector<std::string>(t_kept->begin() + static_cast<std::ptrdiff_t>(firstKept_), t_kept->end());
+}
+
+std::vector<int> VRK_logCapture::Codes() const {
+  if (firstKept_ >= KeptCount() || t_codes == nullptr) return {};
+  return std::vector<int>(t_codes->begin() + static_cast<std::ptrdiff_t>(firstKept_), t_codes->end());
 }
 
 std::size_t VRK_logCapture::Dropped() const {

@@ -32,9 +32,10 @@ class VRK_logCapture {
   // The capture opened last on this thread and not yet closed, or null.
   static const VRK_logCapture* Innermost() noexcept;
 
-  // Called by the Logger once for each entry it records or forwards. Entries
-  // that a redirect hands on to a further Logger are not noted again.
-  static void Note(const char* text) noexcept;
+  // Called by the Logger once for each entry it records or forwards, with
+  // its code. Entries that a redirect hands on to a further Logger are not
+  // noted again.
+  static void Note(int code, const char* text) noexcept;
 
   // While one lives, this thread's Loggers are passing an entry on to a
   // redirect: the entry was noted already.
@@ -60,6 +61,8 @@ class VRK_logCapture {
   // The texts logged since this capture was opened, in order, at most
   // kMaxEntries of them over all open captures.
   std::vector<std::string> Messages() const;
+  // Their codes, in the same order.
+  std::vector<int> Codes() const;
   // How many entries logged since this capture was opened were not kept.
   std::size_t Dropped() const;
 

@@ -220,7 +220,7 @@ int VRK_logger::Log(int code, const char* text, const char* prefix) {
     if (joined.size() > static_cast<size_t>(kMaxText)) joined.resize(kMaxText);
     text = joined.c_str();
   }
-  VRK_logCapture::Note(text);
+  VRK_logCapture::Note(code, text);
   if (redirect_) {
     VRK_logCapture::Forwarding forwarding;
     redirect_->Log(code, text);

@@ -16,7 +16,14 @@ double VRK_steadySeconds();
 // any other path that names no file. (The system opens a folder for reading
 // and fails only at the first read, which every reader would then report in
 // its own words, an XML reader as an empty document.) Null for a null path
-// or mode, with errno ENOENT.
+// or mode, with errno ENOENT. For reading, the file is opened without
+// waiting: a named pipe that no process writes would hold the open for
+// ever, and is refused with errno ENODATA; a pipe a process writes is read
+// as it comes, and so is a device.
 FILE* VRK_fopen(const char* path, const char* mode);
+
+// The reason of a failed VRK_fopen: strerror's text, but for ENODATA "it is
+// a named pipe that no process writes, and a read does not wait for one".
+const char* VRK_openErrorText(int err);
 
 #endif

@@ -94,7 +94,7 @@ bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* error
     aborted_ = true;
     if (errors) {
       std::string message("Can't open file ");
-      message.append(path ? path : "").append(": ").append(strerror(err));
+      message.append(path ? path : "").append(": ").append(VRK_openErrorText(err));
       errors->OnError(message.c_str(), 0, 0);
     }
     return false;

@@ -187,8 +187,9 @@ class WideTree {
     size_t size() const { return count; }
   };
 
-  // The tables' block comes from `memory` when given (and goes back to it),
-  // so that the next update finds its pages in memory.
+  // The tables' block comes from `memory` when given (and goes back to it,
+  // which keeps it for the next update when it is small enough beside the
+  // ordinary update's, update_memory.h).
   WideTree(VRK_subnet* subnet, const Plan& plan, VRK_updateMemory* memory)
       : subnet_(subnet), plan_(plan), tree_(*plan.tree), memory_(memory) {}
 
@@ -199,18 +200,28 @@ class WideTree {
     if (entries > kMaxWideEntries)
       throw std::overflow_error("The extended-range tables would need " + std::to_string(entries) +
                                 " entries, more than " + std::to_string(kMaxWideEntries));
-    // Beside the clique tables: the messages, and room for the folds of a
-    // sum (wide_sum.h), two tables of half the largest clique's size.
-    int64_t largest = 0, separators = 0;
+    // Beside the clique tables: the messages, room for the folds of a sum
+    // (wide_sum.h), two tables of half the largest clique's size, room for
+    // the largest node table as it is loaded and for the largest message
+    // as it is distributed. All of it lives in the
+    // one block, which goes back to the update memory (or the system) when
+    // the pass ends: none of the pass's tables stays behind on the heap.
+    int64_t largest = 0, separators = 0, separator = 1, family = 1;
     for (int c = 0; c < tree_.GetCliqueCount(); c++) largest = std::max<int64_t>(largest, tree_.GetClique(c).tableSize);
-    for (int s = 0; s < tree_.GetSeparatorCount(); s++) separators += SeparatorEntries(s);
+    for (int s = 0; s < tree_.GetSeparatorCount(); s++) {
+      separators += SeparatorEntries(s);
+      separator = std::max(separator, SeparatorEntries(s));
+    }
+    for (int i = 0; i < subnet_->GetSize(); i++)
+      if (const VRK_matrix* potential = (*subnet_)[i]->GetPotential())
+        family = std::max<int64_t>(family, potential->GetSize());
     const int64_t room = (largest + 1) / 2;
-    const int64_t held = entries + separators + 2 * room;
+    const int64_t held = entries + separators + 2 * room + family + separator;
     // Refused before it is asked for, rather than granted and the process
     // killed while the tables are filled.
     VRK_checkBlock(held * static_cast<int64_t>(2 * sizeof(double)));
     // The mantissas of every table first, then their exponents.
-    double* block = arena_.HoldDoubles(2 * static_cast<size_t>(held), memory_);
+    double* block = arena_.HoldDoubles(2 * static_cast<size_t>(held), memory_, VRK_updateMemory::Use::kExtended);
     vrk_wide::Columns next{block, block + held};
     auto take = [&next](int64_t count) {
       const Span span{next, static_cast<size_t>(count)};
@@ -226,6 +237,8 @@ class WideTree {
     for (int s = 0; s < tree_.GetSeparatorCount(); s++) messages_[static_cast<size_t>(s)] = take(SeparatorEntries(s));
     foldA_ = take(room).data;
     foldB_ = take(room).data;
+    factors_ = take(family).data;
+    fresh_ = take(separator).data;
     loaded_.assign(tables_.size(), 0);
     for (int s = tree_.GetSeparatorCount(); s-- > 0;) CollectSeparator(s);
     LoadClique(0);
@@ -247,7 +260,7 @@ class WideTree {
       const int outcomes = record->GetOutcomeCount();
       marginal.Resize(static_cast<size_t>(outcomes));
       const Span& t = tables_[static_cast<size_t>(tree_.GetClique(plan_.source[static_cast<size_t>(i)]).index)];
-      SumMapped(t, plan_.marginalMaps[static_cast<size_t>(i)], marginal);
+      SumMapped(t, plan_.marginalMaps[static_cast<size_t>(i)], marginal.Data(), marginal.size());
       Entry sum = Entry();
       for (size_t k = 0; k < marginal.size(); k++) Add(sum, marginal.Get(k));
       if (IsZero(sum)) continue;
@@ -284,25 +297,25 @@ class WideTree {
       if (potential == nullptr) continue;
       tree_.FamilyStrides(i, *potential, strides_);
       const double* from = potential->GetItems().Items();
-      factors_.Resize(static_cast<size_t>(potential->GetSize()));
-      for (size_t k = 0; k < factors_.size(); k++) factors_.Set(k, FromDouble(from[k]));
+      const int64_t size = potential->GetSize();
+      for (int64_t k = 0; k < size; k++) factors_.Set(k, FromDouble(from[k]));
       const int observed = record->evidence;
       if (observed >= 0) {
         // The node's own dimension is the table's last.
         const int own = potential->GetNumberOfDimensions() - 1;
-        const size_t ownStride = static_cast<size_t>(potential->GetStrides()[own]);
-        const size_t outcomes = static_cast<size_t>(potential->GetDimensions()[own]);
-        for (size_t k = 0; k < factors_.size(); k++)
-          if ((k / ownStride) % outcomes != static_cast<size_t>(observed)) factors_.Set(k, Entry());
+        const int64_t ownStride = potential->GetStrides()[own];
+        const int64_t outcomes = potential->GetDimensions()[own];
+        for (int64_t k = 0; k < size; k++)
+          if ((k / ownStride) % outcomes != observed) factors_.Set(k, Entry());
       }
       const VRK_strideMap map = CliqueMap(q, strides_.Items());
       if (!written) {
         if (map.GetLargeCount() != static_cast<int64_t>(t.size()))
           throw std::logic_error("A family's walk does not cover its clique");
-        vrk_wide::CopyByMap(t.data, map, factors_.Data());
+        vrk_wide::CopyByMap(t.data, map, factors_);
         written = true;
       } else {
-        TimesMapped(t, map, factors_.Data());
+        TimesMapped(t, map, factors_);
       }
     }
     if (!written) {
@@ -348,12 +361,11 @@ class WideTree {
     const VRK_cliqueEngine::Separator& s = tree_.GetSeparator(index);
     const Span& message = messages_[static_cast<size_t>(index)];
     const size_t m = message.size();
-    fresh_.Resize(m);
-    SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh_);
-    vrk_wide::OverEach(fresh_.Data(), message.data, static_cast<int64_t>(m));
+    SumMapped(tables_[static_cast<size_t>(s.first)], plan_.separatorMaps[static_cast<size_t>(index)], fresh_, m);
+    vrk_wide::OverEach(fresh_, message.data, static_cast<int64_t>(m));
     const Span& child = tables_[static_cast<size_t>(s.second)];
     // The separator is the child's trailing block.
-    vrk_wide::TimesRepeated(child.data, fresh_.Data(), static_cast<int64_t>(m), static_cast<int64_t>(child.size() / m));
+    vrk_wide::TimesRepeated(child.data, fresh_, static_cast<int64_t>(m), static_cast<int64_t>(child.size() / m));
   }
 
   // t[i] = t[i] x small[p] for every entry i of t, p being the position the
@@ -362,10 +374,12 @@ class WideTree {
     vrk_wide::TimesByMap(t.data, map, small, pattern_);
   }
 
-  // small[k] = the sum of the large entries the map takes to k.
-  void SumMapped(const Span& large, const VRK_strideMap& map, Table& small) {
-    small.AssignZeros(small.size());
-    vrk_wide::SumByMap(large.data, map, small.Data(), foldA_, foldB_);
+  // small[k] = the sum of the large entries the map takes to k, for the
+  // `count` entries of small.
+  void SumMapped(const Span& large, const VRK_strideMap& map, vrk_wide::Columns small, size_t count) {
+    std::fill(small.m, small.m + count, 0.0);
+    std::fill(small.e, small.e + count, vrk_wide::kZeroStep);
+    vrk_wide::SumByMap(large.data, map, small, foldA_, foldB_);
   }
 
   VRK_subnet* subnet_;
@@ -376,12 +390,14 @@ class WideTree {
   std::vector<Span> tables_;
   std::vector<Span> messages_;
   std::vector<char> loaded_;
-  Table fresh_;
+  // Room for a message as it is distributed, the size of the largest.
+  vrk_wide::Columns fresh_;
   Table pattern_;
   // Room for the folds of a sum, each of half the largest clique's size.
   vrk_wide::Columns foldA_, foldB_;
   VRK_intArray strides_;
-  Table factors_;
+  // Room for the node table being loaded, the size of the largest.
+  vrk_wide::Columns factors_;
 };
 
 // One propagation of the tree: the probability of its evidence in `total`,

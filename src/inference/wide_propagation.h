@@ -48,9 +48,11 @@ struct VRK_wideNumber {
 // possible. Throws std::bad_alloc when the tables do not fit in memory, and
 // std::overflow_error when they would exceed kMaxWideEntries (or the
 // engine's tables could not count their entries). With the network's
-// update memory, the tables' block is taken from it and given back, and the
-// sub-network's tree is taken from its kept trees when kept there, and kept
-// there when made (wide_tree_shelf.h).
+// update memory, the tables' block is taken from it and given back (which
+// keeps it only within a bound of the ordinary update's memory,
+// update_memory.h), and the sub-network's tree is taken from its kept trees
+// when kept there, and kept there when made (wide_tree_shelf.h). Without
+// it, the block goes back to the system when the pass ends.
 VRK_wideNumber VRK_propagateWide(VRK_subnet* subnet, bool writeBeliefs, const unsigned char* wanted,
                                  VRK_updateMemory* memory = nullptr);
 

@@ -10,6 +10,7 @@
 #include "decision/shachter_solver.h"
 #include "decision/value_of_info.h"
 #include "decision/voi_engine.h"
+#include "decision/zero_weight_mau.h"
 #include "definitions/disc_val.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -18,12 +19,27 @@
 #include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
+#include "foundation/thread_slot.h"
 #include "inference/wide_propagation.h"
+#include "network/contradicting_findings.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_rollback.h"
 
 namespace {
+
+// How many belief updates are running on the thread, one inside another (a
+// dynamic network's unrolled copy, an influence diagram's scenarios): the
+// outermost is the one a caller asked for.
+VRK_THREAD_SLOT int t_updateDepth = 0;
+
+class UpdateDepth {
+ public:
+  UpdateDepth() { t_updateDepth++; }
+  ~UpdateDepth() { t_updateDepth--; }
+  UpdateDepth(const UpdateDepth&) = delete;
+  UpdateDepth& operator=(const UpdateDepth&) = delete;
+};
 
 // Clears the network's update-running flag on every way out.
 class RunningFlag {
@@ -37,13 +53,16 @@ class RunningFlag {
 
 // Runs an update that must change no value when it fails or throws
 // (update_rollback.h); with `targetsOnly`, one that succeeds answers the
-// targets only.
+// targets only. Every update but a dynamic network's ends here (and a
+// dynamic network's answers are those of its unrolled network's update):
+// an answer that is not a number fails it.
 template <class Update>
 int KeepingValues(VRK_network& network, VRK_updateRollback::Extent extent, bool targetsOnly, Update update) {
   VRK_updateRollback rollback(network, extent);
   int status;
   try {
     status = update();
+    if (status == 0) status = network.RefuseNonFiniteAnswers(targetsOnly);
   } catch (...) {
     rollback.PutBackAll();
     throw;
@@ -61,6 +80,7 @@ int VRK_network::UpdateBeliefs() {
   // The update starts from the validity the changes so far leave.
   SettleRelevance();
   RunningFlag running(updateRunning_);
+  UpdateDepth depth;
   tableRefusal_.clear();
   const long long logged = logger_->GetNumberLogged();
   int status;
@@ -106,7 +126,13 @@ int VRK_network::UpdateDispatch() {
   }
   // A failed update changes no value, and one with targets answers the
   // targets only (update_rollback.h).
-  return KeepingValues(*this, VRK_updateRollback::kBeliefs, true, [&] { return RunBNAlgorithm(); });
+  auto update = [&] {
+    return KeepingValues(*this, VRK_updateRollback::kBeliefs, true, [&] { return RunBNAlgorithm(); });
+  };
+  // Findings taken unchecked (relevance reasoning off) are named where they
+  // make the evidence impossible, in the update a caller asked for.
+  if (!IsRelevanceOn() && t_updateDepth == 1) return VRK_updateNamingFindings(*this, update);
+  return update();
 }
 
 int VRK_network::CheckProbabilityTables(Logger* logger) {
@@ -182,6 +208,7 @@ int VRK_network::SolveInfluenceDiagram() {
   if (idAlgorithm_ == 1) {
     if (int code = bestPolicy.RefuseUnsolvable(*this)) return code;
   }
+  VRK_warnZeroWeightMauNodes(*this);
   // A solve that fails leaves every value as the last update left it, with
   // its indexing parents, and the note whether they are a solve's.
   return KeepingValues(*this, VRK_updateRollback::kWholeValues, false, [&] {

@@ -31,7 +31,8 @@ VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEviden
       e.virtualToo = true;
     if (e.virtualToo && e.kind == kNone) e.kind = kVirtual;
     if (node->GetTemporalType() == VRK_node::kPlate) {
-      value->GetTemporalEvidenceLists(e.sliceOutcomes, e.sliceNumbers, e.sliceVirtuals);
+      VRK_sliceVirtualList virtuals;
+      value->GetTemporalEvidenceLists(e.sliceOutcomes, e.sliceNumbers, virtuals);
       // Slice 0 is the value's own evidence, kept above.
       auto laterOnly = [](auto& list) {
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -40,9 +41,13 @@ VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEviden
       };
       laterOnly(e.sliceOutcomes);
       laterOnly(e.sliceNumbers);
-      laterOnly(e.sliceVirtuals);
+      for (const auto& entry : virtuals) {
+        VRK_likelihoodPair pair;
+        if (entry.first != 0 && value->GetTemporalLikelihoods(entry.first, pair) == 0)
+          e.sliceLikelihoods.push_back({entry.first, pair});
+      }
     }
-    bool later = !e.sliceOutcomes.empty() || !e.sliceNumbers.empty() || !e.sliceVirtuals.empty();
+    bool later = !e.sliceOutcomes.empty() || !e.sliceNumbers.empty() || !e.sliceLikelihoods.empty();
     if (e.kind != kNone || later) evidence_.push_back(std::move(e));
   }
 }
@@ -91,7 +96,7 @@ void VRK_evidenceSnapshot::RestoreEvidence() {
     if (e.virtualToo) value->SetLikelihoods(e.likelihoods);
     for (const auto& s : e.sliceOutcomes) value->SetTemporalEvidence(s.first, s.second);
     for (const auto& s : e.sliceNumbers) value->SetTemporalEvidence(s.first, s.second);
-    for (const auto& s : e.sliceVirtuals) value->SetTemporalEvidence(s.first, s.second);
+    for (const auto& s : e.sliceLikelihoods) value->SetTemporalLikelihoods(s.first, s.second);
   }
   for (const NodeEvidence& e : evidence_) {
     VRK_node* node = network_.GetNode(e.handle);

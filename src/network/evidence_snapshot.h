@@ -11,6 +11,7 @@
 #ifndef TARSK_NETWORK_EVIDENCE_SNAPSHOT_H
 #define TARSK_NETWORK_EVIDENCE_SNAPSHOT_H
 
+#include <utility>
 #include <vector>
 
 #include "definitions/likelihood_pair.h"
@@ -47,7 +48,8 @@ class VRK_evidenceSnapshot {
     // Slices after the first of plate nodes.
     VRK_sliceOutcomeList sliceOutcomes;
     VRK_sliceValueList sliceNumbers;
-    VRK_sliceVirtualList sliceVirtuals;
+    // The likelihoods of each slice, as set and as scaled.
+    std::vector<std::pair<int, VRK_likelihoodPair>> sliceLikelihoods;
   };
 
   void RestoreEvidence();

@@ -497,6 +497,14 @@ class VRK_network {
   // ---- Belief update ----------------------------------------------------
   int UpdateBeliefs();
   int UpdateDispatch();
+  // The last step of every update that succeeded: -5, with a message naming
+  // the node and the entry, when a valid value holds a number that is not
+  // finite (a posterior, expected utility or policy value, an equation
+  // node's discretized probabilities or the mean of its samples); the
+  // caller then puts the values back. With `wantedOnly` and targets set,
+  // only the targets and the nodes with evidence are looked at, since the
+  // others go back. One pass over the values' entries.
+  int RefuseNonFiniteAnswers(bool wantedOnly);
   int RunBNAlgorithm();
   // Refuses (-4, with a message naming the node and the row) a network
   // whose probability tables do not all hold distributions, or whose

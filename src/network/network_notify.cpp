@@ -19,7 +19,7 @@ void VRK_network::NotifyTypeChanged(int handle, int oldType) {
   if (VRK_node* node = GetNode(handle)) node->NotifyCostTypeChanged();
   cases_->OnTypeChanged(handle, oldType);
   ReleaseUpdateMemory();
-  if (dbn_ != nullptr) dbn_->OnNodeTypeChanged(handle);
+  if (dbn_ != nullptr) dbn_->OnNodeTypeChanged(handle, oldType);
 }
 
 void VRK_network::NotifyOutcomeAdded(int handle, int position) {

@@ -1,6 +1,7 @@
 // The probability of the evidence currently set: by the junction trees'
 // normalising constants, or by the chain rule over the pieces of evidence in
 // partial order; and the entries of the list of clique joint probabilities.
+#include <cmath>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -57,6 +58,12 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   } catch (const std::overflow_error& e) {
     return logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while computing the probability of evidence: ");
   }
+  // NaN or an infinity is no probability, whichever road computed it.
+  if (ok && !std::isfinite(*probability))
+    return logger_->Error(-5, std::isnan(*probability)
+                                  ? "The probability of the evidence was computed as NaN (not a number), which no "
+                                    "answer may be"
+                                  : "The probability of the evidence was computed as infinite, which no answer may be");
   if (ok) return 0;
   // Each road that failed normally logged why; a bare code says nothing.
   if (logger_->GetNumberLogged() == logged) logger_->Error(-42, "The probability of evidence could not be computed");

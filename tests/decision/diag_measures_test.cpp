@@ -1,7 +1,9 @@
 // The multi-fault measures on fixed probabilities, worked by hand.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "decision/diag_measures.h"
@@ -36,6 +38,25 @@ TEST(DiagMeasures, DistancesToAllZeroProbabilitiesAreZeroNotNaN) {
     EXPECT_EQ(Distance(code, zero, some), code == 0x105 ? 0.5 * 0.2 : 0.0) << code;
     EXPECT_EQ(Distance(code, some, zero), code == 0x105 ? 0.5 * 0.2 : 0.0) << code;
     EXPECT_EQ(Distance(code, zero, zero), 0.0) << code;
+  }
+}
+
+// The direction measures depend on the directions alone: u = (0.6, 0.8) and
+// v = (0.8, 0.6), unit vectors both, are 0.2 apart by the normalized
+// Euclidean distance, sqrt(0.5 (0.2^2 + 0.2^2)), and 1 - 0.96 = 0.04 by the
+// cosine, at any scale down to the subnormals: probabilities near 1e-160,
+// whose squares underflow, made the cosine distance infinite, and the
+// smallest ones lost the Euclidean distance's digits.
+TEST(DiagMeasures, DirectionMeasuresHoldAtEveryScale) {
+  const double denormMin = std::numeric_limits<double>::denorm_min();
+  for (double scale : {1.0, 1e-100, 1e-160, 1e-200, 1e-300, DBL_MIN, 5 * denormMin}) {
+    SCOPED_TRACE(scale);
+    const std::vector<double> u{0.6 * scale, 0.8 * scale}, v{0.8 * scale, 0.6 * scale};
+    // The subnormal vectors are (3, 4) and (4, 3) smallest doubles exactly.
+    const double tolerance = scale < DBL_MIN ? 1e-15 : 1e-12;
+    EXPECT_NEAR(Distance(0x102, u, v), 0.2, tolerance);
+    EXPECT_NEAR(Distance(0x103, u, v), 0.04, tolerance);
+    EXPECT_NEAR(Distance(0x105, u, v), 0.5 * (0.2 * scale + 0.2), tolerance);
   }
 }
 

@@ -343,6 +343,84 @@ TEST(MauSolvers, ValueOfInformationThroughAMauNodesDecisionParent) {
   EXPECT_NEAR(values[0], 10, kTolerance);
 }
 
+// The constants of utilities that a MAU node sums with fixed weights leave
+// the value of information as it is: U1(x, d) = K + [d = x] and U2 = K
+// under M = U1 + 2 U2, X uniform: seeing X is worth 0.5 for every K up to
+// 1e15, of either sign. Where M weighs U by D's choice (U for Choice0, -U
+// for Choice1) the constant changes the choice: U(x) = K + (10, -10) is
+// worth (|K + 10| + |K - 10|) / 2 - |K| to see.
+TEST(MauSolvers, ValueOfInformationWhateverConstantTheUtilitiesCarry) {
+  for (double k : {0.0, 1.0, -1.0, 1e12, 1e13, 1e15, -1e12, -1e15}) {
+    VRK_network net;
+    int x = AddNode(net, 18, "X", 2, {}, {0.5, 0.5});
+    int d = AddNode(net, 17, "D", 2);
+    int u1 = AddNode(net, 8, "U1", 0, {x, d}, {k + 1, k, k, k + 1});
+    int u2 = AddNode(net, 8, "U2", 0, {}, {k});
+    AddMau(net, "M", {u1, u2}, {1, 2});
+    VRK_valueOfInfo request(&net);
+    ASSERT_EQ(request.AddNode(x), 0);
+    ASSERT_EQ(request.SetDecision(d), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(request.GetValues().GetSize(), 1);
+    EXPECT_EQ(request.GetValues()[0], 0.5) << k;
+  }
+  for (double k : {0.0, 5.0, -5.0, 20.0, 1e12, -1e12}) {
+    VRK_network net;
+    int x = AddNode(net, 18, "X", 2, {}, {0.5, 0.5});
+    int d = AddNode(net, 17, "D", 2);
+    int u = AddNode(net, 8, "U", 0, {x}, {k + 10, k - 10});
+    AddMau(net, "M", {u, d}, {1, -1});
+    VRK_valueOfInfo request(&net);
+    ASSERT_EQ(request.AddNode(x), 0);
+    ASSERT_EQ(request.SetDecision(d), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(request.GetValues().GetSize(), 1);
+    EXPECT_EQ(request.GetValues()[0], (std::fabs(k + 10) + std::fabs(k - 10)) / 2 - std::fabs(k)) << k;
+  }
+}
+
+// Weights that are all 0 make a MAU node worth 0 whatever its parents: U
+// (3, 5) over D's choices under M = 0 U gives both choices 0, and every
+// solve says why (both algorithms, and the value of information, in the
+// caller's log); one weight that is not 0, for one of D's choices, says
+// nothing.
+TEST(MauSolvers, AllZeroWeightsAreSaid) {
+  const std::string warning =
+      "Warning: every weight of multi-attribute utility node 'M' is 0: it is worth 0 whatever its utility parents "
+      "are worth, and adds nothing to the expected utility of any choice (give it the weights of its parents)";
+  auto warnings = [&](VRK_network& net) {
+    int count = 0;
+    for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++)
+      count += net.GetLogger()->GetErrorMessage(i) == warning ? 1 : 0;
+    return count;
+  };
+  for (int algorithm : {0, 1}) {
+    VRK_network net;
+    int x = AddNode(net, 18, "X", 2, {}, {0.5, 0.5});
+    int d = AddNode(net, 17, "D", 2);
+    int u = AddNode(net, 8, "U", 0, {x, d}, {3, 5, 5, 3});
+    int m = AddMau(net, "M", {u}, {0});
+    net.GetLogger()->Flush();
+    ASSERT_EQ(SolveWithAlgorithm(net, algorithm), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(warnings(net), 1) << algorithm;
+    if (algorithm == 0) {
+      EXPECT_EQ(ValueOf(net, d), (std::vector<double>{0, 0}));
+      VRK_valueOfInfo request(&net);
+      ASSERT_EQ(request.AddNode(x), 0);
+      ASSERT_EQ(request.SetDecision(d), 0);
+      net.GetLogger()->Flush();
+      ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(request.GetValues()[0], 0.0);
+      EXPECT_EQ(warnings(net), 1);
+    }
+    ASSERT_EQ(net.AddArc(d, m), 0);
+    ASSERT_EQ(net.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{0, 1}), 0);
+    net.GetLogger()->Flush();
+    ASSERT_EQ(SolveWithAlgorithm(net, algorithm), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(warnings(net), 0) << algorithm;
+  }
+}
+
 // A MAU node without utility parents is worth 0 in weights mode, whatever
 // its decision parent chooses; the other terminal utility U (3, 5) decides.
 TEST(MauSolvers, AMauNodeWithoutUtilityParentsIsWorthNothing) {

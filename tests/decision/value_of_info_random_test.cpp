@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/influence_enumeration.h"
+#include "support/network_builder.h"
 #include "support/network_diff.h"
 #include "support/random_influence_diagram.h"
 #include "support/seed_count.h"
@@ -302,6 +304,73 @@ TEST(ValueOfInfoRandom, PointsOfViewAboveAnEarlierObservationOrNoisyMax) {
   EXPECT_GT(counts.computed, 50);
   EXPECT_GT(counts.noisyViews, 0);
   EXPECT_GT(counts.viewsAbove, 10);
+}
+
+// Chains of up to twelve chance nodes (two to four outcomes, each node
+// below one or two earlier ones) with tables of fractions w / s that round
+// in doubles, a decision D of two or three choices and U over the last
+// node, another node and D, each row's first choice the best by at least
+// 0.1: whatever is seen, D takes its first choice, so seeing any node is
+// worth exactly 0, with utilities near 0 or carrying a constant of up to
+// 2^60 of either sign. The two solves reach the same sum in other orders,
+// and the value must read 0, not their rounding.
+TEST(ValueOfInfoRandom, InformationThatChangesNoChoiceReadsZeroAtAnyScale) {
+  int withConstant = 0;
+  for (int seed : tarsk_test::Seeds(300)) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(static_cast<unsigned>(seed) * 1103515245u + 12345u);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    VRK_network net;
+    std::vector<int> nodes, outcomes;
+    int m = 1 + pick(12);
+    for (int i = 0; i < m; i++) {
+      std::vector<int> parents;
+      for (int j = 0; j < i && parents.size() < 2; j++)
+        if (pick(3) == 0) parents.push_back(j);
+      if (i > 0 && parents.empty()) parents.push_back(i - 1);
+      int k = 2 + pick(3), rows = 1;
+      for (int p : parents) rows *= outcomes[static_cast<size_t>(p)];
+      std::vector<double> table;
+      for (int r = 0; r < rows; r++) {
+        std::vector<int> w;
+        int sum = 0;
+        for (int o = 0; o < k; o++) sum += (w.emplace_back(1 + pick(97)), w.back());
+        for (int o = 0; o < k; o++) table.push_back(static_cast<double>(w[static_cast<size_t>(o)]) / sum);
+      }
+      int h = tarsk_test::AddNode(net, VRK_nodeDef::kCpt, ("C" + std::to_string(i)).c_str(), k);
+      for (int p : parents) ASSERT_EQ(net.AddArc(nodes[static_cast<size_t>(p)], h), 0);
+      ASSERT_EQ(net.GetNode(h)->GetDefinition()->SetDefinition(table), 0);
+      nodes.push_back(h);
+      outcomes.push_back(k);
+    }
+    int choices = 2 + pick(2);
+    int d = tarsk_test::AddNode(net, VRK_nodeDef::kDecision, "D", choices);
+    std::vector<int> over{m - 1};
+    if (int other = pick(m); other != m - 1) over.push_back(other);
+    double k = pick(2) == 0 ? 0.0 : std::ldexp(pick(2) == 0 ? 1.0 : -1.0, pick(61));
+    withConstant += k != 0 ? 1 : 0;
+    int u = tarsk_test::AddNode(net, VRK_nodeDef::kUtility, "U", 0);
+    int rows = 1;
+    for (int i : over) {
+      ASSERT_EQ(net.AddArc(nodes[static_cast<size_t>(i)], u), 0);
+      rows *= outcomes[static_cast<size_t>(i)];
+    }
+    ASSERT_EQ(net.AddArc(d, u), 0);
+    std::vector<double> table;
+    for (int r = 0; r < rows; r++) {
+      double best = k + pick(1000) / 10.0;
+      table.push_back(best);
+      for (int c = 1; c < choices; c++) table.push_back(best - 0.1 - pick(100) / 10.0);
+    }
+    ASSERT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(table), 0);
+    VRK_valueOfInfo request(&net);
+    ASSERT_EQ(request.AddNode(nodes[static_cast<size_t>(pick(m))]), 0);
+    ASSERT_EQ(request.SetDecision(d), 0);
+    ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(request.GetValues().GetSize(), 1);
+    EXPECT_EQ(request.GetValues()[0], 0.0) << "K " << k << ", " << m << " chance nodes";
+  }
+  EXPECT_GT(withConstant, 100);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cctype>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "definitions/node_val.h"
 #include "foundation/log_capture.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/influence_diagrams.h"
@@ -591,30 +593,82 @@ TEST(ValueOfInfo, AddingAndRemovingInAnyOrderKeepsTheOrderAdded) {
 
 namespace value_of_info_test {
 
+namespace {
+
+// Adds K to every entry of the table, as the table stores it.
+std::vector<double> Offset(std::vector<double> table, double k) {
+  for (double& u : table) u += k;
+  return table;
+}
+
+// The value of seeing X before D, for X with the prior (its outcomes, as
+// many as the prior has) and U over (X, D) with the table, X outermost.
+double ValueOfSeeing(const std::vector<double>& prior, int choices, const std::vector<double>& table) {
+  VRK_network net;
+  int x = AddNode(net, 18, "X", static_cast<int>(prior.size()), {}, prior);
+  int d = AddNode(net, 17, "D", choices);
+  AddNode(net, 8, "U", 0, {x, d}, table);
+  VRK_valueOfInfo request(&net);
+  EXPECT_EQ(request.AddNode(x), 0);
+  EXPECT_EQ(request.SetDecision(d), 0);
+  EXPECT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(request.GetValues().GetSize(), 1);
+  return request.GetValues().GetSize() == 1 ? request.GetValues()[0] : VRK_UNDEFINED_VALUE;
+}
+
+// Constants a utility table may carry, of both signs, up to where a unit in
+// the last place of the expected utilities is 0.125.
+const double kOffsets[] = {0, 1, -1, 1e6, 1e11, 1e12, 1e13, 1e15, -1e12, -1e13, -1e15};
+
+}  // namespace
+
 // Information that cannot change the choice is worth nothing, and reads 0
-// exactly, not a rounding away from it: D's first choice is the best
-// whatever C shows, so the informed and uninformed expected utilities are
-// the same sum, sum_c P(c) U(c, d0), which the two solves reach in other
-// orders. Checked over tables whose sums round: C's probabilities tenths
-// and thirds, U's entries decimals.
+// exactly, not a rounding away from it: D's first choice is the best (or as
+// good) whatever X shows, so the informed and uninformed expected utilities
+// are the same sum, sum_x P(x) U(x, d0), which the two solves reach in other
+// orders. Checked over tables whose sums round: X's probabilities tenths
+// and thirds, U's entries decimals, each with a constant of any size added.
 TEST(ValueOfInfo, InformationThatChangesNoChoiceReadsZero) {
   const std::vector<std::vector<double>> priors = {
       {0.1, 0.2, 0.7}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.3, 0.3, 0.4}, {0.7, 0.2, 0.1}, {0.15, 0.35, 0.5}};
   const std::vector<std::vector<double>> utilities = {
       {0.3, 0.1, 0.7, 0.6, 0.9, 0.8}, {10.1, 3.3, 7.7, 7.6, 2.2, 1.1}, {-0.1, -0.2, 0.3, 0.2, 1e3 + 0.1, 1e3}};
-  for (const std::vector<double>& prior : priors)
-    for (const std::vector<double>& table : utilities) {
-      VRK_network net;
-      int c = AddNode(net, 18, "C", 3, {}, prior);
-      int d = AddNode(net, 17, "D", 2);
-      AddNode(net, 8, "U", 0, {c, d}, table);
-      VRK_valueOfInfo request(&net);
-      ASSERT_EQ(request.AddNode(c), 0);
-      ASSERT_EQ(request.SetDecision(d), 0);
-      ASSERT_EQ(net.ValueOfInfoUpdate(request), 0) << net.GetLogger()->GetLastErrorMessage();
-      ASSERT_EQ(request.GetValues().GetSize(), 1);
-      EXPECT_EQ(request.GetValues()[0], 0.0) << prior[0] << " " << table[1];
-    }
+  for (double k : kOffsets)
+    for (const std::vector<double>& prior : priors)
+      for (const std::vector<double>& table : utilities)
+        EXPECT_EQ(ValueOfSeeing(prior, 2, Offset(table, k)), 0.0) << "K " << k << ", " << prior[0] << " " << table[1];
+}
+
+// U(d, x) = K + [d = x] over a uniform X: seeing X first is worth exactly
+// 1 - 1/n for n outcomes, whatever the constant K; both expected utilities,
+// K + 1/n and K + 1, are exact in doubles for n = 2 up to K = 1e15. A
+// share of the expected utilities as the rounding would take every value
+// from K = 1e12 on (0.5 below 1e-12 * 1e12). So U(c, d) = K + (100, 10, -20,
+// 10) over C (0.3, 0.7): 0.3 * 100 + 0.7 * 10 - max(16, 10) = 21.
+TEST(ValueOfInfo, AValueIsTheSameWhateverConstantTheUtilitiesCarry) {
+  for (double k : kOffsets) {
+    SCOPED_TRACE("K " + std::to_string(k));
+    EXPECT_EQ(ValueOfSeeing({0.5, 0.5}, 2, Offset({1, 0, 0, 1}, k)), 0.5);
+    EXPECT_NEAR(ValueOfSeeing({1.0 / 3, 1.0 / 3, 1.0 / 3}, 3, Offset({1, 0, 0, 0, 1, 0, 0, 0, 1}, k)), 2.0 / 3,
+                4 * DBL_EPSILON);
+    EXPECT_NEAR(ValueOfSeeing({0.3, 0.7}, 2, Offset({100, 10, -20, 10}, k)), 21, 1e-13);
+  }
+}
+
+// A value far below a millionth of the expected utilities is no rounding
+// when the tables hold it: U(d, x) = K + e [d = x] stores K and K + e as
+// the nearest doubles, e' apart, and seeing X is worth e' / 2 (to the
+// rounding of e' itself, which the solves scale onto [0, 1] and back).
+TEST(ValueOfInfo, ASmallValueTheTablesHoldIsKept) {
+  struct Case {
+    double k, e;
+  };
+  for (const Case& c : {Case{1e12, 1e-3}, Case{-1e15, 0.5}, Case{1e6, 1e-9}, Case{0, 1e-300}, Case{1, 3e-16}}) {
+    double stored = (c.k + c.e) - c.k;
+    ASSERT_GT(stored, 0) << c.k;
+    EXPECT_NEAR(ValueOfSeeing({0.5, 0.5}, 2, {c.k + c.e, c.k, c.k, c.k + c.e}), stored / 2, 4 * DBL_EPSILON * stored)
+        << c.k << " " << c.e;
+  }
 }
 
 }  // namespace value_of_info_test

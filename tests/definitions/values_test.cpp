@@ -71,6 +71,29 @@ TEST(Values, NumericEvidenceThroughIntervals) {
   EXPECT_EQ(v->GetContEvidence(value), -51);
 }
 
+// An outcome added or removed beside the observed one keeps the number the
+// node was observed at, not only the outcome it lies in.
+TEST(Values, NumericEvidenceOutlivesTheEditsOfOtherOutcomes) {
+  VRK_network net;
+  int x = net.AddNode(18, "x");
+  ASSERT_EQ(Disc(net, x)->SetIntervals(std::vector<double>{0, 1, 3, 7}, false), 0);
+  ASSERT_EQ(Disc(net, x)->SetDefinition(std::vector<double>{0.2, 0.3, 0.5}), 0);
+  VRK_nodeVal* v = Value(net, x);
+  ASSERT_EQ(v->SetEvidence(2.5), 0);
+  struct Step {
+    int insertAt, removeAt, outcome;
+  } steps[] = {{0, -1, 2}, {-1, 0, 1}, {-1, 2, 1}};
+  for (const Step& step : steps) {
+    ASSERT_EQ(step.insertAt >= 0 ? Disc(net, x)->InsertOutcome(step.insertAt, "low")
+                                 : Disc(net, x)->RemoveOutcome(step.removeAt),
+              0);
+    EXPECT_EQ(v->GetEvidence(), step.outcome);
+    double value = 0;
+    ASSERT_EQ(v->GetContEvidence(value), 0);
+    EXPECT_EQ(value, 2.5);
+  }
+}
+
 TEST(Values, PropagatedEvidenceMayOnlyBeConfirmed) {
   VRK_network net;
   int x = AddCpt(net, "x", 3);

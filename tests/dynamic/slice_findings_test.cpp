@@ -571,8 +571,11 @@ TEST(SliceFindings, WithoutPlateNodesNoSliceFindingIsNamed) {
   EXPECT_EQ(net.FindDbnImpl()->NameContradictingFindings(), "");
   net.GetLogger()->Flush();
   EXPECT_EQ(net.UpdateBeliefs(), -43);
-  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).find("the findings"), std::string::npos)
-      << net.GetLogger()->GetLastErrorMessage();
+  // The update of a network without plate nodes names them itself, in no
+  // slice.
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "All potential entries are zeros for node B, so the evidence is impossible: the findings 'A' = "
+               "'State0' and 'B' = 'State1' contradict one another");
 }
 
 }  // namespace

@@ -268,6 +268,45 @@ TEST(EquationSampler, NodesWithoutValidSamplesAreReported) {
   }
 }
 
+// An equation that draws nothing and whose parents are fixed is computed
+// once, not sampled. Where that value is not a finite number (0/0, the root
+// of -1, the sine of a literal beyond the largest double, which reads as
+// infinity, or that literal itself) the node has no valid value, as a
+// sampled one whose every value is no number: the update fails naming it,
+// and its child, which reads it, likewise. (These answered NaN, valid.)
+TEST(EquationSampler, AConstantThatIsNoNumberFailsTheUpdateNamingTheNode) {
+  const std::string noNumber =
+      "No valid samples were generated for node N0: every value its equation gave was not a number (NaN or infinite)";
+  for (const char* equation : {"N0 = 0/0", "N0 = Sqrt(-1)", "N0 = Sin(1e400)", "N0 = 1e400", "N0 = -1e400",
+                               "N0 = Normal(0, 1e400)"}) {
+    SCOPED_TRACE(equation);
+    VRK_network net;
+    net.SetNumberOfSamples(20);
+    const int n0 = AddEquation(net, "N0", equation, -10, 10);
+    const int n1 = AddEquation(net, "N1", "N1 = N0 + 1", -10, 10);
+    net.GetLogger()->Flush();
+    EXPECT_EQ(net.UpdateBeliefs(), -5);
+    ASSERT_EQ(net.GetLogger()->GetNumberOfErrors(), 2);
+    EXPECT_EQ(net.GetLogger()->GetErrorMessage(0), noNumber);
+    const std::string child = net.GetLogger()->GetErrorMessage(1);
+    EXPECT_EQ(child.rfind("No valid samples were generated for node N1: every value its equation gave was not a "
+                          "number (NaN or infinite). First invalid sample generated with the following inputs: N0=",
+                          0),
+              0u)
+        << child;
+    EXPECT_FALSE(net.GetNode(n0)->GetValue()->IsValid());
+    EXPECT_FALSE(net.GetNode(n1)->GetValue()->IsValid());
+  }
+  // A finite constant still answers at once, with no samples.
+  VRK_network net;
+  const int n0 = AddEquation(net, "N0", "N0 = 1e300 * 1e-300 + 1", -10, 10);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  double mean = 0;
+  ASSERT_EQ(EquationValueOf(net, n0)->GetMean(mean), 0);
+  EXPECT_EQ(mean, 2);
+  EXPECT_TRUE(EquationValueOf(net, n0)->GetSamples().empty());
+}
+
 TEST(EquationSampler, AnUnsolvableEquationStopsSampling) {
   VRK_network net;
   AddEquation(net, "a", "a = Normal(0, 1)");

@@ -315,7 +315,8 @@ TEST(Polytree, ImpossibleEvidenceIsReported) {
   net.SetDefaultBNAlgorithm(2);
   EXPECT_EQ(net.UpdateBeliefs(), -43);
   EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
-            "All potential entries are zeros for node A");
+            "All potential entries are zeros for node A, so the evidence is impossible: the finding 'A' = 'State2' "
+            "has probability 0");
   EXPECT_FALSE(net.GetNode(b)->GetValue()->IsValid());
   EXPECT_FALSE(net.GetNode(c)->GetValue()->IsValid());
   EXPECT_FALSE(net.GetNode(z)->GetValue()->IsValid());

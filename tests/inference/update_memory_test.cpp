@@ -1,9 +1,14 @@
 // The table memory a network keeps between belief updates: which blocks it
-// keeps and hands out, that posteriors stay exact when a tree reuses a block
-// full of an earlier update's values, and when the kept blocks go (structure
-// and outcome changes, copies, destruction, release on request).
+// keeps and hands out, how little of the extended-range pass's it keeps and
+// that what it does not keep goes back to the system, that posteriors stay
+// exact when a tree reuses a block full of an earlier update's values, and
+// when the kept blocks go (structure and outcome changes, copies,
+// destruction, release on request).
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,6 +26,7 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
+#include "support/seed_count.h"
 
 namespace update_memory_test {
 
@@ -103,6 +109,156 @@ TEST_F(UpdateMemory, HeldBlockGoesBackToItsMemoryOrIsFreed) {
   own.Reset();
   EXPECT_EQ(own.Doubles(), nullptr);
   EXPECT_EQ(memory.KeptCount(), 1);
+}
+
+// ---- The extended-range pass's blocks --------------------------------------
+
+using Use = VRK_updateMemory::Use;
+
+// Whether any page of the block's range is still mapped in the process:
+// mincore fails with ENOMEM over a range that holds an unmapped page.
+bool StillMapped(const VRK_largeBlock& block) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  unsigned char* start = static_cast<unsigned char*>(block.data);
+  std::vector<unsigned char> residency(1);
+  for (size_t offset = 0; offset < block.bytes; offset += page)
+    if (mincore(start + offset, page, residency.data()) == 0) return true;
+  return false;
+}
+
+TEST_F(UpdateMemory, BoundIsThreeTimesTheLargestOrdinaryRequestOrTheFloor) {
+  VRK_updateMemory memory;
+  EXPECT_EQ(memory.KeptBound(), VRK_updateMemory::kKeptFloorBytes);
+  // Requests of the pass do not raise it, ordinary ones do (in whole 2 MB
+  // pages, as their blocks take them), a small one after a larger one does
+  // not lower it, and a release forgets them.
+  memory.Keep(memory.Take(40 * kMb, Use::kExtended), Use::kExtended);
+  EXPECT_EQ(memory.KeptBound(), VRK_updateMemory::kKeptFloorBytes);
+  memory.Keep(memory.Take(kMb));
+  EXPECT_EQ(memory.KeptBound(), VRK_updateMemory::kKeptFloorBytes);
+  memory.Keep(memory.Take(5 * kMb));
+  EXPECT_EQ(memory.KeptBound(), 18 * kMb);
+  memory.Keep(memory.Take(7 * kMb + 1));
+  EXPECT_EQ(memory.KeptBound(), 24 * kMb);
+  memory.Keep(memory.Take(3 * kMb));
+  EXPECT_EQ(memory.KeptBound(), 24 * kMb);
+  memory.Release();
+  EXPECT_EQ(memory.KeptBound(), VRK_updateMemory::kKeptFloorBytes);
+}
+
+TEST_F(UpdateMemory, PassBlocksBeyondTheBoundGoBackToTheSystemAndLeaveTheOrdinaryBlock) {
+  VRK_updateMemory memory;
+  VRK_largeBlock ordinary = memory.Take(7 * kMb);  // bound 24 MB
+  memory.Keep(ordinary);
+  ASSERT_EQ(memory.KeptBytes(), 8 * kMb);
+
+  // Within the bound (8 + 14 MB): kept beside the ordinary block, which it
+  // could not have used.
+  VRK_largeBlock within = memory.Take(13 * kMb, Use::kExtended);
+  EXPECT_NE(within.data, ordinary.data);
+  memory.Keep(within, Use::kExtended);
+  EXPECT_EQ(memory.KeptBytes(), 22 * kMb);
+  EXPECT_EQ(memory.KeptCount(), 2);
+
+  // Beyond it: the kept blocks are not freed to make room, and the pass's
+  // block is unmapped when given back, not left as a spare.
+  VRK_largeBlock beyond = memory.Take(30 * kMb, Use::kExtended);
+  EXPECT_EQ(memory.KeptCount(), 2);
+  static_cast<double*>(beyond.data)[0] = 1.0;
+  memory.Keep(beyond, Use::kExtended);
+  EXPECT_EQ(memory.KeptBytes(), 22 * kMb);
+  EXPECT_FALSE(StillMapped(beyond));
+  EXPECT_EQ(VRK_spareBlockBytes(), 0u);
+
+  // A block within the bound by itself that takes the kept blocks past it
+  // (8 + 14 + 4 MB): the pass's largest block goes back, the ordinary one
+  // stays.
+  VRK_largeBlock over = memory.Take(3 * kMb, Use::kExtended);
+  memory.Keep(over, Use::kExtended);
+  EXPECT_EQ(memory.KeptBytes(), 12 * kMb);
+  EXPECT_FALSE(StillMapped(within));
+  EXPECT_TRUE(StillMapped(over));
+
+  // The next ordinary update finds its block where it left it.
+  EXPECT_EQ(memory.Take(7 * kMb).data, ordinary.data);
+}
+
+// Requests of both uses in random order and sizes (1 to 48 MB), each kept
+// before the next: the pass frees no block the ordinary update kept (it may
+// take one it fits in), and whenever it keeps a block the kept blocks are
+// within the bound.
+TEST_F(UpdateMemory, RandomRequestsOfBothUsesKeepThePassWithinTheBound) {
+  int kept = 0, dropped = 0;
+  for (int seed : tarsk_test::Seeds(6)) {
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    VRK_updateMemory memory;
+    for (int step = 0; step < 30; step++) {
+      const Use use = rng() % 3 == 0 ? Use::kOrdinary : Use::kExtended;
+      const size_t bytes = (1 + rng() % (48 * 4)) * kMb / 4;
+      const size_t ordinaryBefore = memory.KeptBytes(Use::kOrdinary);
+      VRK_largeBlock block = memory.Take(bytes, use);
+      ASSERT_GE(block.bytes, bytes);
+      static_cast<unsigned char*>(block.data)[bytes - 1] = 1;
+      const size_t ordinaryTaken = ordinaryBefore - memory.KeptBytes(Use::kOrdinary);
+      memory.Keep(block, use);
+      const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+      if (use == Use::kOrdinary) continue;
+      EXPECT_TRUE(ordinaryTaken == 0 || ordinaryTaken == block.bytes) << where;
+      EXPECT_EQ(memory.KeptBytes(Use::kOrdinary), ordinaryBefore - ordinaryTaken) << where;
+      if (memory.KeptBytes(Use::kExtended) > 0) {
+        EXPECT_LE(memory.KeptBytes(), memory.KeptBound()) << where;
+        kept++;
+      } else {
+        dropped++;
+      }
+    }
+  }
+  // Both ways were taken.
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(dropped, 0);
+}
+
+TEST_F(UpdateMemory, ReleaseUnmapsThePassBlocksAndLeavesOrdinaryOnesAsSpares) {
+  VRK_updateMemory memory;
+  VRK_largeBlock ordinary = memory.Take(3 * kMb);
+  VRK_largeBlock pass = memory.Take(9 * kMb, Use::kExtended);
+  memory.Keep(ordinary);
+  memory.Keep(pass, Use::kExtended);
+  ASSERT_EQ(memory.KeptBytes(), 14 * kMb);
+  memory.Release();
+  EXPECT_EQ(memory.KeptBytes(), 0u);
+  EXPECT_FALSE(StillMapped(pass));
+  // The ordinary block waits for the next network, as before.
+  EXPECT_EQ(VRK_spareBlockBytes(), 4 * kMb);
+  VRK_releaseSpareBlocks();
+  EXPECT_FALSE(StillMapped(ordinary));
+
+  // A block the pass kept and an ordinary update then took is ordinary again.
+  VRK_largeBlock shared = memory.Take(9 * kMb, Use::kExtended);
+  memory.Keep(shared, Use::kExtended);
+  ASSERT_EQ(memory.Take(6 * kMb).data, shared.data);
+  memory.Keep(shared);
+  memory.Release();
+  EXPECT_EQ(VRK_spareBlockBytes(), 10 * kMb);
+  VRK_releaseSpareBlocks();
+}
+
+TEST_F(UpdateMemory, HeldPassBlockWithoutAMemoryGoesBackToTheSystem) {
+  VRK_largeBlock seen;
+  {
+    VRK_heldBlock held;
+    held.HoldDoubles(3 * kMb, nullptr, Use::kExtended)[0] = 1.0;
+    seen.data = held.Doubles();
+    seen.bytes = 3 * kMb * sizeof(double);
+  }
+  EXPECT_FALSE(StillMapped(seen));
+  EXPECT_EQ(VRK_spareBlockBytes(), 0u);
+  VRK_updateMemory memory;
+  {
+    VRK_heldBlock held;
+    held.HoldDoubles(kMb, &memory, Use::kExtended);  // 8 MB: within the floor
+  }
+  EXPECT_EQ(memory.KeptBytes(), 8 * kMb);
 }
 
 // ---- Through a network --------------------------------------------------------

@@ -75,6 +75,30 @@ TEST(EngineError, CarriesTheMessagesLoggedDuringTheCall) {
   EXPECT_EQ(CallLogText(""), "\nfirst\nsecond\nthrough a redirect");
 }
 
+// The error says why the call failed: it comes first, whatever was logged
+// before it; what was passed over follows, ten of them at most, and a last
+// line counts the rest and says where every message can be had.
+TEST(EngineError, TheErrorComesFirstThenAtMostTenWarningsAndACount) {
+  VRK_logger log;
+  VRK_logCapture call;
+  for (int i = 1; i <= 14; i++) log.Error(-100, ("WARNING: " + std::to_string(i)).c_str());
+  log.Error(-127, "ERROR: the cause");
+  log.Log(0, "a note");
+  tarsk_exception e("ReadFile", -127);
+  std::string expected = "TARSK error -127 in function ReadFile. \nERROR: the cause";
+  for (int i = 1; i <= 10; i++) expected += "\nWARNING: " + std::to_string(i);
+  expected += "\n(5 further messages not shown; Network.redirectLog before the call writes every message)";
+  EXPECT_EQ(std::string(e.what()), expected);
+  // Ten or fewer are shown whole, in the order logged, after the errors.
+  VRK_logger small;
+  VRK_logCapture shortCall;
+  small.Error(-100, "WARNING: passed over");
+  small.Error(-2, "first error");
+  small.Error(-4, "second error");
+  EXPECT_STREQ(tarsk_exception("ReadFile", -2).what(),
+               "TARSK error -2 in function ReadFile. \nfirst error\nsecond error\nWARNING: passed over");
+}
+
 TEST(EngineError, WithoutACaptureOrMessagesNothingFollows) {
   VRK_logger log;
   log.Error(-2, "nobody listens");

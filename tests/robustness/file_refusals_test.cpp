@@ -3,6 +3,7 @@
 // file was made is -101 and leaves the old file, and the message names the
 // path and the system's reason. Network files of every format, data-set
 // files and background-knowledge files are held to the same table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "learning/data/dataset.h"
 #include "learning/structure/bk_knowledge.h"
 #include "network/network.h"
@@ -303,6 +305,96 @@ TEST(FileRefusals, EveryWriterWritesThroughALinkAndLeavesIt) {
     EXPECT_EQ(LinkTarget(link), missing);
     struct stat st;
     EXPECT_NE(stat((Folder() + "/missing_folder").c_str(), &st), 0);
+  }
+}
+
+// Every reader of a file, as a refusal check: -103 when it refused, leaving
+// what it reads into as it was (1 when it changed it), else its status.
+struct Reader {
+  std::string what;
+  std::string extension;
+  std::function<int(const std::string&, std::string*)> read;
+};
+
+std::vector<Reader> Readers() {
+  std::vector<Reader> readers;
+  for (const Format& format : kFormats)
+    readers.push_back({format.extension, format.extension, [](const std::string& path, std::string* message) {
+                         VRK_network net;
+                         net.AddNode(VRK_nodeDef::kCpt, "kept");
+                         int status = net.ReadFile(path.c_str());
+                         *message = net.GetLogger()->GetLastErrorMessage();
+                         return status == -103 && net.FindNode("kept") < 0 ? 1 : status;
+                       }});
+  readers.push_back({"data set", "txt", [](const std::string& path, std::string* message) {
+                       VRK_dataset data;
+                       data.AddIntVariable("kept");
+                       int status = data.ReadFile(path.c_str(), nullptr, message);
+                       return status == -103 && data.GetNumberOfVariables() != 1 ? 1 : status;
+                     }});
+  readers.push_back({"knowledge", "xml", [](const std::string& path, std::string* message) {
+                       VRK_bkKnowledge knowledge;
+                       knowledge.variables.push_back({"kept", "", {}});
+                       int status = knowledge.ReadFile(path, message);
+                       return status == -103 && knowledge.variables.size() != 1 ? 1 : status;
+                     }});
+  return readers;
+}
+
+// A named pipe that no process writes held every reader in open() for ever
+// (and a Java caller's lock with it): each reader refuses it at once, saying
+// so, also through a link, and leaves what it reads into as it was.
+TEST(FileRefusals, EveryReaderRefusesAPipeNoProcessWritesAtOnce) {
+  const std::string reason = ": it is a named pipe that no process writes, and a read does not wait for one";
+  for (const Reader& reader : Readers()) {
+    SCOPED_TRACE(reader.what);
+    Writer asWriter{reader.what, reader.extension, reader.read};
+    const std::string pipe = Folder() + "/read-pipe." + reader.extension;
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    bool waited = false;
+    EXPECT_EQ(RefusedWithoutWaiting(asWriter, pipe, pipe + reason, &waited), 0);
+    EXPECT_FALSE(waited) << "the read waited for a writer of the pipe";
+    const std::string link = LinkTo("read-pipe." + reader.extension, reader.extension);
+    EXPECT_EQ(RefusedWithoutWaiting(asWriter, link, link + reason, &waited), 0);
+    EXPECT_FALSE(waited);
+    unlink(pipe.c_str());
+  }
+}
+
+// A pipe that a process writes is read as a file is (a file made on the fly,
+// a decompressed one): only the pipe that no process writes is refused. The
+// text waits in the pipe, which a reader holds open, when the read begins.
+TEST(FileRefusals, APipeAProcessWritesIsRead) {
+  const std::string network = "net N\n{\nnode a\n{\n TYPE = CPT;\n DEFINITION = { NAMESTATES = (s0, s1); "
+                              "PROBABILITIES = (0.25, 0.75); };\n};\n};\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"written.vrk", network}, {"written.txt", "a\tb\n1\t2\n3\t4\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pipe = Folder() + "/" + c.name;
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    const int held = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    const int writer = open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, c.text.data(), c.text.size()), static_cast<ssize_t>(c.text.size()));
+    close(writer);
+    if (std::string(c.name) == "written.vrk") {
+      VRK_network net;
+      EXPECT_EQ(net.ReadFile(pipe.c_str()), 0) << net.GetLogger()->GetLastErrorMessage();
+      EXPECT_GE(net.FindNode("a"), 0);
+    } else {
+      VRK_dataset data;
+      std::string error;
+      EXPECT_EQ(data.ReadFile(pipe.c_str(), nullptr, &error), 0) << error;
+      EXPECT_EQ(data.GetNumberOfRecords(), 2);
+    }
+    close(held);
+    unlink(pipe.c_str());
   }
 }
 

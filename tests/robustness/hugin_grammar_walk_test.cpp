@@ -11,7 +11,7 @@
 namespace hugin_grammar_walk_test {
 
 TEST(HuginGrammarWalk, EveryFileKeepsTheReadersContract) {
-  tarsk_test::ExpectGrammarWalk({"hugin", VRK_network::kFormatHugin, tarsk_test::HuginGrammarFile}, 300);
+  tarsk_test::ExpectGrammarWalk("hugin", tarsk_test::HuginGrammarFile, 300, VRK_network::kFormatHugin, true);
 }
 
 }  // namespace hugin_grammar_walk_test

@@ -11,7 +11,7 @@
 namespace netica_grammar_walk_test {
 
 TEST(NeticaGrammarWalk, EveryFileKeepsTheReadersContract) {
-  tarsk_test::ExpectGrammarWalk({"netica", VRK_network::kFormatNetica, tarsk_test::NeticaGrammarFile}, 300);
+  tarsk_test::ExpectGrammarWalk("netica", tarsk_test::NeticaGrammarFile, 300, VRK_network::kFormatNetica, true);
 }
 
 }  // namespace netica_grammar_walk_test

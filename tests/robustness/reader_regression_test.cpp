@@ -43,6 +43,7 @@ TEST(ReaderRegression, EveryFoundInputKeepsItsReadersContract) {
     EXPECT_NE(tarsk_test::FindReaderCheck(name), nullptr) << "no reader named " << name;
   }
   EXPECT_GT(replayed, 0);
+  tarsk_test::RemoveScratchFiles();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace xmlbif_grammar_walk_test {
 
 TEST(XmlbifGrammarWalk, EveryFileKeepsTheReadersContract) {
-  tarsk_test::ExpectGrammarWalk({"xmlbif", VRK_network::kFormatXmlbif, tarsk_test::XmlbifGrammarFile}, 300);
+  tarsk_test::ExpectGrammarWalk("xmlbif", tarsk_test::XmlbifGrammarFile, 300, VRK_network::kFormatXmlbif, true);
 }
 
 }  // namespace xmlbif_grammar_walk_test

@@ -42,6 +42,7 @@ class Enumerator {
       for (size_t k = f.members.size() - 1; k-- > 0;)
         f.strides[k] = f.strides[k + 1] * cards_[static_cast<size_t>(f.members[k + 1])];
     }
+    own_ = tables_;
     if (options.uniformStart)
       for (const Family& f : families_)
         if (Learnable(f.handle))
@@ -120,6 +121,30 @@ class Enumerator {
     }
   }
 
+  // A learnable node with no value in the records and none below it keeps
+  // its own table: the probability of every record sums it out.
+  void KeepWhatTheDataSayNothingOf(const std::vector<std::vector<int>>& records) {
+    std::vector<bool> bears(handles_.size(), false);
+    for (const std::vector<int>& record : records)
+      for (size_t i = 0; i < handles_.size(); i++)
+        if (record[static_cast<size_t>(handles_[i])] >= 0) bears[i] = true;
+    // Parents come before their children in no particular order of the
+    // list: a parent is marked until nothing changes.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const Family& f : families_)
+        if (bears[static_cast<size_t>(f.members.back())])
+          for (size_t k = 0; k + 1 < f.members.size(); k++) {
+            size_t parent = static_cast<size_t>(f.members[k]);
+            if (bears[parent]) continue;
+            bears[parent] = true;
+            changed = true;
+          }
+    }
+    for (size_t i = 0; i < handles_.size(); i++)
+      if (!bears[i] && Learnable(handles_[i])) tables_[static_cast<size_t>(handles_[i])] = own_[static_cast<size_t>(handles_[i])];
+  }
+
   EmOracleResult Batch(const std::vector<std::vector<int>>& records) {
     EmOracleResult out;
     double previous = 0;
@@ -149,6 +174,7 @@ class Enumerator {
       }
       previous = likelihood;
     }
+    KeepWhatTheDataSayNothingOf(records);
     out.tables = tables_;
     return out;
   }
@@ -210,6 +236,7 @@ class Enumerator {
       float eta = 1.0f / std::pow(static_cast<float>(t), options_.learningRate);
       if (t > options_.updateDelay) Update(false, 1.0 - eta, eta);
     }
+    KeepWhatTheDataSayNothingOf(records);
     out.passes = 1;
     out.tables = tables_;
     return out;
@@ -221,6 +248,7 @@ class Enumerator {
   std::vector<int> cards_;
   std::vector<Family> families_;
   std::vector<std::vector<double>> tables_, start_, counts_;
+  std::vector<std::vector<double>> own_;  // the network's tables, before a uniform start
   std::vector<std::vector<int>> configs_;
 };
 

@@ -4,7 +4,8 @@
 // size + counts, a column of no weight keeping its start), batch passes
 // stopped by the documented rule, or online steps after each record;
 // complete records with nothing fixed are counted in one pass instead, as
-// EM's documentation says of complete data.
+// EM's documentation says of complete data. A node with no value in the
+// records and none below it keeps the network's own table.
 #ifndef TARSK_TESTS_SUPPORT_EM_ORACLE_H
 #define TARSK_TESTS_SUPPORT_EM_ORACLE_H
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <string>
+#include <cstdio>
 
 #include "network/network.h"
 #include "support/reader_checks.h"
@@ -12,71 +10,74 @@
 
 namespace tarsk_test {
 
-namespace {
-
-// The network read from the file, written in its format, read back and
-// written again: the same file both times.
-std::string CheckWrittenAgain(int format, const std::string& input) {
-  static const std::string first = ScratchPath("-walk-first.other");
-  static const std::string second = ScratchPath("-walk-second.other");
+std::string CheckWrittenAgain(int format, const std::string& path) {
+  const std::string first = ScratchPath("-walk-first.other"), second = ScratchPath("-walk-second.other");
+  std::string problem;
   VRK_network network;
-  if (network.ReadFile(input.c_str(), format) != 0) return "";
-  if (network.WriteFile(first.c_str(), format) != 0) return "";
-  VRK_network again;
-  if (again.ReadFile(first.c_str(), format) != 0) {
-    std::string log;
-    for (int i = 0; i < again.GetLogger()->GetNumberOfErrors(); i++)
-      log += "  log " + std::to_string(again.GetLogger()->GetError(i)) + ": " +
-             again.GetLogger()->GetErrorMessage(i) + "\n";
-    return "a file the format's writer wrote does not read back\n" + ReadBytes(first) + "\n" + log;
+  if (network.ReadFile(path.c_str(), format) == 0 && network.WriteFile(first.c_str(), format) == 0) {
+    VRK_network again;
+    if (again.ReadFile(first.c_str(), format) != 0) {
+      problem = "a file the format's writer wrote does not read back\n" + ReadBytes(first);
+      for (int i = 0; i < again.GetLogger()->GetNumberOfErrors(); i++)
+        problem += "\n  log " + std::to_string(again.GetLogger()->GetError(i)) + ": " +
+                   again.GetLogger()->GetErrorMessage(i);
+    } else if (again.WriteFile(second.c_str(), format) != 0) {
+      problem = "a network read back from its written file cannot be written";
+    } else if (ReadBytes(first) != ReadBytes(second)) {
+      problem = "written, read back and written again, the file changed\nfirst:\n" + ReadBytes(first) +
+                "\nsecond:\n" + ReadBytes(second);
+    }
   }
-  if (again.WriteFile(second.c_str(), format) != 0) return "a network read back from its written file cannot be written";
-  const std::string a = ReadBytes(first), b = ReadBytes(second);
-  if (a != b) return "written, read back and written again, the file changed\nfirst:\n" + a + "\nsecond:\n" + b;
-  return "";
+  std::remove(first.c_str());
+  std::remove(second.c_str());
+  return problem;
 }
 
-}  // namespace
-
-std::string CheckGrammarFile(const GrammarWalk& walk, const std::string& text, bool* read) {
-  static const std::string input = ScratchPath("-walk-in.other");
-  if (read != nullptr) *read = false;
-  ReaderCheck check = FindReaderCheck(walk.harness);
-  if (check == nullptr) return std::string("no reader check ") + walk.harness;
-  std::string problem = check(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (!problem.empty()) return problem;
-  if (!WriteBytes(input, reinterpret_cast<const uint8_t*>(text.data()), text.size())) return "scratch file not written";
-  VRK_network network;
-  const bool taken = network.ReadFile(input.c_str(), walk.format) == 0;
-  if (read != nullptr) *read = taken;
-  return taken ? CheckWrittenAgain(walk.format, input) : "";
-}
-
-WalkTally RunGrammarWalk(const GrammarWalk& walk, int committed) {
-  WalkTally tally;
-  const char* keep = std::getenv("TARSK_GRAMMAR_FAILURES");
+GrammarWalk WalkGrammar(const char* reader, std::string (*generate)(uint64_t), int committed, int format,
+                        bool writtenAgain) {
+  GrammarWalk walk;
+  ReaderCheck check = FindReaderCheck(reader);
+  if (check == nullptr) {
+    walk.failures = 1;
+    walk.firstFailure = std::string("no reader named ") + reader;
+    return walk;
+  }
+  const std::string path = ScratchPath(std::string("-walk.") + reader);
   for (int seed : Seeds(committed)) {
-    GrammarRandom random(static_cast<uint64_t>(seed));
-    const std::string text = walk.make(random);
-    bool read = false;
-    const std::string problem = CheckGrammarFile(walk, text, &read);
-    tally.files++;
-    if (read) tally.read++;
-    if (problem.empty()) continue;
-    tally.failures++;
-    if (keep != nullptr && keep[0] != '\0')
-      WriteText(std::string(keep) + "/" + walk.harness + "-" + std::to_string(seed), text);
-    ADD_FAILURE() << walk.harness << " seed " << seed << ": " << problem.substr(0, 4000) << "\nthe file:\n"
-                  << text.substr(0, 4000);
+    const std::string text = generate(static_cast<uint64_t>(seed));
+    walk.files++;
+    int status = -1;
+    if (WriteText(path, text)) {
+      VRK_network network;
+      status = network.ReadFile(path.c_str(), format);
+    }
+    if (status == 0)
+      walk.read++;
+    else
+      walk.refusals[status]++;
+    std::string problem = check(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (problem.empty() && status == 0 && writtenAgain) problem = CheckWrittenAgain(format, path);
+    if (!problem.empty() && walk.failures++ == 0)
+      walk.firstFailure = "seed " + std::to_string(seed) + ": " + problem + "\n---- file\n" + text;
   }
-  return tally;
+  std::remove(path.c_str());
+  RemoveScratchFiles();
+  return walk;
 }
 
-void ExpectGrammarWalk(const GrammarWalk& walk, int committed) {
-  const WalkTally tally = RunGrammarWalk(walk, committed);
-  EXPECT_GT(tally.read * 5, tally.files) << tally.read << " of " << tally.files << " files read";
-  ::testing::Test::RecordProperty("files", tally.files);
-  ::testing::Test::RecordProperty("read", tally.read);
+std::string Summary(const GrammarWalk& walk) {
+  std::string out = std::to_string(walk.files) + " files: " + std::to_string(walk.read) + " read";
+  for (const auto& refusal : walk.refusals)
+    out += ", refused " + std::to_string(refusal.first) + " x " + std::to_string(refusal.second);
+  return out;
+}
+
+void ExpectGrammarWalk(const char* reader, std::string (*generate)(uint64_t), int committed, int format,
+                       bool writtenAgain) {
+  const GrammarWalk walk = WalkGrammar(reader, generate, committed, format, writtenAgain);
+  EXPECT_EQ(walk.failures, 0) << walk.firstFailure;
+  EXPECT_GT(walk.read, walk.files / 2) << Summary(walk);
+  std::printf("%s grammar walk: %s\n", reader, Summary(walk).c_str());
 }
 
 }  // namespace tarsk_test

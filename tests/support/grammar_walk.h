@@ -1,43 +1,48 @@
-// The walk of a reader by its format's grammar: files made by a generator of
-// the format (hugin_grammar.h, netica_grammar.h, xmlbif_grammar.h, ...) run
-// through the reader's contract (reader_checks.h), and a file that is read
-// is written in its format, read back and written again, which must give
-// the same file.
+// The grammar walk of a reader: files generated from its format's grammar,
+// one a seed, each through the reader's contract (reader_checks.h): read or
+// refused with a message, a refusal leaves the network as it was, what is
+// read writes back and reads again.
 #ifndef TARSK_TESTS_SUPPORT_GRAMMAR_WALK_H
 #define TARSK_TESTS_SUPPORT_GRAMMAR_WALK_H
 
+#include <cstdint>
+#include <map>
 #include <string>
-
-#include "support/grammar_random.h"
 
 namespace tarsk_test {
 
 struct GrammarWalk {
-  const char* harness;  // the reader's check in reader_checks.h (fuzz_<harness>)
-  int format;           // VRK_network::kFormat... of the format
-  std::string (*make)(GrammarRandom& random);
-};
-
-// "" when the file kept the contract, otherwise what broke. *read tells
-// whether the reader took the file.
-std::string CheckGrammarFile(const GrammarWalk& walk, const std::string& text, bool* read = nullptr);
-
-// What a walk over seeds found.
-struct WalkTally {
   int files = 0;
-  int read = 0;
+  int read = 0;                  // read whole (0)
+  std::map<int, int> refusals;   // by code
+  std::string firstFailure;      // the first broken contract, with its seed and file
   int failures = 0;
 };
 
-// Runs the files of the seeds (tarsk_test::Seeds(committed)), adding a test
-// failure with the seed and the file for each one that breaks the contract.
-// With TARSK_GRAMMAR_FAILURES naming a folder, each such file is also saved
-// there as <harness>-<seed>.
-WalkTally RunGrammarWalk(const GrammarWalk& walk, int committed);
-// RunGrammarWalk, which must also read more than a fifth of its files (so
-// that the walk reaches what a file that is read holds, not only
-// refusals); the tallies are recorded as the test's properties.
-void ExpectGrammarWalk(const GrammarWalk& walk, int committed);
+// Walks the seeds of Seeds(committed) (TARSK_WIDE_SEEDS widens it) through
+// the reader of reader_checks.h named `reader`, each file made by
+// `generate` of its seed. The codes of the refused files are counted by a
+// read of their own.
+// With writtenAgain, each file that is read is also written in its format,
+// read back and written again, which must give the same file (formats the
+// engine writes as well as reads).
+GrammarWalk WalkGrammar(const char* reader, std::string (*generate)(uint64_t), int committed, int format,
+                        bool writtenAgain = false);
+
+// "12000 files: 9000 read, refused -127 x 2000, -2 x 1000".
+std::string Summary(const GrammarWalk& walk);
+
+// The walk as a test: no file breaks the contract, and most files read (a
+// generator that made refused files alone would test the refusals alone).
+// Prints the summary, the figures of a widened run.
+void ExpectGrammarWalk(const char* reader, std::string (*generate)(uint64_t), int committed, int format,
+                       bool writtenAgain = false);
+
+// "" when the network read from the file (path, of the format) and written
+// in its format reads back and writes the same file again; what differs
+// otherwise. A file the reader refuses, or a network its writer refuses, is
+// "".
+std::string CheckWrittenAgain(int format, const std::string& path);
 
 }  // namespace tarsk_test
 

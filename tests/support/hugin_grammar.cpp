@@ -1,8 +1,12 @@
 #include "support/hugin_grammar.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "support/grammar_random.h"
 
 namespace tarsk_test {
 
@@ -18,11 +22,15 @@ struct Node {
 
 class HuginWalk {
  public:
-  explicit HuginWalk(GrammarRandom& random) : r_(random) {}
+  // Most files keep to what the grammar allows: a walk reaches deep only
+  // through files that read. Pieces drawn one after another are joined in
+  // the order drawn (GrammarRandom::Cat), so that a seed names one file in
+  // every build.
+  explicit HuginWalk(uint64_t seed) : r_(seed) { r_.SetLegalOnly(r_.Chance(0.6)); }
 
   std::string File() {
     if (r_.Chance(0.3)) out_ += "% " + r_.Text() + "\n";
-    if (r_.Flaw(0.01)) return ClassFile();
+    if (r_.Slip(0.01)) return ClassFile();
     Net();
     const int count = r_.Count(6, 40);
     for (int i = 0; i < count; i++) NodeBlock();
@@ -32,12 +40,12 @@ class HuginWalk {
     for (size_t i = 0; i < order.size(); i++) order[i] = i;
     if (r_.Chance(0.3)) std::shuffle(order.begin(), order.end(), r_.Engine());
     for (size_t i : order) {
-      if (r_.Flaw(0.03)) continue;
+      if (r_.Slip(0.03)) continue;
       Potential(i);
-      if (r_.Flaw(0.02)) Potential(i);
-      if (r_.Flaw(0.01)) NodeBlock();
+      if (r_.Slip(0.02)) Potential(i);
+      if (r_.Slip(0.01)) NodeBlock();
     }
-    if (r_.Flaw(0.02)) out_ += "potential (" + r_.Name() + ")\n{\n}\n";
+    if (r_.Slip(0.02)) out_ += "potential (" + r_.Name() + ")\n{\n}\n";
     if (r_.Chance(0.1)) out_ += "% the end\n";
     return out_;
   }
@@ -68,7 +76,10 @@ class HuginWalk {
   template <class Item>
   std::string List(Item item, int count) {
     std::string out = "(";
-    for (int i = 0; i < count; i++) out += (i > 0 ? (r_.Chance(0.1) ? "  " : " ") : "") + item();
+    for (int i = 0; i < count; i++) {
+      if (i > 0) out += r_.Chance(0.1) ? "  " : " ";
+      out += item();
+    }
     return out + ")";
   }
 
@@ -76,29 +87,36 @@ class HuginWalk {
     if (r_.Chance(0.05)) out_ += "\t% " + r_.Text();
   }
 
-  void Attribute(const std::string& indent, const std::string& name, const std::string& value) {
-    out_ += indent + name + (r_.Chance(0.05) ? "=" : " = ") + value + ";";
+  // The value is drawn after the name, whatever the compiler's order of
+  // the arguments.
+  void Attribute(const std::string& indent, const std::string& name, const std::function<std::string()>& value) {
+    out_ += indent + name;
+    out_ += r_.Chance(0.05) ? "=" : " = ";
+    out_ += value() + ";";
     Comment();
     out_ += "\n";
+  }
+  void Attribute(const std::string& indent, const std::string& name, const std::string& value) {
+    Attribute(indent, name, [&value] { return value; });
   }
 
   std::string Pair() {
     switch (r_.Int(0, 9)) {
       case 0:
-        if (r_.Flaw(0.5)) return "(" + r_.EdgeNumber() + ")";
+        if (r_.Slip(0.5)) return "(" + r_.EdgeNumber() + ")";
         break;
       case 1:
-        if (r_.Flaw(0.5)) return "(" + r_.EdgeNumber() + " " + r_.EdgeNumber() + " " + r_.EdgeNumber() + ")";
+        if (r_.Slip(0.5)) return Cat({"(", r_.EdgeNumber(), " ", r_.EdgeNumber(), " ", r_.EdgeNumber(), ")"});
         break;
       case 2:
-        if (r_.Flaw(0.5)) return "()";
+        if (r_.Slip(0.5)) return "()";
         break;
       case 3:
-        if (r_.Flaw(0.5)) return "(" + r_.EdgeNumber() + " " + r_.EdgeNumber() + ")";
-        return "(" + std::to_string(r_.Int(-2000000, 2000000)) + ".5 " + std::to_string(r_.Int(-9, 9)) + "e2)";
+        if (r_.Slip(0.5)) return Cat({"(", r_.EdgeNumber(), " ", r_.EdgeNumber(), ")"});
+        return Cat({"(", std::to_string(r_.Int(-2000000, 2000000)), ".5 ", std::to_string(r_.Int(-9, 9)), "e2)"});
       default: break;
     }
-    return "(" + std::to_string(r_.Int(-50, 2000)) + " " + std::to_string(r_.Int(-50, 2000)) + ")";
+    return Cat({"(", std::to_string(r_.Int(-50, 2000)), " ", std::to_string(r_.Int(-50, 2000)), ")"});
   }
 
   void Net() {
@@ -117,16 +135,16 @@ class HuginWalk {
                                       "HRUNTIME_Grid_X", "HRUNTIME_Font_Name", "HR_Desc", "HR_DBSeparator",
                                       "HR_Html_Desc", "HR_Groups_UserColors", "HR_Node_Label_Style",
                                       "HR_realname_A", "HR_Color_Utility", "HR_OOBN_CheckConsistency"}),
-                    r_.Chance(0.8) ? Quoted(r_.Text()) : AnyValue());
+                    [this] { return r_.Chance(0.8) ? Quoted(r_.Text()) : AnyValue(); });
           break;
-        case 2: Attribute("    ", r_.Pick({"name", "label"}), Quoted(r_.Text())); break;
-        case 3: Attribute("    ", r_.Pick({"fraction", "foo", "grain", "x_y"}), AnyValue()); break;
-        case 4: Attribute("    ", "HR_Unknown_" + std::to_string(r_.Int(0, 3)), AnyValue()); break;
+        case 2: Attribute("    ", r_.Pick({"name", "label"}), [this] { return Quoted(r_.Text()); }); break;
+        case 3: Attribute("    ", r_.Pick({"fraction", "foo", "grain", "x_y"}), [this] { return AnyValue(); }); break;
+        case 4: Attribute("    ", "HR_Unknown_" + std::to_string(r_.Int(0, 3)), [this] { return AnyValue(); }); break;
         case 5: out_ += "    % " + r_.Text() + "\n"; break;
-        default: Attribute("    ", r_.Identifier(), AnyValue()); break;
+        default: Attribute("    ", r_.Identifier(), [this] { return AnyValue(); }); break;
       }
     }
-    if (r_.Flaw(0.005)) {
+    if (r_.Slip(0.005)) {
       // A node inside the net block: the block was not closed before it.
       out_ += "node inside\n{\n}\n";
     }
@@ -152,7 +170,7 @@ class HuginWalk {
   std::string StatesList(int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; i++) {
-      std::string name = !names.empty() && r_.Flaw(0.05) ? r_.Pick(names) : StateName();
+      std::string name = !names.empty() && r_.Slip(0.05) ? r_.Pick(names) : StateName();
       names.push_back(name);
     }
     std::string out = "(";
@@ -173,7 +191,7 @@ class HuginWalk {
     std::string head;
     if (node.kind == kChance) {
       head = r_.Chance(0.3) ? "discrete node" : "node";
-      if (r_.Flaw(0.003)) head = r_.Pick({"continuous node", "function", "instance"});
+      if (r_.Slip(0.003)) head = r_.Pick({"continuous node", "function", "instance"});
     } else {
       head = node.kind == kDecision ? (r_.Chance(0.2) ? "discrete decision" : "decision") : "utility";
     }
@@ -189,15 +207,16 @@ class HuginWalk {
     for (int i = 0; i < count; i++) {
       switch (r_.Int(0, 11)) {
         case 0:
-        case 1: Attribute("    ", "label", Quoted(r_.Text())); break;
+        case 1: Attribute("    ", "label", [this] { return Quoted(r_.Text()); }); break;
         case 2: Attribute("    ", "position", Pair()); break;
         case 3:
         case 4: {
           // A decision and a chance node give their states; a utility node
           // has none, but some files give it some.
-          if (node.kind == kUtility && !r_.Flaw(0.2)) break;
-          const int n = r_.Flaw(0.05) ? r_.Int(0, 1) : r_.Int(2, 4) + (r_.Chance(0.05) ? r_.Int(0, 8) : 0);
-          if (givenStates < 0 || r_.Flaw(0.1)) {
+          if (node.kind == kUtility && !r_.Slip(0.2)) break;
+          int n = r_.Slip(0.05) ? r_.Int(0, 1) : r_.Int(2, 4);
+          if (n > 1 && r_.Chance(0.05)) n += r_.Int(0, 8);
+          if (givenStates < 0 || r_.Slip(0.1)) {
             givenStates = n;
             Attribute("    ", "states", StatesList(n));
           }
@@ -205,31 +224,33 @@ class HuginWalk {
         }
         case 5: Attribute("    ", "subtype", r_.Pick({"labeled", "boolean", "number", "interval", "other"})); break;
         case 6: {
-          const int n = std::max(givenStates, 2) + (r_.Flaw(0.5) ? r_.Int(-2, 2) : r_.Int(0, 1));
-          Attribute("    ", "state_values", List([this] { return r_.EdgeNumber(); }, std::max(n, 0)));
+          const int n = std::max(givenStates, 2) + (r_.Slip(0.5) ? r_.Int(-2, 2) : r_.Int(0, 1));
+          Attribute("    ", "state_values", [this, n] { return List([this] { return r_.EdgeNumber(); }, std::max(n, 0)); });
           break;
         }
         case 7:
           Attribute("    ", r_.Pick({"HR_State_0", "HR_State_1", "HR_Desc", "HR_Group", "HR_NodeSize",
                                       "HR_LinkMode", "HR_LinkGroup", "HR_LinkControlPoints", "HR_Html_Desc"}),
-                    Quoted(r_.Text()));
+                    [this] { return Quoted(r_.Text()); });
           break;
         case 8: {
           // A free attribute that holds a list, often repeated (where the
           // states may have gone to it, the reader refuses the node).
-          if (givenStates < 0 && !r_.Flaw(0.3)) break;
+          if (givenStates < 0 && !r_.Slip(0.3)) break;
           const std::string name = r_.Pick({"foo", "bar", "HR_Points"});
           const int repeats = r_.Count(2, 6);
-          for (int k2 = 0; k2 < repeats; k2++) Attribute("    ", name, List([this] { return r_.EdgeNumber(); }, r_.Int(1, 3)));
+          for (int k2 = 0; k2 < repeats; k2++)
+            Attribute("    ", name, [this] { return List([this] { return r_.EdgeNumber(); }, r_.Int(1, 3)); });
           break;
         }
         case 9:
           // A list in a node without states may be where a damaged
           // keyword took them: the reader refuses the node then.
-          Attribute("    ", r_.Identifier(), givenStates >= 0 || r_.Flaw(0.3) ? AnyValue() : SingleValue());
+          Attribute("    ", r_.Identifier(),
+                    [this, givenStates] { return givenStates >= 0 || r_.Slip(0.3) ? AnyValue() : SingleValue(); });
           break;
         case 10: out_ += "    % " + r_.Text() + "\n"; break;
-        default: Attribute("    ", r_.Pick({"user_note", "source", "ident"}), Quoted(r_.Text())); break;
+        default: Attribute("    ", r_.Pick({"user_note", "source", "ident"}), [this] { return Quoted(r_.Text()); }); break;
       }
     }
     if (givenStates >= 0 && node.kind != kUtility) node.states = givenStates;
@@ -237,17 +258,17 @@ class HuginWalk {
     nodes_.push_back(node);
   }
 
-  std::string Number() { return r_.Flaw(0.05) ? r_.EdgeNumber() : r_.Probability(); }
+  std::string Number() { return r_.Slip(0.05) ? r_.EdgeNumber() : r_.Probability(); }
 
   // A node's name: a word, now and then a number (as some tools name their
   // nodes) or, as a flaw, the name of a node before it.
   std::string NodeName(const std::vector<std::string>& earlier) {
-    if (!earlier.empty() && r_.Flaw(0.02)) return r_.Pick(earlier);
+    if (!earlier.empty() && r_.Slip(0.02)) return r_.Pick(earlier);
     if (r_.Chance(0.02)) return std::to_string(r_.Int(0, 40));
     for (;;) {
       std::string name = r_.Name();
       if (std::find(earlier.begin(), earlier.end(), name) != earlier.end()) continue;
-      if (name[0] >= '0' && name[0] <= '9' && !r_.Flaw(0.1)) continue;
+      if (name[0] >= '0' && name[0] <= '9' && !r_.Slip(0.1)) continue;
       return name;
     }
   }
@@ -260,9 +281,9 @@ class HuginWalk {
     const int wanted = r_.Chance(0.4) ? 0 : r_.Int(1, 4);
     for (int k = 0; k < wanted && i > 0; k++) {
       size_t p = static_cast<size_t>(r_.Int(0, static_cast<int>(i) - 1));
-      if (r_.Flaw(0.01)) p = static_cast<size_t>(r_.Int(0, static_cast<int>(nodes_.size()) - 1));
-      if (nodes_[p].kind == kUtility && !r_.Flaw(0.02)) continue;
-      if (std::find(parents.begin(), parents.end(), p) == parents.end() || r_.Flaw(0.02)) parents.push_back(p);
+      if (r_.Slip(0.01)) p = static_cast<size_t>(r_.Int(0, static_cast<int>(nodes_.size()) - 1));
+      if (nodes_[p].kind == kUtility && !r_.Slip(0.02)) continue;
+      if (std::find(parents.begin(), parents.end(), p) == parents.end() || r_.Slip(0.02)) parents.push_back(p);
     }
     out_ += "potential (" + node.name;
     if (!parents.empty() || r_.Chance(0.3)) out_ += r_.Chance(0.1) ? "|" : " |";
@@ -280,20 +301,23 @@ class HuginWalk {
     bool data = false;
     for (int s = 0; s < statements; s++) {
       const int pick = r_.Int(0, 19);
-      if (pick < 14 && (!data || r_.Flaw(0.05)) && (node.kind != kDecision || decisionData)) {
+      if (pick < 14 && (!data || r_.Slip(0.05)) && (node.kind != kDecision || decisionData)) {
         data = true;
-        out_ += "    data" + std::string(r_.Chance(0.2) ? "\n     = " : " = ") + Table(sizes, inner, node.kind) + ";";
+        out_ += r_.Chance(0.2) ? "    data\n     = " : "    data = ";
+        out_ += Table(sizes, inner, node.kind) + ";";
         Comment();
         out_ += "\n";
       } else if (pick < 16) {
-        Attribute("    ", r_.Pick({"experience", "fading"}),
-                  GrammarRandom::NestedList(parents.empty() ? std::vector<int>{1} : std::vector<int>(
-                                                sizes.begin(), sizes.end() - (node.kind == kUtility ? 0 : 1)),
-                                            0, GrammarRandom::ListStyle(), [this] { return r_.EdgeNumber(); }));
+        const std::vector<int> counts = parents.empty() ? std::vector<int>{1}
+                                                        : std::vector<int>(sizes.begin(), sizes.end() -
+                                                                                              (node.kind == kUtility ? 0 : 1));
+        Attribute("    ", r_.Pick({"experience", "fading"}), [this, &counts] {
+          return GrammarRandom::NestedList(counts, 0, GrammarRandom::ListStyle(), [this] { return r_.EdgeNumber(); });
+        });
       } else if (pick < 17) {
         out_ += "    model_nodes = ();\n    model_data = ( );\n";
       } else if (pick < 18) {
-        if (r_.Flaw(0.3) || data) Attribute("    ", r_.Identifier(), AnyValue());
+        if (r_.Slip(0.3) || data) Attribute("    ", r_.Identifier(), [this] { return AnyValue(); });
       } else {
         out_ += "    % " + r_.Text() + "\n";
       }
@@ -309,12 +333,15 @@ class HuginWalk {
       return kind == kUtility ? (r_.Chance(0.9) ? std::to_string(r_.Int(-100, 100)) : r_.EdgeNumber()) : Number();
     };
     if (sizes.empty()) sizes.push_back(1);
-    switch (r_.Flaw(0.2) ? r_.Int(0, 1) : 2) {
+    switch (r_.Slip(0.2) ? r_.Int(0, 1) : 2) {
       case 0: {
         // One flat list, of the right size or not.
         std::string out = "(";
         const long long count = r_.TableCount(sizes, 0.3);
-        for (long long k = 0; k < count; k++) out += (k > 0 ? " " : "") + item();
+        for (long long k = 0; k < count; k++) {
+          if (k > 0) out += " ";
+          out += item();
+        }
         return out + ")";
       }
       case 1: {
@@ -328,13 +355,15 @@ class HuginWalk {
     }
   }
 
-  GrammarRandom& r_;
+  static std::string Cat(std::initializer_list<std::string> parts) { return GrammarRandom::Cat(parts); }
+
+  GrammarRandom r_;
   std::string out_;
   std::vector<Node> nodes_;
 };
 
 }  // namespace
 
-std::string HuginGrammarFile(GrammarRandom& random) { return HuginWalk(random).File(); }
+std::string HuginGrammarFile(uint64_t seed) { return HuginWalk(seed).File(); }
 
 }  // namespace tarsk_test

@@ -10,13 +10,13 @@
 #ifndef TARSK_TESTS_SUPPORT_HUGIN_GRAMMAR_H
 #define TARSK_TESTS_SUPPORT_HUGIN_GRAMMAR_H
 
+#include <cstdint>
 #include <string>
-
-#include "support/grammar_random.h"
 
 namespace tarsk_test {
 
-std::string HuginGrammarFile(GrammarRandom& random);
+// The file of one seed.
+std::string HuginGrammarFile(uint64_t seed);
 
 }  // namespace tarsk_test
 

@@ -1,8 +1,12 @@
 #include "support/netica_grammar.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "support/grammar_random.h"
 
 namespace tarsk_test {
 
@@ -23,13 +27,16 @@ const GrammarRandom::ListStyle kComma{"(", ")", ", "};
 
 class NeticaWalk {
  public:
-  explicit NeticaWalk(GrammarRandom& random) : r_(random) {}
+  // Most files keep to what the grammar allows; pieces drawn one after
+  // another are joined in the order drawn (see hugin_grammar.cpp).
+  explicit NeticaWalk(uint64_t seed) : r_(seed) { r_.SetLegalOnly(r_.Chance(0.6)); }
 
   std::string File() {
-    if (!r_.Flaw(0.02)) out_ += "// ~->[DNET-1]->~\n\n";
+    if (!r_.Slip(0.02)) out_ += "// ~->[DNET-1]->~\n\n";
     if (r_.Chance(0.3)) out_ += "// File created by " + r_.Identifier() + "\n\n";
     Plan();
-    out_ += (r_.Chance(0.03) ? "Bnet " : "bnet ") + Word() + " {\n";
+    out_ += r_.Chance(0.03) ? "Bnet " : "bnet ";
+    out_ += Word() + " {\n";
     const int settings = r_.Count(3, 12);
     for (int i = 0; i < settings; i++) NetStatement();
     if (r_.Chance(0.7)) VisualNet();
@@ -39,7 +46,7 @@ class NeticaWalk {
     if (r_.Chance(0.3)) std::shuffle(order.begin(), order.end(), r_.Engine());
     for (size_t i : order) {
       NodeBlock(nodes_[i]);
-      if (r_.Flaw(0.02)) NodeBlock(nodes_[i]);
+      if (r_.Slip(0.02)) NodeBlock(nodes_[i]);
       if (r_.Chance(0.1)) NetStatement();
     }
     if (r_.Chance(0.2)) {
@@ -47,7 +54,7 @@ class NeticaWalk {
       for (size_t i = 0; i < nodes_.size(); i++) out_ += (i > 0 ? ", " : "") + nodes_[i].name;
       out_ += ");\n";
     }
-    out_ += r_.Flaw(0.02) ? "}\n" : "};\n";
+    out_ += r_.Slip(0.02) ? "}\n" : "};\n";
     return out_;
   }
 
@@ -65,14 +72,14 @@ class NeticaWalk {
   std::string Word() {
     for (;;) {
       std::string name = r_.Identifier();
-      if (name[0] != '_' || r_.Flaw(0.1)) return name;
+      if (name[0] != '_' || r_.Slip(0.1)) return name;
     }
   }
 
   std::string StateName() {
     switch (r_.Int(0, 9)) {
       case 0: return std::to_string(r_.Int(0, 20));
-      case 1: return r_.Flaw(0.2) ? r_.Name() : Word();
+      case 1: return r_.Slip(0.2) ? r_.Name() : Word();
       default: return Word();
     }
   }
@@ -83,18 +90,18 @@ class NeticaWalk {
     for (int i = 0; i < count; i++) {
       Node node;
       for (;;) {
-        node.name = names.empty() || !r_.Flaw(0.02) ? Word() : r_.Pick(names);
-        if (node.name.size() > 30 && !r_.Flaw(0.2)) continue;
-        if (std::find(names.begin(), names.end(), node.name) == names.end() || r_.Flaw(0.02)) break;
+        node.name = names.empty() || !r_.Slip(0.02) ? Word() : r_.Pick(names);
+        if (node.name.size() > 30 && !r_.Slip(0.2)) continue;
+        if (std::find(names.begin(), names.end(), node.name) == names.end() || r_.Slip(0.02)) break;
       }
       names.push_back(node.name);
       const int k = r_.Int(0, 99);
       node.kind = k < 55 ? kChance : k < 65 ? kDetermin : k < 75 ? kDecision : k < 85 ? kUtility
                   : k < 92 ? kEquation : k < 96 ? kConstant : kParam;
       if (node.kind != kUtility && node.kind != kEquation) {
-        const int n = node.kind == kConstant ? 1 : r_.Flaw(0.05) ? r_.Int(0, 1) : r_.Int(2, 4);
+        const int n = node.kind == kConstant ? 1 : r_.Slip(0.05) ? r_.Int(0, 1) : r_.Int(2, 4);
         for (int s = 0; s < n; s++) {
-          std::string state = !node.states.empty() && r_.Flaw(0.05) ? r_.Pick(node.states) : StateName();
+          std::string state = !node.states.empty() && r_.Slip(0.05) ? r_.Pick(node.states) : StateName();
           node.states.push_back(state);
         }
       }
@@ -113,21 +120,28 @@ class NeticaWalk {
       for (int p = 0; p < wanted && i > 0; p++) {
         const size_t parent = static_cast<size_t>(r_.Int(0, i - 1));
         const Kind pk = nodes_[parent].kind;
-        if (pk == kUtility && !r_.Flaw(0.02)) continue;
-        if (pk == kEquation && node.kind != kEquation && !r_.Flaw(0.05)) continue;
-        if (std::find(node.parents.begin(), node.parents.end(), parent) != node.parents.end() && !r_.Flaw(0.05))
+        if (pk == kUtility && !r_.Slip(0.02)) continue;
+        if (pk == kEquation && node.kind != kEquation && !r_.Slip(0.05)) continue;
+        if (std::find(node.parents.begin(), node.parents.end(), parent) != node.parents.end() && !r_.Slip(0.05))
           continue;
         node.parents.push_back(parent);
       }
       nodes_.push_back(node);
     }
-    if (r_.Flaw(0.01) && nodes_.size() > 1) nodes_[0].parents.push_back(nodes_.size() - 1);  // a cycle
+    if (r_.Slip(0.01) && nodes_.size() > 1) nodes_[0].parents.push_back(nodes_.size() - 1);  // a cycle
   }
 
-  void Statement(const std::string& indent, const std::string& name, const std::string& value) {
-    out_ += indent + name + (r_.Chance(0.1) ? "=" : " = ") + value + ";";
+  // The value is drawn after the name, whatever the compiler's order of
+  // the arguments.
+  void Statement(const std::string& indent, const std::string& name, const std::function<std::string()>& value) {
+    out_ += indent + name;
+    out_ += r_.Chance(0.1) ? "=" : " = ";
+    out_ += value() + ";";
     if (r_.Chance(0.05)) out_ += "  // " + r_.Text();
     out_ += "\n";
+  }
+  void Statement(const std::string& indent, const std::string& name, const std::string& value) {
+    Statement(indent, name, [&value] { return value; });
   }
 
   std::string NumberList(int count) {
@@ -141,8 +155,10 @@ class NeticaWalk {
       case 0: Statement("", "autoupdate", r_.Pick({"TRUE", "FALSE"})); break;
       case 1: Statement("", "title", Quoted(r_.Text())); break;
       case 2: Statement("", "comment", Quoted(r_.Text())); break;
-      case 3: Statement("", r_.Pick({"whenchanged", "numdimensions"}), std::to_string(r_.Int(0, 2000000000))); break;
-      case 4: Statement("", r_.Pick({"whochanged", "author"}), Quoted(r_.Text())); break;
+      case 3:
+        Statement("", r_.Pick({"whenchanged", "numdimensions"}), [this] { return std::to_string(r_.Int(0, 2000000000)); });
+        break;
+      case 4: Statement("", r_.Pick({"whochanged", "author"}), [this] { return Quoted(r_.Text()); }); break;
       case 5: Statement("", "locked", r_.Pick({"TRUE", "FALSE"})); break;
       case 6: Statement("", "AutoCompile", r_.Pick({"TRUE", "FALSE"})); break;
       case 7:
@@ -151,7 +167,8 @@ class NeticaWalk {
         out_ += "\t};\n";
         break;
       case 8:
-        if (r_.Flaw(0.3)) Statement("", r_.Identifier(), r_.Chance(0.5) ? Quoted(r_.Text()) : r_.EdgeNumber());
+        if (r_.Slip(0.3))
+          Statement("", r_.Identifier(), [this] { return r_.Chance(0.5) ? Quoted(r_.Text()) : r_.EdgeNumber(); });
         break;
       case 9: Statement("", "eqncontext", Quoted(r_.Text())); break;
       default: break;
@@ -160,7 +177,7 @@ class NeticaWalk {
 
   void UserBody(const std::string& indent) {
     const int count = r_.Count(2, 5);
-    for (int i = 0; i < count; i++) Statement(indent + "\t", Word(), Quoted(r_.Text()));
+    for (int i = 0; i < count; i++) Statement(indent + "\t", Word(), [this] { return Quoted(r_.Text()); });
   }
 
   void VisualNet() {
@@ -172,32 +189,41 @@ class NeticaWalk {
         case 1: Statement("\t", "nodelabeling", r_.Pick({"TITLE", "NAME", "NAMETITLE"})); break;
         case 2: Statement("\t", "NodeMaxNumEntries", std::to_string(r_.Int(1, 100))); break;
         case 3:
-          Statement("\t", r_.Pick({"nodefont", "linkfont", "commentfont"}),
-                    "font {shape= " + Quoted(r_.Pick({"Arial", "Helvetica"})) + "; size= " +
-                        std::to_string(r_.Int(6, 14)) + ";}");
+          Statement("\t", r_.Pick({"nodefont", "linkfont", "commentfont"}), [this] {
+            return Cat({"font {shape= ", Quoted(r_.Pick({"Arial", "Helvetica"})), "; size= ",
+                        std::to_string(r_.Int(6, 14)), ";}"});
+          });
           break;
-        case 4: Statement("\t", r_.Pick({"windowposn", "CommentWindowPosn"}), r_.Flaw(0.2) ? NumberList(r_.Int(1, 5))
-                                                                                          : NumberList(4));
+        case 4:
+          Statement("\t", r_.Pick({"windowposn", "CommentWindowPosn"}),
+                    [this] { return r_.Slip(0.2) ? NumberList(r_.Int(1, 5)) : NumberList(4); });
           break;
-        case 5: Statement("\t", r_.Pick({"resolution", "magnification"}), std::to_string(r_.Int(1, 200))); break;
-        case 6: Statement("\t", r_.Pick({"drawingbounds", "gridspace", "scrollposn"}), NumberList(2)); break;
+        case 5:
+          Statement("\t", r_.Pick({"resolution", "magnification"}), [this] { return std::to_string(r_.Int(1, 200)); });
+          break;
+        case 6: Statement("\t", r_.Pick({"drawingbounds", "gridspace", "scrollposn"}), [this] { return NumberList(2); });
+          break;
         case 7: Statement("\t", r_.Pick({"showpagebreaks", "usegrid", "CommentShowing", "ShowLinkStrengths"}),
-                          r_.Pick({"TRUE", "FALSE"}));
+                          [this] { return std::string(r_.Pick({"TRUE", "FALSE"})); });
           break;
         case 8:
-          out_ += "\tNodeSet " + std::string(r_.Pick({"Node", "Nature", "Deterministic", "Finding", "Constant",
-                                                       "ConstantValue", "Utility", "Decision"})) +
-                  " {BuiltIn = 1; Color = 0x00" + std::string(r_.Pick({"E1E1E1", "F8EED2", "D3CAA6", "FFFFB4"})) +
-                  ";};\n";
+          out_ += Cat({"\tNodeSet ", r_.Pick({"Node", "Nature", "Deterministic", "Finding", "Constant", "ConstantValue",
+                                               "Utility", "Decision"}),
+                       " {BuiltIn = 1; Color = 0x00", r_.Pick({"E1E1E1", "F8EED2", "D3CAA6", "FFFFB4"}), ";};\n"});
           break;
         case 9:
           out_ += "\tPrinterSetting A {\n\t\tmargins = (1270, 1270, 1270, 1270);\n\t\tlandscape = FALSE;\n"
                   "\t\tmagnify = 1;\n\t\t};\n";
           break;
-        case 10: Statement("\t", r_.Pick({"backcolor", "nodebordercolor"}), std::to_string(r_.Int(0, 16777215))); break;
-        case 11: Statement("\t", r_.Pick({"linkjoin", "showstrength", "dispname"}), r_.Pick({"TRUE", "FALSE"})); break;
+        case 10:
+          Statement("\t", r_.Pick({"backcolor", "nodebordercolor"}), [this] { return std::to_string(r_.Int(0, 16777215)); });
+          break;
+        case 11:
+          Statement("\t", r_.Pick({"linkjoin", "showstrength", "dispname"}),
+                    [this] { return std::string(r_.Pick({"TRUE", "FALSE"})); });
+          break;
         case 12:
-          if (r_.Flaw(0.3)) Statement("\t", r_.Identifier(), std::to_string(r_.Int(0, 9)));
+          if (r_.Slip(0.3)) Statement("\t", r_.Identifier(), [this] { return std::to_string(r_.Int(0, 9)); });
           break;
         default: break;
       }
@@ -229,7 +255,7 @@ class NeticaWalk {
     return sizes;
   }
 
-  std::string Probability() { return r_.Flaw(0.05) ? r_.EdgeNumber() : r_.Probability(); }
+  std::string Probability() { return r_.Slip(0.05) ? r_.EdgeNumber() : r_.Probability(); }
 
   // A probability table: nested over the parents, one list a row (the
   // format's own form), or flat, or rows of one number less (early files),
@@ -240,7 +266,8 @@ class NeticaWalk {
     switch (r_.Int(0, 11)) {
       case 0: {
         std::string out = "(";
-        const long long count = r_.TableCount(sizes, 0, 4096) * n + (r_.Flaw(0.2) ? r_.Int(-1, 1) : 0);
+        long long count = r_.TableCount(sizes, 0, 4096) * n;
+        if (r_.Slip(0.2)) count += r_.Int(-1, 1);
         for (long long k = 0; k < count; k++) out += (k > 0 ? ", " : "") + Probability();
         return out + ")";
       }
@@ -260,7 +287,7 @@ class NeticaWalk {
       default: break;
     }
     sizes.push_back(n);
-    if (r_.Flaw(0.1)) sizes.back() += r_.Chance(0.5) ? 1 : -1;
+    if (r_.Slip(0.1)) sizes.back() += r_.Chance(0.5) ? 1 : -1;
     return GrammarRandom::NestedList(sizes, 1, kComma, [this] {
       return r_.Chance(0.02) ? std::string(r_.Pick({"@imposs", "@undef"})) : Probability();
     });
@@ -275,16 +302,16 @@ class NeticaWalk {
       if (node.states.empty()) return std::string("x");
       const int k = r_.Int(0, node.States() - 1);
       if (k < static_cast<int>(node.levels.size()) && r_.Chance(0.3)) return std::to_string(node.levels[k]);
-      return r_.Flaw(0.02) ? r_.Identifier() : node.states[static_cast<size_t>(k)];
+      return r_.Slip(0.02) ? r_.Identifier() : node.states[static_cast<size_t>(k)];
     });
   }
 
   std::string Utilities(const Node& node) {
     std::vector<int> sizes = ParentSizes(node);
     if (sizes.empty()) sizes.push_back(1);
-    if (r_.Flaw(0.1)) sizes.back() += 1;
+    if (r_.Slip(0.1)) sizes.back() += 1;
     return GrammarRandom::NestedList(sizes, 1, kComma, [this] {
-      return r_.Flaw(0.05) ? r_.EdgeNumber() : std::to_string(r_.Int(-1000, 1000));
+      return r_.Slip(0.05) ? r_.EdgeNumber() : std::to_string(r_.Int(-1000, 1000));
     });
   }
 
@@ -305,7 +332,7 @@ class NeticaWalk {
       case 8: return head + " = " + a + " > " + b + " ? 1 : 0";
       case 9: return head + " = sqrt(" + a + " * " + a + ")";
       case 10:
-        if (r_.Flaw(0.5)) return head + " = " + r_.Pick({"NormalDist(X, 1)", "normaldist(1, 2)", "0/0", "sqrt(-1)",
+        if (r_.Slip(0.5)) return head + " = " + r_.Pick({"NormalDist(X, 1)", "normaldist(1, 2)", "0/0", "sqrt(-1)",
                                                         "plus(1)", "sin(1e400)", "((((1)))"});
         return head + " = " + std::to_string(r_.Int(-5, 5));
       default: return head + " = LognormalDist(" + node.name + ", 0, 1)";
@@ -319,18 +346,19 @@ class NeticaWalk {
       switch (r_.Int(0, 6)) {
         case 0:
         case 1:
-          Statement(indent + "\t", "center", r_.Flaw(0.1) ? NumberList(r_.Int(1, 3)) : NumberList(2));
+          Statement(indent + "\t", "center", [this] { return r_.Slip(0.1) ? NumberList(r_.Int(1, 3)) : NumberList(2); });
           break;
-        case 2: Statement(indent + "\t", "height", std::to_string(r_.Int(1, 9))); break;
-        case 3: Statement(indent + "\t", "size", NumberList(2)); break;
+        case 2: Statement(indent + "\t", "height", [this] { return std::to_string(r_.Int(1, 9)); }); break;
+        case 3: Statement(indent + "\t", "size", [this] { return NumberList(2); }); break;
         case 4:
-          out_ += indent + "\tlink " + std::to_string(r_.Int(1, 3)) + " {\n" + indent +
-                  "\t\tpath = ((" + std::to_string(r_.Int(0, 500)) + ", " + std::to_string(r_.Int(0, 500)) +
-                  "), (" + std::to_string(r_.Int(0, 500)) + ", " + std::to_string(r_.Int(0, 500)) + "));\n" +
-                  indent + "\t\t};\n";
+          out_ += Cat({indent, "\tlink ", std::to_string(r_.Int(1, 3)), " {\n", indent, "\t\tpath = ((",
+                       std::to_string(r_.Int(0, 500)), ", ", std::to_string(r_.Int(0, 500)), "), (",
+                       std::to_string(r_.Int(0, 500)), ", ", std::to_string(r_.Int(0, 500)), "));\n", indent,
+                       "\t\t};\n"});
           break;
-        case 5: Statement(indent + "\t", "dispform", r_.Pick({"BELIEFBARS", "LABELBOX"})); break;
-        default: Statement(indent + "\t", "hidden", r_.Pick({"TRUE", "FALSE"})); break;
+        case 5: Statement(indent + "\t", "dispform", [this] { return std::string(r_.Pick({"BELIEFBARS", "LABELBOX"})); });
+          break;
+        default: Statement(indent + "\t", "hidden", [this] { return std::string(r_.Pick({"TRUE", "FALSE"})); }); break;
       }
     }
     out_ += indent + "\t};\n";
@@ -379,7 +407,7 @@ class NeticaWalk {
         add("statetitles", titles + ")");
       }
     }
-    if (r_.Flaw(0.03) && node.kind == kUtility) add("states", "(u1, u2)");
+    if (r_.Slip(0.03) && node.kind == kUtility) add("states", "(u1, u2)");
     if (!node.levels.empty()) {
       std::string levels = "(";
       for (size_t i = 0; i < node.levels.size(); i++) levels += (i > 0 ? ", " : "") + std::to_string(node.levels[i]);
@@ -388,9 +416,9 @@ class NeticaWalk {
     if (node.kind != kParam) add("parents", ParentsList(node));
     switch (node.kind) {
       case kChance:
-        if (!r_.Flaw(0.05)) add("probs", Probs(node));
-        if (r_.Flaw(0.05)) add("functable", FuncTable(node));
-        if (r_.Flaw(0.02)) add("probs", Probs(node));
+        if (!r_.Slip(0.05)) add("probs", Probs(node));
+        if (r_.Slip(0.05)) add("functable", FuncTable(node));
+        if (r_.Slip(0.02)) add("probs", Probs(node));
         if (r_.Chance(0.05)) add("equation", Quoted(Equation(node)));
         break;
       case kDetermin:
@@ -399,11 +427,11 @@ class NeticaWalk {
         if (r_.Chance(0.1)) add("equation", Quoted(Equation(node)));
         break;
       case kDecision:
-        if (r_.Flaw(0.1)) add("probs", Probs(node));
-        if (r_.Flaw(0.05)) add("functable", FuncTable(node));
+        if (r_.Slip(0.1)) add("probs", Probs(node));
+        if (r_.Slip(0.05)) add("functable", FuncTable(node));
         break;
       case kUtility:
-        if (!r_.Flaw(0.05)) add("functable", Utilities(node));
+        if (!r_.Slip(0.05)) add("functable", Utilities(node));
         if (r_.Chance(0.1)) add("equation", Quoted(Equation(node)));
         break;
       case kEquation:
@@ -425,12 +453,19 @@ class NeticaWalk {
             add("belief", belief + ")");
           }
           break;
-        case 5: add(r_.Pick({"author", "whochanged"}), Quoted(r_.Text())); break;
+        case 5: {
+          const std::string name = r_.Pick({"author", "whochanged"});
+          add(name, Quoted(r_.Text()));
+          break;
+        }
         case 6: add("evidcost", std::to_string(r_.Int(0, 9))); break;
         case 7: add("inputs", ParentsList(node)); break;
         case 8: add("value", std::to_string(r_.Int(0, 9))); break;
         case 9:
-          if (r_.Flaw(0.3)) add(r_.Identifier(), std::to_string(r_.Int(0, 9)));
+          if (r_.Slip(0.3)) {
+            const std::string name = r_.Identifier();
+            add(name, std::to_string(r_.Int(0, 9)));
+          }
           break;
         default: break;
       }
@@ -465,13 +500,15 @@ class NeticaWalk {
     out_ += "\t};\n";
   }
 
-  GrammarRandom& r_;
+  static std::string Cat(std::initializer_list<std::string> parts) { return GrammarRandom::Cat(parts); }
+
+  GrammarRandom r_;
   std::string out_;
   std::vector<Node> nodes_;
 };
 
 }  // namespace
 
-std::string NeticaGrammarFile(GrammarRandom& random) { return NeticaWalk(random).File(); }
+std::string NeticaGrammarFile(uint64_t seed) { return NeticaWalk(seed).File(); }
 
 }  // namespace tarsk_test

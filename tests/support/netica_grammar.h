@@ -12,13 +12,13 @@
 #ifndef TARSK_TESTS_SUPPORT_NETICA_GRAMMAR_H
 #define TARSK_TESTS_SUPPORT_NETICA_GRAMMAR_H
 
+#include <cstdint>
 #include <string>
-
-#include "support/grammar_random.h"
 
 namespace tarsk_test {
 
-std::string NeticaGrammarFile(GrammarRandom& random);
+// The file of one seed.
+std::string NeticaGrammarFile(uint64_t seed);
 
 }  // namespace tarsk_test
 

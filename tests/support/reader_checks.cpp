@@ -431,7 +431,18 @@ void SetUpdateReadNetworks(bool on) { g_update = on; }
 
 std::string ScratchPath(const std::string& suffix) {
   const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string(dir) + "/tarsk-reader-" + std::to_string(getpid()) + suffix;
+  // The process number, written at one width: a name of one length in every
+  // run, so that the fuzzers' coverage does not follow the number's digits.
+  char pid[16];
+  std::snprintf(pid, sizeof pid, "%010ld", static_cast<long>(getpid()));
+  return std::string(dir) + "/tarsk-reader-" + pid + suffix;
+}
+
+void RemoveScratchFiles() {
+  // Every suffix the checks above write.
+  for (const char* suffix : {"-in.xvrk", "-in.vrk", "-out.vrk", "-in.other", "-out.other", "-in.bk.xml",
+                             "-out.bk.xml", "-in.txt", "-out.txt"})
+    std::remove(ScratchPath(suffix).c_str());
 }
 
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {

@@ -34,6 +34,9 @@ void SetUpdateReadNetworks(bool on);
 
 // A scratch path unique to this process, ending in the suffix.
 std::string ScratchPath(const std::string& suffix);
+// Removes the scratch files the checks of this process wrote (a test calls
+// it once its inputs are checked).
+void RemoveScratchFiles();
 // Writes the bytes as the whole file; false when it cannot.
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size);
 bool WriteText(const std::string& path, const std::string& text);

@@ -9,13 +9,13 @@
 #ifndef TARSK_TESTS_SUPPORT_XMLBIF_GRAMMAR_H
 #define TARSK_TESTS_SUPPORT_XMLBIF_GRAMMAR_H
 
+#include <cstdint>
 #include <string>
-
-#include "support/grammar_random.h"
 
 namespace tarsk_test {
 
-std::string XmlbifGrammarFile(GrammarRandom& random);
+// The file of one seed.
+std::string XmlbifGrammarFile(uint64_t seed);
 
 }  // namespace tarsk_test
 

@@ -69,7 +69,9 @@ package tarsk;
  * more. The network's property {@code DIAG_maxAlphaValue} (10 by default), a largest weight kept beside
  * it and not applied, is read and refused in the same way. The first ranking that weighs a
  * cost adds the property with the text "1" when the network has none, so it travels in the
- * network's files. Each ranking reads it afresh, so it can be set at any time before
+ * network's files.
+ *
+ * <p>Each ranking reads the weight afresh, so it can be set at any time before
  * {@link #update()}, keeping the network's other properties:
  * <pre>{@code
  * try (Network net = new Network()) {
@@ -357,6 +359,7 @@ public class DiagNetwork extends Wrapper {
      * @return the ranked tests and the faults
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateTestStrengths") when a mandatory observation is not made yet, or no fault is pursued (also when the network has no fault)
+     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateTestStrengths") when a number of the ranking came out as NaN or infinite, a test's strength, measure, cost or value or one of the result values, such as the value of a test whose cost times the weight of costs lies beyond the largest double (a cost of 1e10 under a weight of 1e300); the message names the test ("The ranking computed no finite number for test 'T': its value is infinite, which no answer may be"), and the results of the last update stay
      * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateTestStrengths") when a table, weight or cost the ranking reads is no number it can use:
      * <ul>
      * <li>a table the ranking reads holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row;</li>

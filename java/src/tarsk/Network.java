@@ -66,6 +66,8 @@ public class Network extends Wrapper {
      * <li>A line whose loss leaves a file that is still valid as written cannot be told from a file written without it, and the read takes the file as it stands: in the native text format a decision's parents (read as a decision without parents), the state of a truth table without children, a discretization's interval or point values, a diagnosis type and fault states.</li>
      * <li>A statement, field or object of a word the reader does not know (what another tool, or a later version of this engine, may write and this engine has no use for) is passed over with a warning naming the word and the line, in every text format, the native one included. It fails the read instead if it took part of a node with it (its type, states, parents or table).</li>
      * <li>A word that stands more than once in one block (a node, a table, the network) is warned of once for the block when it ends, at the line where it first stood, with how often and up to which line ("WARNING: 'foo' : Unknown Node Statement (3 times, lines 6 to 9); passed over"). The warnings of a block come in the order of their lines, also in a block of more than 10,000 distinct such words, whose words counted so far are said as the next one comes.</li>
+     * <li>A statement the native text format gives once per block (a node's PROBABILITIES, its TYPE, the network's NUMSAMPLES, a property) given again is read over the one before, and warned of once for the block, with its lines ("WARNING: Node 'P': 'PROBABILITIES' stands 3 times in one block (lines 13 to 15); the last one holds"); PARENTS and DOCUMENTATION given again add to the one before, which the warning says. A native XML property given twice keeps its last value, with a warning.</li>
+     * <li>Native XML: an equation's lower or upper bound given without the other takes the other's default (-1 or 1) with a warning naming the node and the line; bounds the node refuses (the lower above the upper, a NaN) fail the read. A default value (DEFAULT_VALUE in the native text format) of nan leaves the node without one, with a warning; a default left out is the format's way of saying the node has none, and is not warned of.</li>
      * </ul>
      * <h4>Numbers</h4>
      * <ul>
@@ -74,7 +76,7 @@ public class Network extends Wrapper {
      * <li>The Hugin and Netica formats read a number that ends in its point ("1.") as the number.</li>
      * <li>So does the XMLBIF format a position that is not two numbers of the int range, "(x, y)", which leaves the node where a node without a position stands.</li>
      * <li>Table numbers are kept as the file gives them, except in the Hugin format (net), whose probability potentials hold weights. Each row of one (the numbers for one configuration of the parents) that does not sum to 1 within 5e-6, the tolerance within which the update takes a row of decimals for a distribution, is scaled to sum 1: (0.2, 0.2) reads as (0.5, 0.5), percentages (20, 30, 50) as (0.2, 0.3, 0.5), a row of zeros as uniform. Rows that sum to 1 within it (0.333333 three times, and other numbers written with six digits), and utilities, keep their numbers.</li>
-     * <li>Negative or other invalid numbers (NaN, infinities) are kept as the file gives them, in every format, and a Hugin row holding one is not scaled; the update then refuses the table naming the entry. Weights are the exception, in both native formats: a noisy-adder weight that is not a finite number above 0, or a DeMorgan weight outside 0 to 1, fails the read naming the node, the weight and the line ("Node 'x': ADDER_WEIGHTS weight 3 is 0; a noisy-adder weight must be a finite number above 0"), as the setters refuse them.</li>
+     * <li>Negative or other invalid numbers (NaN, infinities) are kept as the file gives them, in every format, and a Hugin row holding one is not scaled; the update then refuses the table naming the entry. Weights are the exception, in both native formats: a noisy-adder weight that is not a finite number above 0, a DeMorgan weight outside 0 to 1, or a CAST weight outside -1 to 1, fails the read naming the node, the weight and the line ("Node 'x': ADDER_WEIGHTS weight 3 is 0; a noisy-adder weight must be a finite number above 0"), as the setters refuse them.</li>
      * </ul>
      * <h4>Tables given in lists</h4>
      * <p>Where a format gives a table's numbers in lists, each list must hold whole rows (the numbers for one configuration of the parents):</p>
@@ -114,6 +116,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, or a native XML file is not a network document. The cases:
      * <ul>
      * <li>the file cannot be opened: the message names the path and the system's reason ("Can't open file net.xvrk: No such file or directory"; the text formats "OPEN FILE FAILED: net.dne: No such file or directory"; a folder "Is a directory", a name too long for its folder "File name too long");</li>
+     * <li>the path names a named pipe that no process writes (also through a symbolic link): it is refused at once, never waited on ("Can't open file in.xvrk: it is a named pipe that no process writes, and a read does not wait for one"), where the open would have held the read, and this network's lock, for ever; a pipe that a process writes is read as a file is;</li>
      * <li>a native XML file is not a network document: the message names the line and column and what is wrong (a DeMorgan or CAST node's weights or types, or a noisy-MAX node's strengths, for more parents than the node has: its parents element was lost, "Node 'd' needs one weight per parent (0), the list holds 2");</li>
      * <li>an XML file (native or XMLBIF) that declares an entity is refused at the declaration, whatever the entity and whether it is used ("Entity declarations are not accepted (entity 'e')"), so that no file expands to more than it shows;</li>
      * <li>an XML file that refers to an entity it does not declare is refused at the reference ("undefined entity"), also when it names a DTD outside itself, which is never read;</li>
@@ -125,7 +128,8 @@ public class Network extends Wrapper {
      * <ul>
      * <li>a statement it cannot read as written, -127;</li>
      * <li>a whole number written with an exponent or beyond the int range, -2;</li>
-     * <li>in the native text format a node it cannot find, -2;</li>
+     * <li>in the native text format a node it cannot find, -2 (a parent: "Couldn't add arc from node [Z] to node [Y]: no node 'Z' stands before it in the file"), and a SUBMODEL that names no submodel of the file, -30 ("Node 'Y': Invalid submodel 'Nowhere': ...");</li>
+     * <li>in the native formats a noisy-OR or noisy-AND row that no parameters give (a cause that would move the node away from where the leak puts it), -4, naming the node, the row and the line ("Node 'X': row 0 of its PROBABILITIES in the NOISY_OR form (2 rows, the leak's last) puts more probability on outcome 1 and those after it than the leak row does, which no parameters can give"), as {@link #setNoisyHenrionDefinition(int, double[])} refuses it; a CAST weight outside -1 to 1, -4 in the native text format;</li>
      * <li>in the knowledge-base format (dxp) a node entry for a node its nodes block does not declare, "Couldn't Find Node ("Z")", and a row of probabilities of the wrong length, "Wrong number of Probabilities", -2; ...</li>
      * <li>except that in the other text formats a read whose error left part of the network unread ends with a verdict of its own, logged after the errors, whatever the first error's code was: -127 ("Node 'Z' could not be read whole; the file is damaged", "Part of the network could not be read; the file is damaged") or, for a file that ends inside a block, -128 ("The file ends inside a block; it is incomplete").</li>
      * </ul>
@@ -245,9 +249,9 @@ public class Network extends Wrapper {
      * <li>The exact algorithms scale their messages. Where a product of entries nevertheless falls below the smallest normal double in a table or message (two entries of 1e-170 under a finding that leaves only their product), or a quotient by such a product overflows, which the processor reports, they answer the update again in extended range, with entries that each carry their own power of two, so that no product underflows and only evidence of probability 0 is refused with -43. They are computed eight or four entries at a time where the processor has AVX-512F or AVX2, one at a time elsewhere, and the answer is the same to the bit on every processor.</li>
      * <li>The junction-tree algorithms (codes 0, 11 and 12), the clique engine (code 10) and the polytree algorithm (code 2) first bound what the doubles lost. Where every posterior entry they answer, and the probability of evidence, lies far above that bound (none of them 0 or below the smallest normal double), the doubles' answer stands. The polytree algorithm keeps that bound only in an update whose doubles underflowed: such an update propagates its messages twice before it is answered.</li>
      * <li>The exact algorithms answer an update in which nothing fell below that range, tiny entries or not, once, at its usual cost.</li>
-     * <li>The network keeps the clique trees of its last few extended-range updates (up to eight) and the memory their tables took, as it keeps the junction trees' memory, until its structure or outcomes change, so that a later update over sub-networks of the same structure neither chooses its trees again nor takes its memory afresh.</li>
+     * <li>The network keeps the clique trees of its last few extended-range updates (up to eight) until its structure or outcomes change, so that a later update over sub-networks of the same structure does not choose them again. Their tables store every clique at 16 bytes an entry, often tens of times the memory of the ordinary update, whose tables the network keeps between updates: of theirs it keeps only what stays within three times the largest block its ordinary updates asked for (16 MB at least), and gives a larger block back to the system as the update ends. So munin1 with 18 findings of probability near 1e-310 each holds about 0.05 GB between updates, as it does with ordinary evidence, and up to 1 GB only while an update runs; closing the network gives the extended-range memory back to the system at once.</li>
      * <li>The extended-range tables take 16 bytes an entry (their messages, and room for sums the size of the largest table, come on top), and a tree of more than 134,217,728 such entries is not answered that way: the doubles' answer then stands where they only underflowed, and where they found the evidence impossible or met an overflow the update fails with -42, saying that the evidence or the beliefs could not be decided.</li>
-     * <li>A posterior that is positive but below the smallest double reads as that double, 4.9e-324, so that 0 means impossible there too.</li>
+     * <li>Under the exact algorithms (codes 0, 2, 10, 11 and 12) a posterior that is positive but below the smallest double reads as that double, 4.9e-324, so that 0 means impossible there too. The samplers and loopy propagation answer such a posterior 0 (a root whose 400 children are observed, its second outcome 1e-680, reads (1, 0) under codes 3, 8 and 9): their 0 is no proof of impossibility, since a sampler also answers 0 for an outcome no sample drew, and loopy propagation for one whose messages fell below the smallest double.</li>
      * <li>The samplers keep each sample's weight as a mantissa and a power of two, so they answer it as any other evidence, or refuse it with -5 where no sample agrees with it.</li>
      * </ul>
      * @throws TARSKException when this object was closed
@@ -270,13 +274,15 @@ public class Network extends Wrapper {
      * <li>under the best-policy algorithm likewise a plate decision with a slice that is neither observed nor the first decision without evidence, which that algorithm leaves without a value ("The value of D in slice 1 is a policy that depends on the decisions and observations before it, which the best-policy algorithm (influence-diagram algorithm 1) does not give and the values of a dynamic network cannot index: solve the unrolled network instead").</li>
      * </ul>
      * {@link #unroll()} gives the network whose update holds them all.
-     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when the chosen algorithm found no answer that agrees with the evidence, and the message says which case it is:
+     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when the chosen algorithm found no answer that agrees with the evidence, or computed one that is no finite number, and the message says which case it is:
      * <ul>
      * <li>a sampling algorithm drew no sample that agrees with the evidence ("No useful samples have been generated for some of nodes."). Where each sampler can, with which evidence sets it did, {@link Algorithm} says at its code: every sampler but EPIS on the shipped evidence of link and diabetes, backward sampling on that of the munin networks;</li>
      * <li>loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}) met a node to whose every outcome the messages passed gave belief 0 although the evidence is possible: their products fell below the smallest double, as evidence of probability 1e-340 makes them (two entries of 1e-170 under one finding), or the messages around a loop ruled out each outcome ("Loopy propagation found no beliefs for some of nodes: the messages passed gave every outcome of a node belief 0 (their products fell below the smallest double, or the messages around a loop ruled out each outcome), although the evidence is possible.");</li>
      * <li>loopy propagation met evidence of probability 0, which it checks exactly before passing messages, since messages around a loop need not show it ("Loopy propagation met evidence of probability 0: ..."): mostly by a search over the zeros of the sub-network's tables (a configuration with a positive entry in every table shows the evidence possible), else by a junction tree of the sub-network within the default clique-weight limit;</li>
-     * <li>with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node);</li>
-     * <li>with equation nodes, an equation node got no valid sample: every value its equation gave was not a number (NaN or infinite), for example the square root of a parent that is always negative, or, with outlier rejection on, lay outside the node's bounds. The message names the node and says which ("No valid samples were generated for node y: every value its equation gave was not a number (NaN or infinite). First invalid sample generated with the following inputs: x=-1.5").</li>
+     * <li>with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node), or, where the update found each one impossible although the evidence is possible, says so ("No configuration of the decisions and the observations made before them could be evaluated: the belief update found each one it tried impossible, although the evidence is possible");</li>
+     * <li>with equation nodes, an equation node got no valid sample: every value its equation gave was not a number (NaN or infinite), for example the square root of a parent that is always negative, or, with outlier rejection on, lay outside the node's bounds. The message names the node and says which ("No valid samples were generated for node y: every value its equation gave was not a number (NaN or infinite). First invalid sample generated with the following inputs: x=-1.5"). An equation that draws nothing and whose parents are fixed, computed once, is refused so too where its value is NaN or infinite ("N0 = 0/0", "N0 = Sqrt(-1)", "N0 = 1e400");</li>
+     * <li>an answer came out as no finite number: every update, whatever the algorithm, the solver or the kind of network, ends by looking at every value it answers, and a posterior, expected utility or policy value, equation node's probability or mean that is NaN or infinite fails the update, naming the node, the entry and its outcome ("The update computed no finite number for node 'X': entry 1 of its value (outcome 'b') is NaN (not a number), which no answer may be"; a dynamic network's node with its slice, "node 'X' in slice 2"). That look is one pass over the values' entries: 0.01 to 0.02 ms, 0.5% of an update of munin and 0.05% of one of link;</li>
+     * <li>among such answers, Cooper's solver refuses so the expected utility of a decision whose utilities sum beyond the largest double (two utility nodes of 1e308), which the best-policy algorithm still chooses between; the best-policy algorithm refuses a decision posterior that is no finite number ("The belief update computed no finite number for the posterior of decision 'D', so no choice follows").</li>
      * </ul>
      * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when a junction tree cannot be built or would not fit, or another table the update needs would not fit, and the message says which and why:
      * <ul>
@@ -313,6 +319,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -51 ("TARSK error -51 in function ProbEvidence") when the network has decision, utility, equation or multi-attribute utility nodes
      * @throws TARSKException with code -4 ("TARSK error -4 in function ProbEvidence") when a table holds a number that is no probability (the message names the node)
      * @throws TARSKException with code -42 ("TARSK error -42 in function ProbEvidence") when the tables would not fit in memory
+     * @throws TARSKException with code -5 ("TARSK error -5 in function ProbEvidence") when the probability came out as NaN or infinite, which is no answer ("The probability of the evidence was computed as NaN (not a number), which no answer may be")
      */
     public synchronized native double probEvidence();
     /**
@@ -554,7 +561,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getNodeType(String node);
     /**
-     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. A decision's parents are the information its choice is made with: a decision given any other type loses all of them (a chance node or truth table made of it is a node without parents, uniform as a chance node, the first outcome certain as a truth table). The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood (a utility, multi-attribute utility or equation node has no outcomes, and the evidence goes); evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. A decision's parents are the information its choice is made with: a decision given any other type loses all of them (a chance node or truth table made of it is a node without parents, uniform as a chance node, the first outcome certain as a truth table). The node keeps its evidence as it was, in every slice of a plate node: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood (a utility, multi-attribute utility or equation node has no outcomes, and the evidence goes); evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
      *
      * @param node the node's handle
      * @param typeCode the new type code, one of {@link NodeType}
@@ -886,7 +893,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getOutcomeCount(String node);
     /**
-     * Adds an outcome after the last one. The definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does.
+     * Adds an outcome after the last one. The definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does. Evidence stays on its outcomes, in every slice of a plate node, and likelihoods give the new outcome 0.
      *
      * @param node the node's handle
      * @param id the new outcome's identifier
@@ -912,7 +919,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addOutcome(String node, String id);
     /**
-     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, as {@link #addOutcome(int, String)} says.
+     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, and evidence stays on its outcomes, as {@link #addOutcome(int, String)} says.
      *
      * @param node the node's handle
      * @param position the new outcome's index, from 0
@@ -927,7 +934,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void insertOutcome(int node, int position, String id);
     /**
-     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, as {@link #addOutcome(int, String)} says.
+     * The same as {@link #insertOutcome(int, int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param position the new outcome's index, from 0
@@ -942,7 +949,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void insertOutcome(String node, int position, String id);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left. In every slice of a plate node, a finding of the outcome goes, a finding of another stays on it, and likelihoods keep those of the other outcomes as they were given, scaled to sum 1 again (they go when all of those are 0).
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -992,7 +999,7 @@ public class Network extends Wrapper {
     /**
      * Replaces a node's outcomes at once: reorders, renames, adds and removes them.
      * <ul>
-     * <li>The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept).</li>
+     * <li>The definitions are carried along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept); evidence follows its outcomes as those two say, in every slice of a plate node.</li>
      * <li>Repeated identifiers are numbered (two "x" become "x" and "x0").</li>
      * </ul>
      * <h4>What it costs</h4>
@@ -1291,7 +1298,7 @@ public class Network extends Wrapper {
     /**
      * Sets a node's definition table. It holds the probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node.
      * <ul>
-     * <li>A multi-attribute utility node's value is the weighted sum of its utility parents' utilities, weight times each parent's (expected) utility, added up as they are (the weights are not normalised: (2, 3) over utilities 10 and 1 gives 23); its table holds one block of weights per configuration of its decision parents, those in parent order with the last fastest, and within a block one weight per utility parent in parent order, whatever the places of the decision parents among the parents: with parents [UCost, UValue, Test], Test a decision of two choices, the table is (UCost's, UValue's weight for Test's first choice, then the two for its second), the decision varying slowest.</li>
+     * <li>A multi-attribute utility node's value is the weighted sum of its utility parents' utilities, weight times each parent's (expected) utility, added up as they are (the weights are not normalised: (2, 3) over utilities 10 and 1 gives 23); its table holds one block of weights per configuration of its decision parents, those in parent order with the last fastest, and within a block one weight per utility parent in parent order, whatever the places of the decision parents among the parents: with parents [UCost, UValue, Test], Test a decision of two choices, the table is (UCost's, UValue's weight for Test's first choice, then the two for its second), the decision varying slowest. Weights that are all 0 make the node worth 0 whatever its parents are worth, adding nothing to any choice: every update, either influence-diagram algorithm and {@link ValueOfInfo#update()} then warn in the log (code 0, "Warning: every weight of multi-attribute utility node 'M' is 0: ...").</li>
      * <li>The numbers are stored as they are: nothing is normalized or checked (the update reads a deterministic node's row that is not one outcome, a single 1 and zeros elsewhere, as probabilities, and the native formats, which name one outcome per row, refuse to write it).</li>
      * </ul>
      *
@@ -1471,7 +1478,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalStdDev(String node);
     /**
-     * Tells whether a node's value is up to date with the evidence and the model. With relevance reasoning on, a change makes stale the values it can affect; in a dynamic network every value connected to the change through ordinary or temporal arcs (a change of a temporal table, every value), and in an influence diagram that was solved, every value without evidence, since a solved value answers for the whole scenario.
+     * Tells whether a node's value is up to date with the evidence and the model. With relevance reasoning on, a change makes stale the values it can affect; in a dynamic network every value connected to the change through ordinary or temporal arcs (a change of a temporal table, every value), and in an influence diagram that was solved, every value without evidence, since a solved value answers for the whole scenario. A valid value holds no NaN and no infinity: an update that would leave one fails with -5 and leaves every value as it was (see {@link #updateBeliefs()}).
      *
      * @param node the node's handle
      * @return true when the value is valid
@@ -4204,11 +4211,11 @@ public class Network extends Wrapper {
      */
     public synchronized native String getTemporalEvidenceId(String node, int slice);
     /**
-     * Gets a plate node's virtual evidence in a slice.
+     * Gets a plate node's virtual evidence in a slice, scaled to sum 1 in every slice as {@link #getVirtualEvidence(int)} reads it in slice 0.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
-     * @return one likelihood per outcome
+     * @return one likelihood per outcome, scaled to sum to 1
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
@@ -4216,11 +4223,11 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getTemporalVirtualEvidence(int node, int slice);
     /**
-     * Gets a plate node's virtual evidence in a slice.
+     * Gets a plate node's virtual evidence in a slice, scaled to sum 1 in every slice as {@link #getVirtualEvidence(int)} reads it in slice 0.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
-     * @return one likelihood per outcome
+     * @return one likelihood per outcome, scaled to sum to 1
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
@@ -4312,11 +4319,11 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
     /**
-     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence.
+     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence. In every slice the likelihoods are read back scaled to sum 1 and weighed as {@link #setVirtualEvidence(int, double[])} says, and they follow the edits of the node's outcomes and type as slice 0's do.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
-     * @param values one likelihood per outcome, each from 0 to 1, not all 0
+     * @param values one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
@@ -4327,11 +4334,11 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalVirtualEvidence(int node, int slice, double[] values);
     /**
-     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence.
+     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence. The same as {@link #setTemporalVirtualEvidence(int, int, double[])}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
-     * @param values one likelihood per outcome, each from 0 to 1, not all 0
+     * @param values one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
@@ -4454,7 +4461,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeTemporalDefinition(String node, int order, double[] values);
     /**
-     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale.
+     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale; one beyond the largest double reads as infinity (1e400, as Inf() gives) and one below the smallest as 0. An update refuses a node whose every value is NaN or infinite, a constant one such as "N0 = 0/0" or "N0 = 1e400" too (-5, see {@link #updateBeliefs()}).
      *
      * @param node the node's handle
      * @param equation the equation, for example "y = 2*x + Normal(0, 1)"
@@ -4570,7 +4577,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setMauExpressions(int node, String[] expressions);
     /**
-     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale.
+     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. The same as {@link #setNodeEquation(int, String)}, whose description holds for this overload too.
      *
      * @param node the node's identifier
      * @param equation the equation, for example "y = 2*x + Normal(0, 1)"

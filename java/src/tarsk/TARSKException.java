@@ -18,6 +18,8 @@ package tarsk;
  * failure is lost"), the same object each time. Spares and that one keep no suppressed exceptions
  * and no stack trace: {@link #addSuppressed(Throwable)}, and try-with-resources with it, add
  * nothing to them, so no failure carries what the caller added to another.
+ *
+ * <p>For example:
  * <pre>{@code
  * try (Network net = new Network()) {
  *     int a = net.addNode(NodeType.CPT, "A");

@@ -391,9 +391,12 @@
  * the lists show each row so, with a warning (a table that may have lost a row, or whose lists hold its
  * numbers in other rows, is refused). A table's lists must hold whole rows, in any nesting: a Netica table
  * is read row by row, an MSBN row that runs past its configuration's row or gives a number twice is
- * refused, an Ergo table that does not begin a line is refused.</li>
+ * refused, an Ergo table that does not begin a line is refused. An MSBN default row gives the rows no
+ * other row gives; a decision's row of numbers, a function row and a second object of one node are
+ * refused. A KI row is rounded to five decimals as a whole, so that one that sums to 1 still does.</li>
  * <li>A position that cannot be read (a Netica centre of three numbers, an XMLBIF position of NaN, a Hugin
- * position of one number or beyond the int range, and a Hugin node_size so) is passed over with a warning. A Netica node's state titles are its states' labels, not kept (with a
+ * position of one number or beyond the int range, and a Hugin node_size so) is passed over with a warning.
+ * A Netica node's state titles are its states' labels, not kept (with a
  * warning) where they do not match the states. The words of the Netica format are read in any case
  * (Bnet as bnet), and its entries {@code @imposs} and {@code @undef} as 0. A Netica node given levels and
  * no states gets a state for each level, whose point value it is (a continuous node the intervals between
@@ -478,10 +481,14 @@
  * <li>A refusal of the engine. The message's first line is "TARSK error &lt;code&gt; in function
  * &lt;operation&gt;", naming the code and the engine's operation. When the engine says why, that line
  * ends in ". " (a full stop and a blank) and every reason follows on a line of its own: first the
- * text the operation handed back (a data file's fault, a parser's position), then each message the
- * engine logged during this call (never those of an earlier call, and also while the log is
- * redirected). {@link tarsk.TARSKException#getErrorCode()} gives the code; each method's comment
- * lists the codes it raises and when. For example, deleting an outcome of a node "A" that has two:
+ * text the operation handed back (a data file's fault, a parser's position), then the errors the
+ * engine logged during this call, then at most ten of its warnings and notes (what a reader passed
+ * over or filled in on the way), each in the order logged (never those of an earlier call, and also
+ * while the log is redirected). Where there were more, a last line counts them: "(36 further
+ * messages not shown; Network.redirectLog before the call writes every message)".
+ * {@link tarsk.TARSKException#getErrorCode()} gives the code; each method's comment
+ * lists the codes it raises and when.
+ * <p>For example, deleting an outcome of a node "A" that has two:
  * <pre>
  * TARSK error -2 in function RemoveOutcome.
  * Cannot remove outcome 0 of node 'A': a node keeps at least two outcomes
@@ -497,7 +504,7 @@
  * <tr><td>-2</td><td>OUT OF RANGE</td><td>something named does not exist or exists already: a handle, index or position outside its range, an arc or submodel that is not there or is there already (also an arc whose reverse exists: a cycle of two nodes), the identifier of a new node that another node has ({@link tarsk.Network#addNode(int, String)}), an unknown file format, a tuning or code outside its list, an outcome that the evidence makes impossible, an edit that would leave a node fewer than two outcomes, a temporal arc or type the temporal plate does not allow, a decision the best-policy algorithm cannot answer</td></tr>
  * <tr><td>-3</td><td>NO ITEM</td><td>there is nothing to read or remove: no point values or intervals, no class node, no validation results, likelihoods that are all 0, a discretization method or count the data set does not know</td></tr>
  * <tr><td>-4</td><td>INVALID VALUE</td><td>a value outside what it may be: a likelihood, weight or belief outside [0, 1] or NaN, a temporal type outside 0 to 3, bounds that are not ascending, results asked for before they were computed, a text, identifier or path holding the character U+0000 (the engine's texts end at it) or half of a surrogate pair alone (it encodes no character); the message gives its index, and the operation is the Java method</td></tr>
- * <tr><td>-5</td><td>NO USEFUL SAMPLES</td><td>a sampling algorithm drew no sample that agrees with the evidence</td></tr>
+ * <tr><td>-5</td><td>NO USEFUL SAMPLES</td><td>a sampling algorithm drew no sample that agrees with the evidence; or an answer came out as no finite number (NaN or infinite): a value an update would answer, the probability of evidence or a number of a diagnosis ranking, whatever computed it; the message names the node or test, and nothing changed</td></tr>
  * <tr><td>-6</td><td>(none)</td><td>an equation cannot be evaluated</td></tr>
  * <tr><td>-11</td><td>(none)</td><td>an arc would close a directed cycle through three or more nodes (a cycle of two is -2)</td></tr>
  * <tr><td>-19</td><td>WRONG NUM STATES</td><td>a node has too few outcomes, or too few intervals were asked for</td></tr>

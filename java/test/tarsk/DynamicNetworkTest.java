@@ -113,12 +113,38 @@ public class DynamicNetworkTest extends NetworkFixture {
         assertArrayEquals(forwardBackward(new int[] {1, -1, -1, -1}), net.getNodeValue("Rain"), 1e-12);
         net.clearEvidence("Umbrella");
 
-        net.setTemporalVirtualEvidence("Rain", 3, d(0.5, 0.25));
-        assertArrayEquals(d(0.5, 0.25), net.getTemporalVirtualEvidence(0, 3), 0);
+        // Likelihoods read back scaled to sum 1 in every slice, as in slice 0.
+        net.setTemporalVirtualEvidence("Rain", 3, d(0.2, 0.9));
+        net.setTemporalVirtualEvidence("Rain", 0, d(0.2, 0.9));
+        assertArrayEquals(d(0.2 / 1.1, 0.9 / 1.1), net.getTemporalVirtualEvidence(0, 3), 1e-15);
+        assertArrayEquals(net.getVirtualEvidence("Rain"), net.getTemporalVirtualEvidence(0, 3), 0);
+        assertArrayEquals(net.getTemporalVirtualEvidence(0, 0), net.getTemporalVirtualEvidence(0, 3), 0);
+        net.clearTemporalEvidence(0, 0);
         assertTrue(net.isTemporalVirtualEvidence("Rain", 3));
         net.clearTemporalEvidence(0, 3);
         failsWithCode(-4, "TARSK error -4 in function ClearTemporalEvidence. \nNode 'Rain' has no evidence in slice 3 "
                 + "to clear", () -> net.clearTemporalEvidence(0, 3));
+    }
+
+    @Test
+    public void laterSliceEvidenceFollowsTheEditsOfItsNode() {
+        hmm(4);
+        int[] seen = {-1, -1, 1, -1};
+        net.setTemporalEvidence("Umbrella", 2, "down");
+        net.insertOutcome("Umbrella", 0, "gone");
+        assertEquals("down", net.getTemporalEvidenceId("Umbrella", 2));
+        net.updateBeliefs();
+        assertArrayEquals(forwardBackward(seen), net.getNodeValue("Rain"), 1e-12);
+        net.deleteOutcome("Umbrella", "gone");
+        net.setOutcomes("Umbrella", ids("down", "up"), new int[] {1, 0});
+        assertEquals(0, net.getTemporalEvidence("Umbrella", 2));
+        net.updateBeliefs();
+        assertArrayEquals(forwardBackward(seen), net.getNodeValue("Rain"), 1e-12);
+        // A utility node takes no evidence, in any slice.
+        net.setNodeType("Umbrella", NodeType.UTILITY);
+        assertFalse(net.hasTemporalEvidence("Umbrella"));
+        net.updateBeliefs();
+        assertArrayEquals(forwardBackward(new int[] {-1, -1, -1, -1}), net.getNodeValue("Rain"), 1e-12);
     }
 
     @Test

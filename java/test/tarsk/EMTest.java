@@ -221,6 +221,61 @@ public class EMTest {
         assertArrayEquals(d(0.9, 0.1, 0, 1, 0.05, 0.95), net.getNodeDefinition("Y"), 0);
     }
 
+    /**
+     * Rain -> Wet, Wet (0.9, 0.1 | 0.15, 0.85), and the columns Rain and Wett (misspelt): nothing in the data
+     * bears on Wet, which keeps its table under a random start, and the log says so; Rain learns 4 yes in 6.
+     */
+    @Test
+    public void aNodeTheDataSayNothingOfKeepsItsTable() throws Exception {
+        Nets.cpt(net, "Rain", ids("yes", "no"), ids(), d(0.5, 0.5));
+        Nets.cpt(net, "Wet", ids("yes", "no"), ids("Rain"), d(0.9, 0.1, 0.15, 0.85));
+        data.addIntVariable("Rain", -1);
+        data.addIntVariable("Wett", -1);
+        Nets.addIntRecords(data, new int[][] {{0, 1}, {0, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}});
+        DataMatch[] matches = data.matchNetwork(net);
+        java.nio.file.Path log = java.nio.file.Files.createTempFile("em", ".log");
+        try {
+            net.redirectLog(log.toString());
+            em.setSeed(3);
+            em.learn(data, net, matches, (int[]) null);
+            assertArrayEquals(d(0.9, 0.1, 0.15, 0.85), net.getNodeDefinition("Wet"), 0);
+            assertArrayEquals(d(4.0 / 6, 2.0 / 6), net.getNodeDefinition("Rain"), 1e-12);
+            String text = new String(java.nio.file.Files.readAllBytes(log), java.nio.charset.StandardCharsets.UTF_8);
+            assertTrue(text, text.endsWith("0: EM: node 'Wet' has no value in the data and no node below with one: "
+                + "nothing in the data bears on its table, which it keeps (a column for it, or for a node below it, "
+                + "lets EM learn it)\n"));
+        } finally {
+            java.nio.file.Files.delete(log);
+        }
+    }
+
+    /**
+     * A matching made for a network of three nodes names handle 2, no node of this one; a noisy-MAX
+     * node in a network with a plate node elsewhere is refused naming it.
+     */
+    @Test
+    public void refusalsSayWhatToDo() {
+        Nets.cpt(net, "Rain", ids("yes", "no"), ids(), d(0.5, 0.5));
+        data.addIntVariable("Rain", -1);
+        Nets.addIntRecords(data, new int[][] {{0}, {1}});
+        try (Network other = new Network()) {
+            Nets.cpt(other, "Cloudy", ids("yes", "no"), ids(), d(0.5, 0.5));
+            Nets.cpt(other, "Sprinkler", ids("yes", "no"), ids(), d(0.5, 0.5));
+            Nets.cpt(other, "Rain", ids("yes", "no"), ids(), d(0.5, 0.5));
+            DataMatch[] forOther = data.matchNetwork(other);
+            failsWithCode(-2, "TARSK error -2 in function Learn. \nEM: entry 0 of the matching names node handle 2, "
+                + "which is no node of the network: the matching was made for another network, or names a node "
+                + "deleted since; match the data set to this network (matchNetwork of the data set)",
+                () -> em.learn(data, net, forOther, (int[]) null));
+        }
+        Nets.node(net, Nets.NOISY_MAX, "Y", ids("State0", "State1"), ids("Rain"), d(0.9, 0.1, 0, 1, 0.05, 0.95));
+        Nets.cpt(net, "P", ids("State0", "State1"), ids(), d(0.5, 0.5));
+        net.setNodeTemporalType("P", 3);
+        DataMatch[] matches = data.matchNetwork(net);
+        failsWithCode(-51, "TARSK error -51 in function Learn. \nEM: noisy-max nodes are not supported in DBNs: node "
+            + "'Y' is a noisy-MAX node in a network with plate nodes", () -> em.learn(data, net, matches, (int[]) null));
+    }
+
     @Test
     public void refusedRequestsChangeNothing() {
         DataMatch[] matches = counted();

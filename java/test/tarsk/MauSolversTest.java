@@ -94,6 +94,25 @@ public class MauSolversTest {
         }
     }
 
+    /** M = 0 U over U (3, 5 by D's choice) gives both choices 0, and the log says why. */
+    @Test
+    public void allZeroWeightsAreSaid() throws Exception {
+        java.nio.file.Path log = java.nio.file.Files.createTempFile("mau", ".log");
+        try (Network net = new Network()) {
+            int d = node(net, NodeType.DECISION, "D", null);
+            int u = node(net, NodeType.UTILITY, "U", d(3, 5), d);
+            node(net, NodeType.MAU, "M", d(0), u);
+            net.redirectLog(log.toString());
+            assertArrayEquals(d(0, 0), solve(net, Algorithm.ID_COOPER, d), 0);
+            assertEquals("0: Warning: every weight of multi-attribute utility node 'M' is 0: it is worth 0 whatever "
+                    + "its utility parents are worth, and adds nothing to the expected utility of any choice (give "
+                    + "it the weights of its parents)\n",
+                    new String(java.nio.file.Files.readAllBytes(log), java.nio.charset.StandardCharsets.UTF_8));
+        } finally {
+            java.nio.file.Files.delete(log);
+        }
+    }
+
     /** M over D alone is worth 0, also once the arc from U is deleted; U (3, 5) decides. */
     @Test
     public void aMauNodeWithoutUtilityParentsIsWorthNothing() {

@@ -56,6 +56,21 @@ public class NetworkEquationsTest extends NetworkFixture {
         assertFalse(net.isNodeEquationConstant(x));
     }
 
+    /** A constant whose value is NaN or infinite (a literal beyond the largest double reads as infinity). */
+    @Test
+    public void aConstantThatIsNoNumberFailsTheUpdateNamingTheNode() {
+        int x = net.addNode(Nets.EQUATION, "N0");
+        for (String text : new String[] {"N0 = 0/0", "N0 = Sqrt(-1)", "N0 = 1e400"}) {
+            net.setNodeEquation(x, text);
+            failsWithCode(-5, "TARSK error -5 in function UpdateBeliefs. \nNo valid samples were generated for node N0: "
+                    + "every value its equation gave was not a number (NaN or infinite)", net::updateBeliefs);
+            assertFalse(text, net.isValueValid(x));
+        }
+        net.setNodeEquation(x, "N0 = 2");
+        net.updateBeliefs();
+        assertTrue(net.isValueValid(x));
+    }
+
     @Test
     public void aRefusedEquationNamesItsPositionAndLeavesTheNodeAsItWas() {
         Network n = fixture(net);

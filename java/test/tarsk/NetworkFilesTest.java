@@ -364,4 +364,73 @@ public class NetworkFilesTest {
                     read.getTextBox(0x8000, 0).position);
         }
     }
+    /**
+     * A failed read's exception gives its cause first: errors, then at most ten of the warnings logged before
+     * them, then how many more there were and where the whole log can be had. Twelve nodes without tables are
+     * warned of (two warnings each) before the node whose parent is no node fails the read.
+     */
+    @Test
+    public void aFailedReadGivesItsCauseFirstAndAtMostTenWarnings() throws IOException {
+        StringBuilder file = new StringBuilder("net N\n{\n");
+        for (int i = 0; i < 12; i++) {
+            file.append("node A").append(i).append("\n{\n TYPE = CPT;\n};\n");
+        }
+        file.append("node Z\n{\n PARENTS = (Nope);\n DEFINITION = { NAMESTATES = (a, b); };\n};\n};\n");
+        Path path = dir().resolve("warned.vrk");
+        Files.write(path, file.toString().getBytes(java.nio.charset.StandardCharsets.UTF_8));
+        Network net = newNetwork();
+        try {
+            net.readFile(path.toString());
+            throw new AssertionError("the read succeeded");
+        } catch (TARSKException e) {
+            String[] lines = e.getMessage().split("\n", -1);
+            assertEquals(e.getMessage(), "TARSK error " + e.getErrorCode() + " in function ReadFile. ", lines[0]);
+            assertEquals(e.getMessage(), "(line 53) : ERROR: Couldn't add arc from node [Nope] to node [Z]: no node "
+                    + "'Nope' stands before it in the file", lines[1]);
+            int errors = 1;
+            while (lines[errors + 1].contains("ERROR")) {
+                errors++;
+            }
+            assertEquals(e.getMessage(), 1 + errors + 10 + 1, lines.length);
+            for (int i = errors + 1; i < errors + 11; i++) {
+                assertTrue(e.getMessage(), lines[i].contains("WARNING: Node 'A"));
+            }
+            assertEquals("(14 further messages not shown; Network.redirectLog before the call writes every message)",
+                    lines[lines.length - 1]);
+        }
+        assertEquals(0, net.getNodeCount());
+    }
+
+    /**
+     * A named pipe that no process writes held readFile in open() for ever, and the network's lock with it: it is
+     * refused at once, saying so, and the network stays as it was. The timeout fails the test, rather than the run,
+     * should the open wait again.
+     */
+    @Test(timeout = 30000)
+    public void aPipeNoProcessWritesIsRefusedAtOnceByEveryReader() throws Exception {
+        Network net = sample();
+        int nodes = net.getNodeCount();
+        String reason = ": it is a named pipe that no process writes, and a read does not wait for one";
+        for (String name : new String[] {"in.vrk", "in.xvrk", "in.net", "in.dne", "data.txt"}) {
+            Path pipe = dir().resolve(name);
+            if (new ProcessBuilder("mkfifo", pipe.toString()).start().waitFor() != 0) {
+                return;
+            }
+            try {
+                if (name.endsWith(".txt")) {
+                    try (tarsk.learning.DataSet data = new tarsk.learning.DataSet()) {
+                        data.readFile(pipe.toString(), "*", -1, Float.NaN, true);
+                    }
+                } else {
+                    net.readFile(pipe.toString());
+                }
+                throw new AssertionError("the pipe was read");
+            } catch (TARSKException e) {
+                assertEquals(-103, e.getErrorCode());
+                assertTrue(e.getMessage(), e.getMessage().startsWith("TARSK error -103 in function ReadFile. \n"));
+                assertTrue(e.getMessage(), e.getMessage().endsWith(pipe + reason));
+            }
+            assertEquals(nodes, net.getNodeCount());
+        }
+    }
 }

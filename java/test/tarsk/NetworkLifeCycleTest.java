@@ -175,6 +175,19 @@ public class NetworkLifeCycleTest extends NetworkFixture {
         assertTrue(net.isValueValid(a));
     }
 
+    /** Rain always wets (Wet | Rain = yes: (1, 0)); with relevance reasoning off both findings are taken. */
+    @Test
+    public void impossibleFindingsAreNamedWithRelevanceOff() {
+        Nets.cpt(net, "Rain", ids("yes", "no"), ids(), d(0.2, 0.8));
+        Nets.cpt(net, "Wet", ids("yes", "no"), ids("Rain"), d(1, 0, 0.15, 0.85));
+        net.setRelevanceEnabled(false);
+        net.setEvidence("Wet", "no");
+        net.setEvidence("Rain", "yes");
+        failsWithCode(-43, "TARSK error -43 in function UpdateBeliefs. \nAll potential entries are zeros for node "
+                + "Wet, so the evidence is impossible: the findings 'Rain' = 'yes' and 'Wet' = 'no' contradict one "
+                + "another", net::updateBeliefs);
+    }
+
     @Test
     public void marginalizationCarriesOnlyTheMessagesOfThisCall() {
         int a = net.addNode(Nets.CPT, "A");

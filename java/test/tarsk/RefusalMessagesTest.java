@@ -11,6 +11,7 @@ import static tarsk.Nets.failsWithCode;
 import static tarsk.Nets.ids;
 
 import java.io.IOException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import org.junit.Test;
@@ -480,6 +481,33 @@ public class RefusalMessagesTest extends NetworkFixture {
             assertFalse(Files.exists(file));
         } finally {
             Files.deleteIfExists(file);
+            Files.delete(dir);
+        }
+    }
+
+    /** A file cut short is incomplete (-128), never the tokenizer's end of input (-111), in every text format. */
+    @Test
+    public void aFileCutShortIsIncomplete() throws IOException {
+        Path dir = Files.createTempDirectory("tarsk-cut");
+        String[][] cases = {
+            {"cut.erg", "2\n\n2\t2\n", "The file ends where the number of parents should stand"},
+            {"header.erg", "1\n2\n0\n/*\tProbabilities\t*/\n", "The file ends where the table size should stand"},
+            {"cut.dsc", "belief network \"x\"\nnode A {\n  type : discrete [ 2 ] = { \"a\", \"b\" };\n",
+             "The file ends inside a block"},
+        };
+        try {
+            for (String[] c : cases) {
+                Path file = dir.resolve(c[0]);
+                Files.write(file, c[1].getBytes(StandardCharsets.US_ASCII));
+                try {
+                    TARSKException e = assertThrows(TARSKException.class, () -> net.readFile(file.toString()));
+                    assertEquals(c[0], -128, e.getErrorCode());
+                    assertTrue(e.getMessage(), e.getMessage().contains(c[2]));
+                } finally {
+                    Files.delete(file);
+                }
+            }
+        } finally {
             Files.delete(dir);
         }
     }

@@ -215,7 +215,10 @@ void VRK_fileFormat::WatchSkippedToken(SkipWatch& watch) {
   }
 }
 
-int VRK_fileFormat::DamageVerdict() { return damage_.Verdict(*network_->GetLogger()); }
+int VRK_fileFormat::DamageVerdict() {
+  const int code = FailsWithFirstReportedError() ? firstReportedError_ : 0;
+  return damage_.Verdict(*network_->GetLogger(), code);
+}
 
 // -128 is the end of the input inside a string or comment; the others (an
 // unknown character, a token too long, a read error) stop the tokenizer

@@ -275,7 +275,8 @@ class VRK_fileFormat {
   // tokenizer and returns -127.
   int RefuseForeignFile(const char* what);
   // Asked by the file dispatch once ReadFile answered 0: 0 when nothing was
-  // lost, else the read's failure with a located message logged.
+  // lost, else the read's failure with a located message logged (under the
+  // first error's code where the read fails with it).
   int DamageVerdict();
 
   // ---- State -----------------------------------------------------------------

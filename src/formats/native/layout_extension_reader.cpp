@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,6 +246,10 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   std::vector<std::pair<std::string, std::string>> stateLinks_;
   int outcome_ = -1;
   int skipDepth_ = 0;
+  // The nodes the layout has given so far.
+  std::set<int> laidOut_;
+  // Logs the text as a warning with the place in the document.
+  void Warn(std::string text);
   int plateLeftWidth_ = 0;
   int plateRightWidth_ = 0;
 };
@@ -478,6 +483,10 @@ void XmlPelkoLoader::OnNodeStart(IXmlReader&) {
     reader_->ReportError(message.c_str());
     return;
   }
+  // A node given twice takes the layout its last element gives, which is
+  // said: the first one's is lost.
+  if (!laidOut_.insert(found->second).second)
+    Warn("Warning: the layout gives node '" + id + "' more than once; the last one holds");
   node->SetSubmodel(submodels_.back());
   objects_.emplace_back(new NodeObj(found->second));
   nodeLinks_.clear();
@@ -497,6 +506,18 @@ void XmlPelkoLoader::OnNodeEnd(IXmlReader&) {
 // A submodel the network refuses (its identifier is taken, for one) has no
 // place for what its element holds: the whole element is skipped with a
 // warning, and the nodes inside it stay where they are.
+void XmlPelkoLoader::Warn(std::string text) {
+  int line, column;
+  reader_->GetPosition(&line, &column);
+  XmlErrorHandler* handler = dynamic_cast<XmlErrorHandler*>(reader_);
+  if (handler != nullptr) {
+    handler->AppendPosition(&text, line, column);
+  } else {
+    text.append(" at ").append(std::to_string(line)).append(", ").append(std::to_string(column));
+  }
+  network_->GetLogger()->Error(XmlErrorHandler::kWarningCode, text.c_str());
+}
+
 void XmlPelkoLoader::OnSubmodelStart(IXmlReader&) {
   if (Skipping()) {
     skipDepth_++;
@@ -516,17 +537,7 @@ void XmlPelkoLoader::OnSubmodelStart(IXmlReader&) {
     network_->Header().SetIdUnchecked(kept.c_str());
   }
   if (handle < 0) {
-    std::string text("Warning: Ignored submodel '");
-    text.append(id).append("', the network refuses its identifier");
-    int line, column;
-    reader_->GetPosition(&line, &column);
-    XmlErrorHandler* handler = dynamic_cast<XmlErrorHandler*>(reader_);
-    if (handler != nullptr) {
-      handler->AppendPosition(&text, line, column);
-    } else {
-      text.append(" at ").append(std::to_string(line)).append(", ").append(std::to_string(column));
-    }
-    network_->GetLogger()->Error(XmlErrorHandler::kWarningCode, text.c_str());
+    Warn("Warning: Ignored submodel '" + id + "', the network refuses its identifier");
     skipDepth_ = 1;
     return;
   }

@@ -35,8 +35,10 @@ class VRK_readDamage {
   bool IsIncomplete() const { return incompleteLine_ != 0; }
 
   // 0 when nothing was lost; otherwise the failure, with its message logged:
-  // -128 for a file that ends inside a block, else -127.
-  int Verdict(VRK_logger& logger) const;
+  // -128 for a file that ends inside a block, else -127. A reader whose read
+  // fails with the code of its first error passes that code (not 0), which
+  // the message then carries, so that the log and the read agree.
+  int Verdict(VRK_logger& logger, int code = 0) const;
 
  private:
   int cause_ = 0;

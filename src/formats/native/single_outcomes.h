@@ -37,6 +37,9 @@ class VRK_singleOutcomes {
   // "ERROR: '<id>' : A decision with a single option is not supported".
   static std::string NoChoiceText(const char* id);
   bool IsPadded(int handle) const { return padded_.count(handle) != 0; }
+  // The node's outcomes are given anew (a statement given again replaces
+  // them): whether it is padded is decided by the new list.
+  void Forget(int handle) { padded_.erase(handle); }
   bool Any() const { return !padded_.empty(); }
 
   // The node's outcome count as the file gives it.

@@ -51,7 +51,7 @@ int VRK_textFile::Open(const char* path, int mode, VRK_logger* logger) {
     lineFeedOwed_ = false;
     if (!stream_) {
       int err = errno;
-      if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s: %s", path ? path : "", strerror(err));
+      if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s: %s", path ? path : "", VRK_openErrorText(err));
       return status_ = -103;
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/native/declared_table.h"
+#include "formats/native/repeated_words.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/vrk_speaker.h"
 #include "foundation/documentation.h"
@@ -109,8 +110,11 @@ int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
                       : nodeDepth_ > 0 && depth_ == nodeDepth_ ? kNodeLevel
                       : nodeDepth_ > 0 && depth_ > nodeDepth_  ? kInsideNode
                                                                : kOtherLevel;
+  VRK_repeatedWords repeated;
   while (s_.AtCloseBrace() == 0) {
     unknown_ = false;
+    const std::string word = RepeatableWord(nodes);
+    const int line = s_.GetLineNumber();
     // Nodes stand in the net block and in the observation costs alone. A
     // node statement anywhere else is one that a block before it swallows:
     // its closing brace was lost or moved past the node, and the node would
@@ -121,6 +125,7 @@ int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
     // block of the node, or one of its blocks, closed too early or too late.
     const std::string stray = StrayStatementWord(level);
     int r = statement();
+    if (r == 0 && !unknown_ && !word.empty()) repeated.Count(word, line);
     if (r != 0) {
       // In the net block only a statement it does not know at all.
       const bool strayed = !stray.empty() && (level != kNetLevel || unknown_);
@@ -134,11 +139,31 @@ int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
     s_.EndStatement(structuralDepth_ > 0);
   }
   s_.CloseUnknownWords();
+  WarnOfRepeats(repeated);
   --depth_;
   // The loop stops at a '}' or where no token can be read: the file stops
   // (or can no longer be read) inside the block, which the speaker notes.
   if (s_.ExpectCloseBrace() != 0) s_.RecoverBlockEnd();
   return 0;
+}
+
+std::string VRK_vrkReader::RepeatableWord(NodePlace nodes) const {
+  if (s_.CurrentToken().kind != kId) return std::string();
+  // Nodes, submodels and text boxes stand many to a block, and so do the
+  // outcomes' documentation blocks in EXTRA_DEFINITION, one per outcome.
+  if (nodes == kNodesStand && (s_.TokenEquals("node") || s_.TokenEquals("submodel"))) return std::string();
+  if (s_.TokenEquals("SCREENCOMMENT")) return std::string();
+  if (depth_ == extraDepth_ && s_.TokenEquals("DOCUMENTATION")) return std::string();
+  return std::string(s_.TokenText(), static_cast<size_t>(s_.CurrentToken().length));
+}
+
+void VRK_vrkReader::WarnOfRepeats(const VRK_repeatedWords& repeated) {
+  const std::string& node = s_.GetCurrentNode();
+  const std::string subject = node.empty() ? std::string() : "Node '" + node + "'";
+  for (const VRK_repeatedWords::Word& word : repeated.Repeated()) {
+    const bool adds = word.word == "PARENTS" || word.word == "DOCUMENTATION" || word.word == "USER_PROPERTIES";
+    s_.ReportAt(word.repeatLine, VRK_fileFormat::kWarningCode, VRK_repeatedWords::Text(word, subject, adds));
+  }
 }
 
 void VRK_vrkReader::StrayNodeStatement() {

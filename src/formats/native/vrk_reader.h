@@ -30,6 +30,8 @@ struct VRK_discInterval;
 class VRK_stringArray;
 class VRK_doubleArray;
 class VRK_intArray;
+class VRK_ciDef;
+class VRK_repeatedWords;
 
 class VRK_vrkReader {
  public:
@@ -50,6 +52,10 @@ class VRK_vrkReader {
 
   // ---- Shared pieces (vrk_reader.cpp) -------------------------------------
   int Loop(const Statement& statement, NodePlace nodes = kNoNodes);
+  // The word of the statement about to be read when the block holds it
+  // once at most (see VRK_repeatedWords); empty otherwise.
+  std::string RepeatableWord(NodePlace nodes) const;
+  void WarnOfRepeats(const VRK_repeatedWords& repeated);
   // Notes the damage of a node statement met in a block that holds no nodes.
   void StrayNodeStatement();
   int KeywordBlock(const char* keyword, const Statement& statement, NodePlace nodes = kNoNodes);
@@ -99,6 +105,9 @@ class VRK_vrkReader {
   int SetProbabilities(VRK_node& node, const VRK_doubleArray& values);
   int SetTable(VRK_node& node, const VRK_doubleArray& values);
   int SetNoisyAnd(VRK_node& node, const VRK_doubleArray& values);
+  // The free rows of a Henrion form, checked as the definition's setter
+  // checks them; form names the TYPE word in a refusal.
+  int SetHenrionForm(VRK_ciDef& def, const VRK_doubleArray& values, const char* form);
   int SetStrengths(VRK_node& node, const VRK_intArray& positions);
   // keyword "=" "<number>": the number read from a quoted string.
   int QuotedNumberStatement(const char* keyword, double& value);
@@ -185,6 +194,8 @@ class VRK_vrkReader {
   bool outcomesRead_ = false;
   // Whether the observation-cost block of the node being read gave COSTS.
   bool costsRead_ = false;
+  // The nodes whose observation costs were read.
+  std::set<int> costNodes_;
   // The definition statements the node's block held, by their keywords
   // (the entries of the keyword table).
   std::set<std::string> definitionKeywords_;

@@ -46,14 +46,14 @@ std::vector<double> ToVector(const VRK_doubleArray& list) {
 
 // PROBABILITIES: the definition's table; for a noisy-MAX node the parameters,
 // in Henrion's form after a TYPE statement naming NOISY_OR, in the noisy-AND
-// form after one naming NOISY_AND.
+// form after one naming NOISY_AND. A refusal is reported here.
 int VRK_vrkReader::SetProbabilities(VRK_node& node, const VRK_doubleArray& values) {
   VRK_nodeDef* def = node.GetDefinition();
   if (def->GetType() == VRK_nodeDef::kNoisyMax) {
-    if (noisyOr_) return static_cast<VRK_ciDef*>(def)->SetHenrionParameters(values);
+    if (noisyOr_) return SetHenrionForm(*static_cast<VRK_ciDef*>(def), values, "NOISY_OR");
     if (noisyAnd_) return SetNoisyAnd(node, values);
   }
-  return SetTable(node, values);
+  return s_.ReportError(SetTable(node, values), nullptr);
 }
 
 // A table in the shape the file gives it, smaller than the engine's when the
@@ -75,7 +75,7 @@ int VRK_vrkReader::SetNoisyAnd(VRK_node& node, const VRK_doubleArray& values) {
   const int parents = def.GetNumberOfParents();
   const int rows = def.GetParameters().GetSizeOfDimension(0);
   // A list of another size would leave the node half converted.
-  if (values.GetSize() != (rows - parents) * n) return -2;
+  if (values.GetSize() != (rows - parents) * n) return s_.ReportError(-2, nullptr);
   VRK_matrix m;
   m.AddDimension(rows - parents);
   m.AddDimension(n);
@@ -89,7 +89,38 @@ int VRK_vrkReader::SetNoisyAnd(VRK_node& node, const VRK_doubleArray& values) {
     def.ReorderParentOutcomeRows(p, order);
   }
   m.ReorderDimensionEntries(1, Reversed(n));
-  return def.SetHenrionParameters(m.GetItems());
+  return SetHenrionForm(def, m.GetItems(), "NOISY_AND");
+}
+
+// The list gives the free rows of the Henrion form, the leak's last. A row
+// that no parameters can give (one that puts less probability than the leak
+// on the node's last outcome, so that the cause would lower it) would be
+// converted into parameters whose rows do not sum to 1, which every update
+// then refuses: it is refused here, named by its place in the list.
+int VRK_vrkReader::SetHenrionForm(VRK_ciDef& def, const VRK_doubleArray& values, const char* form) {
+  VRK_matrix henrion;
+  def.GetHenrionProbabilities(henrion);
+  if (henrion.GetNumberOfDimensions() != 2) return s_.ReportError(def.SetHenrionParameters(values), nullptr);
+  const int columns = henrion.GetSizeOfDimension(1);
+  const int rows = henrion.GetSizeOfDimension(0);
+  std::vector<int> listRow(static_cast<size_t>(rows), -1);
+  int next = 0, free = 0;
+  for (int r = 0; r < rows; r++) {
+    if (def.IsDistinguishedItem(henrion, r * columns)) continue;
+    listRow[static_cast<size_t>(r)] = free++;
+    for (int k = 0; k < columns && next < values.GetSize(); k++) henrion[r * columns + k] = values[next++];
+  }
+  if (values.GetSize() != free * columns) return s_.ReportError(def.SetHenrionParameters(values), nullptr);
+  std::string message, fault;
+  int bad = -1;
+  if (def.CheckHenrionProbabilities(henrion, message, &bad, &fault) != 0) {
+    if (bad < 0 || bad >= rows || listRow[static_cast<size_t>(bad)] < 0)
+      return Report(-4, "ERROR: %s", message.c_str());
+    const char* id = def.GetNodeId();
+    return Report(-4, "ERROR: Node '%s': row %d of its PROBABILITIES in the %s form (%d rows, the leak's last) %s",
+                  id != nullptr ? id : "", listRow[static_cast<size_t>(bad)], form, free, fault.c_str());
+  }
+  return s_.ReportError(def.SetHenrionProbabilities(henrion), nullptr);
 }
 
 // STRENGTHS: per parent in parent order, per outcome of the parent, the
@@ -137,6 +168,9 @@ int VRK_vrkReader::CastStatement(VRK_node& node) {
     if (r == -129) continue;
     if (r) return r;
     if (cast == nullptr) return s_.ReportError(-51, nullptr);
+    const std::string fault = VRK_castWeightFault(ToVector(weights));
+    if (!fault.empty())
+      return Report(-4, "ERROR: Node '%s': %s %s", node.GetId(), positive ? "PWEIGHTS" : "NWEIGHTS", fault.c_str());
     return s_.ReportError(positive ? cast->SetPositiveWeights(weights)
                                    : cast->SetNegativeWeights(weights),
                           nullptr);

@@ -7,6 +7,7 @@
 // NOMINAL_BOUNDS, DEFAULT_VALUE and the DISCRETIZATION block of equation
 // nodes; EXPRESSIONS of multi-attribute utility nodes. Numbers of equation
 // nodes are quoted texts, so that they keep every digit and may be infinite.
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -145,6 +146,11 @@ int VRK_vrkReader::EquationStatement(VRK_node& node) {
     r = ParseQuotedNumber(s_.TokenText(), value);
     if (r) return r;
     if (equation == nullptr) return s_.ReportError(-51, nullptr);
+    // NaN is how a node says it has no default; given so, the statement
+    // gives none, which is said.
+    if (std::isnan(value))
+      Report(VRK_fileFormat::kWarningCode, "WARNING: Node '%s': its DEFAULT_VALUE \"%s\" is no number; the node has none",
+             node.GetId(), s_.TokenText());
     return s_.ReportError(equation->SetDefaultValue(value), nullptr);
   }
   // The intervals are installed together when the block ends; an empty

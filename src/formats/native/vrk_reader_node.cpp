@@ -217,8 +217,14 @@ int VRK_vrkReader::NodeField(int handle) {
   r = s_.ReadAssignment("SUBMODEL", kId);
   if (r != -129) {
     if (r) return r;
-    r = node->SetSubmodelById(s_.TokenText());
-    return r ? s_.ReportError(r, "Invalid submodel") : 0;
+    // An identifier that names no submodel fails with the code of an
+    // identifier that names nothing it should (-30), saying which.
+    const int submodel = net_->GetSubmodelSet()->FindSubmodel(s_.TokenText());
+    if (submodel < 0)
+      return Report(-30, "ERROR: Node '%s': Invalid submodel '%s': the file has no submodel of that identifier before it",
+                    node->GetId(), s_.TokenText());
+    r = node->SetSubmodel(submodel);
+    return r ? Report(r, "ERROR: Node '%s': Invalid submodel '%s'", node->GetId(), s_.TokenText()) : 0;
   }
   r = KeywordBlock(
       "USER_PROPERTIES", [this, &header] { return PropertyStatement(header.GetUserProperties()); },
@@ -314,11 +320,18 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
       VRK_oversizedTableText(*net_, node.GetHandle(), parents, fileBytes_, definitionRead_);
   if (!oversized.empty()) return Report(-127, "ERROR: %s", oversized.c_str());
   for (int i = 0; i < ids.GetSize(); i++) {
-    int status = net_->AddArc(parents[i], node.GetHandle(), 0);
+    // A name that finds no node is said as such: the arc's own refusal
+    // would show the look-up's code where a node belongs.
+    int status = parents[static_cast<size_t>(i)] < 0 ? parents[static_cast<size_t>(i)]
+                                                     : net_->AddArc(parents[static_cast<size_t>(i)], node.GetHandle(), 0);
     if (status) {
       // The node would lose a parent the file gives it.
       s_.NoteDamage(status);
-      Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", ids[i], node.GetId());
+      if (parents[static_cast<size_t>(i)] < 0)
+        Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]: no node '%s' stands before it in the file",
+               ids[i], node.GetId(), ids[i]);
+      else
+        Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", ids[i], node.GetId());
     }
   }
   return 0;
@@ -371,7 +384,7 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   VRK_doubleArray values;
   int r = NumberListStatement("PROBABILITIES", values);
   if (r != -129) {
-    return r ? r : s_.ReportError(SetProbabilities(node, values), nullptr);
+    return r ? r : SetProbabilities(node, values);
   }
   VRK_stringArray names;
   r = IdListStatement("RESULTINGSTATES", names);
@@ -542,6 +555,10 @@ int VRK_vrkReader::CostNodeStatement() {
   std::string id = s_.TokenText();
   int handle = net_->FindNode(id.c_str());
   if (handle < 0) return Report(handle, "ERROR: Couldn't Find Node (\"%s\")", id.c_str());
+  // A node's costs given twice: the last ones hold, which is said.
+  if (!costNodes_.insert(handle).second)
+    Report(VRK_fileFormat::kWarningCode, "WARNING: Node '%s': its observation costs stand more than once; the last ones hold",
+           id.c_str());
   r = s_.MatchToken(kPunct, "{");
   if (r) {
     // The node's costs would be passed over unread.
@@ -580,7 +597,13 @@ int VRK_vrkReader::CostStatement(VRK_node& node) {
     r = WholeList(s_.ReadIdentifierList(ids));
     if (r) return r;
     for (int i = 0; i < ids.GetSize(); i++) {
-      int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 1);
+      const int parent = net_->FindNode(ids[i]);
+      if (parent < 0) {
+        Report(parent, "ERROR: Couldn't add cost arc from node [%s] to node [%s]: the file has no node '%s'", ids[i],
+               node.GetId(), ids[i]);
+        continue;
+      }
+      int status = net_->AddArc(parent, node.GetHandle(), 1);
       if (status)
         Report(status, "ERROR: Couldn't add cost arc from node [%s] to node [%s]", ids[i],
                node.GetId());

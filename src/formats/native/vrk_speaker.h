@@ -11,6 +11,8 @@
 #ifndef TARSK_FORMATS_NATIVE_VRK_SPEAKER_H
 #define TARSK_FORMATS_NATIVE_VRK_SPEAKER_H
 
+#include <string>
+
 #include "formats/native/file_format.h"
 
 class VRK_vrkSpeaker : public VRK_fileFormat {
@@ -43,6 +45,9 @@ class VRK_vrkSpeaker : public VRK_fileFormat {
   int WriteBlockStart(const char* name) override;
   int BeginEscapedText() override;
   int EndEscapedText() override;
+  // Logs at another line than the tokenizer's (a block's warnings, given
+  // when it ends, at the line of what they are about).
+  int ReportAt(int line, int code, const std::string& text) { return ReportAtLine(line, code, text); }
 
  private:
   // 1 when the next token begins a number of a list, else 0.

@@ -1,5 +1,6 @@
 #include "formats/native/weight_checks.h"
 
+#include "definitions/cast.h"
 #include "definitions/demorgan.h"
 #include "definitions/noisy_adder.h"
 #include "foundation/number_text.h"
@@ -24,4 +25,8 @@ std::string VRK_adderWeightFault(const std::vector<double>& weights) {
 
 std::string VRK_demorganWeightFault(const std::vector<double>& weights) {
   return Fault(weights, &VRK_demorgan::IsValidWeight, "a DeMorgan weight must be a number from 0 to 1");
+}
+
+std::string VRK_castWeightFault(const std::vector<double>& weights) {
+  return Fault(weights, &VRK_cast::IsValidWeight, "a CAST weight must be a number from -1 to 1");
 }

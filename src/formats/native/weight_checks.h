@@ -18,5 +18,8 @@ std::string VRK_adderWeightFault(const std::vector<double>& weights);
 // The same for DeMorgan weights, which VRK_demorgan::SetParentWeight takes
 // from 0 to 1.
 std::string VRK_demorganWeightFault(const std::vector<double>& weights);
+// The same for CAST weights, positive or negative, which VRK_cast::SetWeight
+// takes from -1 to 1.
+std::string VRK_castWeightFault(const std::vector<double>& weights);
 
 #endif

@@ -14,6 +14,7 @@
 #define TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 
 #include <deque>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +30,7 @@ class VRK_network;
 class VRK_case;
 class VRK_nodeDef;
 class VRK_discDef;
+class VRK_userProperties;
 
 class XmlNetLoader : public XmlReader, public XmlErrorHandler {
  public:
@@ -85,6 +87,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void ReportError(const char* message, const char* argument);
   // Fatal error built from a printf format.
   void ReportErrorF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A warning built from a printf format, with the place in the document.
+  void ReportWarningF(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // A table the node refused: the message the format names, then why (the
   // count the node needs beside the count the file holds, or the code).
   // The identifier of the node being read ("" for none).
@@ -113,6 +117,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void OnPropertyStart(IXmlReader& reader);
   void OnNetworkPropertyEnd(IXmlReader& reader);
   void OnNodePropertyEnd(IXmlReader& reader);
+  // Warns, once per owner and property, of a property the owner has already.
+  void WarnOfRepeatedProperty(const VRK_userProperties& properties, const char* owner);
   void OnEpis(IXmlReader& reader);
   void OnFunctionsStart(IXmlReader& reader);
   void OnFunctionEnd(IXmlReader& reader);
@@ -179,6 +185,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   // bounds.
   void OnEquationDefinitionStart(IXmlReader& reader);
   void OnIntervalStart(IXmlReader& reader);
+  // Warns of a pair of bound attributes of which one stands alone.
+  void WarnOfHalfPair(const char* lowerName, const char* upperName, double lower, double upper);
   void SetWeights(IXmlReader& reader);
   void SetMauExpressions(IXmlReader& reader);
   void SetEquation(IXmlReader& reader);
@@ -241,6 +249,10 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   // (label, upper end) of each `interval` of the open equation node.
   std::vector<std::pair<std::string, double>> equationIntervals_;
   std::vector<double> castPositive_;
+  // The owners and properties warned of as given twice.
+  std::set<std::string> repeatedProperties_;
+  // The nodes whose observation costs were read.
+  std::set<int> costNodes_;
   std::vector<double> castNegative_;
   double baseline_ = -1;
   std::vector<int> demorganTypes_;

@@ -54,13 +54,34 @@ void XmlNetLoader::ReportError(const char* message, const char* argument) {
   XmlReader::ReportError(text.c_str());
 }
 
-void XmlNetLoader::ReportErrorF(const char* format, ...) {
+namespace {
+
+// A printf format's text, cut at the Logger's longest text.
+std::string FormattedV(const char* format, va_list args) {
   char buffer[VRK_logger::kMaxText + 1];
+  vsnprintf(buffer, sizeof buffer, format, args);
+  return buffer;
+}
+
+}  // namespace
+
+void XmlNetLoader::ReportErrorF(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);
+  const std::string text = FormattedV(format, args);
   va_end(args);
-  XmlReader::ReportError(buffer);
+  XmlReader::ReportError(text.c_str());
+}
+
+void XmlNetLoader::ReportWarningF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = "Warning: " + FormattedV(format, args);
+  va_end(args);
+  int line, column;
+  GetPosition(&line, &column);
+  AppendPosition(&text, line, column);
+  network_->GetLogger()->Error(kWarningCode, text.c_str());
 }
 
 const char* XmlNetLoader::CurrentId() const {
@@ -242,9 +263,18 @@ void XmlNetLoader::OnRootEnd(IXmlReader&) {
 
 void XmlNetLoader::OnPropertyStart(IXmlReader&) { GetStringAttribute("id", &propertyName_); }
 
+void XmlNetLoader::WarnOfRepeatedProperty(const VRK_userProperties& properties, const char* owner) {
+  if (properties.FindProperty(propertyName_.c_str()) < 0) return;
+  // Once per property and owner: a document may repeat one a million times.
+  if (!repeatedProperties_.insert(std::string(owner) + '\0' + propertyName_).second) return;
+  ReportWarningF("the %s has the property '%s' more than once; the last value given holds", owner,
+                 propertyName_.c_str());
+}
+
 void XmlNetLoader::OnNetworkPropertyEnd(IXmlReader&) {
   std::string value;
   GetContent(&value);
+  WarnOfRepeatedProperty(network_->GetUserProperties(), "network");
   if (network_->GetUserProperties().AddProperty(propertyName_.c_str(), value.c_str()) != 0)
     ReportError("Can't add network property", propertyName_.c_str());
 }
@@ -253,6 +283,8 @@ void XmlNetLoader::OnNodePropertyEnd(IXmlReader&) {
   std::string value;
   GetContent(&value);
   VRK_node* node = network_->GetNode(currentNode_);
+  if (node != nullptr)
+    WarnOfRepeatedProperty(node->Header().GetUserProperties(), ("node '" + std::string(CurrentId()) + "'").c_str());
   if (node == nullptr ||
       node->Header().GetUserProperties().AddProperty(propertyName_.c_str(), value.c_str()) != 0)
     ReportError("Can't add node property", propertyName_.c_str());

@@ -174,6 +174,14 @@ void XmlNetLoader::SetCast(IXmlReader&) {
     return;
   }
   if (parents_.empty() && castPositive_.empty() && castNegative_.empty()) return;
+  for (const std::vector<double>* weights : {&castPositive_, &castNegative_}) {
+    const std::string fault = VRK_castWeightFault(*weights);
+    if (!fault.empty()) {
+      ReportErrorF("Node '%s': %s %s", CurrentId(), weights == &castPositive_ ? "pweights" : "nweights",
+                   fault.c_str());
+      return;
+    }
+  }
   if (cast->SetPositiveWeights(ToDoubleArray(castPositive_)) != 0) {
     ReportErrorF("Node '%s' needs one positive weight per parent (%zu), the list holds %zu", CurrentId(),
                  parents_.size(), castPositive_.size());

@@ -2,6 +2,7 @@
 // texts (equations, expressions) are checked against the expression grammar
 // and the network's user functions as their elements end, and installed when
 // the node element ends, after the arcs.
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -14,7 +15,18 @@
 #include "equations/mau_def.h"
 #include "formats/native/parent_order.h"
 #include "formats/native/xvrk_net_loader.h"
+#include "foundation/number_text.h"
 #include "network/network.h"
+
+namespace {
+
+std::string Shortest(double x) {
+  std::string text;
+  VRK_appendShortest(text, x);
+  return text;
+}
+
+}  // namespace
 
 void XmlNetLoader::BuildEquationBindings() {
   const int repeats = XmlBinding::kChildRequired | XmlBinding::kChildRepeats;
@@ -56,8 +68,10 @@ void XmlNetLoader::OnExpressionEnd(IXmlReader&) {
   ReportError(message.c_str());
 }
 
-// The results of the three setters are not looked at: a pair the equation
-// refuses leaves the one it has.
+// The bounds of the node's range stand both or neither, as the writer writes
+// them: one without the other takes the other's default with a warning. Bounds
+// the equation refuses would be lost, and fail the read; a default that is
+// no number ("nan") leaves the node without one, with a warning.
 void XmlNetLoader::OnEquationDefinitionStart(IXmlReader&) {
   const double infinity = std::numeric_limits<double>::infinity();
   double lower, upper, value, nominalLower, nominalUpper;
@@ -68,9 +82,37 @@ void XmlNetLoader::OnEquationDefinitionStart(IXmlReader&) {
     return;
   VRK_equation* equation = dynamic_cast<VRK_equation*>(currentDefinition_);
   if (equation == nullptr) return;
-  equation->SetBounds(lower, upper);
+  // A nominal bound left out is infinite, no bound at all; a bound of the
+  // node's range left out is -1 or 1, which the file did not say.
+  WarnOfHalfPair("lower", "upper", lower, upper);
+  if (equation->SetBounds(lower, upper) != 0) {
+    ReportErrorF("Node '%s': its equation cannot take the bounds lower=\"%s\" upper=\"%s\": each must be a number, "
+                 "the lower not above the upper",
+                 CurrentId(), Shortest(lower).c_str(), Shortest(upper).c_str());
+    return;
+  }
+  if (equation->SetNominalBounds(nominalLower, nominalUpper) != 0) {
+    ReportErrorF("Node '%s': its equation cannot take the nominal bounds lowernominal=\"%s\" uppernominal=\"%s\": "
+                 "each must be a number, the lower not above the upper",
+                 CurrentId(), Shortest(nominalLower).c_str(), Shortest(nominalUpper).c_str());
+    return;
+  }
+  std::string given;
+  if (GetStringAttribute("default", &given) && !given.empty() && std::isnan(value))
+    ReportWarningF("Node '%s': the default value \"%s\" of its equation is no number; the node has none", CurrentId(),
+                   given.c_str());
   equation->SetDefaultValue(value);
-  equation->SetNominalBounds(nominalLower, nominalUpper);
+}
+
+void XmlNetLoader::WarnOfHalfPair(const char* lowerName, const char* upperName, double lower, double upper) {
+  std::string lowerText, upperText;
+  const bool hasLower = GetStringAttribute(lowerName, &lowerText) && !lowerText.empty();
+  const bool hasUpper = GetStringAttribute(upperName, &upperText) && !upperText.empty();
+  if (hasLower == hasUpper) return;
+  const char* missing = hasLower ? upperName : lowerName;
+  ReportWarningF("Node '%s': its equation gives %s=\"%s\" and no %s; %s is %s", CurrentId(),
+                 hasLower ? lowerName : upperName, hasLower ? lowerText.c_str() : upperText.c_str(), missing, missing,
+                 Shortest(hasLower ? upper : lower).c_str());
 }
 
 void XmlNetLoader::OnIntervalStart(IXmlReader&) {

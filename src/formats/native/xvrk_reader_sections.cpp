@@ -59,6 +59,9 @@ void XmlNetLoader::OnCostStart(IXmlReader&) {
     ReportError("Invalid node identifier", id.c_str());
     return;
   }
+  // Costs given twice: the last ones hold, which is said.
+  if (!costNodes_.insert(currentNode_).second)
+    ReportWarningF("the observation costs of node '%s' stand more than once; the last ones hold", CurrentId());
   parents_.clear();
   numbers_.clear();
 }

@@ -11,6 +11,7 @@
 #include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
+#include "formats/other/arc_refusal.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -43,6 +44,10 @@ const char* Found(const VRK_fileFormat& speaker, int code) {
   return code == -111 ? "End of File" : speaker.TokenText();
 }
 
+}  // namespace
+
+namespace {
+const char* const kSections[] = {"Probabilities", "Names", "Labels", "Centers"};
 }  // namespace
 
 int VRK_ergoSpeaker::ReadFile(const char* fileName) {
@@ -100,7 +105,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       int parent = nodes_[p - 1];
       int status = network->AddArc(parent, nodes_[i], 0);
       if (status != 0)
-        return ReportErrorF(status, "ERROR: Couldn't Add Arc From Parent Node (\"%s\")",
+        return ReportErrorF(VRK_arcRefusalCode(status), "ERROR: Couldn't Add Arc From Parent Node (\"%s\")",
                             network->GetNode(parent)->GetId());
     }
   }
@@ -108,45 +113,41 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   // read leaves the entries after it to be read as the wrong nodes' (a
   // names line lost makes the labels the nodes' names).
   bool any = false;
-  bool probabilities = false;
-  bool names = false;
-  bool labels = false;
-  bool centers = false;
+  // The line of each section's header, 0 while it was not given.
+  int sectionLines[4] = {0, 0, 0, 0};
   while (TokenIs("/") == 1) {
+    const int line = GetLineNumber();
     r = MatchToken(kPunct, "/");
     if (r == 0) r = MatchToken(kPunct, "*");
     std::string name;
     if (r == 0) r = ReadIdentifier(name);
     if (r == 0) r = MatchToken(kPunct, "*");
     if (r == 0) r = MatchToken(kPunct, "/");
+    if (r == -111) return Incomplete("the rest of a section header");
     if (r) return ReportErrorF(r, "ERROR: '%s' : Broken section header", TokenText());
     any = true;
     // A header names the first section that starts with it.
-    static const char* const kSections[] = {"Probabilities", "Names", "Labels", "Centers"};
     int section = -1;
     for (int s = 0; s < 4 && section < 0; s++)
       if (!name.empty() && std::string(kSections[s]).compare(0, name.size(), name) == 0) section = s;
+    if (section < 0) return ReportErrorF(-127, "ERROR: (\"%s\") : Unknown Section", name.c_str());
+    // A section given again replaces what the first gave of every node.
+    if (sectionLines[section] != 0)
+      ReportErrorF(kWarning, "WARNING: The file gives a second %s section (the first stands at line %d); the later one "
+                   "is kept", kSections[section], sectionLines[section]);
+    sectionLines[section] = line;
     switch (section) {
-      case 0:
-        r = ReadProbabilities();
-        probabilities = true;
-        break;
-      case 1:
-        r = ReadNames();
-        names = true;
-        break;
-      case 2:
-        r = ReadLabels();
-        labels = true;
-        break;
-      case 3:
-        r = ReadCenters();
-        centers = true;
-        break;
-      default: r = ReportErrorF(-127, "ERROR: (\"%s\") : Unknown Section", name.c_str());
+      case 0: r = ReadProbabilities(); break;
+      case 1: r = ReadNames(); break;
+      case 2: r = ReadLabels(); break;
+      default: r = ReadCenters();
     }
     if (r) return r;
   }
+  const bool probabilities = sectionLines[0] != 0;
+  const bool names = sectionLines[1] != 0;
+  const bool labels = sectionLines[2] != 0;
+  const bool centers = sectionLines[3] != 0;
   if (!any) return ReportError(-2, "ERROR: The file has no sections");
   // Without them every table would stay as it was made.
   if (!probabilities) return ReportError(-2, "ERROR: The file has no Probabilities section");
@@ -181,7 +182,30 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
 int VRK_ergoSpeaker::ExpectInt(int& value, const char* what) {
   int r = ReadInt(value);
   if (r == 0 || r == -2) return r;
+  if (r == -111) return Incomplete(what);
   return ReportErrorF(r, "ERROR: '%s' : Expecting %s", Found(*this, r), what);
+}
+
+int VRK_ergoSpeaker::Incomplete(const std::string& what) {
+  NoteIncomplete();
+  return ReportErrorF(-128, "ERROR: The file ends where %s should stand; it is incomplete", what.c_str());
+}
+
+int VRK_ergoSpeaker::ExpectNumber(double& value, const VRK_node& node) {
+  int r = ReadNumber(value);
+  if (r == -111) return Incomplete(std::string("a number of node (\"") + node.GetId() + "\")");
+  return r ? ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r)) : 0;
+}
+
+// Names and labels are runs of anything but white space, which the tokenizer
+// may take for numbers: states named 0, 1 and 2 are labels too.
+int VRK_ergoSpeaker::ExpectWord(const char* what, const VRK_node& node) {
+  if (LookAhead() == -111) return Incomplete(std::string(what) + " of node (\"" + node.GetId() + "\")");
+  if (TokenIsNumber() == 1) {
+    GetTokenizer()->ConsumeToken();
+    return 0;
+  }
+  return Expect(VRK_token::kIdentifier, nullptr);
 }
 
 int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
@@ -192,8 +216,8 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
   auto readValues = [&](int count) {
     values.assign(count, 0);
     for (int k = 0; k < count; k++) {
-      int r = ReadNumber(values[k]);
-      if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
+      int r = ExpectNumber(values[k], *node);
+      if (r) return r;
       // The values are cumulative probabilities: one outside 0 to 1 beyond
       // the rounding of its decimals is damage, not a value to bring in.
       if (values[k] < -kDistributionRounding || values[k] > 1 + kDistributionRounding) {
@@ -297,8 +321,8 @@ int VRK_ergoSpeaker::ReadProbabilities() {
     std::vector<double> values;
     for (int k = 0; k < size; k++) {
       double v = 0;
-      r = ReadNumber(v);
-      if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
+      r = ExpectNumber(v, *node);
+      if (r) return r;
       values.push_back(v);
     }
     r = single_.SetTable(*node, values);
@@ -327,7 +351,7 @@ int VRK_ergoSpeaker::ReadNames() {
   VRK_network* network = GetNetwork();
   std::vector<std::string> words;
   for (size_t i = 0; i < nodes_.size(); i++) {
-    int r = Expect(VRK_token::kIdentifier, nullptr);
+    int r = ExpectWord("the name", *network->GetNode(nodes_[i]));
     if (r) return r;
     words.emplace_back(TokenText(), CurrentToken().length);
     VRK_makeUtf8(words.back());
@@ -383,7 +407,7 @@ int VRK_ergoSpeaker::ReadLabels() {
     int n = single_.FileOutcomes(*network->GetNode(handle));
     VRK_stringArray texts;
     for (int k = 0; k < n; k++) {
-      int r = Expect(VRK_token::kIdentifier, nullptr);
+      int r = ExpectWord("a state label", *network->GetNode(handle));
       if (r) return r;
       std::string word(TokenText(), CurrentToken().length);
       VRK_makeUtf8(word);

@@ -6,10 +6,13 @@
 #ifndef TARSK_FORMATS_OTHER_ERGO_SPEAKER_H
 #define TARSK_FORMATS_OTHER_ERGO_SPEAKER_H
 
+#include <string>
 #include <vector>
 
 #include "formats/native/file_format.h"
 #include "formats/native/single_outcomes.h"
+
+class VRK_node;
 
 class VRK_ergoSpeaker : public VRK_fileFormat {
  public:
@@ -19,7 +22,9 @@ class VRK_ergoSpeaker : public VRK_fileFormat {
   // the wrong node: the first error (a number that does not fit, a parent
   // position outside the file's nodes, an arc or a table refused, a section
   // the reader does not know) ends the read with its code and line. Only
-  // warnings (a name repeated, centres left out) let the read go on.
+  // warnings (a name repeated, centres left out, a section given again,
+  // whose later one is kept) let the read go on. A file that ends where an
+  // entry should stand is incomplete: -128.
   int ReadFile(const char* fileName) override;
   // 0; -2 for a node the format cannot hold (any but chance nodes, temporal
   // nodes, diagnosis types, observation costs; nothing is written); the
@@ -27,8 +32,15 @@ class VRK_ergoSpeaker : public VRK_fileFormat {
   int WriteFile(const char* fileName) override;
 
  private:
-  // An integer of the file: 0, or the failure's code, reported.
+  // An integer of the file: 0, or the failure's code, reported (-128 where
+  // the file ends instead).
   int ExpectInt(int& value, const char* what);
+  // A number of the node's table or parameters, and a word of its name or
+  // labels, likewise.
+  int ExpectNumber(double& value, const VRK_node& node);
+  int ExpectWord(const char* what, const VRK_node& node);
+  // The file ends where what should stand: -128, reported.
+  int Incomplete(const std::string& what);
   int ReadProbabilities();
   int ReadNoisyParameters(int handle);
   int ReadNames();

@@ -1,7 +1,9 @@
 #include "formats/other/ki_speaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "definitions/ci_def.h"
 #include "definitions/disc_def.h"
@@ -10,6 +12,7 @@
 #include "formats/native/declared_table.h"
 #include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
+#include "formats/other/arc_refusal.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
 #include "foundation/double_array.h"
@@ -42,6 +45,54 @@ const char* const kDefinitions[] = {"PROB", "PARTITIONS", "NASPEC", "FUNCTION", 
 const char* const kNodeSkipped[] = {"CLASS", "FONT", "FONTSIZE", "ORDER", "ENTRYTYPE", "CATEGORY", "ENTEREDNAME",
                                     "FINISHEDFLAG", "INCLUDEDEBUGINFO", nullptr};
 const char* const kStateSkipped[] = {"APPNAME", "LONGNAME", "SHORTNAME", "CATEGORY", "GROUP", nullptr};
+
+// A knowledge base keeps five decimals of every probability; what its files
+// write past them is the noise of the tool's arithmetic (0.999996 for 1).
+const double kDecimalScale = 100000;
+// Scaled values beyond this are not probabilities and are left as they are.
+const double kScaledLimit = 2147483647.0;
+
+// Rounds one row of a table (a distribution over the node's outcomes) to
+// five decimals as a whole: every entry goes to one of its two neighbours of
+// five decimals and the row's sum to its own nearest, the entries with the
+// largest remainders rounded up. So a row that sums to 1 as written still
+// does (0.333333, 0.333333, 0.333334 gives 0.33333, 0.33333, 0.33334), where
+// rounding each entry alone would give 0.33333 three times, which sums to
+// 0.99999. A row holding a value that is no number or beyond the scale has
+// its other entries rounded alone.
+void RoundRowToDecimals(double* row, int size) {
+  std::vector<double> units(static_cast<size_t>(size));
+  bool whole = true;
+  for (int i = 0; i < size; i++) {
+    units[i] = row[i] * kDecimalScale;
+    whole = whole && std::fabs(units[i]) < kScaledLimit;
+  }
+  if (!whole) {
+    for (int i = 0; i < size; i++)
+      if (std::fabs(units[i]) < kScaledLimit) row[i] = std::floor(units[i] + 0.5) / kDecimalScale;
+    return;
+  }
+  double sum = 0;
+  double floors = 0;
+  std::vector<double> remainders(static_cast<size_t>(size));
+  for (int i = 0; i < size; i++) {
+    // A value of five decimals scales to a whole number but for the error
+    // of the product, which must not count as a remainder.
+    const double nearest = std::nearbyint(units[i]);
+    if (std::fabs(units[i] - nearest) < 1e-6) units[i] = nearest;
+    sum += units[i];
+    const double down = std::floor(units[i]);
+    remainders[i] = units[i] - down;
+    units[i] = down;
+    floors += down;
+  }
+  std::vector<int> order(static_cast<size_t>(size));
+  for (int i = 0; i < size; i++) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return remainders[a] > remainders[b]; });
+  const long long up = std::llround(sum - floors);
+  for (long long k = 0; k < up && k < size; k++) units[order[static_cast<size_t>(k)]] += 1;
+  for (int i = 0; i < size; i++) row[i] = units[i] / kDecimalScale;
+}
 
 }  // namespace
 
@@ -200,6 +251,7 @@ int VRK_kiSpeaker::ReadNode() {
     network->GetNode(handle)->Header().SetName(name.c_str());
   }
   observable_ = mandatory_ = hypothesis_ = recommendable_ = -1;
+  defaultOutcome_ = defaultOutcomeLine_ = 0;
   r = MatchToken(kPunct, "{");
   if (r) return r;
   bool typed = false;
@@ -224,13 +276,20 @@ int VRK_kiSpeaker::ReadNode() {
                                                        *network->GetNode(handle)->GetDefinition())
                                   .c_str());
   ApplyDiagnosisFlags(handle);
+  if (defaultOutcomeLine_ != 0) {
+    VRK_discDef* disc = dynamic_cast<VRK_discDef*>(network->GetNode(handle)->GetDefinition());
+    const int outcomes = disc != nullptr ? single_.FileOutcomes(*network->GetNode(handle)) : 0;
+    if (defaultOutcome_ < 0 || defaultOutcome_ >= outcomes || disc->SetDefaultOutcome(defaultOutcome_) != 0)
+      ReportAtLine(defaultOutcomeLine_, -2,
+                   "ERROR: Node (\"" + name + "\") : its mandatoryValue " + std::to_string(defaultOutcome_) +
+                       " names none of its " + std::to_string(outcomes) + " outcomes");
+  }
   SetCurrentNode("");
   return 0;
 }
 
 int VRK_kiSpeaker::ReadNodeField(int handle) {
   VRK_node* node = GetNetwork()->GetNode(handle);
-  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node->GetDefinition());
   std::string text;
   auto readText = [&](const char* name) { return ReadText(name, text); };
   int r;
@@ -280,9 +339,12 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
   }
   if ((r = ReadBoolAssignment("OBSERVABLE", observable_)) != -129) return r;
   if ((r = ReadBoolAssignment("MANDATORY", mandatory_)) != -129) return r;
-  int value = 0;
-  if ((r = ReadIntAssignment("mandatoryValue", value)) != -129)
-    return r ? r : ReportError(disc != nullptr ? disc->SetDefaultOutcome(value) : -51, nullptr);
+  // The default outcome is set once the node's block is read: its type may
+  // stand after it.
+  if ((r = ReadIntAssignment("mandatoryValue", defaultOutcome_)) != -129) {
+    if (r == 0) defaultOutcomeLine_ = GetLineNumber();
+    return r;
+  }
   if ((r = ReadBoolAssignment("HYPOTHESIS", hypothesis_)) != -129) return r;
   if ((r = ReadIntAssignment("RECOMMENDABLE", recommendable_)) != -129) return r;
   if ((r = readText("QUESTION")) != -129) {
@@ -310,9 +372,11 @@ int VRK_kiSpeaker::ReadStateType(int handle) {
   if (r == 0) r = MatchToken(kPunct, "[");
   if (r == 0) r = ExpectInteger(count);
   if (r) return -127;
-  if (count > outcomeLimit_) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
+  // A node has one outcome at least (one is padded with a second).
+  if (count < 1 || count > outcomeLimit_)
+    return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
   r = count == 1 ? single_.PadCounted(*this, *GetNetwork()->GetNode(handle)) : def->SetNumberOfOutcomes(count);
-  if (r) return ReportError(r, "Wrong number of outcomes");
+  if (r) return ReportError(r, "ERROR: Wrong number of outcomes");
   r = MatchToken(kPunct, "]");
   if (r == 0) r = MatchToken(kPunct, "=");
   if (r == 0) r = MatchToken(VRK_token::kInteger, "3");
@@ -433,7 +497,7 @@ int VRK_kiSpeaker::ReadNodeEntry() {
     if (!oversized.empty()) return ReportErrorF(Structural(-127), "ERROR: %s", oversized.c_str());
     for (const std::string& parent : parents) {
       int p = FindNamed(parent);
-      int status = p < 0 ? p : network->AddArc(p, handle, 0);
+      int status = p < 0 ? p : VRK_arcRefusalCode(network->AddArc(p, handle, 0));
       if (status != 0)
         ReportErrorF(Structural(status), "ERROR: Couldn't add arc from node [%s] to node [%s]", parent.c_str(),
                      network->GetNode(handle)->GetId());
@@ -667,12 +731,13 @@ void VRK_kiSpeaker::PostProcess() {
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     VRK_matrix* table = nullptr;
     if (network->GetNode(h)->GetDefinition()->GetDefinitionForChange(table) != 0 || table == nullptr) continue;
-    // Probabilities are rounded to five decimals; values whose scaled form
-    // would not fit an int are left as they are.
-    for (int i = 0; i < table->GetSize(); i++) {
-      double scaled = (*table)[i] * 100000 + 0.5;
-      if (scaled > -2147483648.0 && scaled < 2147483647.0) (*table)[i] = 0.00001 * static_cast<int>(scaled);
-    }
+    // Probabilities are rounded to five decimals, row by row (the node's
+    // own outcomes are the last dimension, of the table and of noisy-MAX
+    // parameters alike).
+    const int dims = table->GetNumberOfDimensions();
+    const int rowSize = dims > 0 ? table->GetSizeOfDimension(dims - 1) : 0;
+    for (int start = 0; rowSize > 0 && start + rowSize <= table->GetSize(); start += rowSize)
+      RoundRowToDecimals(&(*table)[start], rowSize);
   }
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     VRK_header& header = network->GetNode(h)->Header();

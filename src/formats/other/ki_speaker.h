@@ -74,6 +74,9 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   int mandatory_ = -1;
   int hypothesis_ = -1;
   int recommendable_ = -1;
+  // The node's mandatoryValue and its line (0 while none was given).
+  int defaultOutcome_ = 0;
+  int defaultOutcomeLine_ = 0;
   // The most outcomes a "type" field may declare in this file.
   int outcomeLimit_ = 0;
   // Node names that are not identifiers, to the handles of their nodes.

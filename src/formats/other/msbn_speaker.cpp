@@ -123,6 +123,7 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   const std::string renamed =
       VRK_renamedOutcomesWarning(std::string("Node (\"") + node->GetId() + "\")", texts, ids);
   if (!renamed.empty()) ReportError(kWarningCode, renamed.c_str());
+  single_.Forget(node->GetHandle());
   single_.Pad(*this, *node, ids);
   // A count the list does not meet tells of a name lost to the damage.
   if (count != names.GetSize()) {
@@ -149,13 +150,17 @@ int VRK_microsoftSpeaker::ReadNode() {
   if (r) return r;
   bool typed = false;
   bool unknown = false;
+  std::map<std::string, int> seen;
   OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     // A statement is known by its first word: only a type statement shapes
     // the node; the name, label and position describe it.
     bool type = TokenIs("type") == 1;
+    bool known = type || TokenIs("label") == 1 || TokenIs("name") == 1 || TokenIs("position") == 1;
     typed = typed || type;
-    unknown = unknown || (!type && TokenIs("label") != 1 && TokenIs("name") != 1 && TokenIs("position") != 1);
+    unknown = unknown || !known;
+    if (type) typeLines_[handle] = GetLineNumber();
+    if (known) NoteRepeatedStatement(*GetNetwork()->GetNode(handle), std::string(TokenText(), CurrentToken().length), seen);
     r = ReadNodeStatement(handle);
     if (r != 0) {
       if (type) NoteDamage(r);
@@ -174,48 +179,128 @@ int VRK_microsoftSpeaker::ReadNode() {
   return r;
 }
 
+// A later statement of the same word replaces what the earlier gave (the
+// node's name, states or place): the read keeps the later, and says so.
+void VRK_microsoftSpeaker::NoteRepeatedStatement(const VRK_node& node, const std::string& word,
+                                                 std::map<std::string, int>& seen) {
+  auto first = seen.emplace(word, GetLineNumber());
+  if (first.second) return;
+  ReportErrorF(kWarningCode, "WARNING: Node (\"%s\") gives its '%s' a second time (first at line %d); the later one is kept",
+               node.GetId(), word.c_str(), first.first->second);
+}
+
 // A row's configuration names one outcome of every parent, and may name the
 // node's own outcome last (as this speaker's writer and others write it);
 // its numbers must end within the row that the parents' outcomes alone name
 // (those of a configuration that names a cell, and of a row without one,
 // within the table): anything else is refused with the line, never used to
-// reach outside the table or into the next row. No number may be given
-// twice: the later would take the earlier's place without a word.
-int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
+// reach outside the table or into the next row.
+int VRK_microsoftSpeaker::ReadConfiguration(const VRK_node& node, const TableRows& rows, long long& start,
+                                            std::string& named) {
   const std::vector<int>& sizes = rows.sizes;
-  long long start = rows.next;
-  // The end of the numbers the row may give: the table's, or its row's.
-  long long end = static_cast<long long>(rows.values.size());
-  std::string configuration;
-  if (AtOpenParen() == 1) {
-    VRK_intArray coords;
-    int r = ReadIntList(coords);
-    if (r) return r;
-    int parents = node.Parents().GetSize();
-    bool valid = coords.GetSize() == parents || coords.GetSize() == parents + 1;
-    long long index = 0;
-    for (size_t d = 0; valid && d < sizes.size(); d++) {
-      int c = static_cast<int>(d) < coords.GetSize() ? coords[static_cast<int>(d)] : 0;
-      valid = c >= 0 && c < sizes[d];
-      index = index * sizes[d] + c;
-    }
-    if (!valid) return ReportError(-127, "ERROR: Invalid coordinates");
-    start = index;
-    if (coords.GetSize() == parents) {
-      end = index + sizes.back();
-      for (int d = 0; d < coords.GetSize(); d++)
-        configuration += (d == 0 ? "(" : ", ") + std::to_string(coords[d]);
-      configuration += ")";
-    }
-    r = Expect(kPunct, ":");
-    if (r) return r;
+  VRK_intArray coords;
+  int r = ReadIntList(coords);
+  if (r) return r;
+  int parents = node.Parents().GetSize();
+  bool valid = coords.GetSize() == parents || coords.GetSize() == parents + 1;
+  long long index = 0;
+  for (size_t d = 0; valid && d < sizes.size(); d++) {
+    int c = static_cast<int>(d) < coords.GetSize() ? coords[static_cast<int>(d)] : 0;
+    valid = c >= 0 && c < sizes[d];
+    index = index * sizes[d] + c;
   }
-  std::vector<double> values;
+  if (!valid) return ReportError(-127, "ERROR: Invalid coordinates");
+  start = index;
+  if (coords.GetSize() == parents) {
+    named = "(";
+    for (int d = 0; d < coords.GetSize(); d++) named += (d == 0 ? "" : ", ") + std::to_string(coords[d]);
+    named += ")";
+  }
+  return Expect(kPunct, ":");
+}
+
+// What else stands in a row is no number: the row cannot be read whole.
+int VRK_microsoftSpeaker::ReadRowNumbers(const VRK_node& node, std::vector<double>& values) {
   while (TokenIsNumber() == 1) {
     double value = 0;
     ReadNumber(value);
     values.push_back(value);
   }
+  if (LookAhead() == 0 && TokenIs(";") != 1 && TokenIs("}") != 1)
+    return ReportErrorF(-127, "ERROR: '%s' : A row of node (\"%s\") holds what is no number", TokenText(),
+                        node.GetId());
+  return 0;
+}
+
+// The format gives a row for every configuration that no other row gives
+// as "default : numbers": one number for each outcome of the node.
+int VRK_microsoftSpeaker::ReadDefaultRow(const VRK_node& node, TableRows& rows) {
+  const int line = GetLineNumber();
+  GetTokenizer()->ConsumeToken();
+  int r = Expect(kPunct, ":");
+  if (r) return r;
+  std::vector<double> values;
+  r = ReadRowNumbers(node, values);
+  if (r) return r;
+  if (rows.sizes.empty())
+    return ReportErrorF(-127, "ERROR: Node (\"%s\") is a decision, which has no table; its default row has no place",
+                        node.GetId());
+  if (rows.defaultLine != 0)
+    return ReportErrorF(-127, "ERROR: Node (\"%s\") has a second default row (the first stands at line %d)",
+                        node.GetId(), rows.defaultLine);
+  const int rowSize = rows.sizes.back();
+  if (static_cast<int>(values.size()) != rowSize)
+    return ReportErrorF(-127, "ERROR: The default row of node (\"%s\") gives %d numbers; each of its rows holds %d",
+                        node.GetId(), static_cast<int>(values.size()), rowSize);
+  rows.defaults = values;
+  rows.defaultLine = line;
+  return 0;
+}
+
+void VRK_microsoftSpeaker::FillDefaults(TableRows& rows) {
+  if (rows.defaults.empty()) return;
+  const size_t rowSize = rows.defaults.size();
+  for (size_t start = 0; start + rowSize <= rows.values.size(); start += rowSize) {
+    bool given = false;
+    for (size_t i = 0; i < rowSize && !given; i++) given = rows.filled[start + i];
+    if (given) continue;
+    for (size_t i = 0; i < rowSize; i++) {
+      rows.values[start + i] = rows.defaults[i];
+      rows.filled[start + i] = true;
+    }
+  }
+}
+
+// No number may be given twice: the later would take the earlier's place
+// without a word.
+int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
+  if (TokenIs("default") == 1) return ReadDefaultRow(node, rows);
+  if (TokenIs("function") == 1) {
+    // A table the file computes from its parents by a named function (a
+    // causally independent model) gives no numbers the reader could place.
+    GetTokenizer()->ConsumeToken();
+    std::string function;
+    if (Expect(kPunct, ":") == 0 && TokenIsIdentifier() == 1) ReadIdentifier(function);
+    return ReportErrorF(-127,
+                        "ERROR: The table of node (\"%s\") is given by the function '%s', which this reader cannot "
+                        "compute; give the table's rows instead",
+                        node.GetId(), function.c_str());
+  }
+  const std::vector<int>& sizes = rows.sizes;
+  long long start = rows.next;
+  // The end of the numbers the row may give: the table's, or its row's.
+  long long end = static_cast<long long>(rows.values.size());
+  std::string configuration;
+  int r = AtOpenParen() == 1 ? ReadConfiguration(node, rows, start, configuration) : 0;
+  if (r) return r;
+  if (!configuration.empty() && !sizes.empty()) end = start + sizes.back();
+  std::vector<double> values;
+  r = ReadRowNumbers(node, values);
+  if (r) return r;
+  // A decision's information object gives its parents only.
+  if (sizes.empty() && !values.empty())
+    return ReportErrorF(-127, "ERROR: Node (\"%s\") is a decision, which has no table; the row's %d numbers have no place",
+                        node.GetId(), static_cast<int>(values.size()));
   if (start + static_cast<long long>(values.size()) > end) {
     if (configuration.empty())
       return ReportErrorF(-127, "ERROR: The row's %d numbers do not fit in the table of node (\"%s\")",
@@ -237,6 +322,14 @@ int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
   return 0;
 }
 
+void VRK_microsoftSpeaker::SkipObjectRest() {
+  while (LookAhead() == 0 && TokenIs(")") != 1 && TokenIs("{") != 1 && TokenIs("}") != 1 && TokenIs(";") != 1)
+    GetTokenizer()->ConsumeToken();
+  MatchToken(kPunct, ")");
+  if (TokenIs("{") == 1) VRK_skipThroughGroup(*this, 0, true);
+  MatchToken(kPunct, ";");
+}
+
 int VRK_microsoftSpeaker::ReadObject() {
   int type = TokenEquals("utility") ? kUtility : TokenEquals("information") ? kDecision : kCpt;
   GetTokenizer()->ConsumeToken();
@@ -249,8 +342,21 @@ int VRK_microsoftSpeaker::ReadObject() {
   SetCurrentNode(id);
   int handle = network->FindNode(id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", id.c_str());
-  parts_.NoteSecondPart(handle);
   VRK_node* node = network->GetNode(handle);
+  // A second object would change the node's kind, add to its parents and
+  // replace its table (a probability followed by an information object
+  // makes a chance node a decision without states or table): which of the
+  // two the file means cannot be told.
+  auto earlier = objectLines_.emplace(handle, GetLineNumber());
+  if (!earlier.second) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has a second object (the first stands at line %d); each node has one",
+                 id.c_str(), earlier.first->second);
+    SkipObjectRest();
+    SetCurrentNode("");
+    return 0;
+  }
+  parts_.NoteSecondPart(handle);
   // A decision of one option is no choice; the object is read through.
   const bool noChoice = type == kDecision && single_.IsPadded(handle);
   if (!noChoice && node->GetType() != type && node->ChangeType(type) != 0)
@@ -259,6 +365,12 @@ int VRK_microsoftSpeaker::ReadObject() {
   if (untyped != untyped_.end() && type != kUtility)
     network->GetLogger()->ErrorF(kWarningCode, "(line %d) : %s", untyped->second,
                                  VRK_defaultStatesWarning("Node (\"" + id + "\")", *node->GetDefinition()).c_str());
+  // A utility has a value, no states: those its block gave are not kept.
+  auto typeLine = typeLines_.find(handle);
+  if (typeLine != typeLines_.end() && type == kUtility)
+    ReportAtLine(typeLine->second, kWarningCode,
+                 "WARNING: Node (\"" + id + "\") is a utility (line " + std::to_string(GetLineNumber()) +
+                     "), which has no states; the states its type statement gives are not kept");
   std::vector<std::string> parentNames;
   std::vector<int> parents;
   while (TokenIsIdentifier() == 1) {
@@ -302,6 +414,7 @@ int VRK_microsoftSpeaker::ReadObject() {
     }
     r = ExpectCloseBrace();
     if (r) return r;
+    FillDefaults(rows);
     // Rows the damage took away would leave their part of the table as it
     // was made.
     int missing = static_cast<int>(std::count(filled.begin(), filled.end(), false));
@@ -309,7 +422,8 @@ int VRK_microsoftSpeaker::ReadObject() {
       NoteDamage();
       ReportErrorF(-2, "ERROR: The table of node (\"%s\") lacks %d of its %d numbers", id.c_str(), missing,
                    static_cast<int>(filled.size()));
-    } else {
+    } else if (!rows.sizes.empty()) {
+      // A decision's body (empty, or refused row by row) gives no table.
       r = single_.SetTable(*node, rows.values);
       if (r) ReportErrorF(Structural(r), "ERROR: Couldn't set the table of node (\"%s\")", id.c_str());
     }

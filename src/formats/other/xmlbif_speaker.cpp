@@ -137,7 +137,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     fileBytes_ = VRK_fileBytes(path);
     FILE* file = VRK_fopen(path, "rb");
     if (file == nullptr) {
-      std::string message = std::string("Can't open file ") + path + ": " + std::strerror(errno);
+      std::string message = std::string("Can't open file ") + path + ": " + VRK_openErrorText(errno);
       OnError(message.c_str(), 0, 0);
       return false;
     }

@@ -32,26 +32,63 @@ std::string EngineErrorMessage(const char* op, int code, const char* text) {
   return message;
 }
 
+namespace {
+
+// The code warnings are logged with; an entry of another negative code is an
+// error, one of code 0 or above a note.
+constexpr int kWarningCode = -100;
+
+bool IsError(int code) { return code < 0 && code != kWarningCode; }
+
+}  // namespace
+
 std::string CallLogText(const std::string& text) {
   const VRK_logCapture* capture = VRK_logCapture::Innermost();
   if (capture == nullptr) return std::string();
-  std::string out;
   std::vector<std::string> messages = capture->Messages();
-  std::size_t dropped = capture->Dropped();
+  const std::vector<int> codes = capture->Codes();
+  const std::size_t dropped = capture->Dropped();
+  // Errors first, in the order they were logged: they say why the call
+  // failed. What the call passed over on the way (its warnings and notes)
+  // follows, the first kShownOthers of them; a file of hundreds of warnings
+  // still gives an exception one can read, which says where the rest are.
+  std::string errors, others;
+  std::size_t shownOthers = 0, hiddenOthers = 0;
   for (std::size_t i = 0; i < messages.size(); i++) {
     std::string& message = messages[i];
-    // Past the cap the last message is the latest one: the count of those
-    // left out stands before it, where they were.
-    if (dropped > 0 && i + 1 == messages.size()) out += "\n(" + std::to_string(dropped) + " further messages not shown)";
+    const bool error = i < codes.size() && IsError(codes[i]);
+    // Past the capture's cap the last message is the latest one: the count
+    // of those it left out stands before it, where they were.
+    if (dropped > 0 && i + 1 == messages.size()) {
+      const std::string count = "\n(" + std::to_string(dropped) + " further messages not shown)";
+      if (error)
+        errors += count;
+      else if (shownOthers < kShownOthers)
+        others += count;
+      else
+        hiddenOthers += dropped;  // counted with the others not shown
+    }
     // A message that ends its own line (a learner's data check) still takes
     // one line: the line breaks of the form come from here.
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
     // An operation that hands its message back as well as logging it (a
     // parser's error, say) shows it once.
     if (message.empty() || (!text.empty() && text.find(message) != std::string::npos)) continue;
-    out += '\n';
-    out += message;
+    if (error) {
+      errors += '\n';
+      errors += message;
+    } else if (shownOthers < kShownOthers) {
+      others += '\n';
+      others += message;
+      shownOthers++;
+    } else {
+      hiddenOthers++;
+    }
   }
+  std::string out = errors + others;
+  if (hiddenOthers > 0)
+    out += "\n(" + std::to_string(hiddenOthers) +
+           " further messages not shown; Network.redirectLog before the call writes every message)";
   if (dropped > 0 && messages.empty()) out += "\n(" + std::to_string(dropped) + " further messages not shown)";
   return out;
 }

@@ -11,6 +11,7 @@
 #ifndef TARSK_JNI_GLUE_ENGINE_ERROR_H
 #define TARSK_JNI_GLUE_ENGINE_ERROR_H
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -37,9 +38,13 @@ int RaiseIfNegative(const char* op, int answer);
 std::string EngineErrorMessage(const char* op, int code, const char* text);
 
 // The messages logged since the innermost open capture of this thread began,
-// each after a line feed, leaving out those the text holds already; a last
-// line counts the messages not kept. Empty without a capture or messages.
+// each after a line feed, leaving out those the text holds already: the
+// errors first, in the order logged, then the first kShownOthers of the
+// warnings and notes; a last line counts the messages not shown and says
+// where every one can be had. Empty without a capture or messages.
 std::string CallLogText(const std::string& text);
+// The warnings and notes an exception shows at most.
+constexpr std::size_t kShownOthers = 10;
 
 [[noreturn]] void ThrowEngineError(const char* op, int code);
 [[noreturn]] void ThrowEngineError(const char* op, int code, const char* text);

@@ -666,7 +666,7 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
   // A folder is refused here with the reason, as any other path that is no file.
   FILE* file = VRK_fopen(path, "rt");
   if (file == nullptr) {
-    if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + std::strerror(errno);
+    if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + VRK_openErrorText(errno);
     return -103;
   }
   VRK_datasetParseParams defaults;

@@ -54,7 +54,9 @@ std::string VRK_badMatchText(const VRK_dataset& data, const VRK_network& network
     const VRK_dataMatch& m = matching[i];
     std::string entry = "entry " + std::to_string(i) + " of the matching names ";
     if (!network.IsValidHandle(m.node))
-      return entry + "node handle " + std::to_string(m.node) + ", which is no node of the network";
+      return entry + "node handle " + std::to_string(m.node) +
+             ", which is no node of the network: the matching was made for another network, or names a node "
+             "deleted since; match the data set to this network (matchNetwork of the data set)";
     if (m.column < 0 || m.column >= data.GetNumberOfVariables())
       return entry + "column " + std::to_string(m.column) + ", but the data set has " +
              std::to_string(data.GetNumberOfVariables()) + " columns";

@@ -7,7 +7,9 @@
 //
 // Every message goes to the Logger of the network being learned, prefixed
 // "EM: ". When learning fails, the caller's network keeps the parameters it
-// had before the call (the uniform or random start is undone).
+// had before the call (the uniform or random start is undone); when it
+// succeeds, a node the data say nothing of keeps them too
+// (em_beyond_data.h).
 #ifndef TARSK_LEARNING_DATA_EM_H
 #define TARSK_LEARNING_DATA_EM_H
 

@@ -18,6 +18,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/em_beyond_data.h"
 #include "learning/data/em_tree.h"
 #include "learning/data/em_work.h"
 #include "learning/data/matched_cell.h"
@@ -129,6 +130,8 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     return network.EstimateParameters(data, matches, score,
                                       uniformizeParameters || randomizeParameters ? 0.0 : eqSampleSize);
   VRK_emWork work(*this, network, fixed);
+  const std::vector<int> beyond = VRK_emNodesBeyondData(data, network, matches, fixed);
+  work.KeepTables(beyond);
   int status = work.Prepare(false);
   if (status != 0) return status;
   auto fail = [&](int code) {
@@ -220,5 +223,6 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
   }
   work.CopyBack(false);
   work.KeepLearned();
+  VRK_emLogNodesBeyondData(network, beyond);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/em_beyond_data.h"
 #include "learning/data/em_work.h"
 #include "network/network.h"
 
@@ -19,6 +20,8 @@ int VRK_em::LearnOnline(const VRK_dataset& data, VRK_network& network, const std
                         const std::vector<int>& fixed, double* score, VRK_progress* progress) const {
   if (score != nullptr) *score = 0;
   VRK_emWork work(*this, network, fixed);
+  const std::vector<int> beyond = VRK_emNodesBeyondData(data, network, matches, fixed);
+  work.KeepTables(beyond);
   int status = work.Prepare(true);
   if (status != 0) return status;
   int records = data.GetNumberOfRecords();
@@ -65,9 +68,11 @@ int VRK_em::LearnOnline(const VRK_dataset& data, VRK_network& network, const std
     if (progress != nullptr && !progress->Tick(nullptr, -1.0)) status = -99;
     if (status == 0) work.CopyBack(true);
   }
-  if (status != 0)
+  if (status != 0) {
     work.RestoreCaller();
-  else
-    work.KeepLearned();
-  return status;
+    return status;
+  }
+  work.KeepLearned();
+  VRK_emLogNodesBeyondData(network, beyond);
+  return 0;
 }

@@ -85,6 +85,16 @@ VRK_emWork::~VRK_emWork() {
   }
 }
 
+void VRK_emWork::KeepTables(const std::vector<int>& handles) {
+  kept_.assign(static_cast<size_t>(caller_.GetSlotCount()), 0);
+  for (int h : handles)
+    if (h >= 0 && static_cast<size_t>(h) < kept_.size()) kept_[static_cast<size_t>(h)] = 1;
+}
+
+bool VRK_emWork::IsKept(int handle) const {
+  return handle >= 0 && static_cast<size_t>(handle) < kept_.size() && kept_[static_cast<size_t>(handle)];
+}
+
 bool VRK_emWork::IsLearnable(int handle) const {
   return handle >= static_cast<int>(learnable_.size()) || learnable_[static_cast<size_t>(handle)];
 }
@@ -118,6 +128,10 @@ int VRK_emWork::Prepare(bool online) {
     }
   }
   copy_.reset(new VRK_network(caller_));
+  // The copy learns with the start the kept nodes were given, which every
+  // record's update reads (their own tables are not checked under a random
+  // or uniform start); the caller has its own back.
+  PutBackSaved(false);
   VRK_network& copy = *copy_;
   // What the working copy logs (values it refuses as evidence) is the
   // caller's to read.
@@ -195,14 +209,13 @@ int VRK_emWork::CheckDynamicStructure(bool online) const {
     }
     return 0;
   };
+  // Named: the node may be any of the network's, plate node or not.
   auto noisyMax = [&](int h) {
     if (caller_.GetNode(h)->GetType() != kNoisyMaxType) return 0;
-    if (online) {
-      log->Error(-1, "EM: noisy-max is not supported in dbns");
-      return -1;
-    }
-    log->Error(-51, "EM: noisy-max nodes are not supported in DBNs");
-    return -51;
+    std::string which =
+        std::string(": node '") + caller_.GetNode(h)->GetId() + "' is a noisy-MAX node in a network with plate nodes";
+    if (online) return log->Error(-1, ("EM: noisy-max is not supported in dbns" + which).c_str());
+    return log->Error(-51, ("EM: noisy-max nodes are not supported in DBNs" + which).c_str());
   };
   // Online EM checks node by node; batch EM the plate structure of every
   // node first, the node types after.
@@ -256,10 +269,15 @@ void VRK_emWork::MakeTables() {
 
 void VRK_emWork::RestoreCaller() {
   restoreOnExit_ = false;
+  PutBackSaved(true);
+}
+
+void VRK_emWork::PutBackSaved(bool all) {
   VRK_updateScope scope(&caller_, true);
   for (const SavedTable& saved : saved_) {
     VRK_node* node = caller_.GetNode(saved.handle);
-    if (node != nullptr) SetOrderTable(node->GetDefinition(), saved.order, saved.table);
+    if (node != nullptr && (all || IsKept(saved.handle)))
+      SetOrderTable(node->GetDefinition(), saved.order, saved.table);
   }
 }
 
@@ -432,7 +450,7 @@ void VRK_emWork::CopyBackFrom(VRK_network& source) {
   for (int h : decomposed_) source.RecomposeNoisyMax(h);
   VRK_updateScope scope(&caller_, true);
   for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h)) {
-    if (!IsLearnable(h) || h >= static_cast<int>(learnable_.size())) continue;
+    if (!IsLearnable(h) || h >= static_cast<int>(learnable_.size()) || IsKept(h)) continue;
     VRK_node* from = source.GetNode(h);
     VRK_node* to = caller_.GetNode(h);
     if (to == nullptr) continue;

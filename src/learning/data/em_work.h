@@ -53,6 +53,10 @@ class VRK_emWork {
   VRK_emWork(const VRK_emWork&) = delete;
   VRK_emWork& operator=(const VRK_emWork&) = delete;
 
+  // Nodes (handles of the caller's network) that keep their tables: the
+  // caller's network gets them back once its start is copied, and the
+  // learned ones are not copied back. Set before Prepare.
+  void KeepTables(const std::vector<int>& handles);
   // The refusals of dynamic structures that cannot be learned (batch EM's
   // or, when `online`, online EM's), checked before anything changes;
   // then the start of the caller's network and the working copy.
@@ -131,6 +135,9 @@ class VRK_emWork {
   };
 
   bool IsLearnable(int handle) const;
+  bool IsKept(int handle) const;
+  // Puts back the saved tables of the kept nodes (all when `all`).
+  void PutBackSaved(bool all);
   int SetRecordValues(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
                       std::string* refused);
   // The nodes a noisy-MAX decomposition added to the working copy are
@@ -183,6 +190,8 @@ class VRK_emWork {
   // Per handle of the caller's network, then (once decomposed) of the
   // working copy.
   std::vector<bool> learnable_;
+  // Per handle of the caller's network, whether it keeps its table.
+  std::vector<char> kept_;
   std::vector<SavedTable> saved_;
   bool dynamic_ = false;
   std::unique_ptr<VRK_network> copy_;

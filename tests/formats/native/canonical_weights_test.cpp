@@ -2,8 +2,8 @@
 // to what their setters take: a noisy-adder weight must be a finite number
 // above 0, a DeMorgan weight a number from 0 to 1. A file that gives another
 // fails the read naming the node, the weight and the line, and leaves the
-// caller's network as it was; weights up to the largest double read and
-// give the table the weighted average gives by hand.
+// caller's network as it was; weights from the smallest subnormal to the
+// largest double read and give the table the weighted average gives by hand.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -167,19 +167,35 @@ TEST(CanonicalWeights, TheSettersRefuseTheSameWeights) {
   EXPECT_EQ(dm->GetParentWeight(0), 0.25);
 }
 
-// Weights near the largest double: each column is the weighted average by
-// hand, (a0, b0) (0.9 + 0.5) / 2 = 0.7 with the leak's weight negligible,
-// (a0, b1) a0's row, (a1, b0) b0's row, (a1, b1) the leak; weights 1, 1 and
-// 1e-308 give the same.
-TEST(CanonicalWeights, HugeWeightsReadAndAverageInBothFormats) {
-  const std::vector<double> byHand = {0.7, 0.3, 0.9, 0.1, 0.5, 0.5, 0.2, 0.8};
-  for (const char* weights : {"1e308, 1e308, 1", "1, 1, 1e-308"}) {
-    SCOPED_TRACE(weights);
+// Weights at both ends of the doubles read from both formats and average
+// as by hand. With the leak's weight negligible beside the parents' equal
+// ones, (a0, b0) is (0.9 + 0.5) / 2 = 0.7, (a0, b1) a0's row, (a1, b0) b0's
+// row; with all three equal, (a0, b0) is (0.9 + 0.5 + 0.2) / 3, (a0, b1)
+// (0.9 + 0.2) / 2 and (a1, b0) (0.5 + 0.2) / 2; (a1, b1) is the leak either
+// way. Subnormal weights and the largest double, whose sum overflows, give
+// the same tables as weights of 1.
+TEST(CanonicalWeights, WeightsAtBothEndsReadAndAverageInBothFormats) {
+  const std::vector<double> leakNegligible = {0.7, 0.3, 0.9, 0.1, 0.5, 0.5, 0.2, 0.8};
+  const std::vector<double> allEqual = {1.6 / 3, 1.4 / 3, 0.55, 0.45, 0.35, 0.65, 0.2, 0.8};
+  const struct {
+    const char* weights;
+    const std::vector<double>& byHand;
+  } cases[] = {{"1e308, 1e308, 1", leakNegligible},
+               {"1, 1, 1e-308", leakNegligible},
+               {"1, 1, 5e-324", leakNegligible},
+               {"1e-300, 1e-300, 5e-324", leakNegligible},
+               {"5e-324, 5e-324, 5e-324", allEqual},
+               {"1e-320, 1e-320, 1e-320", allEqual},
+               {"1e-310, 1e-310, 1e-310", allEqual},
+               {"1, 1, 1", allEqual},
+               {"1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308", allEqual}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weights);
     VRK_network xml, text;
-    ASSERT_EQ(tarsk_test::ReadXvrk(xml, XmlFile(WithBlanks(weights), "0.5")), 0) << LogText(xml);
-    ASSERT_EQ(tarsk_test::ReadVrkText(text, TextFile(weights, "0.5")), 0) << LogText(text);
-    ExpectNear(ExpandedOf(xml, xml.FindNode("x")), byHand, 1e-15);
-    ExpectNear(ExpandedOf(text, text.FindNode("x")), byHand, 1e-15);
+    ASSERT_EQ(tarsk_test::ReadXvrk(xml, XmlFile(WithBlanks(c.weights), "0.5")), 0) << LogText(xml);
+    ASSERT_EQ(tarsk_test::ReadVrkText(text, TextFile(c.weights, "0.5")), 0) << LogText(text);
+    ExpectNear(ExpandedOf(xml, xml.FindNode("x")), c.byHand, 1e-15);
+    ExpectNear(ExpandedOf(text, text.FindNode("x")), c.byHand, 1e-15);
   }
 }
 

@@ -154,7 +154,11 @@ class HandWritten : public ::testing::Test {
 };
 
 TEST_F(HandWritten, SettingsPropertiesParametersAndFunctions) {
-  EXPECT_TRUE(LoggedEntries(net).empty());
+  // The property given twice keeps its last value, and says so.
+  using Entries = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(LoggedEntries(net),
+            (Entries{{-100, "Warning: the network has the property 'Owner' more than once; the last value given holds "
+                            "at 6, 33"}}));
   EXPECT_STREQ(net.Header().GetId(), "Plant");
   EXPECT_EQ(net.GetNumberOfSamples(), 500);
   EXPECT_EQ(net.GetNumberOfDiscretizationSamples(), 2000);

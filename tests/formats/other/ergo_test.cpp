@@ -13,6 +13,7 @@
 #include "network/node.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
+#include "support/vrk_io.h"
 #include "support/temp_files.h"
 
 namespace ergo_test {
@@ -107,14 +108,33 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
       {"2\n2 2\n0\nx\n", -127, "(line 4) : ERROR: 'x' : Expecting the number of parents"},
       {"1\n2\n0\n", -2, "ERROR: The file has no sections"},
       {"1\n2\n0\n/* Foo */\n2 0.5 0.5\n", -127, "(line 4) : ERROR: (\"Foo\") : Unknown Section"},
-      {"1\n2\n0\n/* Probabilities */\n2 0.5\n", -111, "ERROR: 'End of File' : Expecting a number"},
+      // A file that ends where an entry should stand is incomplete: -128,
+      // whatever the entry (never the tokenizer's own end-of-input code).
+      {"1\n2\n0\n/* Probabilities */\n2 0.5\n", -128,
+       "(line 5) : ERROR: The file ends where a number of node (\"Node0\") should stand; it is incomplete"},
+      {"2\n\n2\t2\n", -128, "(line 3) : ERROR: The file ends where the number of parents should stand; it is incomplete"},
+      {"1\n2\n0\n/* Probabilities */\n", -128,
+       "(line 4) : ERROR: The file ends where the table size should stand; it is incomplete"},
+      {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\n", -128,
+       "(line 6) : ERROR: The file ends where the name of node (\"Node0\") should stand; it is incomplete"},
+      {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Labels */\na\n", -128,
+       "(line 7) : ERROR: The file ends where a state label of node (\"Node0\") should stand; it is incomplete"},
+      {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Lab", -128,
+       "(line 6) : ERROR: The file ends where the rest of a section header should stand; it is incomplete"},
       {"hello world\n", -127, "(line 1) : ERROR: 'hello' : Expecting the number of nodes"},
       // Damage that loses an arc or a table fails the read with the code of
       // its message.
       {"1\n2\n0\n/* Probabilities */\n3 0.5 0.5 0\n", -2,
        "(line 5) : ERROR:'3' : Invalid table size of node (\"Node0\"), which needs 2 numbers"},
-      {"2\n2 2\n0\n1 2\n/* Probabilities */\n2 0.5 0.5\n4 0.5 0.5 0.5 0.5\n", -2,
+      // An arc the network refuses fails the read with one code whatever
+      // the network's own: a node its own parent, a cycle of two or of
+      // three nodes.
+      {"2\n2 2\n0\n1 2\n/* Probabilities */\n2 0.5 0.5\n4 0.5 0.5 0.5 0.5\n", -127,
        "(line 4) : ERROR: Couldn't Add Arc From Parent Node (\"Node1\")"},
+      {"2\n2 2\n1 2\n1 1\n/* Probabilities */\n4 0.5 0.5 0.5 0.5\n4 0.5 0.5 0.5 0.5\n", -127,
+       "(line 4) : ERROR: Couldn't Add Arc From Parent Node (\"Node0\")"},
+      {"3\n2 2 2\n1 3\n1 1\n1 2\n/* Probabilities */\n4 0.5 0.5 0.5 0.5\n4 0.5 0.5 0.5 0.5\n4 0.5 0.5 0.5 0.5\n",
+       -127, "(line 5) : ERROR: Couldn't Add Arc From Parent Node (\"Node1\")"},
       {"1\n2\n0\n/* Names */\nA\n", -2, "ERROR: The file has no Probabilities section"},
       // A cumulative noisy value outside 0 to 1 is damage, not clamped.
       {"1\n3\n0\n/* Probabilities */\n0\n0.1 1.3\n", -2,
@@ -127,6 +147,46 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
        "(line 5) : ERROR: The last section ends before the end of the file; the file is damaged"},
   };
   tarsk_test::ExpectBrokenFiles("erg", cases);
+}
+
+// A section given again replaces what the first gave of every node: the
+// later is kept, with a warning naming the section and both lines.
+TEST(ErgoRead, ASectionGivenAgainIsWarnedOfAndTheLaterKept) {
+  const std::string file =
+      "2\n2 2\n0\n1 1\n/* Probabilities */\n2 0.5 0.5\n4 0.1 0.9 0.2 0.8\n"  // lines 1-7
+      "/* Labels */\na b\nc d\n/* Labels */\ne f\ng h\n"                       // lines 8-13
+      "/* Probabilities */\n2 0.4 0.6\n4 0.3 0.7 0.2 0.8\n/* Names */\nA B\n/* Centers */\n1 2\n3 4\n";
+  std::string path = WriteTempFile("again.erg", file);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
+            (std::vector<std::string>{
+                "-100|(line 11) : WARNING: The file gives a second Labels section (the first stands at line 8); the "
+                "later one is kept",
+                "-100|(line 14) : WARNING: The file gives a second Probabilities section (the first stands at line 5); "
+                "the later one is kept"}));
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, net.FindNode("A")), (std::vector<std::string>{"e", "f"}));
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, net.FindNode("B")), (std::vector<std::string>{"g", "h"}));
+  EXPECT_EQ(TableOf(net, net.FindNode("A")), (std::vector<double>{0.4, 0.6}));
+  EXPECT_EQ(TableOf(net, net.FindNode("B")), (std::vector<double>{0.3, 0.7, 0.2, 0.8}));
+}
+
+// Names and labels are words of any form: states named 0, 1 and 2 (which
+// the format's tokens take for numbers) are read as labels, made into
+// identifiers with a warning.
+TEST(ErgoRead, NumbersAreNamesAndLabelsToo) {
+  std::string path = WriteTempFile(
+      "numbers.erg", "1\n3\n0\n/* Probabilities */\n3 0.2 0.3 0.5\n/* Names */\n7\n/* Labels */\n0 1 2.5\n");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  ASSERT_EQ(net.GetNumberOfNodes(), 1);
+  const int node = net.GetFirstNode();
+  EXPECT_STREQ(net.GetNode(node)->GetId(), "x7");
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, node), (std::vector<std::string>{"x0", "x1", "x2_5"}));
+  EXPECT_NE(LogText(net).find("(line 9) : WARNING: Node (\"x7\") has state names that are no identifiers; '0' becomes "
+                              "'x0', '1' becomes 'x1', '2.5' becomes 'x2_5'"),
+            std::string::npos)
+      << LogText(net);
 }
 
 // A file of five nodes as the format's tool writes it, with the lines a

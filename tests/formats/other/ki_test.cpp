@@ -126,7 +126,8 @@ TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
 }
 
 // A row shorter than the node's outcomes fails the read with the code of
-// the error reported at the row, -2, after the damage is summed up.
+// the error reported at the row, -2, after the damage is summed up under
+// the same code.
 TEST(KiRead, ARowShortOfTheOutcomesFailsWithItsOwnCode) {
   const std::string file =
       "diagnostic network \"n\"\nkb { }\nnodes {\n"
@@ -139,14 +140,77 @@ TEST(KiRead, ARowShortOfTheOutcomesFailsWithItsOwnCode) {
   const std::vector<std::string> log = tarsk_test::LogEntries(*net.GetLogger());
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0], "-2|(line 8) : ERROR: Wrong number of Probabilities");
-  EXPECT_EQ(log.back().rfind("-127|", 0), 0u) << log.back();
+  EXPECT_EQ(log.back(), "-2|(line 8) : ERROR: Node 'A' could not be read whole; the file is damaged");
   EXPECT_EQ(net.GetNumberOfNodes(), 1);
   EXPECT_GE(net.FindNode("kept"), 0);
 }
 
+// The reader keeps five decimals of every probability, a row at a time: a
+// row that sums to 1 as written still does, its entries each at one of
+// their two neighbours of five decimals, the largest remainders rounded up.
+// Rounding each entry alone gave 0.33333 three times, which the update
+// refused (sums to 0.99999).
+TEST(KiRead, RowsThatSumToOneStillDoAfterRounding) {
+  struct Case {
+    std::string row;
+    std::vector<double> kept;
+    bool distribution = true;  // the update takes it
+  };
+  const std::vector<Case> cases = {
+      {"0.333333, 0.333333, 0.333334", {0.33333, 0.33333, 0.33334}},
+      {"0.333334, 0.333333, 0.333333", {0.33334, 0.33333, 0.33333}},
+      // 0.999999 as written, within the update's tolerance of 1: the first
+      // of the equal remainders takes the unit the row lacks.
+      {"0.333333, 0.333333, 0.333333", {0.33334, 0.33333, 0.33333}},
+      {"0.999996, 0.000004, 0", {1, 0, 0}},
+      {"0.000005, 0.999995, 0", {0.00001, 0.99999, 0}},
+      {"0.29, 0.29, 0.42", {0.29, 0.29, 0.42}},
+      {"0.1, 0.2, 0.7", {0.1, 0.2, 0.7}},
+      {"0.123456789, 0.5, 0.376543211", {0.12346, 0.5, 0.37654}},
+      // A row that does not sum to 1 keeps its sum to five decimals.
+      {"0.2, 0.2, 0.2", {0.2, 0.2, 0.2}, false},
+      {"0.1234449, 0.1, 0.1", {0.12344, 0.1, 0.1}, false},
+      // Values that are no probabilities: the others are rounded alone.
+      {"1e300, 0.123456, -0.000006", {1e300, 0.12346, -0.00001}, false},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteTempFile(
+        "rows.dxp", "diagnostic network \"n\"\nkb { }\nnodes {\n"
+                    "  standard A { type : discrete [ 3 ] = 3 D { standard a { } standard b { } standard c { } }; }\n"
+                    "}\nnetwork {\nstandard A parent ( ) { PROB : {\n ( ) ; " + c.row + " ;\n} }\n}\n");
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.row << LogText(net);
+    EXPECT_EQ(TableOf(net, net.FindNode("A")), c.kept) << c.row;
+    if (c.distribution) EXPECT_EQ(net.UpdateBeliefs(), 0) << c.row << LogText(net);
+  }
+}
+
+// A node's fields may stand in any order: a mandatoryValue before the type
+// names an outcome of the type that follows; one that names none is
+// refused with its line.
+TEST(KiRead, MandatoryValueMayStandBeforeTheType) {
+  for (const auto& c : std::vector<std::pair<int, int>>{{2, 0}, {3, -2}}) {
+    std::string path = WriteTempFile(
+        "default.dxp", "diagnostic network \"n\"\nkb { }\nnodes {\n  standard A {\n    mandatoryValue : " +
+                           std::to_string(c.first) +
+                           " ;\n    type : discrete [ 3 ] = 3 D { standard a { } standard b { } standard c { } };\n"
+                           "  }\n}\nnetwork {\nstandard A parent ( ) { PROB : { ( ) ; 0.2, 0.3, 0.5 ; } }\n}\n");
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), c.second) << LogText(net);
+    if (c.second == 0) {
+      EXPECT_EQ(static_cast<VRK_discDef*>(net.GetNode(net.FindNode("A"))->GetDefinition())->GetDefaultOutcome(), 2);
+    } else {
+      EXPECT_NE(LogText(net).find("(line 5) : ERROR: Node (\"A\") : its mandatoryValue 3 names none of its 3 outcomes"),
+                std::string::npos)
+          << LogText(net);
+    }
+  }
+}
+
 TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
   const std::vector<BrokenCase> cases = {
-      {"standard A {\n type : discrete [ 0 ] = 3 D { };\n}\n", "(line 5) : Wrong number of outcomes", -19},
+      {"standard A {\n type : discrete [ 0 ] = 3 D { };\n}\n", "(line 5) : ERROR: '0' : Invalid number of outcomes", -2},
+      {"standard A {\n type : discrete [ -3 ] = 3 D { };\n}\n", "(line 5) : ERROR: '-3' : Invalid number of outcomes", -2},
       {"standard A {\n type : discrete [ 2 ] = 3 D { standard a { } standard b { } standard c { } };\n}\n",
        "(line 5) : ERROR: Outcome 3 beyond the 2 declared outcomes", -2},
       {"standard A {\n type : discrete [ 2 ] 3 D { };\n}\n",

@@ -153,6 +153,106 @@ TEST(MsbnRead, RowsWithTheNodesOwnCoordinate) {
   }
 }
 
+// A decision has no table: its information object names its parents, with
+// no body or an empty one. A row that gives numbers there (placed by any
+// configuration, or none) is refused with its line, as is a table given by
+// a function, a default row that does not fit, and a second object of one
+// node, which would replace its kind, parents and table.
+TEST(MsbnRead, DecisionRowsFunctionsAndSecondObjectsAreRefused) {
+  const std::string nodes =
+      "belief network \"n\"\nnode A { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
+      "node B { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
+      "probability ( A ) {\n 0.5, 0.5;\n}\n";  // lines 4-6
+  const std::string noPlace = "(line 8) : ERROR: Node (\"B\") is a decision, which has no table; the row's 2 numbers "
+                              "have no place";
+  const std::vector<BrokenCase> cases = {
+      {nodes + "information ( B | A ) {\n (0) : 0.5, 0.5;\n}\n", -127, noPlace},
+      {nodes + "information ( B | A ) {\n (1) : 0.5, 0.5;\n}\n", -127, noPlace},
+      {nodes + "information ( B | A ) {\n (7) : 0.5, 0.5;\n}\n", -127, noPlace},
+      {nodes + "information ( B | A ) {\n (0, 0) : 0.5, 0.5;\n}\n", -127, noPlace},
+      {nodes + "information ( B ) {\n () : 0.5, 0.5;\n}\n", -127, noPlace},
+      {nodes + "information ( B ) {\n 0.5, 0.5;\n}\n", -127, noPlace},
+      {nodes + "information ( B | A ) {\n () : 0.5, 0.5;\n}\n", -127, "(line 8) : ERROR: Invalid coordinates"},
+      {nodes + "information ( B | A ) {\n default : 0.5, 0.5;\n}\n", -127,
+       "(line 8) : ERROR: Node (\"B\") is a decision, which has no table; its default row has no place"},
+      {nodes + "probability ( B | A ) {\n function : max;\n}\n", -127,
+       "(line 8) : ERROR: The table of node (\"B\") is given by the function 'max', which this reader cannot compute; "
+       "give the table's rows instead"},
+      {nodes + "probability ( B | A ) {\n default : 0.5, 0.3, 0.2;\n}\n", -127,
+       "(line 8) : ERROR: The default row of node (\"B\") gives 3 numbers; each of its rows holds 2"},
+      {nodes + "probability ( B | A ) {\n default : 0.5, 0.5;\n default : 0.1, 0.9;\n}\n", -127,
+       "(line 9) : ERROR: Node (\"B\") has a second default row (the first stands at line 8)"},
+      {nodes + "probability ( B ) {\n 0.5, 0.5;\n}\nprobability ( B | A ) {\n 0.5, 0.5, 0.1, 0.9;\n}\n", -127,
+       "(line 10) : ERROR: Node (\"B\") has a second object (the first stands at line 7); each node has one"},
+      // Made a decision after its table was read, A would lose its states'
+      // table without a word.
+      {nodes + "information ( B | A );\ninformation ( A );\n", -127,
+       "(line 8) : ERROR: Node (\"A\") has a second object (the first stands at line 4); each node has one"},
+      {nodes + "information ( B | A );\nutility ( A ) {\n 1;\n}\n", -127,
+       "(line 8) : ERROR: Node (\"A\") has a second object (the first stands at line 4); each node has one"},
+  };
+  tarsk_test::ExpectBrokenFiles("dsc", cases);
+}
+
+// Forms the engine never writes that other tools' files hold: a decision
+// with a body that gives no numbers, a default row that fills every row no
+// other row gives (before or after them), the kind words "diagnostic" and
+// "trouble", and a node statement given twice, whose later one is kept with
+// a warning, as are a utility's states, which a utility cannot keep.
+TEST(MsbnRead, DefaultRowsDecisionBodiesAndRepeatedStatements) {
+  const std::string head =
+      "node A { type : discrete [ 3 ] = { \"x\", \"y\", \"z\" }; }\n"
+      "node B { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
+      "probability ( A ) {\n 0.2, 0.3, 0.5;\n}\n";  // lines 2-6
+  struct Case {
+    std::string text;
+    std::vector<double> table;  // of B
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"belief network \"n\"\n" + head + "probability ( B | A ) {\n (1) : 0.9, 0.1;\n default : 0.3, 0.7;\n}\n",
+       {0.3, 0.7, 0.9, 0.1, 0.3, 0.7}, {}},
+      {"diagnostic network \"n\"\n" + head + "probability ( B | A ) {\n default : 0.3, 0.7;\n (2, 0) : 0.6, 0.4;\n}\n",
+       {0.3, 0.7, 0.3, 0.7, 0.6, 0.4}, {}},
+      {"trouble network \"n\"\n" + head + "probability ( B | A ) {\n default : 0.3, 0.7;\n}\n",
+       {0.3, 0.7, 0.3, 0.7, 0.3, 0.7}, {}},
+      {"belief network \"n\"\n" + head +
+           "probability ( B | A ) {\n (0) : 0.1, 0.9;\n (1) : 0.2, 0.8;\n (2) : 0.4, 0.6;\n default : 0.3, 0.7;\n}\n",
+       {0.1, 0.9, 0.2, 0.8, 0.4, 0.6}, {}},
+      {"belief network \"n\"\nnode A {\n name : \"first\";\n type : discrete [ 2 ] = { \"a\", \"b\" };\n name : \"A\";\n"
+       " type : discrete [ 3 ] = { \"x\", \"y\", \"z\" };\n position : (1, 2);\n position : (3, 4);\n}\n"
+       "node B { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
+       "probability ( A ) {\n 0.2, 0.3, 0.5;\n}\nprobability ( B | A ) {\n default : 0.3, 0.7;\n}\n",
+       {0.3, 0.7, 0.3, 0.7, 0.3, 0.7},
+       {"-100|(line 5) : WARNING: Node (\"A\") gives its 'name' a second time (first at line 3); the later one is kept",
+        "-100|(line 6) : WARNING: Node (\"A\") gives its 'type' a second time (first at line 4); the later one is kept",
+        "-100|(line 8) : WARNING: Node (\"A\") gives its 'position' a second time (first at line 7); the later one is "
+        "kept"}},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteTempFile("default.dsc", c.text);
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.text << LogText(net);
+    EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()), c.warnings) << c.text;
+    EXPECT_EQ(TableOf(net, net.FindNode("B")), c.table) << c.text;
+    EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, net.FindNode("A")), (std::vector<std::string>{"x", "y", "z"}));
+  }
+  // A decision whose body gives no numbers, and a utility whose block gave
+  // states.
+  const std::string diagram =
+      "belief network \"n\"\n" + head + "node U {\n type : discrete [ 3 ] = { \"a\", \"b\", \"c\" };\n}\n"
+      "information ( B | A ) {\n (0) : ;\n}\nutility ( U | B ) {\n (0) : 4;\n (1) : -2;\n}\n";
+  std::string path = WriteTempFile("diagram.dsc", diagram);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
+            (std::vector<std::string>{"-100|(line 8) : WARNING: Node (\"U\") is a utility (line 13), which has no "
+                                      "states; the states its type statement gives are not kept"}));
+  EXPECT_EQ(net.GetNode(net.FindNode("B"))->GetType(), 17);
+  EXPECT_EQ(net.GetNode(net.FindNode("B"))->Parents().GetSize(), 1);
+  EXPECT_EQ(TableOf(net, net.FindNode("U")), (std::vector<double>{4, -2}));
+}
+
 TEST(MsbnRead, FileWithoutHeaderIsRefused) {
   const struct {
     const char* text;

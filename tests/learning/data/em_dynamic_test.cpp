@@ -401,8 +401,14 @@ TEST(EmDynamic, RefusedStructuresChangeNothing) {
     int status;
     const char* message;
   } cases[] = {
-      {"noisy-MAX", false, -51, "EM: noisy-max nodes are not supported in DBNs"},
-      {"noisy-MAX", true, -1, "EM: noisy-max is not supported in dbns"},
+      {"noisy-MAX", false, -51,
+       "EM: noisy-max nodes are not supported in DBNs: node 'X' is a noisy-MAX node in a network with plate nodes"},
+      {"noisy-MAX", true, -1,
+       "EM: noisy-max is not supported in dbns: node 'X' is a noisy-MAX node in a network with plate nodes"},
+      {"noisy-MAX outside the plate", false, -51,
+       "EM: noisy-max nodes are not supported in DBNs: node 'Y' is a noisy-MAX node in a network with plate nodes"},
+      {"noisy-MAX outside the plate", true, -1,
+       "EM: noisy-max is not supported in dbns: node 'Y' is a noisy-MAX node in a network with plate nodes"},
       {"two anchors, one order-1 parent", true, -19,
        "EM: temporal plate node number of parents mismatch for t=0 and t>0"},
       {"anchor of three outcomes", true, -19,
@@ -418,8 +424,9 @@ TEST(EmDynamic, RefusedStructuresChangeNothing) {
     if (b >= 0) {
       ASSERT_EQ(net.AddArc(b, x), 0);
     }
+    if (what == "noisy-MAX outside the plate") tarsk_test::AddNode(net, 146, "Y", 2, {a});
     ASSERT_EQ(net.SetTemporalType(x, 3), 0);
-    if (what != "noisy-MAX") {
+    if (what.compare(0, 9, "noisy-MAX") != 0) {
       ASSERT_EQ(net.SetTemporalType(a, 1), 0);
       if (b >= 0) {
         ASSERT_EQ(net.SetTemporalType(b, 1), 0);

@@ -463,6 +463,16 @@ TEST(Em, AMatchingMadeForAnotherNetworkIsRefused) {
        "EM: entry 0 of the matching names column 'Rain' for node 'WetGrass', but node 'Rain' of the network "
        "bears the column's identifier: the matching was made for another network; match the data set to this "
        "network"},
+      {"another network whose Rain has a handle this one does not",
+       [](VRK_network& other) {
+         tarsk_test::AddWithOutcomes(other, 18, "Cloudy", {"yes", "no"}, {});
+         tarsk_test::AddWithOutcomes(other, 18, "Sprinkler", {"yes", "no"}, {});
+         tarsk_test::AddWithOutcomes(other, 18, "Rain", {"yes", "no"}, {});
+       },
+       "Rain", -2,
+       "EM: entry 0 of the matching names node handle 2, which is no node of the network: the matching was made "
+       "for another network, or names a node deleted since; match the data set to this network (matchNetwork of "
+       "the data set)"},
       {"another network whose Rain has other outcomes",
        [](VRK_network& other) {
          tarsk_test::AddWithOutcomes(other, 18, "WetGrass", {"yes", "no"}, {});

@@ -264,7 +264,9 @@ TEST(Validator, Refusals) {
   // any record is read, and so is a deleted class node.
   ASSERT_EQ(fx.net.DeleteNode(fx.e), 0);
   refused(validator.Test(nullptr), -2,
-          "The validator's entry 1 of the matching names node handle 1, which is no node of the network");
+          "The validator's entry 1 of the matching names node handle 1, which is no node of the network: the "
+          "matching was made for another network, or names a node deleted since; match the data set to this "
+          "network (matchNetwork of the data set)");
   VRK_validator classGone(fx.net, data, MatchInOrder({fx.c}));
   ASSERT_EQ(classGone.AddClassNode(fx.c), 0);
   ASSERT_EQ(fx.net.DeleteNode(fx.c), 0);

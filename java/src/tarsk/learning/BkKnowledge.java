@@ -15,6 +15,8 @@ import tarsk.Wrapper;
  * and forced arcs that close a cycle. A forced arc into a later tier, or within one tier, is kept.
  * The knowledge itself accepts its pieces in any order (an arc may be forced before the tiers are
  * set), so the check is made when a learner runs.
+ *
+ * <p>For example:
  * <pre>{@code
  * try (DataSet data = new DataSet(); BkKnowledge knowledge = new BkKnowledge();
  *      BayesianSearch search = new BayesianSearch()) {
@@ -52,7 +54,7 @@ public class BkKnowledge extends Wrapper {
      *
      * @param path the file's path
      * @throws tarsk.TARSKException when this object was closed or path is null
-     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a knowledge file; the message names the line and what is wrong (an entity declaration is refused at the declaration, whatever the entity and whether it is used, "Entity declarations are not accepted (entity 'e')"; a reference to an entity the file does not declare is refused at the reference, also when the file names a DTD outside itself, which is never read; a file is decoded in the encoding its XML declaration names where that is UTF-8, the encoding of a file that names none, UTF-16, ISO-8859-1 or US-ASCII, and one that names any other, such as windows-1252, is refused, "unknown encoding"), and the knowledge is left as it was
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a knowledge file; the message names the line and what is wrong (a named pipe that no process writes is refused at once, never waited on, "Can't open file in.xml: it is a named pipe that no process writes, and a read does not wait for one"; an entity declaration is refused at the declaration, whatever the entity and whether it is used, "Entity declarations are not accepted (entity 'e')"; a reference to an entity the file does not declare is refused at the reference, also when the file names a DTD outside itself, which is never read; a file is decoded in the encoding its XML declaration names where that is UTF-8, the encoding of a file that names none, UTF-16, ISO-8859-1 or US-ASCII, and one that names any other, such as windows-1252, is refused, "unknown encoding"), and the knowledge is left as it was
      */
     public synchronized native void readFile(String path);
     /**

@@ -209,7 +209,7 @@ public class DataSet extends Wrapper {
      * @param missingCode2 the value that marks a missing cell of a continuous column
      * @param firstLineHoldsIds true when the file's first line holds the column identifiers
      * @throws tarsk.TARSKException when this object was closed or path is null
-     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a data file the reader takes; the message says why ("Can't open data file: ..." and the line at fault, such as "Line 1 holds a NUL byte, which no data file holds" for binary input); the data set is left as it was
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a data file the reader takes; the message says why ("Can't open data file: ..." and the line at fault, such as "Line 1 holds a NUL byte, which no data file holds" for binary input; a named pipe that no process writes is refused at once, never waited on, "Can't open data file: in.txt: it is a named pipe that no process writes, and a read does not wait for one"); the data set is left as it was
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function ReadFile") when a line, or the records read so far, would need more memory than the machine has left (text without line ends, for one); the message gives the size needed, and the data set is left as it was
      */
     public synchronized native void readFile(String path, String missingValueToken, int missingCode1, float missingCode2, boolean firstLineHoldsIds);

@@ -12,6 +12,8 @@ import tarsk.Wrapper;
  * ({@link #hasCycle()} follows arcs marked one way only) and is no directed acyclic graph
  * ({@link #isDAG()}). {@link #makeNetwork(DataSet)} orients it into a network whose tables are
  * uniform.
+ *
+ * <p>For example:
  * <pre>{@code
  * try (DataSet data = new DataSet(); Pattern pattern = new Pattern()) {
  *     data.readFile("patients.txt", null, -1, Float.NaN, true);

@@ -10,6 +10,8 @@ import tarsk.Wrapper;
  * {@link #leaveOneOut(EM)}), and gives confusion matrices, accuracies, ROC and calibration curves,
  * or all the predictions as a data set. The network and the data set must stay open while this
  * object is in use; the network's tables are not changed.
+ *
+ * <p>For example:
  * <pre>{@code
  * try (DataSet data = new DataSet(); NaiveBayes learner = new NaiveBayes(); EM em = new EM()) {
  *     data.readFile("patients.txt", null, -1, Float.NaN, true);

@@ -109,7 +109,8 @@
  * of its other steps, and once the limit has passed refuses with code -99 and no network. Weighing
  * the pairs costs about the square of the number of variables times the records.</li>
  * </ul>
- * Measured on 30 records of independent binary columns, one call took (wall seconds on a shared
+ *
+ * <p>Measured on 30 records of independent binary columns, one call took (wall seconds on a shared
  * machine at a load of about 15): the Bayesian search with one restart and one parent allowed, with
  * a limit of 1 s, 0.4 s on 250 columns, 1.1 s on 500 and 7 s on 1,000; PC without a limit 0.19 s on
  * 1,000 columns, 0.8 s on 2,000 and 6 s on 4,000, and with a limit of 1 s 0.2 s, 1.0 s and 1.1 s (on
