@@ -2,6 +2,13 @@
 // the lines they name. The aim: a read that warns takes at most 1.3 times
 // the read of the same network without a word.
 //
+//   BM_HuginPigsLogFile: BM_HuginPigs with the log redirected to a file, as
+//     a user who wants to see the warnings redirects it: a read's warnings
+//     reach the file in one write as it ends. They took one write each:
+//     MeanRatio 1.80 then, 1.28 now (the same load, one run each); through
+//     Java (bench/java/ReaderWarningsTiming.java, medians of 60 reads, three
+//     runs) 1.68 to 1.72 then, 1.19 to 1.21 now, and 1.08 to 1.10 without
+//     the redirection in both.
 //   BM_HuginPigs, BM_XmlbifPigs, BM_XmlbifLink: the shared pigs and link
 //     networks, whose states are mostly numbers ("0" "1" "2"), read as they
 //     are (renamed x0 x1 x2, a warning per node) and with an "s" put in
@@ -155,9 +162,17 @@ void ReadFile(benchmark::State& state, const std::string& path) {
   state.counters["Warnings"] = warnings;
 }
 
+// Where the reads' logs go: kept in the network (empty), or a log file, as
+// a user who wants to see the warnings redirects it.
+std::string& LogPath() {
+  static std::string path;
+  return path;
+}
+
 // Reads the file once; false (and the benchmark skipped) when it is refused.
 bool ReadOnce(benchmark::State& state, const std::string& path, double& seconds, double& warnings) {
   VRK_network net;
+  if (!LogPath().empty()) net.GetLogger()->RedirectToFile(LogPath().c_str(), nullptr);
   const auto t0 = std::chrono::steady_clock::now();
   const int status = net.ReadFile(path.c_str());
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -201,6 +216,16 @@ void BM_HuginPigs(benchmark::State& state) {
   CompareReads(state, SharedFile("hugin/pigs.net", ".net", false), SharedFile("hugin/pigs.net", ".net", true));
 }
 BENCHMARK(BM_HuginPigs)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same reads with the log redirected to a file, each read's warnings
+// written there.
+void BM_HuginPigsLogFile(benchmark::State& state) {
+  LogPath() = tarsk_bench::ScratchPrefix() + "reader_warnings_" + std::to_string(getpid()) + ".log";
+  CompareReads(state, SharedFile("hugin/pigs.net", ".net", false), SharedFile("hugin/pigs.net", ".net", true));
+  std::remove(LogPath().c_str());
+  LogPath().clear();
+}
+BENCHMARK(BM_HuginPigsLogFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_XmlbifPigs(benchmark::State& state) {
   CompareReads(state, SharedFile("xmlbif/agrum-bifxml/Pigs.bifxml", ".bif", false),

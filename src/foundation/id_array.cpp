@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "foundation/identifiers.h"
 
@@ -78,38 +79,51 @@ void VRK_idArray::ValidateIds() {
 
 namespace {
 
-// Adds the name, else the name made valid, else "x" followed by the first
-// free number from 2 on. The array only grows, so a number found taken stays
-// taken: the search for the next clash starts where the last one ended
-// (nextNumber), and n names that all clash cost time in proportion to n, not
-// to its square, while each still gets the first free number from 2 on.
-void AddRepaired(VRK_idArray& ids, const char* name, long long& nextNumber, std::string& scratch) {
-  if (!name) name = "";
-  if (ids.Add(name) == 0) return;
-  scratch.assign(name);
-  VRK_makeValidId(scratch, 'x');
-  if (ids.Add(scratch.c_str()) == 0) return;
-  for (;; nextNumber++) {
-    scratch = "x" + std::to_string(nextNumber);
-    if (ids.Add(scratch.c_str()) == 0) break;
+// One identifier per name (names(i) for i below count). Most lists are
+// identifiers already and distinct: the first pass adds them as they are
+// and is done. Otherwise every identifier the list gives keeps it at its
+// first place, and each other name (a repeat, or a name that is no
+// identifier) gets the name made valid when no entry has it and the list
+// gives it nowhere, else "x" followed by the first number from 2 on that
+// holds neither. The numbers found taken stay taken (the array only grows),
+// so the search for the next one starts where the last ended, and n names
+// that all clash cost time in proportion to n.
+template <class NameAt>
+void MakeIds(int count, NameAt names, VRK_idArray& out) {
+  VRK_idArray fresh;
+  int i = 0;
+  while (i < count && fresh.Add(names(i)) == 0) i++;
+  if (i == count) {
+    out.Swap(fresh);
+    return;
   }
-  nextNumber++;
+  std::unordered_set<std::string> given;
+  for (int k = 0; k < count; k++)
+    if (VRK_isValidId(names(k))) given.insert(names(k));
+  fresh.Flush();
+  long long nextNumber = 2;
+  std::string scratch;
+  for (int k = 0; k < count; k++) {
+    const char* name = names(k);
+    if (fresh.Add(name) == 0) continue;
+    scratch.assign(name);
+    VRK_makeValidId(scratch, 'x');
+    if (given.count(scratch) == 0 && fresh.Add(scratch.c_str()) == 0) continue;
+    for (;; nextNumber++) {
+      scratch = "x" + std::to_string(nextNumber);
+      if (given.count(scratch) == 0 && fresh.Add(scratch.c_str()) == 0) break;
+    }
+    nextNumber++;
+  }
+  out.Swap(fresh);
 }
 
 }  // namespace
 
 void VRK_makeIdArray(const VRK_stringArray& names, VRK_idArray& out) {
-  VRK_idArray fresh;
-  long long nextNumber = 2;
-  std::string scratch;
-  for (int i = 0; i < names.GetSize(); i++) AddRepaired(fresh, names[i], nextNumber, scratch);
-  out.Swap(fresh);
+  MakeIds(names.GetSize(), [&names](int i) { return names[i] != nullptr ? names[i] : ""; }, out);
 }
 
 void VRK_makeIdArray(const std::vector<std::string>& names, VRK_idArray& out) {
-  VRK_idArray fresh;
-  long long nextNumber = 2;
-  std::string scratch;
-  for (const std::string& name : names) AddRepaired(fresh, name.c_str(), nextNumber, scratch);
-  out.Swap(fresh);
+  MakeIds(static_cast<int>(names.size()), [&names](int i) { return names[static_cast<size_t>(i)].c_str(); }, out);
 }

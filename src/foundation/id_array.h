@@ -54,9 +54,12 @@ class VRK_idArray : public VRK_stringArray {
   bool emptyAllowed_ = false;
 };
 
-// Fills out with one identifier per name, in order: the name itself when the
-// array accepts it; else the name made valid with VRK_makeValidId (fill 'x');
-// when that is taken too, "x" followed by the first free number from 2 on.
+// Fills out with one identifier per name, in order. A name that is an
+// identifier keeps it where the list gives it first; any other name (a
+// repeat, or no identifier) gets the name made valid with VRK_makeValidId
+// (fill 'x') when no entry has it and the list gives it nowhere, else "x"
+// followed by the first number from 2 on that neither holds: ("a" "a" "x2")
+// becomes (a, x3, x2), ("1" "x1" "1") (x2, x1, x3).
 void VRK_makeIdArray(const VRK_stringArray& names, VRK_idArray& out);
 void VRK_makeIdArray(const std::vector<std::string>& names, VRK_idArray& out);
 

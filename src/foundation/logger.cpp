@@ -91,26 +91,72 @@ VRK_loggerFileRedirect::VRK_loggerFileRedirect(FILE* stream, const char* format,
       path_(ownsStream && path != nullptr ? path : ""),
       isPipe_(!path_.empty() && IsPipe(stream)) {}
 
+VRK_loggerFileRedirect::VRK_loggerFileRedirect(const VRK_loggerFileRedirect& other)
+    : stream_(other.stream_),
+      format_(other.format_),
+      hasFormat_(other.hasFormat_),
+      ownsStream_(other.ownsStream_),
+      path_(other.path_),
+      isPipe_(other.isPipe_),
+      failing_(other.failing_) {}
+
+VRK_loggerFileRedirect::~VRK_loggerFileRedirect() {
+  if (!pending_.empty()) Write(pending_);
+}
+
 void VRK_loggerFileRedirect::Log(int code, const char* text) {
   if (!stream_) return;
-  FILE* stream = stream_.get();
   const char* format = hasFormat_ ? format_.c_str() : "%d: %s\n";
-  // The caller's format takes an int and then a string. Each entry reaches
-  // the file at once: a log read while the program runs, or after it died,
-  // must hold every message logged so far.
+  if (batchDepth_ > 0) {
+    // The caller's format takes an int and then a string.
+    const size_t at = pending_.size();
+    const int length = snprintf(nullptr, 0, format, code, text);
+    if (length > 0) {
+      pending_.resize(at + static_cast<size_t>(length) + 1);
+      snprintf(&pending_[at], static_cast<size_t>(length) + 1, format, code, text);
+      pending_.resize(at + static_cast<size_t>(length));
+    }
+    if (pending_.size() >= kBatchBytes) {
+      Write(pending_);
+      pending_.clear();
+    }
+    return;
+  }
+  const int length = snprintf(nullptr, 0, format, code, text);
+  if (length <= 0) return;
+  std::string entry(static_cast<size_t>(length) + 1, '\0');
+  snprintf(&entry[0], entry.size(), format, code, text);
+  entry.resize(static_cast<size_t>(length));
+  Write(entry);
+}
+
+void VRK_loggerFileRedirect::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || pending_.empty()) return;
+  Write(pending_);
+  pending_.clear();
+  // The room of a long batch goes back: a log that once held a flood of
+  // warnings must not hold it for the network's life.
+  if (pending_.capacity() > kBatchBytes) pending_.shrink_to_fit();
+}
+
+void VRK_loggerFileRedirect::Write(const std::string& entries) {
+  FILE* stream = stream_.get();
+  // Each entry (or batch of entries) reaches the file at once: a log read
+  // while the program runs, or after it died, must hold every message
+  // logged so far.
   errno = 0;
   bool written;
   if (isPipe_) {
     int err;
     {
       PipeSignalHeld held;
-      written = fprintf(stream, format, code, text) >= 0;
+      written = fwrite(entries.data(), 1, entries.size(), stream) == entries.size();
       if (fflush(stream) != 0) written = false;
       err = errno;
     }
     errno = err;
   } else {
-    written = fprintf(stream, format, code, text) >= 0;
+    written = fwrite(entries.data(), 1, entries.size(), stream) == entries.size();
     if (fflush(stream) != 0) written = false;
   }
   if (written || path_.empty()) {
@@ -129,7 +175,7 @@ void VRK_loggerFileRedirect::Log(int code, const char* text) {
             "takes them again\n",
             path_.c_str(), strerror(err));
   failing_ = true;
-  fprintf(stderr, format, code, text);
+  fwrite(entries.data(), 1, entries.size(), stderr);
   fflush(stderr);
 }
 
@@ -276,6 +322,15 @@ void VRK_logger::SetRedirect(VRK_loggerRedirect* redirect) {
   DropRedirect();
   redirect_ = redirect;
   ownsRedirect_ = false;
+}
+
+VRK_logBatch::VRK_logBatch(VRK_logger& logger) : logger_(logger), redirect_(logger.redirect_) {
+  if (redirect_ != nullptr) redirect_->BeginBatch();
+}
+
+VRK_logBatch::~VRK_logBatch() {
+  // A redirect replaced meanwhile wrote what it held as it went.
+  if (redirect_ != nullptr && logger_.redirect_ == redirect_) redirect_->EndBatch();
 }
 
 VRK_redirectKeeper::VRK_redirectKeeper(VRK_logger& logger)

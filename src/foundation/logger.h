@@ -21,6 +21,11 @@ class VRK_loggerRedirect {
   virtual ~VRK_loggerRedirect() = default;
   virtual void Log(int code, const char* text) = 0;
   virtual VRK_loggerRedirect* Clone() const = 0;
+  // Between the two (they nest), the entries of one operation may be
+  // handed on together when it ends (see VRK_logBatch); by default each
+  // goes on at once.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // Forwards every entry to another Logger (not owned).
@@ -47,11 +52,24 @@ class VRK_loggerLoggerRedirect : public VRK_loggerRedirect {
 // reason, once for each run of failed writes. The file is tried again with
 // the next entry. A pipe whose reader has gone fails the write and does not
 // end the process with SIGPIPE.
+//
+// Within a batch the entries are gathered and written together when the
+// batch ends (or when they fill kBatchBytes): a file read that warns of each
+// of its nodes makes one write, not one per warning, each of which costs
+// more than the warning itself.
 class VRK_loggerFileRedirect : public VRK_loggerRedirect {
  public:
+  static constexpr size_t kBatchBytes = 1 << 16;
+
   VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream, const char* path = nullptr);
+  // Writes what a batch still holds.
+  ~VRK_loggerFileRedirect() override;
+  VRK_loggerFileRedirect(const VRK_loggerFileRedirect& other);
+  VRK_loggerFileRedirect& operator=(const VRK_loggerFileRedirect&) = delete;
   void Log(int code, const char* text) override;
   VRK_loggerRedirect* Clone() const override { return new VRK_loggerFileRedirect(*this); }
+  void BeginBatch() override { batchDepth_++; }
+  void EndBatch() override;
   FILE* GetStream() const { return stream_.get(); }
   bool OwnsStream() const { return ownsStream_; }
 
@@ -63,6 +81,12 @@ class VRK_loggerFileRedirect : public VRK_loggerRedirect {
   std::string path_;     // the log file's path; empty for a stream of the caller
   bool isPipe_ = false;   // a log file of its own that is a pipe
   bool failing_ = false;  // the last entry could not be written to the file
+  // The entries of the open batches, formatted, not yet written.
+  int batchDepth_ = 0;
+  std::string pending_;
+  // Writes the formatted entries to the stream at once, or, where the log
+  // file of its own cannot take them, to standard error.
+  void Write(const std::string& entries);
 };
 
 class VRK_logger {
@@ -127,6 +151,7 @@ class VRK_logger {
 
  private:
   friend class VRK_redirectKeeper;
+  friend class VRK_logBatch;
   void DropRedirect();
   void CopyRedirect(const VRK_logger& other);
 
@@ -136,6 +161,22 @@ class VRK_logger {
   long long forwarded_ = 0;
   VRK_loggerRedirect* redirect_ = nullptr;
   bool ownsRedirect_ = false;
+};
+
+// The entries a Logger forwards to a redirect while one lives are handed on
+// together when the outermost ends (VRK_loggerRedirect::BeginBatch): the
+// messages of one operation, such as a file read, reach a log file in one
+// write. Entries kept by the Logger itself are kept as ever.
+class VRK_logBatch {
+ public:
+  explicit VRK_logBatch(VRK_logger& logger);
+  ~VRK_logBatch();
+  VRK_logBatch(const VRK_logBatch&) = delete;
+  VRK_logBatch& operator=(const VRK_logBatch&) = delete;
+
+ private:
+  VRK_logger& logger_;
+  VRK_loggerRedirect* redirect_;  // the one the batch began on, while it is the Logger's
 };
 
 // Sets a Logger's redirect aside (none, to a Logger, to a file) for the

@@ -206,6 +206,9 @@ int VRK_network::GuardedRead(VRK_fileFormat& speaker,
 
 int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
   if (fileName == nullptr) return logger_->Error(-2, UnknownFormatText(nullptr, 0).c_str());
+  // A reader may warn of every node of a file: a redirected log takes the
+  // read's messages in one write when it ends.
+  VRK_logBatch batch(*logger_);
   std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
   if (speaker == nullptr) return -2;
   if (extension != nullptr) speaker->SetExtension(extension);
@@ -241,6 +244,7 @@ int VRK_network::WriteFile(const char* fileName, int format, void* extension) {
 
 int VRK_network::ReadString(const char* text, void* extension) {
   if (text == nullptr) return logger_->Error(-103, "No text to read");
+  VRK_logBatch batch(*logger_);
   VRK_xvrkSpeaker speaker(this);
   speaker.SetExtension(extension);
   return GuardedRead(

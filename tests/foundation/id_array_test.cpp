@@ -175,8 +175,13 @@ TEST(IdArray, MakeIdArrayRepairsEachName) {
       {{"a", "b"}, {"a", "b"}},
       {{"a", "a"}, {"a", "x2"}},
       {{"a", "a", "a"}, {"a", "x2", "x3"}},
-      {{"1a", "x1a"}, {"x1a", "x2"}},
-      {{"a b", "a_b"}, {"a_b", "x2"}},
+      // A name the list gives once keeps it, wherever it stands; a name made
+      // valid or repeated gets one the list holds nowhere.
+      {{"1a", "x1a"}, {"x2", "x1a"}},
+      {{"a b", "a_b"}, {"x2", "a_b"}},
+      {{"a", "a", "x2"}, {"a", "x3", "x2"}},
+      {{"1", "x1", "1"}, {"x2", "x1", "x3"}},
+      {{"1", "1", "x1"}, {"x2", "x3", "x1"}},
       {{"-a b"}, {"x_a_b"}},
       {{"", ""}, {"x", "x2"}},
       {{"x2", "x2"}, {"x2", "x3"}},

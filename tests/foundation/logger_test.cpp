@@ -164,6 +164,72 @@ TEST(Logger, FileRedirectWritesEachEntryAtOnce) {
   std::remove(path.c_str());
 }
 
+// Within a batch (one file read, say) the entries reach the file together,
+// in order, when the outermost batch ends: one write for a read that warns
+// of each of its nodes. A batch that fills its bytes writes as it goes; a
+// redirect replaced meanwhile writes what it held; the Logger's own entries
+// are kept as ever.
+TEST(Logger, ABatchWritesItsEntriesTogetherWhenItEnds) {
+  std::string path = TempPath("logger_batch.txt");
+  std::remove(path.c_str());
+  VRK_logger log;
+  ASSERT_EQ(log.RedirectToFile(path.c_str(), "%d| %s\n"), 0);
+  {
+    VRK_logBatch outer(log);
+    log.Error(-100, "first");
+    {
+      VRK_logBatch inner(log);
+      log.Error(-2, "second");
+    }
+    EXPECT_EQ(ReadAll(path), "");
+    log.Error(-3, "third");
+  }
+  EXPECT_EQ(ReadAll(path), "-100| first\n-2| second\n-3| third\n");
+  log.Error(-4, "at once");
+  EXPECT_EQ(ReadAll(path), "-100| first\n-2| second\n-3| third\n-4| at once\n");
+  std::remove(path.c_str());
+
+  // A flood fills the batch: what it held is written, and the rest follows.
+  const std::string flood = TempPath("logger_batch_flood.txt");
+  std::remove(flood.c_str());
+  VRK_logger flooded;
+  ASSERT_EQ(flooded.RedirectToFile(flood.c_str(), nullptr), 0);
+  const size_t count = VRK_loggerFileRedirect::kBatchBytes / 100 + 10;
+  {
+    VRK_logBatch batch(flooded);
+    const std::string line(100, 'w');
+    for (size_t i = 0; i < count; i++) flooded.Error(-100, line.c_str());
+    EXPECT_GE(ReadAll(flood).size(), VRK_loggerFileRedirect::kBatchBytes);
+  }
+  EXPECT_EQ(ReadAll(flood).size(), count * 107);  // "-100: ", the line, "\n"
+  std::remove(flood.c_str());
+
+  // A redirect replaced within the batch writes what it held.
+  const std::string first = TempPath("logger_batch_first.txt"), other = TempPath("logger_batch_other.txt");
+  std::remove(first.c_str());
+  std::remove(other.c_str());
+  VRK_logger moved;
+  ASSERT_EQ(moved.RedirectToFile(first.c_str(), nullptr), 0);
+  {
+    VRK_logBatch batch(moved);
+    moved.Error(-5, "before");
+    ASSERT_EQ(moved.RedirectToFile(other.c_str(), nullptr), 0);
+    EXPECT_EQ(ReadAll(first), "-5: before\n");
+    moved.Error(-6, "after");
+    EXPECT_EQ(ReadAll(other), "-6: after\n");
+  }
+  std::remove(first.c_str());
+  std::remove(other.c_str());
+
+  // Without a redirect the Logger keeps each entry.
+  VRK_logger kept;
+  {
+    VRK_logBatch batch(kept);
+    kept.Error(-7, "kept");
+    EXPECT_EQ(kept.GetNumberOfErrors(), 1);
+  }
+}
+
 TEST(Logger, RedirectIntoMissingDirectoryKeepsOldRedirect) {
   VRK_logger log, target;
   log.Redirect(&target);

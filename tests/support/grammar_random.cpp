@@ -214,6 +214,13 @@ std::string GrammarRandom::Name(const std::vector<std::string>& earlier) {
   return name;
 }
 
+std::string GrammarRandom::Identifier() {
+  for (;;) {
+    std::string name = Name();
+    if (!(name[0] >= '0' && name[0] <= '9')) return name;
+  }
+}
+
 std::string GrammarRandom::Text() {
   switch (Int(0, 7)) {
     case 0:
@@ -227,6 +234,39 @@ std::string GrammarRandom::Text() {
     default:
       return Name();
   }
+}
+
+std::string GrammarRandom::NestedList(const std::vector<int>& sizes, int inner, const ListStyle& style,
+                                      const std::function<std::string()>& item) {
+  const int outer = std::max(0, static_cast<int>(sizes.size()) - std::max(inner, 0));
+  std::string out;
+  // The entries of one innermost list.
+  long long flat = 1;
+  for (size_t i = static_cast<size_t>(outer); i < sizes.size(); i++) flat *= std::max(sizes[i], 0);
+  std::function<void(int)> level = [&](int depth) {
+    out += style.open;
+    if (depth == outer) {
+      for (long long k = 0; k < flat; k++) {
+        if (k > 0) out += style.separator;
+        out += item();
+      }
+    } else {
+      for (int k = 0; k < sizes[static_cast<size_t>(depth)]; k++) {
+        if (k > 0) out += style.separator;
+        level(depth + 1);
+      }
+    }
+    out += style.close;
+  };
+  level(0);
+  return out;
+}
+
+long long GrammarRandom::TableCount(const std::vector<int>& sizes, double wrongSize, long long limit) {
+  long long count = 1;
+  for (int size : sizes) count = std::min(limit, count * std::max(size, 0));
+  if (Slip(wrongSize)) count = std::max(0LL, count + (Chance(0.5) ? 1 : -1));
+  return count;
 }
 
 }  // namespace tarsk_test

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -66,6 +67,9 @@ class GrammarRandom {
   // A name made of letters, digits and '_': at times starting with a digit,
   // all digits, long, or equal to one given before (`earlier`).
   std::string Name(const std::vector<std::string>& earlier = {});
+  // A name that begins with a letter or '_' (as most grammars' identifiers
+  // must), of letters, digits and '_'.
+  std::string Identifier();
   // Text for a quoted string: plain, empty, with escapes, blanks, non-ASCII
   // letters or a quote character the format must escape.
   std::string Text();
@@ -88,6 +92,21 @@ class GrammarRandom {
   bool LegalOnly() const { return legalOnly_; }
   // True with the chance p, unless legal-only is on.
   bool Slip(double p) { return !legalOnly_ && Chance(p); }
+
+  // A table as nested lists: one level of `open` ... `close` per
+  // dimension but the last `inner` ones, whose entries stand in one flat
+  // list; entries and lists are separated by `separator`. Each entry is
+  // what `item` gives. With no dimensions, one flat list of one entry.
+  struct ListStyle {
+    const char* open = "(";
+    const char* close = ")";
+    const char* separator = " ";
+  };
+  static std::string NestedList(const std::vector<int>& sizes, int inner, const ListStyle& style,
+                                const std::function<std::string()>& item);
+  // The entries of a table of the given dimensions (their product, held to
+  // the limit), and with the given chance (a Slip) one more or one fewer.
+  long long TableCount(const std::vector<int>& sizes, double wrongSize, long long limit = 4096);
 
   std::mt19937_64& Engine() { return rng_; }
 

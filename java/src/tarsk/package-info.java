@@ -369,7 +369,21 @@
  * table there, every statement of a node's numbers in native text files, an Ergo file's names, labels and centres), a state name given
  * twice (renamed, e.g. x2) and a state name that is no identifier (made into one: "1 bad" reads as x1_bad in
  * MSBN, Hugin, Ergo and XMLBIF files, a Netica state 0 as x0) are said in a warning naming the node and the
- * line.</li>
+ * line. A name the file gives once keeps it; a repeat, or a name whose repair another holds, gets one no state
+ * has: ("a" "a" "x2") reads as a, x3, x2, and XMLBIF outcomes 1, x1, 1 as x2, x1, x3.</li>
+ * <li>A statement that shapes a node given twice, otherwise (Hugin states or data, a second potential of a node,
+ * a Netica kind, chance, discrete or numstates, an XMLBIF DEFINITION of a variable that is no decision), leaves
+ * it open which the file means: refused, naming both lines. The same again, and a text or place given twice (a
+ * Hugin label or position, a Netica title), keep the last, with a warning. A decision's table (a Hugin or
+ * XMLBIF decision's data, Netica probs or functable of a decision) and a utility node's states or outcomes are
+ * not kept, with a warning; numbers all alike, which tools write for a decision, go without a word.</li>
+ * <li>A Netica function table beside probabilities keeps the probabilities, with a warning where the two do not
+ * agree; a node that is deterministic in word but not in its probabilities is read as a chance node, said. Hugin
+ * state values are kept where they fit the states (one each with the subtype number, the bounds of the
+ * intervals with interval, either by count without a subtype); others are passed over with a warning. XMLBIF
+ * FOR, GIVEN and TABLE may come in any order, PROBABILITY stands for DEFINITION, and a VARIABLE without TYPE is
+ * "nature", as the format's DTD says. Hugin names may begin with '_', and numbers of Hugin and Netica files may
+ * end in their point ("1.").</li>
  * <li>Every reader keeps a negative table entry as the file gives it, and the update names it. Variables
  * of a single outcome get a second one, "impossible", of probability 0. The inputs of a Netica network
  * fragment ({@code param} blocks) become chance nodes of a uniform table.</li>
@@ -380,17 +394,19 @@
  * refused, an Ergo table that does not begin a line is refused. An MSBN default row gives the rows no
  * other row gives; a decision's row of numbers, a function row and a second object of one node are
  * refused. A KI row is rounded to five decimals as a whole, so that one that sums to 1 still does.</li>
- * <li>A position that cannot be read (a Netica centre of three numbers, an XMLBIF position of NaN) is
- * passed over with a warning. A Netica node's state titles are its states' labels, not kept (with a
+ * <li>A position that cannot be read (a Netica centre of three numbers, an XMLBIF position of NaN, a Hugin
+ * position of one number or beyond the int range, and a Hugin node_size so) is passed over with a warning.
+ * A Netica node's state titles are its states' labels, not kept (with a
  * warning) where they do not match the states. The words of the Netica format are read in any case
  * (Bnet as bnet), and its entries {@code @imposs} and {@code @undef} as 0. A Netica node given levels and
  * no states gets a state for each level, whose point value it is (a continuous node the intervals between
  * them); a parent may stand after its child. A Netica truth table given no table names the first state in
  * every row, and an equation beside a table is not kept: both are said in a warning.</li>
  * <li>A statement of a word a reader does not know is passed over with one warning per word and block,
- * which counts it, in the native text format too (in a Hugin net block every attribute but node_size; a
- * Hugin node attribute whose value is a list is warned of too, one of a single value is kept as a user
- * property). A whole-number field (a count, a parent's number, a
+ * which counts it, in the native text format too (a Hugin node attribute whose value is a list is warned of too,
+ * one of a single value is kept as a user property); the warnings come in the order of their lines. A Hugin net
+ * block's name and label name the network, node_size is kept, and the settings of the format's tool (HR_...,
+ * software) are passed over with a warning that says so. A whole-number field (a count, a parent's number, a
  * position) takes digits alone and refuses an exponent ("1e1") or a number beyond the int range with its
  * line.</li>
  * <li>A row of a Hugin table that sums to 1 within 5e-6 (0.333333 three times) keeps its numbers; other

@@ -113,7 +113,14 @@ int VRK_fileFormat::PassOverUnknown(const char* what) {
 }
 
 bool VRK_fileFormat::CountUnknownWord(const char* what) {
-  return unknownWords_.Count(TokenText(), static_cast<size_t>(token_.length), what, GetLineNumber());
+  return CountUnknownWord(TokenText(), static_cast<size_t>(token_.length), what, GetLineNumber());
+}
+
+bool VRK_fileFormat::CountUnknownWord(const char* word, size_t length, const char* what, int line) {
+  if (!unknownWords_.IsOpen()) return false;
+  if (unknownWords_.Count(word, length, what, line)) return true;
+  for (const VRK_unknownWords::Word& waiting : unknownWords_.TakeAll()) ReportUnknownWord(waiting);
+  return unknownWords_.Count(word, length, what, line);
 }
 
 void VRK_fileFormat::CloseUnknownWords() {

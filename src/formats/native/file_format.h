@@ -20,6 +20,7 @@
 #ifndef TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 #define TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -215,8 +216,14 @@ class VRK_fileFormat {
   void CloseAllUnknownWords();
   // Counts the current token, a word, as an unknown statement of the
   // innermost open block; false (nothing counted, the caller says it where
-  // it stands) when no block is open or its tally is full.
+  // it stands) when no block is open. Where the block's tally is full of
+  // other words, the words of every open block are reported first, in the
+  // order of their lines, and counting starts afresh: the log keeps the
+  // order of the lines, and the tally never outgrows the file.
   bool CountUnknownWord(const char* what);
+  // The same for a word read already (an attribute's name, standing at the
+  // line given).
+  bool CountUnknownWord(const char* word, size_t length, const char* what, int line);
   // The result of a statement that shapes the network: any failure other
   // than -129 (not this statement) is damage. Returns the result.
   int Structural(int result);

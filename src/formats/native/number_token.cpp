@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/native/token.h"
 #include "foundation/number_text.h"
 
 namespace {
@@ -83,4 +84,14 @@ double VRK_numberTokenValue(const char* text, int length) {
   }
   VRK_parseSpecialDouble(text, value);
   return value;
+}
+
+bool VRK_isPointEndedNumber(const VRK_token& token) {
+  if (token.kind != VRK_token::kPoint || token.text == nullptr || token.length < 2) return false;
+  int i = token.text[0] == '-' || token.text[0] == '+' ? 1 : 0;
+  const int last = token.length - 1;
+  if (token.text[last] != '.' || i == last) return false;
+  for (; i < last; i++)
+    if (token.text[i] < '0' || token.text[i] > '9') return false;
+  return true;
 }

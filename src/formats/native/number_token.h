@@ -5,8 +5,16 @@
 #ifndef TARSK_FORMATS_NATIVE_NUMBER_TOKEN_H
 #define TARSK_FORMATS_NATIVE_NUMBER_TOKEN_H
 
+struct VRK_token;
+
 // The value of the number token text of that length (the marker spellings
 // "0.0E-2" and the like included, as VRK_parseSpecialDouble reads them).
 double VRK_numberTokenValue(const char* text, int length);
+
+// Whether the token is a number written with its point last ("12.", "-3."),
+// which the tokenizer delivers as a token of the point's kind; it is as much
+// a number of the formats' grammars as "12.0", and VRK_numberTokenValue
+// gives its value.
+bool VRK_isPointEndedNumber(const VRK_token& token);
 
 #endif

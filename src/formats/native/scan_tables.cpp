@@ -96,7 +96,8 @@ constexpr Table MakeVariant2() {
 }
 
 // Hugin and MSBN: exponent digits come in pairs, so that after an even number
-// of them a sign continues the exponent.
+// of them a sign continues the exponent. Hugin also has "%" comments and
+// names that begin with '_'.
 constexpr Table MakeVariant3Or4(bool msbn) {
   Table t = kVariant1;
   t.t[14][1] = 10;
@@ -106,6 +107,8 @@ constexpr Table MakeVariant3Or4(bool msbn) {
     t.t[0][15] = K;  // '|'
   } else {
     t.t[0][13] = L;  // '%'
+    // Hugin names may begin with '_' ("_a"), as its tool writes them.
+    t.t[0][2] = 1;
   }
   return t;
 }

@@ -1,5 +1,6 @@
 #include "formats/native/unknown_words.h"
 
+#include <algorithm>
 #include <utility>
 
 void VRK_unknownWords::Open() { blocks_.emplace_back(); }
@@ -28,6 +29,19 @@ std::vector<VRK_unknownWords::Word> VRK_unknownWords::Close() {
   std::vector<Word> words = std::move(blocks_.back().words);
   blocks_.pop_back();
   return words;
+}
+
+std::vector<VRK_unknownWords::Word> VRK_unknownWords::TakeAll() {
+  std::vector<Word> all;
+  for (Block& block : blocks_) {
+    for (Word& word : block.words) all.push_back(std::move(word));
+    block.words.clear();
+    block.index.clear();
+  }
+  // Each block's words are in the order of their lines already; an inner
+  // block's may stand between two of an outer one's.
+  std::stable_sort(all.begin(), all.end(), [](const Word& a, const Word& b) { return a.firstLine < b.firstLine; });
+  return all;
 }
 
 std::string VRK_unknownWords::Text(const Word& word, bool warning) {

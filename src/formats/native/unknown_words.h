@@ -29,11 +29,15 @@ class VRK_unknownWords {
   // Counts the word in the innermost open block; false (nothing counted)
   // when no block is open, or when the block holds kMaxWords other words
   // already: a file of millions of distinct words would make the tally
-  // outgrow the file, and those words are said where they stand instead.
+  // outgrow the file. The caller then takes the words of every open block
+  // (TakeAll), reports them, and counts the word again.
   bool Count(const char* word, size_t length, const char* what, int line);
   static constexpr size_t kMaxWords = 10000;
   // Closes the innermost block: its words in the order first met.
   std::vector<Word> Close();
+  // The words of every open block, in the order of their first lines; the
+  // blocks stay open, and a word met again afterwards is counted afresh.
+  std::vector<Word> TakeAll();
 
   // "ERROR: 'foo' : Unknown Node Statement", with " (N times, lines A to B)"
   // (or "line A" when all stood on one) when the word stood there more than

@@ -13,5 +13,7 @@ class VRK_fileFormat;
 // speaker: "ERROR: '<number>' : <what> out of range -2147483648 to
 // 2147483647".
 int VRK_displayInt(VRK_fileFormat& speaker, double number, const char* what, int& value);
+// The same without a report: true, value set, where VRK_displayInt gives 0.
+bool VRK_fitsDisplayInt(double number, int& value);
 
 #endif

@@ -25,6 +25,7 @@
 #include "foundation/identifiers.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -41,6 +42,9 @@ const int kRefused = -127;
 const int kUtility = 8;
 const int kDecision = 17;
 const int kCpt = 18;
+
+// What the format's tool settings in the net block are called in warnings.
+const char kToolSetting[] = "Setting of the format's tool";
 
 // The attributes a node block gives meaning to. The format has no way to
 // write a user property of one of these names that would not read back as
@@ -112,32 +116,82 @@ int VRK_huginSpeaker::SkipValue() {
   return r == -111 ? r : 0;
 }
 
+int VRK_huginSpeaker::ReadDisplayPair(const char* attribute, const std::string& subject, int& first, int& second,
+                                       bool& kept) {
+  kept = false;
+  VRK_doubleArray pair;
+  const int line = GetLineNumber();
+  int r = ReadDoubleList(pair);
+  if (r) return r;
+  // Two numbers an int holds; any other list says nothing of the place or
+  // size meant, which the display alone uses: passed over, said.
+  if (pair.GetSize() == 2 && VRK_fitsDisplayInt(pair[0], first) && VRK_fitsDisplayInt(pair[1], second)) {
+    kept = true;
+    return 0;
+  }
+  std::string list = "(";
+  for (int i = 0; i < pair.GetSize(); i++) {
+    char number[VRK_SHORTEST_TEXT_SIZE];
+    VRK_formatShortest(number, pair[i]);
+    list += (i > 0 ? " " : "") + std::string(number);
+  }
+  list += ")";
+  ReportAtLine(line, kWarningCode,
+               std::string("WARNING: '") + attribute + "' : " + subject + " gives " + list +
+                   ", which is not two numbers of the range " + std::to_string(INT_MIN) + " to " +
+                   std::to_string(INT_MAX) + "; passed over");
+  return 0;
+}
+
+namespace {
+
+// The settings the format's tool keeps for itself in the net block (its
+// display, compilation and propagation choices: HR_Grid_X, HRUNTIME_Font_Name,
+// HR_Desc, ...).
+bool IsToolSetting(const char* name) {
+  return std::strncmp(name, "HR_", 3) == 0 || std::strncmp(name, "HRUNTIME_", 9) == 0 ||
+         std::strcmp(name, "software") == 0;
+}
+
+}  // namespace
+
 int VRK_huginSpeaker::ReadNetAttribute() {
-  // The net block's one attribute of use here is node_size; any other (what
-  // a tool keeps of its display, the network's name) is passed over with a
-  // warning naming it, counted for the block. A node keyword is looked at
-  // below: it may open a node that stands inside the block.
-  if (TokenIsIdentifier() == 1 && TokenIs("node_size") != 1 && !IsNodeKeyword(TokenText()))
-    return PassOverUnknown("Unknown net attribute");
+  // The net block's one attribute of use here is node_size; the others are
+  // passed over with a warning naming each, counted for the block: the
+  // format's tool settings as such, any other (the network's name, what
+  // other tools add) as unknown. A node keyword is looked at below: it may
+  // open a node that stands inside the block.
+  if (TokenIsIdentifier() == 1 && TokenIs("node_size") != 1 && TokenIs("name") != 1 && TokenIs("label") != 1 &&
+      !IsNodeKeyword(TokenText()))
+    return PassOverUnknown(IsToolSetting(TokenText()) ? kToolSetting : "Unknown net attribute");
   std::string name;
+  const int line = GetLineNumber();
   int r = ReadIdentifier(name);
   if (r) return r;
   // A node inside the net block: the block was not closed before it.
   if (IsNodeKeyword(name.c_str()) && TokenIs("=") != 1) return NodeInsideBlock(name.c_str());
   r = Expect(kPunct, "=");
   if (r) return r;
+  // The network's name (a word or a text) and its label; the writing tool
+  // is one of its settings.
+  if ((name == "name" || name == "label") &&
+      (TokenIsString() == 1 || TokenIsIdentifier() == 1 || TokenIsNumber() == 1)) {
+    std::string text(TokenText(), CurrentToken().length);
+    GetTokenizer()->ConsumeToken();
+    VRK_makeUtf8(text);
+    (name == "name" ? networkId_ : networkLabel_) = text;
+    return 0;
+  }
   if (name != "node_size") {
-    ReportErrorF(kWarningCode, "WARNING: '%s' : Unknown net attribute; passed over", name.c_str());
+    const char* what = name == "software" ? kToolSetting : "Unknown net attribute";
+    if (!CountUnknownWord(name.data(), name.size(), what, line))
+      ReportErrorF(kWarningCode, "WARNING: '%s' : %s; passed over", name.c_str(), what);
     return SkipValue();
   }
-  VRK_doubleArray size;
-  r = ReadDoubleList(size);
-  if (r) return r;
-  if (size.GetSize() < 2) return ReportError(-2, "ERROR: Wrong node size");
   int width = 0, height = 0;
-  r = VRK_displayInt(*this, size[0], "Node size", width);
-  if (r == 0) r = VRK_displayInt(*this, size[1], "Node size", height);
-  if (r) return r;
+  bool kept = false;
+  r = ReadDisplayPair("node_size", "The net block", width, height, kept);
+  if (r || !kept) return r;
   VRK_screenInfo& defaults = GetNetwork()->GetSubmodelSet()->NodeDefaults();
   defaults.width = width;
   defaults.height = height;
@@ -157,12 +211,34 @@ int VRK_huginSpeaker::ReadNet() {
   return ExpectCloseBrace();
 }
 
+bool VRK_huginSpeaker::GivenAgain(const std::string& attribute, const std::string& subject, int line,
+                                  bool structural) {
+  auto seen = given_.emplace(attribute, line);
+  if (seen.second) return false;
+  const int first = seen.first->second;
+  seen.first->second = line;
+  // What shapes the network (states, a table) given twice, otherwise,
+  // leaves it open which the file means; a text or a place given again, or
+  // the same states again, is taken from the last, as it stands.
+  if (structural) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: '%s' : %s gives it a second time (first at line %d); which one holds cannot be told",
+                 attribute.c_str(), subject.c_str(), first);
+  } else {
+    ReportErrorF(kWarningCode, "WARNING: '%s' : %s gives it a second time (first at line %d); the last is kept",
+                 attribute.c_str(), subject.c_str(), first);
+  }
+  return true;
+}
+
 int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
   VRK_node* node = GetNetwork()->GetNode(handle);
+  const std::string subject = std::string("Node (\"") + node->GetId() + "\")";
   std::string name;
   // A statement whose head is not "name =" cannot be told from a damaged
   // states or label statement ("x states = (...)", "$ states = (...)"):
   // passed over, it would leave the node with made-up outcomes.
+  const int line = GetLineNumber();
   int r = ReadIdentifier(name);
   if (r) {
     if (LookAhead() != 0) return r;
@@ -177,34 +253,42 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     std::string text;
     r = ReadQuotedString(text);
     if (r) return r;
+    GivenAgain(name, subject, line, false);
     VRK_makeUtf8(text);
     return ReportError(node->Header().SetName(text.c_str()), nullptr);
   }
   if (name == "position") {
-    VRK_doubleArray xy;
-    r = ReadDoubleList(xy);
-    if (r) return r;
-    if (xy.GetSize() < 2) return ReportError(-2, "ERROR: Wrong position coordinates");
     int x = 0, y = 0;
-    r = VRK_displayInt(*this, xy[0], "Position", x);
-    if (r == 0) r = VRK_displayInt(*this, xy[1], "Position", y);
-    if (r) return r;
+    bool kept = false;
+    r = ReadDisplayPair("position", subject, x, y, kept);
+    if (r || !kept) return r;
+    GivenAgain(name, subject, line, false);
     node->Header().GetScreenInfo().centerX = x;
     node->Header().GetScreenInfo().centerY = y;
     return 0;
   }
   if (name == "states") {
-    hasStates_ = true;
     VRK_stringArray texts;
     r = Structural(ReadIdentifierList(texts));
     if (r) return r;
-    if (nodeType_ == kUtility) return 0;
+    // The same states again lose nothing; other states leave it open
+    // which the file means.
+    std::vector<std::string> given;
+    for (int i = 0; i < texts.GetSize(); i++) given.push_back(texts[i]);
+    const bool again = GivenAgain(name, subject, line, hasStates_ && given != statesGiven_);
+    hasStates_ = true;
+    statesGiven_ = given;
+    if (again) return 0;
+    // A utility node has no states; a list given it says nothing it keeps.
+    if (nodeType_ == kUtility) {
+      if (texts.GetSize() > 0)
+        ReportErrorF(kWarningCode, "WARNING: 'states' : %s is a utility node, which has no states; passed over",
+                     subject.c_str());
+      return 0;
+    }
     VRK_idArray ids;
     VRK_makeIdArray(texts, ids);
-    std::vector<std::string> names;
-    for (int i = 0; i < texts.GetSize(); i++) names.push_back(texts[i]);
-    const std::string renamed =
-        VRK_renamedOutcomesWarning(std::string("Node (\"") + node->GetId() + "\")", names, ids);
+    const std::string renamed = VRK_renamedOutcomesWarning(subject, given, ids);
     if (!renamed.empty()) ReportError(kWarningCode, renamed.c_str());
     if (single_.Pad(*this, *node, ids, nodeType_ == kDecision) != 0) {
       refused_ = true;
@@ -214,28 +298,39 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     return r ? ReportErrorF(r, "ERROR: Couldn't set the states of node (\"%s\")", node->GetId()) : 0;
   }
   if (name == "subtype") {
-    subtype_.clear();
-    return Structural(ReadIdentifier(subtype_));
+    std::string subtype;
+    r = Structural(ReadIdentifier(subtype));
+    if (r) return r;
+    GivenAgain(name, subject, line, false);
+    subtype_ = subtype;
+    return 0;
   }
   if (name == "state_values") {
-    stateValues_.Flush();
-    return Structural(ReadDoubleList(stateValues_));
+    VRK_doubleArray values;
+    r = Structural(ReadDoubleList(values));
+    if (r) return r;
+    GivenAgain(name, subject, line, false);
+    stateValues_ = values;
+    stateValuesLine_ = line;
+    return 0;
   }
   if (name == "model_nodes" || name == "model_data")
     return Refuse(name.c_str(), "Tables defined by expressions are not supported");
   // Any other attribute with a single value is kept as a user property;
   // lists and other values are passed over, with a warning naming the
-  // attribute.
+  // attribute, counted for the block.
   if (TokenIsString() == 1 || TokenIsIdentifier() == 1 || TokenIsNumber() == 1) {
     std::string value(TokenText(), CurrentToken().length);
     GetTokenizer()->ConsumeToken();
+    GivenAgain(name, subject, line, false);
     VRK_makeUtf8(value);
     r = node->Header().GetUserProperties().AddProperty(name.c_str(), value.c_str());
     return ReportError(r, nullptr);
   }
   skippedList_ = true;
-  ReportErrorF(kWarningCode, "WARNING: '%s' : Unknown node attribute whose value is not a single text, number or word; passed over",
-               name.c_str());
+  static const char kListAttribute[] = "Unknown node attribute whose value is not a single text, number or word";
+  if (!CountUnknownWord(name.data(), name.size(), kListAttribute, line))
+    ReportErrorF(kWarningCode, "WARNING: '%s' : %s; passed over", name.c_str(), kListAttribute);
   return SkipValue();
 }
 
@@ -244,6 +339,7 @@ int VRK_huginSpeaker::ReadNode() {
   hasStates_ = skippedList_ = false;
   subtype_.clear();
   stateValues_.Flush();
+  stateValuesLine_ = 0;
   std::string word;
   int r = ReadIdentifier(word);
   if (r) return r;
@@ -283,6 +379,9 @@ int VRK_huginSpeaker::ReadNode() {
   node->Header().SetName(name.c_str());
   r = MatchToken(kPunct, "{");
   if (r) return r;
+  given_.clear();
+  statesGiven_.clear();
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     r = ReadNodeAttribute(handle);
     if (r == kRefused && refused_) return r;
@@ -290,6 +389,7 @@ int VRK_huginSpeaker::ReadNode() {
     // Whatever stood between the attribute and its ';' is lost with it.
     EndStatement(true);
   }
+  CloseUnknownWords();
   r = ExpectCloseBrace();
   // A node without states whose block held a list the reader passed over
   // may have lost them to a damaged keyword.
@@ -301,13 +401,42 @@ int VRK_huginSpeaker::ReadNode() {
                     .c_str());
   const char* label = node->Header().GetName();
   if (label == nullptr || label[0] == '\0') node->Header().SetName(name.c_str());
-  // Numbered and interval nodes give their states' values.
-  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node->GetDefinition());
-  int count = disc != nullptr ? disc->GetNumberOfOutcomes() : 0;
-  if (subtype_ == "number" && stateValues_.GetSize() == count) disc->SetPointValues(stateValues_);
-  if (subtype_ == "interval" && stateValues_.GetSize() == count + 1) disc->SetIntervals(stateValues_, false);
+  if (r == 0) KeepStateValues(*node);
   SetCurrentNode("");
   return r;
+}
+
+void VRK_huginSpeaker::KeepStateValues(VRK_node& node) {
+  if (stateValuesLine_ == 0) return;
+  // Numbered and interval nodes give their states' values: one per state,
+  // or the bounds of the intervals, one more. A file without a subtype
+  // leaves it to the count, which tells the two apart. Values the node
+  // cannot take are passed over, said with their line.
+  const std::string subject = std::string("Node (\"") + node.GetId() + "\")";
+  auto passOver = [&](const std::string& why) {
+    ReportAtLine(stateValuesLine_, kWarningCode, "WARNING: 'state_values' : " + subject + " " + why + "; passed over");
+  };
+  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node.GetDefinition());
+  if (disc == nullptr) return passOver("is a utility node, which has no states");
+  const int states = single_.FileOutcomes(node);
+  const int values = stateValues_.GetSize();
+  const bool any = subtype_.empty();
+  const bool number = subtype_ == "number" || (any && values == states);
+  const bool interval = subtype_ == "interval" || (any && values == states + 1);
+  if (!number && !interval)
+    return passOver(any ? "gives " + std::to_string(values) + " values for its " + std::to_string(states) +
+                              " states, which are neither one value per state nor the bounds of their intervals"
+                        : "is of subtype " + subtype_ + ", whose states take no values");
+  const int wanted = number ? states : states + 1;
+  if (values != wanted)
+    return passOver("gives " + std::to_string(values) + " values for its " + std::to_string(states) +
+                    " states, where its subtype " + (number ? "number takes one per state" : "interval takes the " +
+                    std::to_string(states + 1) + " bounds of their intervals"));
+  if (single_.IsPadded(node.GetHandle())) return passOver("has a single state, to which the engine adds one");
+  const int set = number ? disc->SetPointValues(stateValues_) : disc->SetIntervals(stateValues_, false);
+  if (set != 0)
+    passOver(number ? "gives values the node cannot take"
+                    : "gives bounds that do not rise from one interval to the next");
 }
 
 int VRK_huginSpeaker::ReadData(int handle) {
@@ -322,7 +451,7 @@ int VRK_huginSpeaker::ReadData(int handle) {
     r = LookAhead();
     if (r) return r;
     const VRK_token& token = CurrentToken();
-    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
+    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal || VRK_isPointEndedNumber(token)) {
       values.Add(VRK_numberTokenValue(token.text, token.length));
       GetTokenizer()->ConsumeToken();
     } else if (token.kind == kPunct && token.text[0] == '(') {
@@ -336,21 +465,33 @@ int VRK_huginSpeaker::ReadData(int handle) {
       return ReportErrorF(-127, "ERROR: '%s' : Unexpected", TokenText());
     }
   }
+  dataGiven_.assign(values.Items(), values.Items() + values.GetSize());
   VRK_node* node = GetNetwork()->GetNode(handle);
-  // A decision's potential holds no probabilities the engine keeps.
-  if (node->GetType() == kDecision) return 0;
+  // A decision holds no table. The format's tool writes its potential as
+  // numbers all alike (ones), which say nothing; other numbers are a policy
+  // the engine does not keep, which is said.
+  if (node->GetType() == kDecision) {
+    for (int i = 1; i < values.GetSize(); i++) {
+      if (values[i] == values[0]) continue;
+      ReportErrorF(kWarningCode,
+                   "WARNING: 'data' : Node (\"%s\") is a decision, which holds no table; its numbers are not kept",
+                   node->GetId());
+      break;
+    }
+    return 0;
+  }
   tableRead_.insert(handle);
   std::vector<double> items(values.GetSize());
   for (int i = 0; i < values.GetSize(); i++) items[i] = values[i];
   r = single_.SetTable(*node, items);
   if (r)
-    return ReportErrorF(r, "ERROR: The table of node (\"%s\") needs %d numbers, the data holds %d",
-                        node->GetId(), node->GetDefinition()->GetDefinitionMatrix()->GetSize(),
-                        values.GetSize());
+    return ReportErrorF(r, "ERROR: The table of node (\"%s\") needs %lld numbers, the data holds %d",
+                        node->GetId(), single_.FileTableSize(*node), values.GetSize());
   return 0;
 }
 
 int VRK_huginSpeaker::ReadPotential() {
+  const int line = GetLineNumber();
   int r = MatchToken(kWord, "potential");
   if (r == 0) r = Expect(kPunct, "(");
   if (r) return r;
@@ -362,6 +503,14 @@ int VRK_huginSpeaker::ReadPotential() {
   int handle = FindNamed(child);
   if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", child.c_str());
   parts_.NoteSecondPart(handle);
+  // A second potential of the node: its parents and table twice, which of
+  // them the file means cannot be told.
+  const auto earlier = potentialLines_.emplace(handle, line);
+  if (!earlier.second)
+    return ReportErrorF(Structural(-127),
+                        "ERROR: 'potential' : The node (\"%s\") is given a second potential (first at line %d); which "
+                        "one holds cannot be told",
+                        child.c_str(), earlier.first->second);
   if (AtNodeName()) return Refuse(child.c_str(), "Undirected arcs not (yet) supported");
   MatchToken(kPunct, "|");
   std::vector<std::string> parentNames;
@@ -391,11 +540,25 @@ int VRK_huginSpeaker::ReadPotential() {
   if (r) return r;
   bool unknown = false;
   bool data = false;
+  int dataLine = 0;
   OpenUnknownWords();
   while (AtCloseBrace() == 0) {
-    data = data || TokenIs("data") == 1;
     if (TokenIs("data") == 1) {
+      const int line = GetLineNumber();
+      const std::vector<double> first = dataGiven_;
       r = Structural(ReadData(handle));
+      // The same numbers again lose nothing; others leave it open which
+      // table the file means.
+      if (data && r == 0) {
+        if (dataGiven_ != first) NoteDamage();
+        ReportErrorF(dataGiven_ != first ? -127 : kWarningCode,
+                     "%s: 'data' : The potential of node (\"%s\") gives its table a second time (first at line "
+                     "%d)%s",
+                     dataGiven_ != first ? "ERROR" : "WARNING", child.c_str(), dataLine,
+                     dataGiven_ != first ? ", otherwise; which one holds cannot be told" : "; the last is kept");
+      }
+      data = true;
+      dataLine = line;
     } else if (TokenIs("experience") == 1 || TokenIs("fading") == 1) {
       // Learning counts: they do not change the distribution.
       r = SkipValue();
@@ -434,6 +597,18 @@ int VRK_huginSpeaker::ReadPotential() {
 
 void VRK_huginSpeaker::FinishRead() {
   VRK_network* network = GetNetwork();
+  // The network takes the name of the net block (its label, else its
+  // name), and an identifier made from its name beside its nodes'.
+  const std::string& name = !networkLabel_.empty() ? networkLabel_ : networkId_;
+  if (!name.empty()) network->Header().SetName(name.c_str());
+  if (!networkId_.empty()) {
+    std::string id = networkId_;
+    VRK_repairIdString(id);
+    // A refused identifier leaves the network the one it has.
+    network->Header().SetId(
+        VRK_networkIdBesideNodes(id, [network](const std::string& text) { return network->FindNode(text.c_str()) >= 0; })
+            .c_str());
+  }
   // The format's vertical axis points up, the engine's down: the file's y is
   // mirrored so that the top edge of the highest box comes to 0, and the
   // layout lies below the origin.

@@ -18,6 +18,8 @@
 #include "formats/other/node_parts.h"
 #include "foundation/double_array.h"
 
+class VRK_node;
+
 class VRK_huginSpeaker : public VRK_fileFormat {
  public:
   explicit VRK_huginSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
@@ -46,8 +48,21 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   int ReadNetAttribute();
   int ReadNode();
   int ReadNodeAttribute(int handle);
+  // A list of two numbers for a place or size of the display: kept when it
+  // is two numbers of the int range; otherwise passed over with a warning
+  // naming the attribute and subject (kept false, 0). A list that cannot
+  // be read at all answers its code.
+  int ReadDisplayPair(const char* attribute, const std::string& subject, int& first, int& second, bool& kept);
+  // True when the node block being read gave the attribute before (line
+  // noted): reported as an error that damages the read when structural
+  // (the states, given otherwise), else as a warning that the last is
+  // kept.
+  bool GivenAgain(const std::string& attribute, const std::string& subject, int line, bool structural);
   int ReadPotential();
   int ReadData(int handle);
+  // The node's state values (state_values, with its subtype) once its block
+  // is read: kept, or passed over with a warning that says why.
+  void KeepStateValues(VRK_node& node);
   // A node's name as written: a word or a number, with the ".00" of names
   // such as K01.00 joined to it.
   int ReadNodeName(std::string& out);
@@ -68,10 +83,20 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   // The subtype and state values of the node being read.
   std::string subtype_;
   VRK_doubleArray stateValues_;
+  // Where state_values stood (0: nowhere).
+  int stateValuesLine_ = 0;
   // Nodes that got an impossible second state, and the nodes whose data
   // was read.
   VRK_singleOutcomes single_;
   std::unordered_set<int> tableRead_;
+  // The attributes the node block being read gave, with their lines, and
+  // the line of each node's potential.
+  std::unordered_map<std::string, int> given_;
+  // The states the node block gave last, and the numbers of the last data
+  // statement read.
+  std::vector<std::string> statesGiven_;
+  std::vector<double> dataGiven_;
+  std::unordered_map<int, int> potentialLines_;
   // The size of the file read, held against the tables its parents make.
   long long fileBytes_ = -1;
   // Every node's block and whether its potential was read.
@@ -79,6 +104,8 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   // Names as written in the file (K01.00) to handles, for names that are
   // not identifiers themselves.
   std::unordered_map<std::string, int> names_;
+  // The net block's name and label.
+  std::string networkId_, networkLabel_;
 };
 
 #endif

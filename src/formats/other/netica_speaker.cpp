@@ -177,7 +177,7 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty, std::st
     r = LookAhead();
     if (r) return r;
     const VRK_token& token = CurrentToken();
-    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
+    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal || VRK_isPointEndedNumber(token)) {
       out.push_back(Item{Item::kNumber, VRK_numberTokenValue(token.text, token.length), std::string()});
       GetTokenizer()->ConsumeToken();
       entry = true;
@@ -531,6 +531,7 @@ int VRK_neticaSpeaker::ReadNode(BlockKind kind) {
   record->line = line;
   record->isParam = kind == kParamBlock;
   fieldsSet_.clear();
+  given_.clear();
   r = MatchToken(kPunct, "{");
   if (r) return r;
   NodeRecord& rec = *record;
@@ -563,18 +564,24 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   }
   // The word as the vocabulary spells it.
   const std::string_view name(word->text);
+  const int line = GetLineNumber();
   // What makes the node (its kind, outcomes, parents, table or equation)
   // must be read whole; its texts and display may be passed over.
   if (name == "kind" || name == "chance") {
     r = Structural(ReadAssignment(word->text, kWord));
     if (r) return r;
-    AssignUpper(name == "kind" ? record.kind : record.chance, TokenText(), CurrentToken().length);
+    std::string value;
+    AssignUpper(value, TokenText(), CurrentToken().length);
+    std::string& field = name == "kind" ? record.kind : record.chance;
+    GivenAgain(record, word->text, line, value != field);
+    field = value;
     return 0;
   }
   if (name == "discrete") {
     int value = 0;
     r = Structural(ReadBoolAssignment("discrete", value));
     if (r == 0) {
+      GivenAgain(record, "discrete", line, record.discrete != (value == 1));
       record.discrete = value == 1;
       record.hasDiscrete = true;
     }
@@ -586,14 +593,18 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
     if (r) return r;
     std::string text(TokenText(), CurrentToken().length);
     VRK_makeUtf8(text);
+    if (name != "equation") GivenAgain(record, word->text, line, false);
     if (name == "title") record.title = text;
     else if (name == "comment") record.comment = text;
     else record.equation += text;
     return 0;
   }
   if (name == "numstates") {
-    record.numstatesLine = GetLineNumber();
-    return Structural(ReadIntAssignment("numstates", record.numstates));
+    const int before = record.numstates;
+    r = Structural(ReadIntAssignment("numstates", record.numstates));
+    if (r == 0) GivenAgain(record, "numstates", line, before != record.numstates);
+    record.numstatesLine = line;
+    return r;
   }
   GetTokenizer()->ConsumeToken();
   const std::string field(name);
@@ -626,6 +637,24 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   // The word was consumed to look at its place in the record: the skip
   // starts after it.
   return SkipStatement();
+}
+
+void VRK_neticaSpeaker::GivenAgain(const NodeRecord& record, const char* statement, int line, bool differs) {
+  auto seen = given_.emplace(statement, line);
+  if (seen.second) return;
+  const int first = seen.first->second;
+  seen.first->second = line;
+  // A node's kind, count or word given twice over, differently: which one
+  // the file means cannot be told. A text, or the same word again, is taken
+  // from the last, as it stands.
+  const std::string at = "' : Node [" + record.name + "] gives it a second time (first at line " +
+                         std::to_string(first) + ")";
+  if (differs && std::strcmp(statement, "title") != 0 && std::strcmp(statement, "comment") != 0) {
+    LostAt(record, -127, std::string("ERROR: '") + statement + at + ", otherwise; which one holds cannot be told",
+           line);
+    return;
+  }
+  ReportAt(line, kWarning, std::string("WARNING: '") + statement + at + "; the last is kept");
 }
 
 int VRK_neticaSpeaker::ReadUser(std::vector<std::pair<std::string, std::string>>& properties) {
@@ -745,6 +774,26 @@ bool RunsHoldWholeRows(const std::vector<long long>& runs, long long perRow, boo
   for (long long run : runs)
     if (exact ? run != perRow : run % perRow != 0) return false;
   return true;
+}
+
+// "" when every row of n numbers is one state (a 1, the rest 0); otherwise
+// "row R of its table is (...), not one state".
+std::string RowNotOneState(const std::vector<double>& table, long long n) {
+  for (size_t start = 0, row = 0; n > 0 && start + static_cast<size_t>(n) <= table.size(); start += n, row++) {
+    int ones = 0, zeros = 0;
+    for (long long j = 0; j < n; j++) {
+      ones += table[start + j] == 1.0;
+      zeros += table[start + j] == 0.0;
+    }
+    if (ones == 1 && zeros == n - 1) continue;
+    std::string text = "row " + std::to_string(row) + " of its table is (";
+    for (long long j = 0; j < n && j < 8; j++) {
+      if (j > 0) text += ", ";
+      VRK_appendShortest(text, table[start + j]);
+    }
+    return text + (n > 8 ? ", ...)" : ")") + ", not one state";
+  }
+  return std::string();
 }
 
 // The line of the statement that gave the node's table, or of the node.
@@ -941,9 +990,30 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
                  (type == kDecision ? "a decision" : "a table") + "; the " +
                  (type == kDecision ? "decision" : "table") + " is kept and the equation \"" + record.equation +
                  "\" is not");
-  if (type == kDecision) return 0;
+  if (type == kDecision) {
+    // A decision holds no table. Entries all alike (as tools write an
+    // undecided policy) say nothing; others are a policy the engine does
+    // not keep, which is said.
+    const std::vector<Item>& policy = !record.probs.empty() ? record.probs : record.functable;
+    for (const Item& item : policy) {
+      if (item.kind == policy[0].kind && item.number == policy[0].number && item.text == policy[0].text) continue;
+      ReportAt(TableLine(record), kWarning,
+               std::string("WARNING: '") + (!record.probs.empty() ? "probs" : "functable") + "' : Node [" +
+                   record.name + "] is a decision, which holds no table; its entries are not kept");
+      break;
+    }
+    return 0;
+  }
   const int tableLine = TableLine(record);
-  int outcomes = type == kUtility ? 1 : single_.FileOutcomes(*node);
+  // A function table beside the probabilities: the probabilities are
+  // kept. The two agree where the format's tool wrote both (a
+  // deterministic node); one that does not is said.
+  if (!record.probs.empty() && !record.functable.empty() && type != kUtility &&
+      !FunctionTableAgrees(record, *node))
+    ReportAt(record.functableLine != 0 ? record.functableLine : record.line, kWarning,
+             "WARNING: 'functable' : Node [" + record.name +
+                 "] gives probabilities and a function table that does not agree with them; the probabilities are "
+                 "kept, the function table is not");
   const std::vector<Item>& items = !record.probs.empty() ? record.probs : record.functable;
   bool isFunction = record.probs.empty() && !record.functable.empty() && type != kUtility;
   if (items.empty()) {
@@ -963,40 +1033,8 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
     return 0;
   }
   std::vector<double> table;
-  for (const Item& item : items) {
-    int state = -1;
-    if (item.kind == Item::kStateIndex) {
-      state = static_cast<int>(item.number);
-    } else if (isFunction) {
-      // A function table names the state of each parent configuration: by
-      // name, or by the level it stands for.
-      const VRK_idArray* ids = def->GetOutcomeIds();
-      for (int i = 0; i < outcomes && state < 0; i++) {
-        if (item.kind == Item::kWord &&
-            ((i < static_cast<int>(record.states.size()) && record.states[i] == item.text) ||
-             (ids != nullptr && item.text == (*ids)[i])))
-          state = i;
-        if (item.kind == Item::kNumber && i < static_cast<int>(record.levels.size()) &&
-            record.levels[i] == item.number)
-          state = i;
-      }
-      if (state < 0)
-        return LostAt(record, -2,
-                      "ERROR: Entry '" + (item.kind == Item::kWord ? item.text : std::to_string(item.number)) +
-                          "' of the function table names no state" + at,
-                      tableLine);
-    }
-    if (state >= 0) {
-      if (state >= outcomes) return LostAt(record, -2, "ERROR: State index out of range" + at, tableLine);
-      for (int i = 0; i < outcomes; i++) table.push_back(i == state ? 1 : 0);
-    } else if (item.kind == Item::kNumber) {
-      table.push_back(item.number);
-    } else if (item.kind == Item::kMarker) {
-      table.push_back(0);
-    } else {
-      return LostAt(record, -2, "ERROR: '" + item.text + "' is not a number" + at, tableLine);
-    }
-  }
+  std::string fault;
+  if (!ExpandTable(record, *node, items, isFunction, table, fault)) return LostAt(record, -2, fault + at, tableLine);
   if (type == kUtility || isFunction) {
     int r = single_.SetTable(*node, table);
     return r ? LostAt(record, r, std::string(type == kUtility ? "Can't set utilities" : "Can't set probabilities") + at,
@@ -1032,8 +1070,74 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
                       Counted(sizes.back(), "number"),
                   tableLine);
   }
+  if (type == kTruthTable) {
+    // A deterministic node whose probabilities are not one state per row is
+    // a chance node in all but its word: read as one, said.
+    const std::string fault = RowNotOneState(table, sizes.back());
+    if (!fault.empty()) {
+      int changed = node->ChangeType(kCpt);
+      if (changed != 0) return LostAt(record, changed, "Can't set probabilities" + at, tableLine);
+      ReportAt(tableLine, kWarning,
+               "WARNING: Node [" + record.name + "] is deterministic (chance = DETERMIN), but " + fault +
+                   "; it is read as a chance node");
+    }
+  }
   int r = single_.SetTable(*node, table);
   return r ? LostAt(record, r, "Can't set probabilities" + at, tableLine) : 0;
+}
+
+bool VRK_neticaSpeaker::ExpandTable(const NodeRecord& record, const VRK_node& node, const std::vector<Item>& items,
+                                    bool isFunction, std::vector<double>& table, std::string& fault) const {
+  const int outcomes = node.GetType() == kUtility ? 1 : single_.FileOutcomes(node);
+  const VRK_idArray* ids = node.GetDefinition()->GetOutcomeIds();
+  for (const Item& item : items) {
+    int state = -1;
+    if (item.kind == Item::kStateIndex) {
+      state = static_cast<int>(item.number);
+    } else if (isFunction) {
+      // A function table names the state of each parent configuration: by
+      // name, or by the level it stands for. A number names the state of
+      // its level, or else the state it names ("states = (0, 1)").
+      char number[VRK_SHORTEST_TEXT_SIZE] = "";
+      if (item.kind == Item::kNumber) VRK_formatShortest(number, item.number);
+      const std::string text = item.kind == Item::kWord ? item.text : std::string(number);
+      for (int i = 0; i < outcomes && state < 0; i++)
+        if (item.kind == Item::kNumber && i < static_cast<int>(record.levels.size()) &&
+            record.levels[i] == item.number)
+          state = i;
+      for (int i = 0; i < outcomes && state < 0; i++)
+        if ((item.kind == Item::kWord || item.kind == Item::kNumber) &&
+            ((i < static_cast<int>(record.states.size()) && record.states[i] == text) ||
+             (ids != nullptr && text == (*ids)[i])))
+          state = i;
+      if (state < 0) {
+        fault = "ERROR: Entry '" + text + "' of the function table names no state";
+        return false;
+      }
+    }
+    if (state >= 0) {
+      if (state >= outcomes) {
+        fault = "ERROR: State index out of range";
+        return false;
+      }
+      for (int i = 0; i < outcomes; i++) table.push_back(i == state ? 1 : 0);
+    } else if (item.kind == Item::kNumber) {
+      table.push_back(item.number);
+    } else if (item.kind == Item::kMarker) {
+      table.push_back(0);
+    } else {
+      fault = "ERROR: '" + item.text + "' is not a number";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool VRK_neticaSpeaker::FunctionTableAgrees(const NodeRecord& record, const VRK_node& node) const {
+  std::vector<double> byFunction, byProbabilities;
+  std::string fault;
+  return ExpandTable(record, node, record.functable, true, byFunction, fault) &&
+         ExpandTable(record, node, record.probs, false, byProbabilities, fault) && byFunction == byProbabilities;
 }
 
 bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const NodeRecord& record,
@@ -1128,6 +1232,10 @@ int VRK_neticaSpeaker::BuildNetwork() {
     for (const auto& property : record.properties)
       node->Header().GetUserProperties().AddProperty(property.first.c_str(), property.second.c_str());
     if (type != kEquation && type != kUtility) FillOutcomes(record, handle);
+    // A utility node has no states: a list of them says nothing it keeps.
+    if (type == kUtility && (!record.states.empty() || record.numstates > 1))
+      ReportAt(record.line, kWarning,
+               "WARNING: 'states' : Node [" + record.name + "] is a utility node, which has no states; passed over");
   }
   std::vector<bool> arcsComplete(records_.size(), true);
   for (size_t i = 0; i < records_.size(); i++) {

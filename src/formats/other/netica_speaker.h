@@ -98,6 +98,19 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   int ReadNode(BlockKind kind);
   int ReadNodeField(NodeRecord& record);
   int ReadUser(std::vector<std::pair<std::string, std::string>>& properties);
+  // A statement the node block gave before (its line noted): a warning
+  // that the last is kept, or, for one that shapes the node and differs,
+  // damage.
+  void GivenAgain(const NodeRecord& record, const char* statement, int line, bool differs);
+  // Whether the node's function table names, row by row, the state its
+  // probabilities make certain.
+  bool FunctionTableAgrees(const NodeRecord& record, const VRK_node& node) const;
+  // The numbers of a table as the file gives it (the node's outcomes as the
+  // file counts them): each number as it is, each state (#k, or a name or
+  // level in a function table) as a row certain of it, @imposs and @undef
+  // as 0. False, with what is wrong, at an entry that is none of these.
+  bool ExpandTable(const NodeRecord& record, const VRK_node& node, const std::vector<Item>& items, bool isFunction,
+                   std::vector<double>& table, std::string& fault) const;
   int ReadVisualNode(NodeRecord& record);
   // "=" and a list of any nesting into flat items; with keepEmpty an empty
   // entry (", ,") is an empty word. The nesting is appended to shape (see
@@ -172,6 +185,8 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   // The list fields set by the node block being read: the first statement
   // of each replaces what the node's template gave.
   std::vector<std::string> fieldsSet_;
+  // The statements of one value the node block gave, with their lines.
+  std::map<std::string, int> given_;
   std::vector<std::unique_ptr<NodeRecord>> records_;
   std::map<std::string, NodeRecord> templates_;
 };

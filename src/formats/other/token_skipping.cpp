@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "formats/native/file_format.h"
+#include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "foundation/double_array.h"
 #include "foundation/logger.h"
@@ -44,10 +45,17 @@ int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
 int VRK_readBareNumberList(VRK_fileFormat& speaker, VRK_doubleArray& out) {
   int r = speaker.Expect(VRK_token::kPunctuation, "(");
   if (r) return r;
-  while (speaker.TokenIsNumber() == 1) {
+  for (;;) {
     double value = 0;
-    r = speaker.ReadNumber(value);
-    if (r) return r;
+    if (speaker.TokenIsNumber() == 1) {
+      r = speaker.ReadNumber(value);
+      if (r) return r;
+    } else if (VRK_isPointEndedNumber(speaker.CurrentToken())) {
+      value = VRK_numberTokenValue(speaker.TokenText(), speaker.CurrentToken().length);
+      speaker.GetTokenizer()->ConsumeToken();
+    } else {
+      break;
+    }
     out.Add(value);
   }
   return speaker.Expect(VRK_token::kPunctuation, ")");

@@ -96,6 +96,8 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
                      &XmlBifLoader::VarPropertyEnd),
         definition_(this, "DEFINITION", XmlBinding::kModeInherit, &XmlBifLoader::DefinitionStart,
                     &XmlBifLoader::DefinitionEnd),
+        probability_(this, "PROBABILITY", XmlBinding::kModeInherit, &XmlBifLoader::DefinitionStart,
+                     &XmlBifLoader::DefinitionEnd),
         for_(this, "FOR", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::ForEnd),
         given_(this, "GIVEN", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::GivenEnd),
         table_(this, "TABLE", XmlBinding::kModeInherit, &XmlBifLoader::TableStart, nullptr,
@@ -110,14 +112,21 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     net_.AddChild(&netProperty_, XmlBinding::kChildRepeats);
     net_.AddChild(&variable_, XmlBinding::kChildRepeats);
     net_.AddChild(&definition_, XmlBinding::kChildRepeats);
-    variable_.AddAttribute("TYPE", true);
+    // Files of the format's first versions call a definition PROBABILITY.
+    net_.AddChild(&probability_, XmlBinding::kChildRepeats);
+    // The format's DTD makes a variable "nature" where TYPE is left out.
+    variable_.AddAttribute("TYPE", false);
     variable_.AddChild(&varName_, XmlBinding::kChildRequired);
     variable_.AddChild(&outcome_, XmlBinding::kChildRepeats);
     variable_.AddChild(&varProperty_, XmlBinding::kChildRepeats);
-    definition_.AddChild(&for_, XmlBinding::kChildRequired);
-    definition_.AddChild(&given_, XmlBinding::kChildRepeats);
-    // A decision's DEFINITION lists its information parents and no TABLE.
-    definition_.AddChild(&table_, 0);
+    // FOR, GIVEN and TABLE may come in any order: the definition is made
+    // when it ends. A decision's DEFINITION lists its information parents
+    // and no TABLE.
+    for (XmlBinding* definition : {static_cast<XmlBinding*>(&definition_), static_cast<XmlBinding*>(&probability_)}) {
+      definition->AddChild(&for_, XmlBinding::kChildRequired);
+      definition->AddChild(&given_, XmlBinding::kChildRepeats);
+      definition->AddChild(&table_, 0);
+    }
   }
 
   // The file is parsed as it is read, so that an input without end (a
@@ -160,8 +169,8 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   // early ("</NETWORK>" before the variables). Other elements are passed
   // over with a warning, as the format allows.
   void OnUnknownElement(const char* element, const char* parent, int line, int column) override {
-    static const char* const kShaping[] = {"NETWORK", "VARIABLE", "NAME", "OUTCOME",
-                                           "DEFINITION", "FOR", "GIVEN", "TABLE"};
+    static const char* const kShaping[] = {"NETWORK", "VARIABLE", "NAME",  "OUTCOME", "DEFINITION",
+                                           "PROBABILITY", "FOR", "GIVEN", "TABLE"};
     for (const char* shaping : kShaping)
       if (std::strcmp(element, shaping) == 0)
         return Fatal(std::string("Element '") + element + "' stands inside '" + parent +
@@ -235,7 +244,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
 
   void VariableStart(IXmlReader& reader) {
     std::string type;
-    reader.GetStringAttribute("TYPE", &type);
+    if (!reader.GetStringAttribute("TYPE", &type)) type = "nature";
     if (type == "nature") {
       varType_ = kCpt;
     } else if (type == "decision") {
@@ -249,6 +258,8 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     }
     varName_Text_.clear();
     outcomeNames_.clear();
+    int column = 0;
+    GetPosition(&variableLine_, &column);
     hasPosition_ = false;
     positionFault_.clear();
     hasVarName_ = false;
@@ -364,7 +375,15 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
       network_->GetLogger()->ErrorF(kWarningCode, "(line %d) : WARNING: Variable '%s' : %s; passed over",
                                     positionLine_, name.c_str(), positionFault_.c_str());
     // A utility variable declares a dummy outcome; utility nodes have none.
-    if (varType_ == kUtility) return;
+    // More than one are outcomes the node cannot keep, which is said.
+    if (varType_ == kUtility) {
+      if (outcomeNames_.size() > 1)
+        network_->GetLogger()->ErrorF(kWarningCode,
+                                      "(line %d) : WARNING: 'OUTCOME' : Variable '%s' is a utility node, which has no "
+                                      "outcomes; its %d outcomes are not kept",
+                                      variableLine_, name.c_str(), static_cast<int>(outcomeNames_.size()));
+      return;
+    }
     VRK_idArray outcomes;
     VRK_makeIdArray(outcomeNames_, outcomes);
     const std::string renamed = VRK_renamedOutcomesWarning("Node '" + name + "'", outcomeNames_, outcomes);
@@ -385,41 +404,43 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   }
 
   void DefinitionStart(IXmlReader&) {
-    current_ = -1;
+    forName_.clear();
+    hasFor_ = false;
     values_.clear();
     hasTable_ = false;
     givens_.clear();
+    int column = 0;
+    GetPosition(&definitionLine_, &column);
   }
 
   void ForEnd(IXmlReader&) {
-    values_.clear();
-    auto it = names_.find(Text());
-    if (it == names_.end()) return Fatal("Can't find node '" + Text() + "'");
-    current_ = it->second;
+    forName_ = Text();
+    hasFor_ = true;
   }
 
-  void GivenEnd(IXmlReader&) {
-    if (current_ < 0) return Fatal("GIVEN '" + Text() + "' stands before the FOR of its DEFINITION");
-    auto it = names_.find(Text());
-    if (it == names_.end()) return Fatal("Can't find parent node '" + Text() + "'");
-    // The arcs wait for the end of the definition: the table the parents
-    // make is held against the file before any arc builds it.
-    givens_.emplace_back(it->second, Text());
-  }
+  // The parents wait for the end of the definition, which may give its FOR
+  // after them.
+  void GivenEnd(IXmlReader&) { givens_.push_back(Text()); }
 
-  void AddGivenArcs() {
+  void AddGivenArcs(int handle) {
     std::vector<int> parents;
-    for (const auto& given : givens_) parents.push_back(given.first);
-    const std::string oversized = VRK_oversizedTableText(*network_, current_, parents, fileBytes_);
+    for (const std::string& given : givens_) {
+      auto it = names_.find(given);
+      if (it == names_.end()) return Fatal("Can't find parent node '" + given + "'");
+      parents.push_back(it->second);
+    }
+    // The table the parents make is held against the file before any arc
+    // builds it.
+    const std::string oversized = VRK_oversizedTableText(*network_, handle, parents, fileBytes_);
     if (!oversized.empty()) return Fatal(oversized);
-    for (const auto& given : givens_) {
+    for (size_t i = 0; i < parents.size(); i++) {
       // Files list a decision's information parents again in a second
       // DEFINITION; an arc already there is no contradiction.
-      VRK_node* node = network_->GetNode(current_);
-      if (node->GetType() == kDecision && node->Parents().FindPosition(given.first) >= 0) continue;
-      int status = network_->AddArc(given.first, current_, 0);
+      VRK_node* node = network_->GetNode(handle);
+      if (node->GetType() == kDecision && node->Parents().FindPosition(parents[i]) >= 0) continue;
+      int status = network_->AddArc(parents[i], handle, 0);
       if (status != 0)
-        return Fatal("Can't add arc from '" + given.second + "' to '" + NameOf(current_) +
+        return Fatal("Can't add arc from '" + givens_[i] + "' to '" + NameOf(handle) +
                      "', error code: " + std::to_string(status));
     }
   }
@@ -438,15 +459,40 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     values_.push_back(v);
   }
 
+  void Warn(int line, const std::string& text) {
+    const std::string prefix = "(line " + std::to_string(line) + ") : ";
+    network_->GetLogger()->Error(kWarningCode, text.c_str(), prefix.c_str());
+  }
+
   void DefinitionEnd(IXmlReader&) {
-    if (current_ < 0) return Fatal("DEFINITION without FOR");
-    AddGivenArcs();
+    if (!hasFor_) return Fatal("DEFINITION without FOR");
+    auto it = names_.find(forName_);
+    if (it == names_.end()) return Fatal("Can't find node '" + forName_ + "'");
+    const int handle = it->second;
+    VRK_node* node = network_->GetNode(handle);
+    const bool decision = node->GetType() == kDecision;
+    // A second definition of a variable gives its table twice: which one
+    // holds cannot be told. A decision's lists its information parents
+    // again, which is no contradiction.
+    const auto earlier = definitionLines_.emplace(handle, definitionLine_);
+    if (!earlier.second && !decision)
+      return Fatal("Variable '" + forName_ + "' has a second DEFINITION (the first at line " +
+                   std::to_string(earlier.first->second) + "); which one holds cannot be told");
+    AddGivenArcs(handle);
     if (IsAborted()) return;
-    VRK_node* node = network_->GetNode(current_);
-    // A decision's definition is its list of information parents.
-    if (node->GetType() == kDecision) return;
+    // A decision holds no table. Numbers all alike (ones, as tools write
+    // them) say nothing; others are a policy the engine does not keep.
+    if (decision) {
+      for (size_t i = 1; i < values_.size(); i++) {
+        if (values_[i] == values_[0]) continue;
+        Warn(definitionLine_, "WARNING: 'TABLE' : Variable '" + forName_ +
+                                  "' is a decision, which holds no table; its numbers are not kept");
+        break;
+      }
+      return;
+    }
     if (!hasTable_)
-      return Fatal(std::string("DEFINITION of node '") + NameOf(current_) + "' has no TABLE");
+      return Fatal(std::string("DEFINITION of node '") + NameOf(handle) + "' has no TABLE");
     int status = single_.SetTable(*node, values_);
     if (status != 0) {
       // The code alone does not say which numbers are wrong.
@@ -455,10 +501,10 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
                             ? " (it needs " + std::to_string(needed) + " numbers, the table holds " +
                                   std::to_string(values_.size()) + ")"
                             : "";
-      return Fatal(std::string("Can't set definition for node '") + NameOf(current_) +
+      return Fatal(std::string("Can't set definition for node '") + NameOf(handle) +
                    "', error code: " + std::to_string(status) + why);
     }
-    defined_.insert(current_);
+    defined_.insert(handle);
   }
 
   VRK_network* network_;
@@ -466,7 +512,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   // Variables with one outcome, which get a second one.
   VRK_singleOutcomes single_;
   XmlHandler<XmlBifLoader> bif_, net_, netName_, netProperty_, variable_, varName_, outcome_,
-      varProperty_, definition_, for_, given_, table_;
+      varProperty_, definition_, probability_, for_, given_, table_;
 
   int varType_ = kCpt;
   std::string networkId_;
@@ -474,6 +520,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   std::string networkName_, keptVarName_;
   bool hasNetworkName_ = false, hasVarName_ = false;
   std::string varName_Text_;
+  int variableLine_ = 0;
   std::vector<std::string> outcomeNames_;
   bool hasPosition_ = false;
   int posX_ = 0;
@@ -482,9 +529,13 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   // and the line of the position.
   std::string positionFault_;
   int positionLine_ = 0;
-  int current_ = -1;
-  // The parents the definition names (handle and name as written).
-  std::vector<std::pair<int, std::string>> givens_;
+  // The definition being read: its FOR, the parents it names, where it
+  // began; and where each variable's definition began.
+  std::string forName_;
+  bool hasFor_ = false;
+  std::vector<std::string> givens_;
+  int definitionLine_ = 0;
+  std::unordered_map<int, int> definitionLines_;
   long long fileBytes_ = -1;
   bool hasTable_ = false;
   std::vector<double> values_;

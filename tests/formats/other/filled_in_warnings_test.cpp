@@ -116,19 +116,20 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
       {"invalid_and_twice.dsc",
        "belief network \"n\"\nnode A {\n type : discrete[3] = {\"a b\", \"y\", \"a_b\"};\n}\n"
        "probability ( A ) {\n 0.2, 0.3, 0.5;\n}\n",
-       {"-100|(line 3) : WARNING: Node (\"A\") has state names that are no identifiers; 'a b' becomes 'a_b'; and "
-        "it lists a state name twice (or names that become one identifier); 'a_b' becomes 'x2'"},
+       // The name the file gives keeps it; the one made into it takes another.
+       {"-100|(line 3) : WARNING: Node (\"A\") lists a state name twice (or names that become one identifier); "
+        "'a b' becomes 'x2'"},
        "A",
-       {"a_b", "y", "x2"}},
+       {"x2", "y", "a_b"}},
       // A name beyond ASCII is judged as one of ASCII is.
       {"invalid_beyond_ascii.dsc",
        "belief network \"n\"\nnode A {\n type : discrete[3] = {\"\xC3\xA9 1\", \"\xC3\xA9_1\", \"1\xC3\xA9\"};\n}\n"
        "probability ( A ) {\n 0.2, 0.3, 0.5;\n}\n",
-       {"-100|(line 3) : WARNING: Node (\"A\") has state names that are no identifiers; '\xC3\xA9 1' becomes "
-        "'\xC3\xA9_1', '1\xC3\xA9' becomes 'x1\xC3\xA9'; and it lists a state name twice (or names that become one "
-        "identifier); '\xC3\xA9_1' becomes 'x2'"},
+       {"-100|(line 3) : WARNING: Node (\"A\") has state names that are no identifiers; '1\xC3\xA9' becomes "
+        "'x1\xC3\xA9'; and it lists a state name twice (or names that become one identifier); '\xC3\xA9 1' becomes "
+        "'x2'"},
        "A",
-       {"\xC3\xA9_1", "x2", "x1\xC3\xA9"}},
+       {"x2", "\xC3\xA9_1", "x1\xC3\xA9"}},
       {"invalid.net", "net { }\nnode A { states = (\"0\" \"1 2\"); }\npotential (A) { data = (0.2 0.8); }\n",
        {"-100|(line 2) : WARNING: Node (\"A\") has state names that are no identifiers; '0' becomes 'x0', '1 2' "
         "becomes 'x1_2'"},

@@ -13,6 +13,7 @@
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/node_header.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
@@ -63,13 +64,13 @@ TEST(HuginRead, HandWrittenFileGivesNodesTablesAndAttributes) {
   std::string path = WriteTempFile("hand.net", kHandFile);
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
-  // The net attributes other than node_size are passed over, and the
-  // states 0, 1 and 2 become identifiers, which is said.
+  // The net block's name names the network; its tool's settings are
+  // passed over, and the states 0, 1 and 2 become identifiers, which is said.
   EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
-            (std::vector<std::string>{"-100|(line 5) : WARNING: 'HR_Grid_X' : Unknown net attribute; passed over",
-                                      "-100|(line 6) : WARNING: 'name' : Unknown net attribute; passed over",
+            (std::vector<std::string>{"-100|(line 5) : WARNING: 'HR_Grid_X' : Setting of the format's tool; passed over",
                                       "-100|(line 17) : WARNING: Node (\"K01_00\") has state names that are no "
                                       "identifiers; '0' becomes 'x0', '1' becomes 'x1', '2' becomes 'x2'"}));
+  EXPECT_STREQ(net.Header().GetId(), "unnamedBN");
   int rain = net.FindNode("Rain");
   int k = net.FindNode("K01_00");
   int go = net.FindNode("Go");
@@ -163,11 +164,15 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
        "(line 6) : ERROR: The potential of node (\"A\") has no data, but a statement that is not known"},
       {"net { }\nnode A { stxtes = (\"y\" \"n\"); }\npotential (A) { data = (0.5 0.5); }\n", -127,
        "(line 2) : ERROR: Node (\"A\") has no states, but an attribute that is not known"},
-      // A statement the reader knows but cannot read fails the read, even
-      // one of the display.
-      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\npotential (A) { }\n", -2,
-       "(line 2) : ERROR: Wrong position coordinates"},
-      {"net { node_size = (80); }\n", -2, "(line 1) : ERROR: Wrong node size"},
+      // A place or size of the display that cannot be read costs the
+      // network nothing: passed over with a warning.
+      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\npotential (A) { }\n", 0,
+       "(line 2) : WARNING: 'position' : Node (\"A\") gives (1), which is not two numbers of the range -2147483648 to "
+       "2147483647; passed over"},
+      {"net { }\nnode A { position = (1 2 3); states = (\"y\" \"n\"); }\npotential (A) { }\n", 0,
+       "(line 2) : WARNING: 'position' : Node (\"A\") gives (1 2 3), which is not two numbers"},
+      {"net { node_size = (80); }\n", 0,
+       "(line 1) : WARNING: 'node_size' : The net block gives (80), which is not two numbers"},
   };
   tarsk_test::ExpectBrokenFiles("net", cases);
 }
@@ -215,6 +220,25 @@ TEST(HuginRead, RowsThatAreDistributionsKeepTheirNumbers) {
     // within the rounding of the scaling.
     for (size_t i = 0; i < table.size(); i++) EXPECT_NEAR(table[i], c.table[i], c.tolerance) << c.data << " item " << i;
   }
+}
+
+// What the format's grammar allows and files of its tool hold: names that
+// begin with '_' (made into identifiers, the name kept) and numbers that end
+// in their point.
+TEST(HuginRead, NamesWithAnUnderscoreFirstAndNumbersEndingInTheirPoint) {
+  const std::string text =
+      "net\n{\n node_size = (80. 40);\n}\nnode _a\n{\n states = (\"y\" \"n\");\n position = (10. 20);\n}\n"
+      "node B\n{\n states = (\"y\" \"n\");\n}\npotential (_a) { data = (1. 0.); }\n"
+      "potential (B | _a) { data = ((0.5 0.5) (0 1.)); }\n";
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("underscore.net", text).c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  const int a = net.FindNode("x_a");
+  ASSERT_GE(a, 0);
+  EXPECT_STREQ(net.GetNode(a)->Header().GetName(), "_a");
+  EXPECT_EQ(tarsk_test::TableOf(net, a), (std::vector<double>{1, 0}));
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("B")), (std::vector<double>{0.5, 0.5, 0, 1}));
+  EXPECT_EQ(net.GetNode(a)->Header().GetScreenInfo().centerX, 10);
 }
 
 TEST(HuginRead, LongNamesAndAttributesDoNotOverflow) {

@@ -129,11 +129,13 @@ TEST(IntegerRange, WholeNumbersWrittenWithAnExponentAreRefusedWithTheirLine) {
       {"position.net",
        "net\n{\n}\nnode A\n{\n states = (\"y\" \"n\");\n position = (1e300 0);\n}\n"
        "potential (A)\n{\n data = (0.5 0.5);\n}\n",
-       -2, "(line 7) : ERROR: '1e+300' : Position out of range -2147483648 to 2147483647"},
+       0, "(line 7) : WARNING: 'position' : Node (\"A\") gives (1e+300 0), which is not two numbers of the range "
+          "-2147483648 to 2147483647; passed over"},
       {"node_size.net",
        "net\n{\n node_size = (80 -3e9);\n}\nnode A\n{\n states = (\"y\" \"n\");\n}\n"
        "potential (A)\n{\n data = (0.5 0.5);\n}\n",
-       -2, "(line 3) : ERROR: '-3000000000' : Node size out of range -2147483648 to 2147483647"},
+       0, "(line 3) : WARNING: 'node_size' : The net block gives (80 -3000000000), which is not two numbers of the "
+          "range -2147483648 to 2147483647; passed over"},
       // No integer at all where one must stand is reported too (before,
       // the KI reader passed over such a field without a word).
       {"fraction.dxp", KiWithPosition("3.5", "0"), -127, "(line 5) : ERROR: '3.5' : Integer expected"},
@@ -144,9 +146,9 @@ TEST(IntegerRange, WholeNumbersWrittenWithAnExponentAreRefusedWithTheirLine) {
        "node B\n{\n states = (\"y\" \"n\");\n position = (0 -2147483000);\n}\n"
        "potential (A)\n{\n data = (0.5 0.5);\n}\npotential (B)\n{\n data = (0.5 0.5);\n}\n",
        -2, "ERROR: Node (\"B\") : its position mirrored to the engine's axis, 4294966018, is out of range"},
-      // A display statement of the Netica format that cannot be read costs
-      // the network nothing: passed over with a warning, the node keeps its
-      // place.
+      // A display statement of the Netica and Hugin formats that cannot be
+      // read costs the network nothing: passed over with a warning, the node
+      // keeps its place (and the network the default node size).
       {"center.dne",
        "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (y, n); parents = (); probs = (0.5, 0.5);\n"
        " visual V1 { center = (1e300, 5); }; };\n};\n",

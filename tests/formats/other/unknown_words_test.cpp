@@ -48,6 +48,12 @@ TEST(UnknownWords, EachWordIsSaidOncePerBlockWithItsCount) {
        // One block per node: B's FOO is its own.
        "-100 (line 5) : WARNING: 'FOO' : Unknown Node Statement (2 times, lines 5 to 7); passed over\n"
        "-100 (line 10) : WARNING: 'FOO' : Unknown Node Statement; passed over\n"},
+      // A Hugin node attribute whose value is a list, repeated.
+      {"attributes.net",
+       "net\n{\n}\nnode A\n{\n states = (\"y\" \"n\");\n foo = (1 2);\n foo = (1 2);\n foo = (1 2);\n}\n"
+       "potential (A) { data = (0.25 0.75); }\n",
+       "-100 (line 7) : WARNING: 'foo' : Unknown node attribute whose value is not a single text, number or word (3 "
+       "times, lines 7 to 9); passed over\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -62,10 +68,12 @@ TEST(UnknownWords, EachWordIsSaidOncePerBlockWithItsCount) {
   }
 }
 
-// A block of more distinct unknown words than the tally holds: the first
-// ones are counted as ever, and each word beyond them is said where it
-// stands, so that the tally never outgrows the file.
-TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidWhereTheyStand) {
+// A block of more distinct unknown words than the tally holds: the words
+// counted so far are said when one more would not fit, and counting starts
+// afresh, so that the tally never outgrows the file and the log keeps the
+// order of the lines (a word met again afterwards is said again, with the
+// count since).
+TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidInTheOrderOfTheirLines) {
   const int words = static_cast<int>(VRK_unknownWords::kMaxWords) + 2;
   std::string text = "bnet N {\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
   for (int i = 0; i < words; i++) text += "\tw" + std::to_string(i) + " = 1;\n";
@@ -73,16 +81,63 @@ TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidWhereTheyStand) {
   VRK_network net;
   ASSERT_EQ(net.ReadFile(WriteTempFile("many_words.dne", text).c_str()), 0);
   const VRK_logger& log = *net.GetLogger();
-  // The two beyond the tally, said where they stand (the last one twice),
-  // then the tally at the block's end, w0 counted twice.
+  // The first kMaxWords once each, then the last two and w0 again.
   EXPECT_EQ(log.GetNumberLogged(), words + 1);
-  EXPECT_EQ(std::string(log.GetErrorMessage(0)),
-            "(line " + std::to_string(5 + words - 2) + ") : WARNING: 'w" + std::to_string(words - 2) +
-                "' : Unknown Node Statement; passed over");
-  EXPECT_EQ(std::string(log.GetErrorMessage(3)),
-            "(line 5) : WARNING: 'w0' : Unknown Node Statement (2 times, lines 5 to " + std::to_string(5 + words) +
-                "); passed over");
+  int previous = 0;
+  for (int i = 0; i < log.GetNumberOfErrors(); i++) {
+    const int line = std::stoi(std::string(log.GetErrorMessage(i)).substr(6));
+    EXPECT_GE(line, previous) << log.GetErrorMessage(i);
+    previous = line;
+  }
+  EXPECT_EQ(std::string(log.GetErrorMessage(0)), "(line 5) : WARNING: 'w0' : Unknown Node Statement; passed over");
+  EXPECT_EQ(std::string(log.GetLastErrorMessage()),
+            "(line " + std::to_string(5 + words) + ") : WARNING: 'w0' : Unknown Node Statement; passed over");
   EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("A")), (std::vector<double>{0.25, 0.75}));
+}
+
+// Every line a redirected log was given, in order.
+class Lines : public VRK_loggerRedirect {
+ public:
+  explicit Lines(std::vector<std::string>& out) : out_(out) {}
+  void Log(int, const char* text) override { out_.push_back(text); }
+  VRK_loggerRedirect* Clone() const override { return new Lines(out_); }
+
+ private:
+  std::vector<std::string>& out_;
+};
+
+// 20,000 distinct unknown words of one block, in the Hugin and the native
+// text format: each said once, in the order of their lines, as a redirected
+// log writes them (those beyond the tally came first).
+TEST(UnknownWords, ManyDistinctWordsAreSaidInTheOrderOfTheirLines) {
+  const int words = 20000;
+  std::string hugin = "net\n{\n";
+  for (int i = 0; i < words; i++) hugin += " a" + std::to_string(i) + " = \"x\";\n";
+  hugin += "}\nnode A\n{\n states = (\"y\" \"n\");\n}\npotential (A) { data = (0.25 0.75); }\n";
+  // The native text file of a network of one node, FOO... standing after
+  // its first two lines.
+  VRK_network source;
+  tarsk_test::AddCpt(source, "A", 2);
+  const std::string written = TempFilePath("one_node.vrk");
+  ASSERT_EQ(source.WriteFile(written.c_str()), 0);
+  std::string vrk = ReadWholeFile(written);
+  std::string foo;
+  for (int i = 0; i < words; i++) foo += " FOO" + std::to_string(i) + " = 1;\n";
+  vrk.insert(vrk.find('\n', vrk.find('\n') + 1) + 1, foo);
+  for (const auto& file : {std::make_pair(std::string("many.net"), hugin), std::make_pair(std::string("many.vrk"), vrk)}) {
+    SCOPED_TRACE(file.first);
+    std::vector<std::string> lines;
+    Lines redirect(lines);
+    VRK_network net;
+    net.GetLogger()->SetRedirect(&redirect);
+    const int status = net.ReadFile(WriteTempFile(file.first, file.second).c_str());
+    net.GetLogger()->SetRedirect(nullptr);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(words));
+    for (int i = 0; i < words; i++)
+      ASSERT_EQ(lines[static_cast<size_t>(i)].substr(0, lines[static_cast<size_t>(i)].find(')') + 1),
+                "(line " + std::to_string(i + 3) + ")");
+  }
 }
 
 }  // namespace

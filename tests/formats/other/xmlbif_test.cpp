@@ -121,7 +121,7 @@ TEST(XmlbifRead, BrokenDocumentsAreRefusedWithLocatedMessages) {
       {"no definition", ab + "<DEFINITION><FOR>a</FOR><TABLE>0.5 0.5</TABLE></DEFINITION>\n",
        "Variable 'b' has no DEFINITION with a TABLE"},
       {"unknown for", ab + "<DEFINITION><FOR>c</FOR><TABLE>1</TABLE></DEFINITION>\n",
-       "Error at 6, 18 while loading %s: Can't find node 'c'"},
+       "Error at 6, 40 while loading %s: Can't find node 'c'"},
       {"unknown given", ab + "<DEFINITION><FOR>b</FOR><GIVEN>c</GIVEN><TABLE>1</TABLE></DEFINITION>\n",
        "Can't find parent node 'c'"},
       {"short table", ab + "<DEFINITION><FOR>a</FOR><TABLE>0.5</TABLE></DEFINITION>\n",
