@@ -42,6 +42,7 @@ TEST_P(NativeGrammarWalk, EveryFileKeepsTheReaderContract) {
     ADD_FAILURE() << walk.reader << " seed " << seed << ": " << problem << "\n--- the file ---\n" << file;
     if (++failures == 3) break;
   }
+  tarsk_test::RemoveScratchFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, NativeGrammarWalk,

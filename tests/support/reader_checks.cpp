@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -430,6 +431,10 @@ ReaderCheck FindReaderCheck(const std::string& name) {
 void SetUpdateReadNetworks(bool on) { g_update = on; }
 
 std::string ScratchPath(const std::string& suffix) {
+  // A process that ends normally (a fuzzing run that reached its limit
+  // among them) leaves none of its scratch files behind.
+  static const bool removedAtExit = std::atexit(RemoveScratchFiles) == 0;
+  (void)removedAtExit;
   const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   // The process number, written at one width: a name of one length in every
   // run, so that the fuzzers' coverage does not follow the number's digits.
