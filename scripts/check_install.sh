@@ -4,7 +4,8 @@
 # the API documentation.
 #
 #   check_install.sh BUILD VERSION            the build as it is
-#   check_install.sh BUILD VERSION docs       the same, and the documentation must be there
+#   check_install.sh BUILD VERSION docs       the same, and the documentation (with its
+#                                             doc-files pages) must be there
 #   check_install.sh BUILD VERSION after-example SOURCE
 #       what scripts/example.sh leaves: a build configured as the example
 #       configures it (in a scratch folder, from SOURCE) in which only the
@@ -44,7 +45,12 @@ python3 -c 'import sys, zipfile; sys.exit("tarsk/Network.class" not in zipfile.Z
   fail "the jar holds no tarsk.Network"
 case "$mode" in
   docs)
-    [ -f "$(find "$prefix" -path '*api/index.html' | head -n 1)" ] || fail "API documentation not installed" ;;
+    [ -f "$(find "$prefix" -path '*api/index.html' | head -n 1)" ] || fail "API documentation not installed"
+    # The pages the comments link to for the detail of the file formats and of belief updating.
+    for page in reading-and-writing belief-updating; do
+      [ -f "$(find "$prefix" -path "*api/tarsk/doc-files/$page.html" | head -n 1)" ] ||
+        fail "the documentation page tarsk/doc-files/$page.html not installed"
+    done ;;
   after-example)
     [ -z "$(find "$prefix" -path '*api*' | head -n 1)" ] || fail "documentation installed that was never built" ;;
 esac

@@ -12,8 +12,14 @@ the paragraph that holds it), each list item (<li>), each table cell (<td>,
 are stripped and entities count as one character, so a unit's length is what
 the page shows.
 
+The HTML pages of the documentation (every *.html in a doc-files folder, which
+javadoc copies beside its package's pages, processing their {@link} tags) are
+split the same way: the body of a page reads as one comment's description, so
+its paragraphs, list items and table cells are units by the same measure.
+
 Reported:
-  - every unit over LIMIT characters (file, line, declaration, length);
+  - every unit over LIMIT characters (file, line, declaration or, in a page,
+    the heading it stands under, length);
   - with --first-sentences, every documented method or class whose description
     has no first sentence, or whose first sentence is over FIRST_LIMIT
     characters (too long to say what the member does).
@@ -189,10 +195,41 @@ def first_sentence(text):
     return m.group(1) if m else words
 
 
+BODY = re.compile(r"<body\b[^>]*>(.*)</body>", re.DOTALL | re.IGNORECASE)
+HEADING = re.compile(r"<h[1-6]\b[^>]*>(.*?)</h[1-6]>", re.DOTALL | re.IGNORECASE)
+HTML_COMMENT = re.compile(r"<!--.*?-->", re.DOTALL)
+
+
+def page_units(source):
+    """(line, heading, rendered length) of each unit of a doc-files page: its body split as a
+    comment's description is, each unit named by the heading it stands under."""
+    # A comment shows nothing; blank it, keeping the offsets and lines.
+    source = HTML_COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), source)
+    body = BODY.search(source)
+    if not body:
+        return []
+    start, text = body.start(1), body.group(1)
+    pieces = []
+    split_units(text, 0, pieces, BLOCK)
+    headings = [(m.start(), plain(m.group(1))) for m in HEADING.finditer(text)]
+    out = []
+    for offset, n in pieces:
+        under = [h for at, h in headings if at <= offset]
+        out.append((source.count("\n", 0, start + offset) + 1, under[-1] if under else "?", n))
+    return out
+
+
 def check(folder, first_sentences, limit):
     long_units, long_firsts = [], []
     for root, _, files in sorted(os.walk(folder)):
         for name in sorted(files):
+            if name.endswith(".html") and os.path.basename(root) == "doc-files":
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8") as f:
+                    for line, heading, n in page_units(f.read()):
+                        if n > limit:
+                            long_units.append((n, os.path.relpath(path, folder), line, heading))
+                continue
             if not name.endswith(".java"):
                 continue
             path = os.path.join(root, name)
