@@ -106,8 +106,11 @@
  * loopy belief propagation, 10 the second clustering engine (exact), 11 and 12 relevance decomposition
  * (exact). The network also answers the most probable explanation of the evidence
  * ({@link tarsk.Network#mostProbableExplanation()}) and an annealed MAP configuration of chosen nodes
- * ({@link tarsk.Network#annealedMap(int[], AnnealedMapTuning)}). An update that fails leaves every
- * value as it was, and one with targets makes valid the targets' values only.
+ * ({@link tarsk.Network#annealedMap(int[], AnnealedMapTuning)}).
+ *
+ * <p>{@link tarsk.Network#updateBeliefs()} says which values an update makes valid and the codes it fails
+ * with, and <a href="doc-files/belief-updating.html">belief updating in detail</a> how the exact algorithms
+ * answer evidence of very small probability, what that keeps in memory, and every case behind each code.
  *
  * <h3 id="memory">Exact updating and memory</h3>
  *
@@ -325,125 +328,19 @@
  * dynamic section; also from and to strings, {@link tarsk.Network#readString(String)},
  * {@link tarsk.Network#writeString()}), the native text format ({@code .vrk}), and the formats of other
  * modelling tools: Netica ({@code .dne}), Hugin ({@code .net}), MSBN ({@code .dsc}), Ergo ({@code .erg}) and
- * XMLBIF ({@code .bif}), and KI knowledge bases ({@code .dxp}, read only). The comments of those methods
- * say in full what each format keeps, drops and changes.
+ * XMLBIF ({@code .bif}), and KI knowledge bases ({@code .dxp}, read only). What a reader fills in, renames or
+ * passes over is said in a <a href="#warnings">warning</a>, and a file written reads back to the same network
+ * but for what its format drops. A write that memory cannot hold fails with -42 naming the node, a file that
+ * cannot be made with -103, and a write that fails after the file was made, on a full disk, with -101, for
+ * network, data-set and knowledge files alike, each with the system's reason and the old file kept.
  *
- * <h3 id="native-formats">The native formats</h3>
- *
- * <ul>
- * <li>The native text format has no statements for temporal nodes and refuses to write them, and none for
- * saved cases, the algorithm settings besides the sample count (the discretization sample count, the
- * random seed, zero avoidance, outlier rejection, noisy decomposition, the algorithm choices, the
- * relevance switch and the EPIS parameters, which a network read from it has as a new network has them)
- * and the nodes' bar charts, which it drops.</li>
- * <li>Every writer writes each number with the digits it takes to read back the same double (NaN and
- * infinite values as "nan", "inf", "-inf" in the native formats) and streams its tables into the file.
- * A write that memory cannot hold fails with -42 naming the node, the old file kept; a file that cannot
- * be made (a folder or a name too long for its folder among them) is -103, and a write that fails after
- * the file was made, on a full disk, -101, for network, data-set and knowledge files alike, each with the
- * system's reason.</li>
- * <li>The XML formats give every text back byte for byte, tabs and line breaks included (an empty network
- * description comes back empty from the native format, as none from XMLBIF), and refuse a text holding a
- * character no XML document can hold (a control character but tab, carriage return and line feed, U+FFFE,
- * U+FFFF), naming its node (no identifier holds one: its setter refuses it). A string is read as the
- * characters it holds, whatever encoding its XML declaration names.</li>
- * <li>A file of any format whose reading reports an error (a warning is none) fails with the first
- * error's code.</li>
- * <li>Submodels cost time in proportion to their number in both native formats: 100,000 of them, each
- * holding a node, are read or written in a few seconds.</li>
- * <li>Both native formats name one outcome per row of a truth table and refuse, naming the node and the
- * row, a row that is not one outcome (which the generic table setter and other tools' files may leave),
- * where the other tools' formats write its numbers.</li>
- * </ul>
- *
- * <h3 id="other-formats">Other tools' formats</h3>
- *
- * <ul>
- * <li>Files with what the engine cannot express (Hugin class files, continuous and function nodes, Netica
- * time-delay links) are refused with the line and the construct named, and so are damaged files whose
- * reading would lose a node, its outcomes, an arc or a table (also a statement of a Hugin node that is
- * not "name = value", and a Netica count of states beyond 1,000), files whose parents give a node a table
- * of more numbers than the file can hold (refused before any table is built), and files that hold no
- * network (the caller's network stays as it was).</li>
- * <li>What a reader fills in where the file leaves it out (a node's states in Netica and Hugin files, its
- * table there, every statement of a node's numbers in native text files, an Ergo file's names, labels and centres), a state name given
- * twice (renamed, e.g. x2) and a state name that is no identifier (made into one: "1 bad" reads as x1_bad in
- * MSBN, Hugin, Ergo and XMLBIF files, a Netica state 0 as x0) are said in a warning naming the node and the
- * line. A name the file gives once keeps it; a repeat, or a name whose repair another holds, gets one no state
- * has: ("a" "a" "x2") reads as a, x3, x2, and XMLBIF outcomes 1, x1, 1 as x2, x1, x3.</li>
- * <li>A statement that shapes a node given twice, otherwise (Hugin states or data, a second potential of a node,
- * a Netica kind, chance, discrete or numstates, an XMLBIF DEFINITION of a variable that is no decision), leaves
- * it open which the file means: refused, naming both lines. The same again, and a text or place given twice (a
- * Hugin label or position, a Netica title), keep the last, with a warning. A decision's table (a Hugin or
- * XMLBIF decision's data, Netica probs or functable of a decision) and a utility node's states or outcomes are
- * not kept, with a warning; numbers all alike, which tools write for a decision, go without a word.</li>
- * <li>A Netica function table beside probabilities keeps the probabilities, with a warning where the two do not
- * agree; a node that is deterministic in word but not in its probabilities is read as a chance node, said. Hugin
- * state values are kept where they fit the states (one each with the subtype number, the bounds of the
- * intervals with interval, either by count without a subtype); others are passed over with a warning. XMLBIF
- * FOR, GIVEN and TABLE may come in any order, PROBABILITY stands for DEFINITION, and a VARIABLE without TYPE is
- * "nature", as the format's DTD says. Hugin names may begin with '_', and numbers of Hugin and Netica files may
- * end in their point ("1.").</li>
- * <li>Every reader keeps a negative table entry as the file gives it, and the update names it. Variables
- * of a single outcome get a second one, "impossible", of probability 0. The inputs of a Netica network
- * fragment ({@code param} blocks) become chance nodes of a uniform table.</li>
- * <li>The table rows of early Netica files, which leave out the last state's number, are completed where
- * the lists show each row so, with a warning (a table that may have lost a row, or whose lists hold its
- * numbers in other rows, is refused). A table's lists must hold whole rows, in any nesting: a Netica table
- * is read row by row, an MSBN row that runs past its configuration's row or gives a number twice is
- * refused, an Ergo table that does not begin a line is refused. An MSBN default row gives the rows no
- * other row gives; a decision's row of numbers, a function row and a second object of one node are
- * refused. A KI row is rounded to five decimals as a whole, so that one that sums to 1 still does.</li>
- * <li>A position that cannot be read (a Netica centre of three numbers, an XMLBIF position of NaN, a Hugin
- * position of one number or beyond the int range, and a Hugin node_size so) is passed over with a warning.
- * A Netica node's state titles are its states' labels, not kept (with a
- * warning) where they do not match the states. The words of the Netica format are read in any case
- * (Bnet as bnet), and its entries {@code @imposs} and {@code @undef} as 0. A Netica node given levels and
- * no states gets a state for each level, whose point value it is (a continuous node the intervals between
- * them); a parent may stand after its child. A Netica truth table given no table names the first state in
- * every row, and an equation beside a table is not kept: both are said in a warning.</li>
- * <li>A statement of a word a reader does not know is passed over with one warning per word and block,
- * which counts it, in the native text format too (a Hugin node attribute whose value is a list is warned of too,
- * one of a single value is kept as a user property); the warnings come in the order of their lines. A Hugin net
- * block's name and label name the network, node_size is kept, and the settings of the format's tool (HR_...,
- * software) are passed over with a warning that says so. A whole-number field (a count, a parent's number, a
- * position) takes digits alone and refuses an exponent ("1e1") or a number beyond the int range with its
- * line.</li>
- * <li>A row of a Hugin table that sums to 1 within 5e-6 (0.333333 three times) keeps its numbers; other
- * rows are weights, scaled to sum 1, and written so; a row with a negative number keeps it, and the update
- * names the entry. An Ergo file, whose entries are known by their place, is refused at its first entry
- * that cannot be read, and at noisy values outside 0 to 1 or cumulative ones that decrease. Lines may end
- * with a line feed, a carriage return or both.</li>
- * <li>A written file reads back to the same network. Canonical and qualitative nodes are written as the
- * tables they compute where a format has no such node (truth tables in Hugin, MSBN, Ergo and XMLBIF files;
- * noisy-MAX, noisy-adder, DeMorgan and CAST nodes in Netica, Hugin, MSBN and Ergo files). A native file
- * the writer wrote, read and written again, is the same file byte for byte (none and the empty description kept apart; other
- * tools' formats read an empty description back as none), and so is a Netica, Hugin or XMLBIF file
- * written, read and written again (networks whose nodes all stand at one place are written laid out, as
- * these readers lay out such files).</li>
- * <li>No format keeps the current evidence or the values of the last update.</li>
- * <li>A part of the model that a
- * format cannot hold (temporal nodes, equation and multi-attribute utility nodes, canonical and
- * qualitative nodes in XMLBIF, decisions and utilities in Ergo, diagnosis roles, observation costs, tables
- * holding NaN or an infinite value, noisy-MAX and noisy-adder parameters holding a NaN, an infinite or a
- * negative entry (which the update refuses), a NaN point value or interval bound in a Netica file, a node
- * user property that a Hugin file would read back as one of its
- * node attributes, label, position, states, subtype or state_values) is refused naming the node (the file
- * stays as it was).</li>
- * <li>Only what
- * leaves the model alone is dropped where a format has no place for it: in every such format the layout
- * but node positions, with the nodes' bar charts and border widths, documentation links, the network's
- * user properties, targets, saved cases, the settings of the algorithms, default outcomes, outcome labels
- * and outcome descriptions, node questions, outcome repair texts and fault outcomes; in all but the Netica format node descriptions and the interval bounds and
- * point values of discrete nodes; node user properties in MSBN, Ergo and XMLBIF files; the network's
- * identifier and description in Hugin, MSBN and Ergo files, its name in Hugin and Ergo files, and the node
- * names in Ergo files. A Netica file read shows every node's bar chart. Outcomes known by their
- * intervals alone come back from these formats named State0, State1, ... (the native formats keep them
- * without identifiers).</li>
- * <li>Every writer but XMLBIF's writes the nodes parents first, and every reader numbers the nodes in
- * the order of the file. A write to a symbolic link writes where the link points (a link into a missing
- * folder is refused with -103 and left as it was).</li>
- * </ul>
+ * <p>What every reader and writer does, and what each format keeps, drops, changes, fills in, repairs and
+ * refuses, is on pages of their own: <a href="doc-files/reading-and-writing.html">reading and writing
+ * files</a>, and one page per format, <a href="doc-files/native-xml.html">native XML</a>,
+ * <a href="doc-files/native-text.html">native text</a>, <a href="doc-files/netica.html">Netica</a>,
+ * <a href="doc-files/hugin.html">Hugin</a>, <a href="doc-files/msbn.html">MSBN</a>,
+ * <a href="doc-files/ergo.html">Ergo</a>, <a href="doc-files/xmlbif.html">XMLBIF</a> and
+ * <a href="doc-files/knowledge-base.html">KI knowledge bases</a>.
  *
  * <h2 id="threads">Objects and threads</h2>
  *
