@@ -283,7 +283,7 @@ TEST(NoisyAdderWeights, SubnormalWeightsReadFromAFileAnswerTheUpdate) {
     EXPECT_EQ(ExpandedOf(net, a), (std::vector<double>{0.5, 0.5, 0.5, 0.5}));
     for (int observed : {-1, 0, 1}) {
       ASSERT_EQ(net.ClearAllEvidence(), 0);
-      if (observed >= 0) ASSERT_EQ(net.GetNode(p)->GetValue()->SetEvidence(observed), 0);
+      if (observed >= 0) { ASSERT_EQ(net.GetNode(p)->GetValue()->SetEvidence(observed), 0); }
       ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
       EXPECT_TRUE(net.GetNode(a)->GetValue()->IsValid());
       EXPECT_EQ(tarsk_test::ValueOf(net, a), (std::vector<double>{0.5, 0.5})) << "P = " << observed;

@@ -81,8 +81,9 @@ void DrawTables(VRK_network& net, std::mt19937& rng) {
     net.GetTemporalOrders(h, orders);
     for (int i = 0; i < orders.GetSize(); i++) {
       const VRK_matrix* table = def->GetTemporalDefinition(orders[i]);
-      if (table != nullptr)
+      if (table != nullptr) {
         EXPECT_EQ(def->SetTemporalDefinition(orders[i], rows(static_cast<size_t>(table->GetSize()), n)), 0);
+      }
     }
   }
 }
@@ -114,9 +115,10 @@ void Build(Dynamic& w, std::mt19937& rng) {
   const bool decisions = rng() % 2;
   const int d = decisions ? AddNode(net, VRK_nodeDef::kDecision, "D", 2 + static_cast<int>(rng() % 2)) : -1;
   const int u = decisions ? AddNode(net, VRK_nodeDef::kUtility, "U", 0) : -1;
-  for (int h : {x, y, d, u})
-    if (h >= 0) ASSERT_EQ(net.SetTemporalType(h, VRK_node::kPlate), 0);
-  if (c >= 0) ASSERT_EQ(net.AddArc(c, x), 0);
+  for (int h : {x, y, d, u}) {
+    if (h >= 0) { ASSERT_EQ(net.SetTemporalType(h, VRK_node::kPlate), 0); }
+  }
+  if (c >= 0) { ASSERT_EQ(net.AddArc(c, x), 0); }
   ASSERT_EQ(net.AddArc(x, y), 0);
   if (decisions) {
     ASSERT_EQ(net.AddArc(d, u), 0);

@@ -145,7 +145,7 @@ TEST(SliceEvidenceEdits, FindingsAndLikelihoodsFollowTheOutcomeEditsInEverySlice
       } else {
         ASSERT_EQ(status, 0);
         ExpectNear(read, c.likelihoodsAfter);
-        if (c.likelihoodsAfter[0] == 5e-324) EXPECT_EQ(read[0], 5e-324);
+        if (c.likelihoodsAfter[0] == 5e-324) { EXPECT_EQ(read[0], 5e-324); }
       }
       // The slices without evidence are uniform over the outcomes P has.
       const std::vector<double> posterior = t.Posterior(slice);
@@ -175,7 +175,7 @@ TEST(SliceEvidenceEdits, ANumberGoesWithTheOutcomeItWasFoundIn) {
       double number = 0;
       const bool kept = removed != 1;
       EXPECT_EQ(value->GetTemporalEvidence(slice, number) == 0, kept);
-      if (kept) EXPECT_EQ(number, 1.5);
+      if (kept) { EXPECT_EQ(number, 1.5); }
       EXPECT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
     }
   }

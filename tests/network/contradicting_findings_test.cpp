@@ -48,10 +48,10 @@ TEST(ContradictingFindings, TheRefusalNamesTheFindingsThatContradictOneAnother) 
                                         << wetSetFirst << ", code " << code);
         Garden g(rainFirst);
         g.net.SetDefaultBNAlgorithm(code);
-        if (wetSetFirst) ASSERT_EQ(g.net.GetNode(g.wet)->GetValue()->SetEvidence(1), 0);
+        if (wetSetFirst) { ASSERT_EQ(g.net.GetNode(g.wet)->GetValue()->SetEvidence(1), 0); }
         ASSERT_EQ(g.net.GetNode(g.other)->GetValue()->SetEvidence(0), 0);
         ASSERT_EQ(g.net.GetNode(g.rain)->GetValue()->SetEvidence(0), 0);
-        if (!wetSetFirst) ASSERT_EQ(g.net.GetNode(g.wet)->GetValue()->SetEvidence(1), 0);
+        if (!wetSetFirst) { ASSERT_EQ(g.net.GetNode(g.wet)->GetValue()->SetEvidence(1), 0); }
         g.net.GetLogger()->Flush();
         std::vector<std::string> captured;
         {

@@ -100,9 +100,10 @@ TEST(CastWeights, BothNativeReadersTakeWhatTheSetterTakes) {
                             "node C\n{\n TYPE = CAST;\n PARENTS = (A);\n DEFINITION =\n {\n  PWEIGHTS = (" + c.weight +
                             ");\n  NWEIGHTS = (-0.5);\n  BASELINE = \"0.5\";\n };\n};\n};\n";
     EXPECT_EQ(ReadVrkText(text, vrk) == 0, c.read);
-    if (!c.read)
+    if (!c.read) {
       EXPECT_TRUE(Logs(LogEntries(*text.GetLogger()), "-4|(line 14) : ERROR: Node 'C': PWEIGHTS weight 1 is ",
                        "; a CAST weight must be a number from -1 to 1"));
+    }
     VRK_network xml;
     const std::string xvrk = std::string("<?xml version=\"1.0\"?>\n<tarsk version=\"1.0\" id=\"N\">\n<nodes>\n") +
                              "<cast id=\"A\"><baseline>0.5</baseline></cast>\n<cast id=\"C\">\n<parents>A</parents>\n" +

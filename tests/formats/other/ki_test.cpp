@@ -181,7 +181,7 @@ TEST(KiRead, RowsThatSumToOneStillDoAfterRounding) {
     VRK_network net;
     ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.row << LogText(net);
     EXPECT_EQ(TableOf(net, net.FindNode("A")), c.kept) << c.row;
-    if (c.distribution) EXPECT_EQ(net.UpdateBeliefs(), 0) << c.row << LogText(net);
+    if (c.distribution) { EXPECT_EQ(net.UpdateBeliefs(), 0) << c.row << LogText(net); }
   }
 }
 

@@ -219,8 +219,9 @@ TEST(RepeatedAndDropped, Netica) {
   tarsk_test::ExpectBrokenFiles("dne", cases, [](const BrokenFile& c, VRK_network& net) {
     ExpectOnlyMessage(c, net);
     if (c.status != 0) return;
-    if (c.message.find("read as a chance node") != std::string::npos)
+    if (c.message.find("read as a chance node") != std::string::npos) {
       EXPECT_EQ(net.GetNode(net.FindNode("B"))->GetType(), VRK_nodeDef::kCpt);
+    }
     if (c.message.find("'0' becomes 'x0'") != std::string::npos) {
       EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("B")), (std::vector<double>{0, 1, 1, 0}));
       EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("C")), (std::vector<double>{1, 0}));
@@ -262,8 +263,9 @@ TEST(RepeatedAndDropped, Xmlbif) {
   };
   tarsk_test::ExpectBrokenFiles("bif", cases, [](const BrokenFile& c, VRK_network& net) {
     ExpectOnlyMessage(c, net);
-    if (c.status == 0 && c.message.empty() && net.FindNode("B") >= 0)
+    if (c.status == 0 && c.message.empty() && net.FindNode("B") >= 0) {
       EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("B")), (std::vector<double>{0.9, 0.1, 0.2, 0.8}));
+    }
   });
 }
 
