@@ -186,6 +186,12 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> GrammarRandom::StateNames(int count) {
+  std::vector<std::string> names;
+  for (int k = 0; k < count; k++) names.push_back(Chance(0.7) ? "s" + std::to_string(k) : Name(names));
+  return names;
+}
+
 std::string GrammarRandom::Name(const std::vector<std::string>& earlier) {
   if (!earlier.empty() && !legalOnly_ && Chance(0.1)) return Pick(earlier);
   static const char kFirst[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";

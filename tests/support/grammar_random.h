@@ -67,6 +67,9 @@ class GrammarRandom {
   // A name made of letters, digits and '_': at times starting with a digit,
   // all digits, long, or equal to one given before (`earlier`).
   std::string Name(const std::vector<std::string>& earlier = {});
+  // `count` state names for one node: most "s0", "s1", ..., the rest Name()s,
+  // which may repeat one given before in the list.
+  std::vector<std::string> StateNames(int count);
   // A name that begins with a letter or '_' (as most grammars' identifiers
   // must), of letters, digits and '_'.
   std::string Identifier();

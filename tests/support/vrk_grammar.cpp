@@ -110,12 +110,7 @@ class VrkWalk {
       do node.kind = g_.Pick(kTypes);
       while (g_.LegalOnly() && node.kind == "BOGUS");
       const int states = node.kind == "CAST" || node.kind == "DEMORGAN" ? 2 : std::max(1, g_.Count(3, 12));
-      std::vector<std::string> taken;
-      for (int k = 0; k < states; k++) {
-        std::string state = g_.Chance(0.7) ? "s" + std::to_string(k) : g_.Name(taken);
-        taken.push_back(state);
-        node.states.push_back(state);
-      }
+      node.states = g_.StateNames(states);
       if (g_.LegalOnly() && node.kind == "LIST" && node.states.size() < 2) node.states.push_back("s_more");
       const int parents = i == 0 ? 0 : g_.Int(0, std::min(i, g_.Chance(0.05) ? 6 : 3));
       for (int k = 0; k < parents; k++) {

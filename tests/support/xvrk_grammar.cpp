@@ -140,13 +140,8 @@ class XvrkWalk {
                                          : "n" + std::to_string(i) + "_" + g_.Name();
       if (g_.Slip(0.02)) node.id = g_.Name();
       node.kind = g_.Pick(kElements);
-      std::vector<std::string> taken;
       const int states = std::max(g_.LegalOnly() ? 2 : 1, g_.Count(3, 10));
-      for (int k = 0; k < states; k++) {
-        std::string state = g_.Chance(0.7) ? "s" + std::to_string(k) : g_.Name(taken);
-        taken.push_back(state);
-        node.states.push_back(state);
-      }
+      node.states = g_.StateNames(states);
       const int parents = i == 0 ? 0 : g_.Int(0, std::min(i, 3));
       for (int k = 0; k < parents; k++) {
         int p = g_.Int(0, i - 1);
