@@ -225,7 +225,19 @@ class HuginWalk {
         case 5: Attribute("    ", "subtype", r_.Pick({"labeled", "boolean", "number", "interval", "other"})); break;
         case 6: {
           const int n = std::max(givenStates, 2) + (r_.Slip(0.5) ? r_.Int(-2, 2) : r_.Int(0, 1));
-          Attribute("    ", "state_values", [this, n] { return List([this] { return r_.EdgeNumber(); }, std::max(n, 0)); });
+          // Interval nodes bound their outer intervals by the infinity words.
+          const bool open = r_.Chance(0.2);
+          Attribute("    ", "state_values", [this, n, open] {
+            int k = 0;
+            return List(
+                [this, n, open, &k] {
+                  const int i = k++;
+                  if (open && i == 0) return std::string("-infinity");
+                  if (open && i == n - 1) return std::string("infinity");
+                  return r_.EdgeNumber();
+                },
+                std::max(n, 0));
+          });
           break;
         }
         case 7:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -76,7 +77,10 @@ int VRK_huginSpeaker::ReadIdentifierList(VRK_stringArray& out) {
   return Expect(kPunct, ")");
 }
 
-int VRK_huginSpeaker::ReadDoubleList(VRK_doubleArray& out) { return VRK_readBareNumberList(*this, out); }
+// Interval nodes bound their outer intervals by "-infinity" and "infinity"
+// in state_values; a position or size holding them is passed over as any
+// pair that fits no int.
+int VRK_huginSpeaker::ReadDoubleList(VRK_doubleArray& out) { return VRK_readBareNumberList(*this, out, true); }
 
 // ---- Reading -------------------------------------------------------------------
 
@@ -731,6 +735,39 @@ void AppendQuoted(std::string& out, const char* text) {
   out += '"';
 }
 
+// A numbered node's values, or an interval node's bounds, as the node block
+// gives them: the subtype, then the values (an open end as "-infinity" or
+// "infinity"). Empty for a node with neither.
+struct StateValues {
+  const char* subtype = nullptr;
+  std::vector<double> values;
+};
+
+StateValues StateValuesOf(const VRK_node& node) {
+  StateValues out;
+  const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(node.GetDefinition());
+  if (disc == nullptr) return out;
+  if (disc->HasIntervals() && disc->GetIntervals(out.values) == 0)
+    out.subtype = "interval";
+  else if (disc->HasPointValues() && disc->GetPointValues(out.values) == 0)
+    out.subtype = "number";
+  return out;
+}
+
+void AppendStateValues(std::string& out, const StateValues& state) {
+  if (state.subtype == nullptr) return;
+  out += std::string("    subtype = ") + state.subtype + ";\n    state_values = (";
+  for (size_t k = 0; k < state.values.size(); k++) {
+    if (k > 0) out += ' ';
+    const double v = state.values[k];
+    if (std::isinf(v))
+      out += v < 0 ? "-infinity" : "infinity";
+    else
+      VRK_appendNumber(out, v);
+  }
+  out += ");\n";
+}
+
 }  // namespace
 
 int VRK_huginSpeaker::CheckMirroredLayout(const VRK_intArray& order, const std::vector<std::pair<int, int>>& centres,
@@ -776,6 +813,12 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (!CanHold(*node)) return VRK_refuseNodeKind(*network, order[i], -2, "Hugin", kTableKinds);
     int r = VRK_checkWrittenNode(*network, order[i], kHuginParts);
     if (r) return r;
+    for (double v : StateValuesOf(*node).values) {
+      if (!std::isnan(v)) continue;
+      return VRK_refuseNode(*network, order[i], -2,
+                            "ERROR: This Network cannot be saved in Hugin format: a value of its states is not a "
+                            "number, which the format's state_values cannot spell");
+    }
     const VRK_userProperties& props = node->Header().GetUserProperties();
     for (int k = 0; k < props.GetNumberOfProperties(); k++) {
       if (!IsNodeAttribute(props.GetId(k))) continue;
@@ -831,6 +874,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
         AppendQuoted(out, (*ids)[k]);
       }
       out += ");\n";
+      AppendStateValues(out, StateValuesOf(*node));
     }
     const VRK_userProperties& props = node->Header().GetUserProperties();
     for (int k = 0; k < props.GetNumberOfProperties(); k++) {

@@ -9,6 +9,7 @@
 #include "formats/native/tokenizer.h"
 #include "foundation/double_array.h"
 #include "foundation/logger.h"
+#include "foundation/number_text.h"
 #include "network/network.h"
 
 int VRK_openTokenizer(VRK_fileFormat& speaker, int variant, const char* path) {
@@ -42,19 +43,44 @@ int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
   }
 }
 
-int VRK_readBareNumberList(VRK_fileFormat& speaker, VRK_doubleArray& out) {
+namespace {
+
+// True when the list stands at "infinity" or "-infinity" (a lone sign, then
+// the word), both then consumed and value set. Where it stands at neither,
+// or the look-ahead fails, nothing is consumed: the number list's own checks
+// then refuse what stands there.
+bool ReadInfinityWord(VRK_fileFormat& speaker, double& value) {
+  const bool negative = speaker.TokenIs("-") == 1 && speaker.CurrentToken().kind == VRK_token::kSign;
+  if (negative) speaker.GetTokenizer()->ConsumeToken();
+  if (speaker.TokenIs("infinity") == 1 && speaker.CurrentToken().kind == VRK_token::kIdentifier) {
+    speaker.GetTokenizer()->ConsumeToken();
+    value = negative ? -VRK_infinity() : VRK_infinity();
+    return true;
+  }
+  if (negative) {
+    speaker.GetTokenizer()->UngetToken();
+    speaker.TokenIs("-");  // the sign current again
+  }
+  return false;
+}
+
+}  // namespace
+
+int VRK_readBareNumberList(VRK_fileFormat& speaker, VRK_doubleArray& out, bool infinityWords) {
   int r = speaker.Expect(VRK_token::kPunctuation, "(");
   if (r) return r;
   for (;;) {
     double value = 0;
-    if (speaker.TokenIsNumber() == 1) {
-      r = speaker.ReadNumber(value);
-      if (r) return r;
-    } else if (VRK_isPointEndedNumber(speaker.CurrentToken())) {
-      value = VRK_numberTokenValue(speaker.TokenText(), speaker.CurrentToken().length);
-      speaker.GetTokenizer()->ConsumeToken();
-    } else {
-      break;
+    if (!(infinityWords && ReadInfinityWord(speaker, value))) {
+      if (speaker.TokenIsNumber() == 1) {
+        r = speaker.ReadNumber(value);
+        if (r) return r;
+      } else if (VRK_isPointEndedNumber(speaker.CurrentToken())) {
+        value = VRK_numberTokenValue(speaker.TokenText(), speaker.CurrentToken().length);
+        speaker.GetTokenizer()->ConsumeToken();
+      } else {
+        break;
+      }
     }
     out.Add(value);
   }

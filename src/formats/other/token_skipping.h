@@ -31,7 +31,9 @@ int VRK_openTokenizer(VRK_fileFormat& speaker, int variant, const char* path);
 // code is logged and returned, and the file is noted as incomplete.
 int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses);
 
-// "(" numbers without separators ")" appended to out.
-int VRK_readBareNumberList(VRK_fileFormat& speaker, VRK_doubleArray& out);
+// "(" numbers without separators ")" appended to out. With infinityWords,
+// the words "infinity" and "-infinity" stand for the infinities too, as the
+// bounds of Hugin's interval nodes are written.
+int VRK_readBareNumberList(VRK_fileFormat& speaker, VRK_doubleArray& out, bool infinityWords = false);
 
 #endif

@@ -218,8 +218,7 @@ const std::map<std::string, std::set<std::string>>& Dropped() {
       {"vrk", {"saved cases", "other algorithm settings", "algorithm choices", "relevance switch",
                "bar charts shown", "bar chart sizes"}},
       {"dne", with({})},
-      {"net", with({"network identifier", "network name", "network description", "node descriptions",
-                    "point values", "interval bounds"})},
+      {"net", with({"network identifier", "network name", "network description", "node descriptions"})},
       {"dsc", with({"network identifier", "network description", "node descriptions", "node properties",
                     "point values", "interval bounds"})},
       // The reader takes the identifier as the node's name and description.

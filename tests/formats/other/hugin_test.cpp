@@ -3,6 +3,8 @@
 // trips.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -371,6 +373,81 @@ TEST(HuginLayout, PositionsAreMirroredTheSameWayOnEveryReadAndWrite) {
   EXPECT_EQ(ReadWholeFile(twice), ReadWholeFile(once));
   EXPECT_NE(ReadWholeFile(once).find("position = (55 85);"), std::string::npos) << ReadWholeFile(once);
   EXPECT_NE(ReadWholeFile(once).find("position = (170 0);"), std::string::npos) << ReadWholeFile(once);
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<double> IntervalsOf(const VRK_network& net, const char* id) {
+  std::vector<double> out;
+  const auto* def = dynamic_cast<const VRK_discDef*>(net.GetNode(net.FindNode(id))->GetDefinition());
+  EXPECT_EQ(def->GetIntervals(out), 0) << id;
+  return out;
+}
+
+std::vector<double> PointValuesOf(const VRK_network& net, const char* id) {
+  std::vector<double> out;
+  const auto* def = dynamic_cast<const VRK_discDef*>(net.GetNode(net.FindNode(id))->GetDefinition());
+  EXPECT_EQ(def->GetPointValues(out), 0) << id;
+  return out;
+}
+
+// Interval nodes bound their outer intervals by "-infinity" and "infinity";
+// a sign before anything else is no number and is refused.
+TEST(HuginRead, StateValuesTakeTheInfinityWords) {
+  const std::string head = "net\n{\n}\nnode A\n{\n states = (\"lo\" \"mid\" \"hi\");\n subtype = interval;\n";
+  const std::string tail = "}\npotential (A) { data = (0.2 0.3 0.5); }\n";
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("open.net", head + " state_values = (-infinity 0 10 infinity);\n" + tail).c_str()),
+            0)
+      << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  EXPECT_EQ(IntervalsOf(net, "A"), (std::vector<double>{-kInf, 0, 10, kInf}));
+  VRK_network bad;
+  EXPECT_EQ(bad.ReadFile(WriteTempFile("sign.net", head + " state_values = (- 0 10 20);\n" + tail).c_str()), -127);
+  EXPECT_NE(LogText(bad).find("(line 8) : ERROR: '-' : ')' expected"), std::string::npos) << LogText(bad);
+}
+
+// A numbered node's values and an interval node's bounds, open ends among
+// them, are written as subtype and state_values, and read back the same; a
+// value that is no number has no spelling there, and the write is refused
+// before any output.
+TEST(HuginWrite, StateValuesAndIntervalsReadBack) {
+  VRK_network source;
+  const int n = tarsk_test::AddCpt(source, "n", 3, {}, {0.2, 0.3, 0.5});
+  const int iv = tarsk_test::AddCpt(source, "iv", 3, {n}, {0.1, 0.2, 0.7, 0.3, 0.3, 0.4, 0.5, 0.25, 0.25});
+  tarsk_test::AddCpt(source, "plain", 2, {iv}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  auto* numbered = dynamic_cast<VRK_discDef*>(source.GetNode(n)->GetDefinition());
+  auto* interval = dynamic_cast<VRK_discDef*>(source.GetNode(iv)->GetDefinition());
+  ASSERT_EQ(numbered->SetPointValues(std::vector<double>{-2.5, 0.1, 1e300}), 0);
+  ASSERT_EQ(interval->SetIntervals(std::vector<double>{-kInf, 0.1, 7, kInf}, false), 0);
+  const std::string path = TempFilePath("values.net");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  const std::string text = ReadWholeFile(path);
+  EXPECT_NE(text.find("    subtype = number;\n    state_values = (-2.5 0.1 1e+300);\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    subtype = interval;\n    state_values = (-infinity 0.1 7 infinity);\n"),
+            std::string::npos)
+      << text;
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  EXPECT_EQ(PointValuesOf(back, "n"), (std::vector<double>{-2.5, 0.1, 1e300}));
+  EXPECT_EQ(IntervalsOf(back, "iv"), (std::vector<double>{-kInf, 0.1, 7, kInf}));
+  std::vector<double> none;
+  const auto* plain = dynamic_cast<const VRK_discDef*>(back.GetNode(back.FindNode("plain"))->GetDefinition());
+  EXPECT_NE(plain->GetPointValues(none), 0);
+  EXPECT_NE(plain->GetIntervals(none), 0);
+  const std::string again = TempFilePath("values_again.net");
+  ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
+  EXPECT_EQ(ReadWholeFile(again), text);
+
+  ASSERT_EQ(numbered->SetPointValues(std::vector<double>{1, std::nan(""), 3}), 0);
+  const std::string kept = WriteTempFile("nan_values.net", "old content");
+  EXPECT_EQ(source.WriteFile(kept.c_str()), -2);
+  EXPECT_NE(LogText(source).find("Node 'n': ERROR: This Network cannot be saved in Hugin format: a value of its states "
+                                 "is not a number"),
+            std::string::npos)
+      << LogText(source);
+  EXPECT_EQ(ReadWholeFile(kept), "old content");
 }
 
 TEST(HuginWrite, NodesTheFormatCannotHoldAreRefusedBeforeAnyOutput) {
