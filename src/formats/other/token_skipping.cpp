@@ -45,23 +45,21 @@ int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
 
 namespace {
 
-// True when the list stands at "infinity" or "-infinity" (a lone sign, then
-// the word), both then consumed and value set. Where it stands at neither,
-// or the look-ahead fails, nothing is consumed: the number list's own checks
-// then refuse what stands there.
-bool ReadInfinityWord(VRK_fileFormat& speaker, double& value) {
+// 1 when the list stands at "infinity" or "-infinity" (a lone sign, then
+// the word), both then consumed and value set; 0 where it stands at neither,
+// nothing consumed. A lone "-" before anything else is no number: once it is
+// consumed, what stands after it is refused as no "infinity" (-127, or the
+// tokenizer's code). The sign is never given back: a look-ahead that failed
+// after it leaves no token to step back over.
+int ReadInfinityWord(VRK_fileFormat& speaker, double& value) {
   const bool negative = speaker.TokenIs("-") == 1 && speaker.CurrentToken().kind == VRK_token::kSign;
   if (negative) speaker.GetTokenizer()->ConsumeToken();
-  if (speaker.TokenIs("infinity") == 1 && speaker.CurrentToken().kind == VRK_token::kIdentifier) {
-    speaker.GetTokenizer()->ConsumeToken();
-    value = negative ? -VRK_infinity() : VRK_infinity();
-    return true;
-  }
-  if (negative) {
-    speaker.GetTokenizer()->UngetToken();
-    speaker.TokenIs("-");  // the sign current again
-  }
-  return false;
+  const bool word = speaker.TokenIs("infinity") == 1 && speaker.CurrentToken().kind == VRK_token::kIdentifier;
+  if (!word && !negative) return 0;
+  const int r = speaker.Expect(VRK_token::kIdentifier, "infinity");
+  if (r) return r;
+  value = negative ? -VRK_infinity() : VRK_infinity();
+  return 1;
 }
 
 }  // namespace
@@ -71,7 +69,9 @@ int VRK_readBareNumberList(VRK_fileFormat& speaker, VRK_doubleArray& out, bool i
   if (r) return r;
   for (;;) {
     double value = 0;
-    if (!(infinityWords && ReadInfinityWord(speaker, value))) {
+    const int infinity = infinityWords ? ReadInfinityWord(speaker, value) : 0;
+    if (infinity < 0) return infinity;
+    if (infinity == 0) {
       if (speaker.TokenIsNumber() == 1) {
         r = speaker.ReadNumber(value);
         if (r) return r;

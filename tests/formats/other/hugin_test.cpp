@@ -404,7 +404,13 @@ TEST(HuginRead, StateValuesTakeTheInfinityWords) {
   EXPECT_EQ(IntervalsOf(net, "A"), (std::vector<double>{-kInf, 0, 10, kInf}));
   VRK_network bad;
   EXPECT_EQ(bad.ReadFile(WriteTempFile("sign.net", head + " state_values = (- 0 10 20);\n" + tail).c_str()), -127);
-  EXPECT_NE(LogText(bad).find("(line 8) : ERROR: '-' : ')' expected"), std::string::npos) << LogText(bad);
+  EXPECT_NE(LogText(bad).find("(line 8) : ERROR: '0' : 'infinity' expected"), std::string::npos) << LogText(bad);
+  // A sign before a character the tokenizer cannot read ended in a loop that
+  // stepped back over the number before the sign.
+  VRK_network unreadable;
+  EXPECT_EQ(unreadable.ReadFile(WriteTempFile("sign_unknown.net", "net\n{\n    node_size = (1e309 -\xcd" "3e9)324); }\n")
+                                    .c_str()),
+            -127);
 }
 
 // A numbered node's values and an interval node's bounds, open ends among
