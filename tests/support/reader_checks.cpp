@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "definitions/node_def.h"
@@ -430,11 +431,17 @@ ReaderCheck FindReaderCheck(const std::string& name) {
 
 void SetUpdateReadNetworks(bool on) { g_update = on; }
 
-std::string ScratchPath(const std::string& suffix) {
-  // A process that ends normally (a fuzzing run that reached its limit
-  // among them) leaves none of its scratch files behind.
-  static const bool removedAtExit = std::atexit(RemoveScratchFiles) == 0;
-  (void)removedAtExit;
+namespace {
+
+// The suffixes this process has named scratch files by. Kept apart from the
+// process number, so that a forked child that exits removes its own files,
+// never its parent's. Never freed: it must outlive the removal at exit.
+std::set<std::string>& NamedSuffixes() {
+  static auto* suffixes = new std::set<std::string>();
+  return *suffixes;
+}
+
+std::string PathOf(const std::string& suffix) {
   const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   // The process number, written at one width: a name of one length in every
   // run, so that the fuzzers' coverage does not follow the number's digits.
@@ -443,11 +450,19 @@ std::string ScratchPath(const std::string& suffix) {
   return std::string(dir) + "/tarsk-reader-" + pid + suffix;
 }
 
+}  // namespace
+
+std::string ScratchPath(const std::string& suffix) {
+  // A process that ends normally (a fuzzing run that reached its limit
+  // among them) leaves none of its scratch files behind.
+  static const bool removedAtExit = (NamedSuffixes(), std::atexit(RemoveScratchFiles) == 0);
+  (void)removedAtExit;
+  NamedSuffixes().insert(suffix);
+  return PathOf(suffix);
+}
+
 void RemoveScratchFiles() {
-  // Every suffix the checks above write.
-  for (const char* suffix : {"-in.xvrk", "-in.vrk", "-out.vrk", "-in.other", "-out.other", "-in.bk.xml",
-                             "-out.bk.xml", "-in.txt", "-out.txt"})
-    std::remove(ScratchPath(suffix).c_str());
+  for (const std::string& suffix : NamedSuffixes()) std::remove(PathOf(suffix).c_str());
 }
 
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {

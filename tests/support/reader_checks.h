@@ -34,8 +34,8 @@ void SetUpdateReadNetworks(bool on);
 
 // A scratch path unique to this process, ending in the suffix.
 std::string ScratchPath(const std::string& suffix);
-// Removes the scratch files the checks of this process wrote (a test calls
-// it once its inputs are checked).
+// Removes every scratch file this process named by ScratchPath (a test calls
+// it once its inputs are checked; it runs at exit too).
 void RemoveScratchFiles();
 // Writes the bytes as the whole file; false when it cannot.
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size);
