@@ -377,19 +377,16 @@ TEST(HuginLayout, PositionsAreMirroredTheSameWayOnEveryReadAndWrite) {
 
 const double kInf = std::numeric_limits<double>::infinity();
 
-std::vector<double> IntervalsOf(const VRK_network& net, const char* id) {
+// A node's interval bounds, or with `points` its point values.
+std::vector<double> ValuesOf(const VRK_network& net, const char* id, bool points = false) {
   std::vector<double> out;
   const auto* def = dynamic_cast<const VRK_discDef*>(net.GetNode(net.FindNode(id))->GetDefinition());
-  EXPECT_EQ(def->GetIntervals(out), 0) << id;
+  EXPECT_EQ(points ? def->GetPointValues(out) : def->GetIntervals(out), 0) << id;
   return out;
 }
 
-std::vector<double> PointValuesOf(const VRK_network& net, const char* id) {
-  std::vector<double> out;
-  const auto* def = dynamic_cast<const VRK_discDef*>(net.GetNode(net.FindNode(id))->GetDefinition());
-  EXPECT_EQ(def->GetPointValues(out), 0) << id;
-  return out;
-}
+std::vector<double> IntervalsOf(const VRK_network& net, const char* id) { return ValuesOf(net, id); }
+std::vector<double> PointValuesOf(const VRK_network& net, const char* id) { return ValuesOf(net, id, true); }
 
 // Interval nodes bound their outer intervals by "-infinity" and "infinity";
 // a sign before anything else is no number and is refused.
@@ -424,19 +421,25 @@ TEST(HuginWrite, StateValuesAndIntervalsReadBack) {
   tarsk_test::AddCpt(source, "plain", 2, {iv}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
   auto* numbered = dynamic_cast<VRK_discDef*>(source.GetNode(n)->GetDefinition());
   auto* interval = dynamic_cast<VRK_discDef*>(source.GetNode(iv)->GetDefinition());
-  ASSERT_EQ(numbered->SetPointValues(std::vector<double>{-2.5, 0.1, 1e300}), 0);
+  // The ends of the doubles as well: the smallest subnormal and the largest
+  // magnitude keep every bit through the text.
+  const double kMax = std::numeric_limits<double>::max();
+  const double kTiny = std::numeric_limits<double>::denorm_min();
+  ASSERT_EQ(numbered->SetPointValues(std::vector<double>{kTiny, 0.1, -kMax}), 0);
   ASSERT_EQ(interval->SetIntervals(std::vector<double>{-kInf, 0.1, 7, kInf}, false), 0);
   const std::string path = TempFilePath("values.net");
   ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
   const std::string text = ReadWholeFile(path);
-  EXPECT_NE(text.find("    subtype = number;\n    state_values = (-2.5 0.1 1e+300);\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    subtype = number;\n    state_values = (5e-324 0.1 -1.7976931348623157e+308);\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("    subtype = interval;\n    state_values = (-infinity 0.1 7 infinity);\n"),
             std::string::npos)
       << text;
   VRK_network back;
   ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
   EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
-  EXPECT_EQ(PointValuesOf(back, "n"), (std::vector<double>{-2.5, 0.1, 1e300}));
+  EXPECT_EQ(PointValuesOf(back, "n"), (std::vector<double>{kTiny, 0.1, -kMax}));
   EXPECT_EQ(IntervalsOf(back, "iv"), (std::vector<double>{-kInf, 0.1, 7, kInf}));
   std::vector<double> none;
   const auto* plain = dynamic_cast<const VRK_discDef*>(back.GetNode(back.FindNode("plain"))->GetDefinition());
